@@ -1,0 +1,124 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace App {
+
+namespace {
+    std::optional<double> ParseSeconds(const std::string& text)
+    {
+        if (text.empty() || text.size() > 32)
+        {
+            return std::nullopt;
+        }
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == nullptr || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 1.0e9)
+        {
+            return std::nullopt;
+        }
+        return value;
+    }
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParseResult result;
+    auto& options = result.options;
+    for (size_t i = 0; i < args.size(); i++)
+    {
+        const std::string& arg = args[i];
+        auto value = [&](const std::string& flag) -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+            {
+                result.error = flag + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--headless")
+        {
+            options.headless = true;
+        }
+        else if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+        }
+        else if (arg == "--run-for")
+        {
+            auto text = value(arg);
+            if (!text)
+            {
+                return result;
+            }
+            options.runFor = ParseSeconds(*text);
+            if (!options.runFor)
+            {
+                result.error = "--run-for takes a number of seconds from 0 to 1000000000, not '" + *text + "'";
+                return result;
+            }
+        }
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config")
+        {
+            auto text = value(arg);
+            if (!text)
+            {
+                return result;
+            }
+            if (text->empty())
+            {
+                result.error = arg + " needs a non-empty path";
+                return result;
+            }
+            if (arg == "--data-dir")
+            {
+                options.dataDir = *text;
+            }
+            else if (arg == "--assets")
+            {
+                options.assetsDir = *text;
+            }
+            else
+            {
+                options.remoteConfig = *text;
+            }
+        }
+        else
+        {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText()
+{
+    return "Usage: tidemoor [options]\n"
+           "\n"
+           "  --headless            run without a window, on a virtual clock as fast as the CPU allows\n"
+           "  --run-for SECONDS     quit after that many seconds of game time\n"
+           "  --data-dir DIR        keep saves and settings in DIR\n"
+           "                        (default: $XDG_DATA_HOME/tidemoor, else ~/.local/share/tidemoor)\n"
+           "  --remote-config FILE  read remote configuration from FILE\n"
+           "                        (default: remote-config.json in the data folder)\n"
+           "  --assets DIR          read the game's data from DIR\n"
+           "  --help                show this text\n";
+}
+
+std::string DefaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+    {
+        return std::string(xdg) + "/tidemoor";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+    {
+        return std::string(home) + "/.local/share/tidemoor";
+    }
+    return ".tidemoor";
+}
+
+} // namespace App

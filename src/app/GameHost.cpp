@@ -1,0 +1,154 @@
+#include "app/GameHost.h"
+
+#include "app/GameTypes.h"
+
+#include "framework/log/Log.h"
+#include "framework/scenes/Scene.h"
+
+#include "platform/CrashReporter.h"
+#include "platform/null/NullBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+namespace App {
+
+namespace {
+    constexpr std::string_view kLogClass = "GameHost";
+}
+
+GameHost::GameHost(HostOptions options)
+    : _options(std::move(options))
+{
+    std::error_code ec;
+    std::filesystem::create_directories(_options.dataDir, ec);
+    if (ec)
+    {
+        Framework::Log::Error(kLogClass, "Cannot create the data folder " + _options.dataDir.string() + ": "
+            + ec.message());
+    }
+    Platform::EngineOptions engineOptions;
+    engineOptions.assetsDir = _options.assetsDir;
+    engineOptions.dataDir = _options.dataDir;
+    engineOptions.inlineWorker = _options.inlineWorker;
+    if (_options.headless)
+    {
+        _manualTime = _options.timeSource;
+        if (_manualTime == nullptr)
+        {
+            _ownedTime = std::make_unique<Platform::ManualTimeSource>();
+            _manualTime = _ownedTime.get();
+        }
+        engineOptions.timeSource = _manualTime;
+        if (_options.wallClock != nullptr)
+        {
+            engineOptions.wallClock = _options.wallClock;
+        }
+        else
+        {
+            // The virtual clock moves the wall clock too, so that timestamps follow game time.
+            _ownedWall = std::make_unique<Platform::OffsetWallClock>(
+                *_manualTime, Platform::SystemWallClock().UtcNowUnixSeconds() - _manualTime->Now());
+            engineOptions.wallClock = _ownedWall.get();
+        }
+        engineOptions.backend = std::make_unique<Platform::NullBackend>();
+    }
+    else
+    {
+        engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
+    }
+    _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
+    Platform::CrashReporter::Install(_options.dataDir);
+}
+
+GameHost::~GameHost()
+{
+    _engine.reset();
+}
+
+bool GameHost::IsQuitting() const
+{
+    return _engine->GetApplication().IsQuitting();
+}
+
+bool GameHost::Boot()
+{
+    auto& engine = *_engine;
+    RegisterGameTypes(engine);
+    if (!engine.Backend().Init())
+    {
+        engine.GetApplication().Fail("the window could not be opened (try --headless)");
+        return false;
+    }
+    auto* build = engine.GetResources().Load<Framework::BuildSettings>("BuildSettings");
+    if (build == nullptr || build->Scenes().empty())
+    {
+        engine.GetApplication().Fail("the build settings asset 'BuildSettings' is missing or lists no scene (assets: "
+            + _options.assetsDir.string() + ")");
+        return false;
+    }
+    engine.GetScenes().SetBuildScenes(build->Scenes());
+    if (!engine.GetScenes().LoadSceneAsync(0, Platform::ELoadSceneMode::Single))
+    {
+        engine.GetApplication().Fail("the first scene cannot be loaded");
+        return false;
+    }
+    return true;
+}
+
+void GameHost::Step()
+{
+    if (_manualTime != nullptr)
+    {
+        _manualTime->Advance(kHeadlessStep);
+    }
+    _engine->Frame();
+}
+
+void GameHost::RunFor(double seconds)
+{
+    const double end = _engine->GetTime().GameTime() + seconds;
+    while (!IsQuitting() && _engine->GetTime().GameTime() + 1e-9 < end)
+    {
+        Step();
+    }
+}
+
+int GameHost::Run(const std::atomic<bool>* stopRequested)
+{
+    auto& engine = *_engine;
+    auto& application = engine.GetApplication();
+    const auto frameBudget = std::chrono::microseconds(16667);
+    while (!application.IsQuitting())
+    {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (stopRequested != nullptr && stopRequested->load())
+        {
+            Framework::Log::Notice(kLogClass, "Stop requested, quitting");
+            application.Quit();
+            break;
+        }
+        if (_options.runFor && engine.GetTime().GameTime() + 1e-9 >= *_options.runFor)
+        {
+            application.Quit();
+            break;
+        }
+        Step();
+        if (!_options.headless)
+        {
+            const auto spent = std::chrono::steady_clock::now() - frameStart;
+            if (spent < frameBudget)
+            {
+                std::this_thread::sleep_for(frameBudget - spent);
+            }
+        }
+    }
+    // Let the quit's saves finish and their completions run.
+    engine.GetWorker().WaitIdle();
+    engine.MainQueue().Drain();
+    return application.ExitCode();
+}
+
+} // namespace App

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace App {
+
+/// How to host the game.
+struct HostOptions
+{
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::filesystem::path remoteConfig;
+    /// No window; time is virtual and steps 1/60 s per frame as fast as the CPU allows.
+    bool headless = true;
+    /// Seconds of game time after which the game quits.
+    std::optional<double> runFor;
+    /// Clocks a test wants to drive itself (headless only); the host makes its own otherwise.
+    Platform::ManualTimeSource* timeSource = nullptr;
+    Platform::IWallClock* wallClock = nullptr;
+    bool inlineWorker = false;
+};
+
+/// Builds the engine, registers the game's types and boots the loading scene: the one road into
+/// the game, shared by the executable, the headless runs and the tests.
+class GameHost final
+{
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    /// Registers types, reads the build settings and starts loading scene 0. False on a
+    /// configuration fault (logged).
+    bool Boot();
+    /// Runs frames until the game quits. Answers the process exit code.
+    int Run(const std::atomic<bool>* stopRequested = nullptr);
+    /// Runs one frame (headless: first moves the virtual clock by one step).
+    void Step();
+    /// Runs frames until `seconds` of game time have passed or the game quits.
+    void RunFor(double seconds);
+
+    Platform::Engine& GetEngine() { return *_engine; }
+    bool IsQuitting() const;
+
+    static constexpr double kHeadlessStep = 1.0 / 60.0;
+
+private:
+    HostOptions _options;
+    std::unique_ptr<Platform::ManualTimeSource> _ownedTime;
+    std::unique_ptr<Platform::IWallClock> _ownedWall;
+    Platform::ManualTimeSource* _manualTime = nullptr;
+    std::unique_ptr<Platform::Engine> _engine;
+};
+
+} // namespace App

@@ -1,0 +1,27 @@
+#include "framework/FrameworkTypes.h"
+
+#include "framework/modules/ModulesManager.h"
+#include "framework/scenes/Bootstrap.h"
+#include "framework/scenes/Scene.h"
+#include "framework/update/UpdateManager.h"
+
+#include "platform/Engine.h"
+
+namespace Framework {
+
+void RegisterFrameworkTypes(Platform::Engine& engine)
+{
+    auto& assets = engine.AssetTypes();
+    assets.Register<ModulesManager>("ModulesManager");
+    assets.Register<Scene>("Scene");
+    assets.Register<SceneContext>("SceneContext");
+    assets.Register<BuildSettings>("BuildSettings");
+
+    auto& components = engine.ComponentTypes();
+    components.Register<Bootstrap>("Bootstrap");
+    components.Register<UpdateManager>("UpdateManager");
+    components.Register<LateUpdateManager>("LateUpdateManager");
+    components.Register<FixedUpdateManager>("FixedUpdateManager");
+}
+
+} // namespace Framework

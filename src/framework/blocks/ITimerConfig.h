@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+namespace Framework {
+
+class Timer;
+
+/// The data record of a timer.
+class ITimerConfig
+{
+public:
+    virtual ~ITimerConfig() = default;
+    virtual std::unique_ptr<Timer> Get() const = 0;
+};
+
+} // namespace Framework

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Platform {
+
+/// The engine's view of time for the current frame. Written by the frame loop only.
+class Time final
+{
+public:
+    /// Real seconds since the engine started.
+    double RealtimeSinceStartup() const { return _realtime; }
+    /// Scaled game seconds since the engine started.
+    double GameTime() const { return _gameTime; }
+    /// Scaled seconds of the current frame.
+    double DeltaTime() const { return _deltaTime; }
+    /// Real seconds of the current frame.
+    double UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double TimeScale() const { return _timeScale; }
+    void SetTimeScale(double scale) { _timeScale = scale < 0.0 ? 0.0 : scale; }
+    /// The step of the fixed update.
+    double FixedDeltaTime() const { return _fixedDeltaTime; }
+    void SetFixedDeltaTime(double step) { _fixedDeltaTime = step > 0.0 ? step : _fixedDeltaTime; }
+    uint64_t FrameCount() const { return _frameCount; }
+
+    /// Called by the frame loop at the start of each frame with the time source's reading.
+    void BeginFrame(double realNow)
+    {
+        double delta = realNow - _realtime;
+        if (delta < 0.0)
+        {
+            delta = 0.0;
+        }
+        _realtime = realNow;
+        _unscaledDeltaTime = delta;
+        _deltaTime = delta * _timeScale;
+        _gameTime += _deltaTime;
+        _frameCount++;
+    }
+    /// Called once when the engine starts, so that the first frame is measured from then.
+    void Start(double realNow) { _realtime = realNow; }
+
+private:
+    double _realtime = 0.0;
+    double _gameTime = 0.0;
+    double _deltaTime = 0.0;
+    double _unscaledDeltaTime = 0.0;
+    double _timeScale = 1.0;
+    double _fixedDeltaTime = 0.02;
+    uint64_t _frameCount = 0;
+};
+
+} // namespace Platform

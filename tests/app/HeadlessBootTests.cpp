@@ -1,0 +1,80 @@
+#include "app/GameHost.h"
+
+#include "framework/scenes/ScenesManager.h"
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using Testing::CapturingLogSink;
+using Testing::TempDir;
+
+namespace {
+/// Runs a command and answers its exit code with stderr (and stdout) captured.
+int RunCommand(const std::string& command, std::string& output)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe)
+    {
+        return -1;
+    }
+    std::array<char, 4096> buffer {};
+    output.clear();
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
+    {
+        output += buffer.data();
+    }
+    int status = pclose(pipe.release());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}
+
+TEST(HeadlessBoot, TheGameBootsToActiveOnTheRealAssets)
+{
+    CapturingLogSink log;
+    TempDir data;
+    App::HostOptions options;
+    options.assetsDir = TIDEMOOR_ASSETS_DIR;
+    options.dataDir = data.Path();
+    options.inlineWorker = true;
+    App::GameHost host(options);
+    ASSERT_TRUE(host.Boot());
+    host.RunFor(5.0);
+    EXPECT_TRUE(Framework::ScenesManager::IsActive());
+    EXPECT_FALSE(host.IsQuitting());
+    EXPECT_EQ(Framework::ScenesManager::CurrentScene()->Key(), "Main");
+}
+
+TEST(HeadlessBoot, ExecutableRunsForFiveSecondsAndExitsCleanly)
+{
+    TempDir data;
+    std::string output;
+    const std::string command = std::string(TIDEMOOR_EXECUTABLE) + " --headless --run-for 5 --data-dir '"
+        + data.Path().string() + "' --assets '" + TIDEMOOR_ASSETS_DIR + "'";
+    EXPECT_EQ(RunCommand(command, output), 0) << output;
+    EXPECT_NE(output.find("activating Main"), std::string::npos) << output;
+    EXPECT_NE(output.find("[NOTICE][ScenesManager] Scene Main is active"), std::string::npos) << output;
+}
+
+TEST(HeadlessBoot, BadFlagExitsWithCodeTwo)
+{
+    std::string output;
+    EXPECT_EQ(RunCommand(std::string(TIDEMOOR_EXECUTABLE) + " --bogus", output), 2);
+    EXPECT_NE(output.find("--bogus"), std::string::npos);
+}
+
+TEST(HeadlessBoot, MissingAssetsExitWithAMessage)
+{
+    TempDir data;
+    TempDir emptyAssets;
+    std::string output;
+    const std::string command = std::string(TIDEMOOR_EXECUTABLE) + " --headless --run-for 1 --data-dir '"
+        + data.Path().string() + "' --assets '" + emptyAssets.Path().string() + "'";
+    EXPECT_EQ(RunCommand(command, output), 1);
+    EXPECT_NE(output.find("BuildSettings"), std::string::npos) << output;
+}

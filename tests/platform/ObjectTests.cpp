@@ -1,0 +1,124 @@
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Testing::TestEngine;
+
+namespace {
+std::vector<std::string>* s_events = nullptr;
+
+class Recorder : public Platform::Component
+{
+public:
+    Recorder() { WantUpdates(Platform::kUpdateEveryFrame); }
+    std::string tag = "r";
+    int updates = 0;
+
+protected:
+    void Awake() override { s_events->push_back(tag + ".Awake"); }
+    void OnEnable() override { s_events->push_back(tag + ".OnEnable"); }
+    void Start() override { s_events->push_back(tag + ".Start"); }
+    void OnDisable() override { s_events->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { s_events->push_back(tag + ".OnDestroy"); }
+    void Update() override { updates++; }
+};
+}
+
+class ObjectTest : public testing::Test
+{
+protected:
+    void SetUp() override { s_events = &events; }
+    void TearDown() override { s_events = nullptr; }
+    std::vector<std::string> events;
+};
+
+TEST_F(ObjectTest, ComponentLifecycleRunsInOrder)
+{
+    TestEngine t;
+    auto& object = t.Engine().CreateGameObject("A");
+    auto& recorder = object.AddComponent<Recorder>();
+    EXPECT_EQ(events, (std::vector<std::string> { "r.Awake", "r.OnEnable" }));
+    t.Step();
+    EXPECT_EQ(events.back(), "r.Start");
+    EXPECT_EQ(recorder.updates, 1);
+    object.SetActive(false);
+    EXPECT_EQ(events.back(), "r.OnDisable");
+    t.Step();
+    EXPECT_EQ(recorder.updates, 1);
+    object.SetActive(true);
+    t.Step();
+    EXPECT_EQ(recorder.updates, 2);
+    t.Engine().Destroy(object);
+    t.Step();
+    EXPECT_EQ(events.back(), "r.OnDestroy");
+}
+
+TEST_F(ObjectTest, ReferenceToADestroyedObjectReadsAsGone)
+{
+    TestEngine t;
+    auto& object = t.Engine().CreateGameObject("A");
+    auto& recorder = object.AddComponent<Recorder>();
+    Platform::Ref<Platform::GameObject> objectRef(&object);
+    Platform::Ref<Recorder> componentRef(&recorder);
+    t.Engine().Destroy(object);
+    t.Step();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyingAParentDestroysItsChildren)
+{
+    TestEngine t;
+    auto& parent = t.Engine().CreateGameObject("Parent");
+    auto& child = t.Engine().CreateGameObject("Child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    Platform::Ref<Platform::GameObject> childRef(&child);
+    t.Engine().Destroy(parent);
+    t.Step();
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(ObjectTest, InactiveParentDeactivatesChildren)
+{
+    TestEngine t;
+    auto& parent = t.Engine().CreateGameObject("Parent");
+    auto& child = t.Engine().CreateGameObject("Child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    child.AddComponent<Recorder>().tag = "c";
+    events.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(events, (std::vector<std::string> { "c.OnDisable" }));
+}
+
+TEST_F(ObjectTest, FindObjectOfTypeSkipsInactiveObjects)
+{
+    TestEngine t;
+    auto& hidden = t.Engine().CreateGameObject("Hidden");
+    hidden.AddComponent<Recorder>();
+    hidden.SetActive(false);
+    EXPECT_EQ(t.Engine().FindObjectOfType<Recorder>(), nullptr);
+    auto& shown = t.Engine().CreateGameObject("Shown");
+    auto& recorder = shown.AddComponent<Recorder>();
+    EXPECT_EQ(t.Engine().FindObjectOfType<Recorder>(), &recorder);
+}
+
+TEST_F(ObjectTest, WorldPositionFollowsParents)
+{
+    TestEngine t;
+    auto& parent = t.Engine().CreateGameObject("Parent");
+    auto& child = t.Engine().CreateGameObject("Child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    parent.GetTransform().SetLocalPosition({ 10.0f, 0.0f, 0.0f });
+    parent.GetTransform().SetLocalScale({ 2.0f, 2.0f, 1.0f });
+    child.GetTransform().SetLocalPosition({ 1.0f, 1.0f, 0.0f });
+    auto p = child.GetTransform().Position();
+    EXPECT_FLOAT_EQ(p.x, 12.0f);
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+    child.GetTransform().SetPosition({ 0.0f, 0.0f, 0.0f });
+    EXPECT_FLOAT_EQ(child.GetTransform().LocalPosition().x, -5.0f);
+}

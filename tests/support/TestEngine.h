@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/LogSink.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// Keeps every log line written while it is installed.
+class CapturingLogSink final : public Platform::ILogSink
+{
+public:
+    CapturingLogSink();
+    ~CapturingLogSink() override;
+    void Write(Platform::ELogSeverity severity, std::string_view line) override;
+    std::vector<std::string> Lines() const;
+    /// Whether some line contains `text`.
+    bool Contains(std::string_view text) const;
+    size_t Count(std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines;
+    Platform::ILogSink* _previous = nullptr;
+};
+
+/// A fresh temporary folder, removed with its contents when the object goes.
+class TempDir final
+{
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// An engine on manual clocks with a temporary data folder and inline worker jobs.
+class TestEngine final
+{
+public:
+    struct Options
+    {
+        std::filesystem::path assetsDir;
+        bool inlineWorker = true;
+    };
+    TestEngine();
+    explicit TestEngine(Options options);
+    ~TestEngine();
+
+    Platform::Engine& Engine() { return *_engine; }
+    Platform::ManualTimeSource& Time() { return _time; }
+    Platform::ManualWallClock& Wall() { return _wall; }
+    const std::filesystem::path& DataDir() const { return _dataDir.Path(); }
+
+    /// Moves both clocks by `dt` and runs one frame.
+    void Step(double dt = 1.0 / 60.0);
+    /// Runs frames of `dt` until `seconds` have passed.
+    void Advance(double seconds, double dt = 1.0 / 60.0);
+    /// Runs frames until `done` holds or `maxFrames` have run; answers whether it held.
+    template <typename TDone>
+    bool StepUntil(TDone done, int maxFrames = 10000, double dt = 1.0 / 60.0)
+    {
+        for (int i = 0; i < maxFrames; i++)
+        {
+            if (done())
+            {
+                return true;
+            }
+            Step(dt);
+        }
+        return done();
+    }
+
+private:
+    Platform::ManualTimeSource _time;
+    Platform::ManualWallClock _wall;
+    TempDir _dataDir;
+    std::unique_ptr<Platform::Engine> _engine;
+};
+
+} // namespace Testing
