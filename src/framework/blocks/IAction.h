@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include <memory>
 #include <span>
 
@@ -26,7 +28,7 @@ public:
 };
 
 /// The data record of an action.
-class IActionConfig
+class IActionConfig : public IConfigRecord
 {
 public:
     virtual ~IActionConfig() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include "platform/Event.h"
 
 #include <memory>
@@ -51,7 +53,7 @@ public:
 };
 
 /// The data record of a condition: builds the condition model.
-class IConditionConfig
+class IConditionConfig : public IConfigRecord
 {
 public:
     virtual ~IConditionConfig() = default;

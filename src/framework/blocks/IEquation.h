@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include <memory>
 #include <span>
 
@@ -17,7 +19,7 @@ public:
 };
 
 /// The data record of an equation.
-class IEquationConfig
+class IEquationConfig : public IConfigRecord
 {
 public:
     virtual ~IEquationConfig() = default;

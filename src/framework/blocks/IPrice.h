@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include <memory>
 
 namespace Framework {
@@ -15,7 +17,7 @@ public:
 };
 
 /// The data record of a price.
-class IPriceConfig
+class IPriceConfig : public IConfigRecord
 {
 public:
     virtual ~IPriceConfig() = default;

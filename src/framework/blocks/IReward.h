@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include <memory>
 
 namespace Framework {
@@ -28,7 +30,7 @@ public:
 };
 
 /// The data record of a reward.
-class IRewardConfig
+class IRewardConfig : public IConfigRecord
 {
 public:
     virtual ~IRewardConfig() = default;

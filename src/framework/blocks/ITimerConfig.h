@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/blocks/IConfigRecord.h"
+
 #include <memory>
 
 namespace Framework {
@@ -7,7 +9,7 @@ namespace Framework {
 class Timer;
 
 /// The data record of a timer.
-class ITimerConfig
+class ITimerConfig : public IConfigRecord
 {
 public:
     virtual ~ITimerConfig() = default;

@@ -1,33 +1,33 @@
 #include "framework/config/ConfigRecords.h"
 
-#include "framework/log/Log.h"
+#include "framework/config/ConfigRecord.h"
 
 namespace Framework::ConfigRecords {
 
 namespace {
-    template <typename T>
-    std::unique_ptr<T> Unknown(const Platform::FieldReader& record)
+    template <typename TRecord>
+    auto Read(const Platform::FieldReader& field) -> decltype(TRecord().Get())
     {
-        if (!record.IsValid() || record.IsNull())
+        if (!field.IsValid() || field.IsNull())
         {
             return nullptr;
         }
-        std::string type;
-        record.Read("type", type);
-        Log::Error("ConfigTypeRegistry", record.Context() + ": unknown record '" + type + "'");
-        return nullptr;
+        return TRecord::Read(field).Get(field.Context());
     }
 }
 
-std::unique_ptr<ICondition> ReadCondition(const Platform::FieldReader& record) { return Unknown<ICondition>(record); }
-std::unique_ptr<IEquation> ReadEquation(const Platform::FieldReader& record) { return Unknown<IEquation>(record); }
-std::unique_ptr<IReward> ReadReward(const Platform::FieldReader& record) { return Unknown<IReward>(record); }
-std::unique_ptr<IAction> ReadAction(const Platform::FieldReader& record) { return Unknown<IAction>(record); }
-std::unique_ptr<IPrice> ReadPrice(const Platform::FieldReader& record) { return Unknown<IPrice>(record); }
-std::unique_ptr<ITimerConfig> ReadTimer(const Platform::FieldReader& record) { return Unknown<ITimerConfig>(record); }
-std::unique_ptr<IDynamicValue> ReadDynamicValue(const Platform::FieldReader& record)
+std::unique_ptr<ICondition> ReadCondition(const Platform::FieldReader& record) { return Read<ConditionConfig>(record); }
+std::unique_ptr<IEquation> ReadEquation(const Platform::FieldReader& record) { return Read<EquationConfig>(record); }
+std::unique_ptr<IReward> ReadReward(const Platform::FieldReader& record) { return Read<RewardConfig>(record); }
+std::unique_ptr<IAction> ReadAction(const Platform::FieldReader& record) { return Read<ActionConfig>(record); }
+std::unique_ptr<IPrice> ReadPrice(const Platform::FieldReader& record) { return Read<PriceConfig>(record); }
+std::unique_ptr<ITimerConfig> ReadTimer(const Platform::FieldReader& record)
 {
-    return Unknown<IDynamicValue>(record);
+    if (!record.IsValid() || record.IsNull())
+    {
+        return nullptr;
+    }
+    return TimerConfig::Read(record).GetConfig(record.Context());
 }
 
 } // namespace Framework::ConfigRecords

@@ -23,8 +23,8 @@ namespace ConfigRecords {
     std::unique_ptr<IReward> ReadReward(const Platform::FieldReader& record);
     std::unique_ptr<IAction> ReadAction(const Platform::FieldReader& record);
     std::unique_ptr<IPrice> ReadPrice(const Platform::FieldReader& record);
+    /// Timers are rebuilt per use from their configuration record (`Get()` makes a new timer).
     std::unique_ptr<ITimerConfig> ReadTimer(const Platform::FieldReader& record);
-    std::unique_ptr<IDynamicValue> ReadDynamicValue(const Platform::FieldReader& record);
 }
 
 } // namespace Framework
