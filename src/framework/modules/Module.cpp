@@ -72,11 +72,11 @@ void Module::RunInitAndRaise(Callback callback)
 
 void Module::InitConditionCompleted()
 {
-    ReleaseInitCondition();
+    ReleaseInitCondition(true);
     RunInitAndRaise(nullptr);
 }
 
-void Module::ReleaseInitCondition()
+void Module::ReleaseInitCondition(bool deferred)
 {
     _initConditionSubscription.Reset();
     if (!_initConditionController)
@@ -84,12 +84,14 @@ void Module::ReleaseInitCondition()
         return;
     }
     _initConditionController->Dispose();
-    // The controller may be in the middle of raising its completion: free it next frame.
-    std::shared_ptr<IConditionController> released(std::move(_initConditionController));
-    if (Platform::Engine::HasCurrent())
+    if (!deferred || !Platform::Engine::HasCurrent())
     {
-        Platform::Engine::Current().GetScheduler().NextFrame([released]() {});
+        _initConditionController.reset();
+        return;
     }
+    // The controller is in the middle of raising its completion: free it next frame.
+    std::shared_ptr<IConditionController> released(std::move(_initConditionController));
+    Platform::Engine::Current().GetScheduler().NextFrame([released]() {});
 }
 
 void Module::Stop()

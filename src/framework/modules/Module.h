@@ -66,7 +66,7 @@ protected:
 
 private:
     void InitConditionCompleted();
-    void ReleaseInitCondition();
+    void ReleaseInitCondition(bool deferred = false);
     void RunInitAndRaise(Callback callback);
 
     Platform::Ref<ModulesManager> _modulesManager;
