@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "economy/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
 
 #include "platform/Engine.h"
@@ -9,6 +10,7 @@ namespace App {
 void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
+    Economy::RegisterEconomyTypes(engine);
 }
 
 } // namespace App

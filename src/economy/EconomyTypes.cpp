@@ -1,0 +1,12 @@
+#include "economy/EconomyTypes.h"
+
+#include "platform/Engine.h"
+
+namespace Economy {
+
+// Each feature adds its own registration function here as it lands.
+void RegisterEconomyTypes(Platform::Engine& /*engine*/)
+{
+}
+
+} // namespace Economy

@@ -1,0 +1,1 @@
+// The economy tests are gathered from the feature folders below.
