@@ -5,6 +5,7 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
+#include "framework/remote/RemoteConfig.h"
 
 #include "platform/FieldReader.h"
 
@@ -85,6 +86,7 @@ void GeneratorsSettings::Deserialize(const Platform::FieldReader& fields)
     ReadNumber(fields, "_offlineRewardPurchaseMultiplier", _offlineRewardPurchaseMultiplier, 0.0f);
     fields.Read("_useMinRewardOnTimeJumps", _useMinRewardOnTimeJumps);
     fields.Read("_useRemoteConfig", _useRemoteConfig);
+    fields.ReadAsset("_remoteConfig", _remoteConfig);
     if (_maxRate > 0.0f && !(_constantRate > 0.0f))
     {
         Framework::Log::Warn(kLogClass, "{0}: a speed cap needs a constant rate above 0; the cap is off", Key());
@@ -113,10 +115,15 @@ GeneratorModel* GeneratorsSettings::GetByKey(std::string_view key) const
     return nullptr;
 }
 
-void GeneratorsSettings::Setup(const GeneratorsModule& module) { Setup(module.Key(), s_remoteValues); }
+void GeneratorsSettings::Setup(const GeneratorsModule& module) { Setup(module.Key()); }
 
-void GeneratorsSettings::Setup(const std::string& moduleKey, IGeneratorsRemoteValues* remote)
+void GeneratorsSettings::Setup(const std::string& moduleKey)
 {
+    Framework::RemoteConfig* remote = _remoteConfig;
+    if (_useRemoteConfig && remote == nullptr)
+    {
+        Framework::Log::Warn(kLogClass, "{0}: remote configuration is on but no downloader is set", Key());
+    }
     if (_isSetup)
     {
         return;
@@ -139,6 +146,12 @@ void GeneratorsSettings::Setup(const std::string& moduleKey, IGeneratorsRemoteVa
             _offlineRewardMultiplierPurchaseCost, 0.0);
     }
     _isSetup = true;
+}
+
+void GeneratorsSettings::SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig)
+{
+    _useRemoteConfig = use;
+    _remoteConfig = remoteConfig;
 }
 
 void GeneratorsSettings::SetCurrencies(CurrencyController* purchase, CurrencyController* collect)

@@ -14,22 +14,16 @@ namespace Economy::Currencies {
 class CurrencyController;
 }
 
+namespace Framework {
+class RemoteConfig;
+}
+
 namespace Economy::Generators {
 
 class GeneratorModel;
 class GeneratorsModule;
 
 using Economy::Currencies::CurrencyController;
-
-/// Where the settings read their remote overrides: a float and a double read with a default,
-/// by key. The remote-configuration downloader answers them; tests pass their own.
-class IGeneratorsRemoteValues
-{
-public:
-    virtual ~IGeneratorsRemoteValues() = default;
-    virtual float GetFloatValue(const std::string& key, float defaultValue) = 0;
-    virtual double GetDoubleValue(const std::string& key, double defaultValue) = 0;
-};
 
 /// The settings of the generators module: the tower (ordered floors), its two currencies, the
 /// milestone equations, the speed cap and the offline-income settings. Fields besides the
@@ -82,11 +76,7 @@ public:
     /// "_OfflinePremiumPrice", each keeping the asset's value when no remote value exists and
     /// when the remote value is unusable (logged).
     void Setup(const GeneratorsModule& module);
-    void Setup(const std::string& moduleKey, IGeneratorsRemoteValues* remote);
-
-    /// Where Setup reads remote values from when the asset asks for them; installed by the
-    /// game's start-up (the remote-configuration downloader) and by tests. Null: no overrides.
-    static void SetRemoteValues(IGeneratorsRemoteValues* remote) { s_remoteValues = remote; }
+    void Setup(const std::string& moduleKey);
 
     /// For code-built settings (tests, tools).
     void SetGenerators(std::vector<GeneratorModel*> generators) { _generators = std::move(generators); }
@@ -96,7 +86,7 @@ public:
     void SetSpeedCap(float maxRate, float constantRate);
     void SetOffline(float minOfflineTime, float maxOfflineTime, float multiplier);
     void SetUseMinRewardOnTimeJumps(bool use) { _useMinRewardOnTimeJumps = use; }
-    void SetUseRemoteConfig(bool use) { _useRemoteConfig = use; }
+    void SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig);
 
 private:
     std::vector<GeneratorModel*> _generators;
@@ -117,9 +107,8 @@ private:
     float _offlineRewardPurchaseMultiplier = 2.0f;
     bool _useMinRewardOnTimeJumps = true;
     bool _useRemoteConfig = false;
+    Framework::RemoteConfig* _remoteConfig = nullptr;
     bool _isSetup = false;
-
-    static inline IGeneratorsRemoteValues* s_remoteValues = nullptr;
 };
 
 } // namespace Economy::Generators
