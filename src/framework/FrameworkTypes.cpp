@@ -1,5 +1,6 @@
 #include "framework/FrameworkTypes.h"
 
+#include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
@@ -26,6 +27,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     components.Register<LateUpdateManager>("LateUpdateManager");
     components.Register<FixedUpdateManager>("FixedUpdateManager");
     components.Register<PauseManager>("PauseManager");
+
+    RegisterFrameworkRecords();
 }
 
 } // namespace Framework
