@@ -1,6 +1,7 @@
 #include "economy/currencies/CurrenciesTypes.h"
 
 #include "economy/currencies/CurrencyActions.h"
+#include "economy/currencies/CurrencyConditions.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyPrice.h"
@@ -30,6 +31,8 @@ void RegisterCurrenciesTypes(Platform::Engine& engine)
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<CurrencyPriceConfig>();
     records.Register<CurrencyRewardConfig>();
+    records.Register<ChangeCurrencyValueConditionConfig>();
+    records.Register<CurrencyValueConditionConfig>();
     records.Register<SetCurrencyValueActionConfig>();
 }
 
