@@ -445,10 +445,10 @@ bool AllGeneratorsUpgradeConditionController::Start()
     }
     else
     {
-        Platform::Ref<GeneratorsModule> ref(module);
+        Platform::Ref<Framework::Module> ref(module);
         _initializeSubscription = module->OnInitialize().Subscribe([this, ref]() {
             _initializeSubscription.Reset();
-            if (GeneratorsModule* m = ref.Get())
+            if (auto* m = static_cast<GeneratorsModule*>(ref.Get()))
             {
                 SubscribeToGenerators(*m);
             }
@@ -551,10 +551,10 @@ bool OfflineRewardEarnConditionController::Start()
     }
     else
     {
-        Platform::Ref<GeneratorsModule> ref(module);
+        Platform::Ref<Framework::Module> ref(module);
         _initializeSubscription = module->OnInitialize().Subscribe([this, ref]() {
             _initializeSubscription.Reset();
-            if (GeneratorsModule* m = ref.Get())
+            if (auto* m = static_cast<GeneratorsModule*>(ref.Get()))
             {
                 Subscribe(*m);
             }

@@ -54,6 +54,7 @@ public:
             if (auto self = weak.lock())
             {
                 self->_module = module;
+                self->_raw = module;
                 self->_resolved = true;
                 self->_onResolved.Raise();
             }
@@ -65,6 +66,7 @@ public:
     {
         auto binding = std::make_shared<ModuleBinding>();
         binding->_module = module;
+        binding->_raw = module;
         binding->_resolved = true;
         if (module != nullptr)
         {
@@ -73,11 +75,11 @@ public:
         return binding;
     }
 
-    TModule* Module() const { return _module.Get(); }
+    TModule* Module() const { return _module.Get() != nullptr ? _raw : nullptr; }
     /// The module's key once it is there, else the key asked for.
     std::string Key() const
     {
-        const TModule* module = _module.Get();
+        const Framework::Module* module = _module.Get();
         return module != nullptr ? module->Key() : _key;
     }
     bool IsResolved() const { return _resolved; }
@@ -85,7 +87,10 @@ public:
     Platform::Sink<> OnResolved() { return Platform::Sink<>(_onResolved); }
 
 private:
-    Platform::Ref<TModule> _module;
+    // Held as a module: a feature module may declare a `LifeToken` of its own that hides the
+    // object's, which `Ref<TModule>` would then follow.
+    Platform::Ref<Framework::Module> _module;
+    TModule* _raw = nullptr;
     std::string _key;
     bool _resolved = false;
     Platform::Event<> _onResolved;

@@ -15,13 +15,18 @@ IncomePerSecondDynamicValue::IncomePerSecondDynamicValue() = default;
 
 IncomePerSecondDynamicValue::IncomePerSecondDynamicValue(
     GeneratorsModule* module, std::unique_ptr<Framework::IEquation> valueEquation, bool discardTemporaryBoost)
-    : _generatorsModule(module)
+    : _generatorsModule(static_cast<Framework::Module*>(module))
     , _valueEquation(std::move(valueEquation))
     , _discardTemporaryBoost(discardTemporaryBoost)
 {
 }
 
 IncomePerSecondDynamicValue::~IncomePerSecondDynamicValue() = default;
+
+GeneratorsModule* IncomePerSecondDynamicValue::GetGeneratorsModule() const
+{
+    return static_cast<GeneratorsModule*>(_generatorsModule.Get());
+}
 
 double IncomePerSecondDynamicValue::Evaluate(double incomePerSecond) const
 {
@@ -44,7 +49,7 @@ void IncomePerSecondDynamicValue::Deserialize(const Platform::FieldReader& field
     GeneratorsModule* module = nullptr;
     if (fields.ReadAsset("_generatorsModule", module))
     {
-        _generatorsModule = module;
+        _generatorsModule = static_cast<Framework::Module*>(module);
     }
     _valueEquation = Framework::ConfigRecords::ReadEquation(fields.Child("_valueEquation"));
     fields.Read("_discardTemporaryBoost", _discardTemporaryBoost);
@@ -64,10 +69,10 @@ IncomePerSecondDynamicValueController::IncomePerSecondDynamicValueController(Inc
         SubscribeToTotal(*module);
         return;
     }
-    Platform::Ref<GeneratorsModule> ref(module);
+    Platform::Ref<Framework::Module> ref(module);
     _initializeSubscription = module->OnInitialize().Subscribe([this, ref]() {
         _initializeSubscription.Reset();
-        if (GeneratorsModule* m = ref.Get())
+        if (auto* m = static_cast<GeneratorsModule*>(ref.Get()))
         {
             SubscribeToTotal(*m);
         }

@@ -2,6 +2,7 @@
 
 #include "framework/blocks/IDynamicValue.h"
 #include "framework/blocks/IEquation.h"
+#include "framework/modules/Module.h"
 
 #include "platform/DataAsset.h"
 #include "platform/Event.h"
@@ -25,7 +26,7 @@ public:
         GeneratorsModule* module, std::unique_ptr<Framework::IEquation> valueEquation, bool discardTemporaryBoost);
     ~IncomePerSecondDynamicValue() override;
 
-    GeneratorsModule* GetGeneratorsModule() const { return _generatorsModule.Get(); }
+    GeneratorsModule* GetGeneratorsModule() const;
     const Framework::IEquation* ValueEquation() const { return _valueEquation.get(); }
     bool DiscardTemporaryBoost() const { return _discardTemporaryBoost; }
     /// The equation at [income]; the income when there is no equation; 0 for a value that is not
@@ -36,7 +37,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:
-    Platform::Ref<GeneratorsModule> _generatorsModule;
+    Platform::Ref<Framework::Module> _generatorsModule;
     std::unique_ptr<Framework::IEquation> _valueEquation;
     bool _discardTemporaryBoost = false;
 };

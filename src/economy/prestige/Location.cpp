@@ -3,6 +3,7 @@
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
 
+#include "platform/Engine.h"
 #include "platform/FieldReader.h"
 
 #include <cmath>
@@ -37,7 +38,19 @@ namespace {
 
 std::string Location::Name() const
 {
-    return TermsTable::Translate(NameTerm());
+    const std::string term = NameTerm();
+    if (Platform::Engine::HasCurrent())
+    {
+        auto& resources = Platform::Engine::Current().GetResources();
+        if (resources.Exists(kPrestigeTermsAsset))
+        {
+            if (const TermsTable* table = resources.Load<TermsTable>(kPrestigeTermsAsset); table != nullptr && table->Has(term))
+            {
+                return table->Get(term);
+            }
+        }
+    }
+    return TermsTable::Translate(term);
 }
 
 void Location::InstantiateRoofAsync(Platform::Vector3 position) const

@@ -20,6 +20,9 @@ namespace Economy::Prestige {
 class Location final : public Platform::DataAsset
 {
 public:
+    /// The table of prestige's English texts (location names first, then the economy's).
+    static constexpr std::string_view kPrestigeTermsAsset = "PrestigeTerms";
+
     int PrestigesToComplete() const { return _prestigesToComplete; }
     Platform::Vector2 MapPosition() const { return _mapPosition; }
     float RoofHeight() const { return _roofHeight; }
@@ -30,7 +33,7 @@ public:
 
     /// "Location_" + key + "_Name".
     std::string NameTerm() const { return "Location_" + Key() + "_Name"; }
-    /// The English name of the location.
+    /// The English name of the location: its term in "PrestigeTerms", else in the economy's table.
     std::string Name() const;
 
     /// Builds the roof (key + "Roof") at a world position, on a later frame.

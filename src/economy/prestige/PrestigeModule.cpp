@@ -33,7 +33,7 @@ void PrestigeModule::Deserialize(const Platform::FieldReader& fields)
     Generators::GeneratorsModule* generators = nullptr;
     if (fields.ReadAsset("_generators", generators))
     {
-        _generators = generators;
+        _generators = static_cast<Framework::Module*>(generators);
     }
 }
 
@@ -44,12 +44,12 @@ void PrestigeModule::SetSettings(PrestigeSettings* settings)
 
 void PrestigeModule::SetGenerators(Generators::GeneratorsModule* generators)
 {
-    _generators = generators;
+    _generators = static_cast<Framework::Module*>(generators);
 }
 
 Generators::GeneratorsModule* PrestigeModule::Generators() const
 {
-    return _generators.Get();
+    return static_cast<Generators::GeneratorsModule*>(_generators.Get());
 }
 
 Framework::ICondition* PrestigeModule::InitCondition() const

@@ -58,7 +58,8 @@ private:
 
     Platform::Ref<PrestigeSettings> _settings;
     std::unique_ptr<PrestigeSettings> _emptySettings;
-    Platform::Ref<Generators::GeneratorsModule> _generators;
+    // Held as a module: the tower module declares a `LifeToken` of its own.
+    Platform::Ref<Framework::Module> _generators;
     std::unique_ptr<PrestigeController> _controller;
     std::unique_ptr<PrestigePersistenceManager> _persistence;
 };
