@@ -1,6 +1,7 @@
 #include "economy/prestige/PrestigeEquations.h"
 
 #include "framework/config/ConfigRecords.h"
+#include "framework/config/ConfigTypeRegistry.h"
 
 #include "platform/FieldReader.h"
 
@@ -55,6 +56,7 @@ TEST(PrestigeEquations, NothingSpentOrUnusableAmountsGiveZero)
 
 TEST(PrestigeEquations, RecordsCarryTheFourParameters)
 {
+    Framework::ConfigTypeRegistry::Instance().Register<Prestige2ExchangeCurrencyEquationConfig>();
     std::string error;
     auto document = Platform::JsonDocument::Parse(
         R"({"type": "com.Orvanta.VantrelFramework.Prestige2ExchangeCurrencyEquationConfig",
