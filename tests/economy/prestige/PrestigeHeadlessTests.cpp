@@ -220,6 +220,7 @@ TEST_F(PrestigeHeadless, TheTowerMovesOnAfterTheFirstLocationsPrestiges)
     EXPECT_EQ(Locations().Manager()->CurrentLocationIndex(), 1);
     EXPECT_EQ(Locations().Manager()->CurrentLocationPrestiges(), 0);
     Quit(*host);
+    host.reset();
 
     auto again = Boot();
     EXPECT_EQ(Controller().PrestigesCount(), needed);
