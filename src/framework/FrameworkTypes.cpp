@@ -1,5 +1,6 @@
 #include "framework/FrameworkTypes.h"
 
+#include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
@@ -22,6 +23,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     components.Register<UpdateManager>("UpdateManager");
     components.Register<LateUpdateManager>("LateUpdateManager");
     components.Register<FixedUpdateManager>("FixedUpdateManager");
+
+    RegisterFrameworkRecords();
 }
 
 } // namespace Framework
