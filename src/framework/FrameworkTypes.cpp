@@ -2,6 +2,8 @@
 
 #include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/pause/PauseManager.h"
+#include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
@@ -17,12 +19,14 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     assets.Register<Scene>("Scene");
     assets.Register<SceneContext>("SceneContext");
     assets.Register<BuildSettings>("BuildSettings");
+    assets.Register<TidemoorPersistenceProvider>("TidemoorPersistenceProvider");
 
     auto& components = engine.ComponentTypes();
     components.Register<Bootstrap>("Bootstrap");
     components.Register<UpdateManager>("UpdateManager");
     components.Register<LateUpdateManager>("LateUpdateManager");
     components.Register<FixedUpdateManager>("FixedUpdateManager");
+    components.Register<PauseManager>("PauseManager");
 
     RegisterFrameworkRecords();
 }
