@@ -1,6 +1,7 @@
 #include "framework/FrameworkTypes.h"
 
 #include "framework/config/FrameworkRecords.h"
+#include "framework/assets/AssetsTypes.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
@@ -29,6 +30,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     components.Register<PauseManager>("PauseManager");
 
     RegisterFrameworkRecords();
+
+    RegisterAssetsAndRemoteTypes(engine);
 }
 
 } // namespace Framework
