@@ -1,5 +1,6 @@
 #include "framework/FrameworkTypes.h"
 
+#include "framework/conditions/FrameworkConditions.h"
 #include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
@@ -29,6 +30,7 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     components.Register<PauseManager>("PauseManager");
 
     RegisterFrameworkRecords();
+    RegisterFrameworkConditions();
 }
 
 } // namespace Framework
