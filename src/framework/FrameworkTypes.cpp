@@ -5,6 +5,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
+#include "framework/rewards/FrameworkRewards.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
@@ -31,6 +32,7 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
 
     RegisterFrameworkRecords();
     RegisterFrameworkConditions();
+    RegisterFrameworkRewards();
 }
 
 } // namespace Framework
