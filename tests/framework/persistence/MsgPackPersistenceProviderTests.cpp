@@ -190,8 +190,10 @@ TEST(MsgPackPersistenceProvider, AsyncSaveEndsOnceOnTheMainThreadAfterTheWrite)
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         EXPECT_EQ(ReadAll(file), MsgPackEncode(SeededRecord(8)));
     });
-    EXPECT_TRUE(t.StepUntil([&] { return calls > 0; }, 100000, 0.0));
     t.Engine().GetWorker().WaitIdle();
+    EXPECT_EQ(calls, 0) << "the end waits for the main thread";
+    t.Step();
+    EXPECT_EQ(calls, 1);
     t.Step();
     EXPECT_EQ(calls, 1);
 }
