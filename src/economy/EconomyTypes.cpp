@@ -1,6 +1,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/currencies/CurrenciesTypes.h"
+#include "economy/generators/GeneratorsTypes.h"
 
 #include "platform/Engine.h"
 
@@ -10,6 +11,7 @@ namespace Economy {
 void RegisterEconomyTypes(Platform::Engine& engine)
 {
     RegisterCurrenciesTypes(engine);
+    Generators::RegisterGeneratorsTypes(engine);
 }
 
 } // namespace Economy

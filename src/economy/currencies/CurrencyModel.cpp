@@ -3,6 +3,8 @@
 #include "economy/currencies/CurrencyView.h"
 #include "economy/currencies/TermsTable.h"
 
+#include "framework/formatting/BigNumbersHelper.h"
+
 #include "platform/FieldReader.h"
 
 #include <algorithm>
@@ -66,6 +68,42 @@ std::string CurrencyModel::LightColorString() const
 std::string CurrencyModel::DarkColorString() const
 {
     return HexColor(_darkColor);
+}
+
+std::string CurrencyModel::FormatCurrency(double value) const
+{
+    return FormatCurrency(value, _showDecimals);
+}
+
+std::string CurrencyModel::FormatCurrency(double value, bool showDecimals) const
+{
+    return _currencyPrefix + Framework::BigNumbersHelper::FormatWithSuffix(value, showDecimals);
+}
+
+std::string CurrencyModel::FormatCurrencyWithColor(double value, std::string_view valueHexColor) const
+{
+    return FormatCurrencyWithColor(value, _showDecimals, valueHexColor);
+}
+
+std::string CurrencyModel::FormatCurrencyWithColor(double value, bool showDecimals, std::string_view valueHexColor) const
+{
+    return _currencyPrefix
+        + Framework::BigNumbersHelper::FormatWithSuffix(value, showDecimals, _suffixColorString, valueHexColor);
+}
+
+std::string CurrencyModel::FormatWithColor(std::string_view text) const
+{
+    return _currencyPrefix + std::string(text);
+}
+
+std::string CurrencyModel::SmartFormat(double value, double minValueForSuffix) const
+{
+    const std::string& prefix = _prefixIsIcon ? std::string() : _currencyPrefix;
+    if (value >= minValueForSuffix)
+    {
+        return prefix + Framework::BigNumbersHelper::FormatWithSuffix(value, false);
+    }
+    return prefix + Framework::BigNumbersHelper::FormatNumber(value, _showDecimals ? "F2" : "F0");
 }
 
 void CurrencyModel::Setup(CurrencyView* view)

@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include <string>
+#include <string_view>
 
 namespace Economy {
 
@@ -56,6 +57,18 @@ public:
     const std::string& Icon() const { return _icon; }
     /// Address of the large icon sprite: ViewKey + "Icon_Large".
     std::string LargeIconAddress() const { return ViewKey() + "Icon_Large"; }
+
+    /// The prefix, then the amount with its magnitude suffix (two decimals with the model's flag).
+    std::string FormatCurrency(double value) const;
+    std::string FormatCurrency(double value, bool showDecimals) const;
+    /// As `FormatCurrency`, the number tinted `valueHexColor` and the suffix `_suffixColorString`.
+    std::string FormatCurrencyWithColor(double value, std::string_view valueHexColor) const;
+    std::string FormatCurrencyWithColor(double value, bool showDecimals, std::string_view valueHexColor) const;
+    /// The prefix, then `text`.
+    std::string FormatWithColor(std::string_view text) const;
+    /// Suffixed from `minValueForSuffix` on, plain below it ("F2" with decimals, else "F0"); no
+    /// prefix when the prefix is an icon.
+    std::string SmartFormat(double value, double minValueForSuffix) const;
 
     /// The HUD display of this currency, when one is set up (null otherwise).
     CurrencyView* View() const { return _view.Get(); }

@@ -14,13 +14,7 @@ namespace Economy {
 
 EconomyModule::EconomyModule() = default;
 
-EconomyModule::~EconomyModule()
-{
-    if (_persistence)
-    {
-        _persistence->Dispose();
-    }
-}
+EconomyModule::~EconomyModule() = default;
 
 CurrencyController* EconomyModule::GetCurrency(std::string_view key) const
 {
@@ -35,6 +29,11 @@ void EconomyModule::SetSettings(EconomySettings* settings)
 
 std::string EconomyModule::PersistenceKey() const
 {
+    const EconomySettings* settings = _settings.Get();
+    if (settings != nullptr && settings->OverridePersistenceKey())
+    {
+        return settings->PersistenceKey();
+    }
     return Framework::Module::PersistenceKey();
 }
 

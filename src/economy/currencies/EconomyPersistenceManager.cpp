@@ -4,59 +4,64 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
 
+#include "platform/Engine.h"
+
 namespace Economy {
 
-EconomyPersistenceManager::EconomyPersistenceManager(EconomyModule& context, Framework::ModuleSettings& /*settings*/)
-    : _context(context)
+EconomyPersistenceManager::EconomyPersistenceManager(EconomyModule& context, Framework::PersistenceSettings& settings)
+    : Base(context, settings)
 {
 }
 
-EconomySaveData& EconomyPersistenceManager::Data()
+EconomyPersistenceManager::~EconomyPersistenceManager()
 {
-    if (!_data)
+    // A pending save is written here, while this manager's own Save can still publish the
+    // currencies first.
+    Dispose();
+}
+
+void EconomyPersistenceManager::OnPause()
+{
+    if (Context().IsInitialized())
     {
-        _data.emplace();
+        Save();
     }
-    return *_data;
 }
 
 bool EconomyPersistenceManager::Save()
 {
-    if (const EconomySettings* settings = _context.Settings())
+    if (const EconomySettings* settings = Context().Settings())
     {
         for (CurrencyController* currency : settings->Currencies())
         {
             currency->Sync();
         }
     }
-    Data().Fill(_context);
-    return true;
+    if (!HasData())
+    {
+        Data();
+    }
+    return Base::Save();
 }
 
 void EconomyPersistenceManager::SaveAsync(std::function<void(bool written)> onEnd)
 {
-    const bool written = Save();
-    if (onEnd)
-    {
-        onEnd(written);
-    }
-}
-
-void EconomyPersistenceManager::WaitAndSaveAsync(std::function<void(bool written)> onEnd)
-{
-    SaveAsync(std::move(onEnd));
-}
-
-void EconomyPersistenceManager::Clear()
-{
-}
-
-void EconomyPersistenceManager::Dispose()
-{
-}
-
-void EconomyPersistenceManager::OnPause()
-{
+    std::weak_ptr<const bool> alive = _alive;
+    Platform::Engine::Current().GetScheduler().NextFrame([this, alive, onEnd = std::move(onEnd)]() mutable {
+        if (alive.expired())
+        {
+            if (onEnd)
+            {
+                onEnd(false);
+            }
+            return;
+        }
+        if (!HasData())
+        {
+            Data();
+        }
+        Base::SaveAsync(std::move(onEnd));
+    });
 }
 
 } // namespace Economy

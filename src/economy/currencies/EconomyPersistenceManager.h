@@ -2,37 +2,37 @@
 
 #include "economy/currencies/EconomySaveData.h"
 
-#include <functional>
-#include <optional>
+#include "framework/persistence/PersistenceManager.h"
 
-namespace Framework {
-class ModuleSettings;
-}
+#include <functional>
+#include <memory>
 
 namespace Economy {
 
 class EconomyModule;
 
-/// Keeps the economy's save record. For now the record lives in memory only; the save file
-/// arrives with the game's persistence manager.
-class EconomyPersistenceManager
+/// Keeps the economy's save file ("Economy_2.gd"). Every save first publishes the currencies'
+/// working values, and reads the file first when no record is held, so that entries of
+/// currencies the game no longer lists survive. Main thread only.
+class EconomyPersistenceManager final : public Framework::PersistenceManager<EconomyModule, EconomySaveData>
 {
 public:
-    EconomyPersistenceManager(EconomyModule& context, Framework::ModuleSettings& settings);
-    EconomyPersistenceManager(const EconomyPersistenceManager&) = delete;
-    EconomyPersistenceManager& operator=(const EconomyPersistenceManager&) = delete;
+    EconomyPersistenceManager(EconomyModule& context, Framework::PersistenceSettings& settings);
+    ~EconomyPersistenceManager() override;
 
-    EconomySaveData& Data();
-    bool Save();
-    void SaveAsync(std::function<void(bool written)> onEnd = nullptr);
-    void WaitAndSaveAsync(std::function<void(bool written)> onEnd = nullptr);
-    void Clear();
-    void Dispose();
-    void OnPause();
+    /// Saves whenever the application pauses while the module is initialised, pending save or not.
+    void OnPause() override;
+    /// Publishes every currency (events included), then fills and writes the record now.
+    bool Save() override;
+    /// Waits one frame (the late update has published the working values by then), then fills
+    /// the record and writes it on the worker. `onEnd(written)` runs once, on the main thread,
+    /// also when the manager went away meanwhile (false).
+    void SaveAsync(std::function<void(bool written)> onEnd = nullptr) override;
 
 private:
-    EconomyModule& _context;
-    std::optional<EconomySaveData> _data;
+    using Base = Framework::PersistenceManager<EconomyModule, EconomySaveData>;
+
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 } // namespace Economy

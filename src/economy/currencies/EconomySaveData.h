@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/persistence/MsgPack.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,3 +62,25 @@ private:
 };
 
 } // namespace Economy
+
+namespace Framework {
+
+/// A saved currency: [key (str, or nil when absent), amount (float64)]. A longer array from a
+/// newer game is read by its first two elements; a shorter one leaves the defaults.
+template <>
+struct MsgPackFormatter<Economy::CurrencyData>
+{
+    static void Write(MsgPackWriter& writer, const Economy::CurrencyData& value);
+    static bool Read(MsgPackReader& reader, Economy::CurrencyData& value);
+};
+
+/// The economy record: nil for a null record, else [currencies (nil, or an array of entries, each
+/// nil or a saved currency)].
+template <>
+struct MsgPackFormatter<Economy::EconomySaveData>
+{
+    static void Write(MsgPackWriter& writer, const Economy::EconomySaveData& value);
+    static bool Read(MsgPackReader& reader, Economy::EconomySaveData& value);
+};
+
+} // namespace Framework

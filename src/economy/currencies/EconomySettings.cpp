@@ -35,7 +35,7 @@ CurrencyController* EconomySettings::GetCurrency(std::string_view key) const
 
 void EconomySettings::Deserialize(const Platform::FieldReader& fields)
 {
-    Framework::ModuleSettings::Deserialize(fields);
+    Framework::PersistenceSettings::Deserialize(fields);
     std::vector<CurrencyController*> currencies;
     if (fields.ReadAssetList("_currencies", currencies))
     {

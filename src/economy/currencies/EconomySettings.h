@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/modules/ModuleSettings.h"
+#include "framework/persistence/PersistenceSettings.h"
 
 #include "platform/Object.h"
 
@@ -13,7 +13,7 @@ class CurrencyController;
 
 /// The economy's settings: the game's currencies, in the order of set-up, initialisation, saving
 /// and of new save entries. Field: "_currencies" (asset names), then the persistence fields.
-class EconomySettings : public Framework::ModuleSettings
+class EconomySettings : public Framework::PersistenceSettings
 {
 public:
     /// The live currencies, in settings order.

@@ -2,6 +2,7 @@
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/currencies/EconomyPersistenceManager.h"
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"

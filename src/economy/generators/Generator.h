@@ -147,6 +147,8 @@ public:
     Platform::Sink<> OnCurrencyStore() { return Platform::Sink<>(_onCurrencyStore); }
 
 private:
+    friend class GeneratorModel;
+
     const GeneratorsSettings& Settings() const;
     float GlobalRateMultiplier() const;
     double GlobalPowerMultiplier() const;

@@ -47,9 +47,9 @@ GeneratorsSettings& GeneratorsModule::Settings() const
     return *_emptySettings;
 }
 
-Currencies::CurrencyController* GeneratorsModule::PurchaseCurrency() const { return Settings().PurchaseCurrency(); }
+CurrencyController* GeneratorsModule::PurchaseCurrency() const { return Settings().PurchaseCurrency(); }
 
-Currencies::CurrencyController* GeneratorsModule::CollectCurrency() const { return Settings().CollectCurrency(); }
+CurrencyController* GeneratorsModule::CollectCurrency() const { return Settings().CollectCurrency(); }
 
 void GeneratorsModule::RunSetup(Framework::Callback callback)
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace Economy::Currencies {
+namespace Economy {
 class CurrencyController;
 }
 
@@ -38,8 +38,8 @@ public:
     GeneratorsProgression* Progression() const { return _progression.get(); }
     OfflineGeneratorsController* Offline() const { return _offline.get(); }
     GeneratorsPersistenceManager* Persistence() const { return _persistence.get(); }
-    Currencies::CurrencyController* PurchaseCurrency() const;
-    Currencies::CurrencyController* CollectCurrency() const;
+    CurrencyController* PurchaseCurrency() const;
+    CurrencyController* CollectCurrency() const;
     /// Expires when the module's runtime objects go (its stop, or a new set-up).
     std::weak_ptr<const bool> LifeToken() const { return _lifeToken; }
 

@@ -3,17 +3,13 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/timers/TimeHelper.h"
 
 #include "platform/Engine.h"
 
 #include <cmath>
 
 namespace Economy::Generators {
-
-namespace {
-    /// Seconds from 1900-01-01 to 1970-01-01.
-    constexpr double kUnixEpochIn1900Seconds = 2208988800.0;
-}
 
 GeneratorsPersistenceManager::GeneratorsPersistenceManager(
     GeneratorsModule& context, Framework::PersistenceSettings& settings)
@@ -26,7 +22,7 @@ GeneratorsPersistenceManager::~GeneratorsPersistenceManager() { Dispose(); }
 
 double GeneratorsPersistenceManager::CurrentTimestamp()
 {
-    return Platform::Engine::Current().WallClock().UtcNowUnixSeconds() + kUnixEpochIn1900Seconds;
+    return Framework::TimeHelper::GetTimestamp();
 }
 
 double GeneratorsPersistenceManager::RealTime() { return Platform::Engine::Current().GetTime().RealtimeSinceStartup(); }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Economy::Currencies {
+namespace Economy {
 class CurrencyController;
 }
 
@@ -22,8 +22,6 @@ namespace Economy::Generators {
 
 class GeneratorModel;
 class GeneratorsModule;
-
-using Economy::Currencies::CurrencyController;
 
 /// The settings of the generators module: the tower (ordered floors), its two currencies, the
 /// milestone equations, the speed cap and the offline-income settings. Fields besides the

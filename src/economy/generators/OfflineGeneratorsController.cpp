@@ -2,6 +2,7 @@
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/currencies/EconomyPersistenceManager.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
@@ -167,7 +168,7 @@ void OfflineGeneratorsController::EarnOfflineReward(bool fromPause)
         Framework::Log::Warn(kLogClass, "an offline income of {0} is not paid", paid);
         return;
     }
-    Currencies::CurrencyController* currency = _context.Settings().CollectCurrency();
+    CurrencyController* currency = _context.Settings().CollectCurrency();
     if (currency == nullptr)
     {
         Framework::Log::Error(kLogClass, "the tower has no collect currency; the offline income is lost");

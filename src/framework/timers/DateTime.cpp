@@ -19,12 +19,11 @@ constexpr int64_t DaysSinceEpoch(std::chrono::year_month_day date)
 }
 } // namespace
 
-const double DateTime::kMinTimestamp =
-    static_cast<double>(DaysSinceEpoch(std::chrono::year{1} / 1 / 1)) * kSecondsPerDay;
-// The last representable moment is just before 10000-01-01; keep a millisecond's margin so
-// that rounding never spills into the year 10000.
-const double DateTime::kMaxTimestamp =
-    static_cast<double>(DaysSinceEpoch(std::chrono::year{10000} / 1 / 1)) * kSecondsPerDay - 0.001;
+static_assert(
+    DateTime::kMinTimestamp == static_cast<double>(DaysSinceEpoch(std::chrono::year{1} / 1 / 1)) * kSecondsPerDay);
+static_assert(
+    DateTime::kMaxTimestamp
+    == static_cast<double>(DaysSinceEpoch(std::chrono::year{10000} / 1 / 1)) * kSecondsPerDay - 0.001);
 
 DateTime DateTime::FromTimestamp(double timestamp)
 {

@@ -13,9 +13,10 @@ namespace Framework {
 class DateTime final
 {
 public:
-    /// The earliest and latest moments, as timestamps.
-    static const double kMinTimestamp;
-    static const double kMaxTimestamp;
+    /// The earliest moment (0001-01-01 00:00:00) and the latest (a millisecond before
+    /// 10000-01-01, so that rounding never spills into the year 10000), as timestamps.
+    static constexpr double kMinTimestamp = -59926608000.0;
+    static constexpr double kMaxTimestamp = 255611289600.0 - 0.001;
 
     /// 1900-01-01 00:00:00 UTC.
     DateTime() = default;
