@@ -48,9 +48,16 @@ TemporaryBoostsSettings& TemporaryBoostModule::Settings() const
     return *_defaultSettings;
 }
 
-Generators::GeneratorsModule* TemporaryBoostModule::GetGeneratorsModule() const { return _generators.Get(); }
+Generators::GeneratorsModule* TemporaryBoostModule::GetGeneratorsModule() const
+{
+    return _generatorsLife ? _generators : nullptr;
+}
 
-void TemporaryBoostModule::SetGeneratorsModule(Generators::GeneratorsModule* generators) { _generators = generators; }
+void TemporaryBoostModule::SetGeneratorsModule(Generators::GeneratorsModule* generators)
+{
+    _generators = generators;
+    _generatorsLife = generators;
+}
 
 void TemporaryBoostModule::RunSetup(Framework::Callback callback)
 {
@@ -59,7 +66,7 @@ void TemporaryBoostModule::RunSetup(Framework::Callback callback)
     {
         Framework::Log::Error(kLogClass, "{0} has no settings; the boost uses the defaults", Key());
     }
-    if (!_generators)
+    if (GetGeneratorsModule() == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} names no generators module; the boost multiplies nothing", Key());
     }

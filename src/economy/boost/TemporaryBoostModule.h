@@ -55,7 +55,9 @@ private:
 
     TemporaryBoostsSettings* _settings = nullptr;
     std::unique_ptr<TemporaryBoostsSettings> _defaultSettings;
-    Platform::Ref<Generators::GeneratorsModule> _generators;
+    // Watched through its base: the generators module's own LifeToken() is the life of its tower.
+    Platform::Ref<Framework::Module> _generatorsLife;
+    Generators::GeneratorsModule* _generators = nullptr;
     std::unique_ptr<TemporaryBoostPersistenceManager> _persistence;
     std::unique_ptr<TemporaryBoostController> _controller;
 };
