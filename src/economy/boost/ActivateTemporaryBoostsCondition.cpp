@@ -7,6 +7,7 @@
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
 
+#include "platform/Engine.h"
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -18,6 +19,26 @@ namespace Economy::Boost {
 
 namespace {
     constexpr std::string_view kLogClass = "ActivateTemporaryBoostsCondition";
+
+    constexpr std::string_view kTermsAsset = "TemporaryBoostTerms";
+
+    /// The boost's own texts first, then the economy's.
+    std::string Translate(std::string_view term)
+    {
+        if (Platform::Engine::HasCurrent())
+        {
+            auto& resources = Platform::Engine::Current().GetResources();
+            if (resources.Exists(kTermsAsset))
+            {
+                const auto* table = resources.Load<TermsTable>(kTermsAsset);
+                if (table != nullptr && table->Has(term))
+                {
+                    return table->Get(term);
+                }
+            }
+        }
+        return TermsTable::Translate(term);
+    }
 
     std::string CountText(double value)
     {
@@ -162,7 +183,7 @@ void ActivateTemporaryBoostsConditionController::Dispose()
 
 std::string ActivateTemporaryBoostsConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(TermsTable::Translate(kMissionDescriptionKey), { CountText(_completeValue) });
+    return Framework::Log::Format(Translate(kMissionDescriptionKey), { CountText(_completeValue) });
 }
 
 void ActivateTemporaryBoostsConditionController::SetMissionIcon(Framework::Image& image) const

@@ -83,7 +83,8 @@ public:
     void Reset() override;
     void Dispose() override;
     std::string MissionDescriptionKey() const override { return std::string(kMissionDescriptionKey); }
-    /// The description's text with the needed count as {0}.
+    /// The description's text (from "TemporaryBoostTerms", else the economy's terms) with the
+    /// needed count as {0}.
     std::string MissionDescription() const override;
     /// Shows the condition's icon in `image` (loaded on a later frame).
     void SetMissionIcon(Framework::Image& image) const;

@@ -99,7 +99,7 @@ TEST_F(ActivateTemporaryBoostsConditionTest, FollowsTheBoostModuleThroughANewSet
 
 TEST_F(ActivateTemporaryBoostsConditionTest, DescribesItselfWithTheNeededCount)
 {
-    t.Engine().GetResources().AddSource("EconomyTerms", R"({"type": "TermsTable", "fields": {"_terms":
+    t.Engine().GetResources().AddSource("TemporaryBoostTerms", R"({"type": "TermsTable", "fields": {"_terms":
         {"Mission_ActivateTemporaryBoosts_Description": "Activate {0} boosts"}}})");
     Start();
     auto condition = Condition(Data("5"));

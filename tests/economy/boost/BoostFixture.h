@@ -40,7 +40,7 @@ public:
     {
         auto& resources = t.Engine().GetResources();
         std::string list;
-        for (const FloorSpec& floor : floors)
+        for (const auto& floor : floors)
         {
             list += (list.empty() ? "\"" : ", \"") + floor.name + "\"";
             resources.AddSource(floor.name, FloorJson(floor));
@@ -64,7 +64,7 @@ public:
             "_settings": "TemporaryBoostsSettings", "_generators": "Generators"}})");
         module = resources.Load<Economy::Generators::GeneratorsModule>("Generators");
         boost = resources.Load<Economy::Boost::TemporaryBoostModule>("TemporaryBoost");
-        for (const FloorSpec& floor : floors)
+        for (const auto& floor : floors)
         {
             auto* model = resources.Load<Economy::Generators::GeneratorModel>(floor.name);
             if (floor.autoCollect)
