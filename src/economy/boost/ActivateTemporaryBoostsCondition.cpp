@@ -6,7 +6,6 @@
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
-
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
@@ -18,44 +17,43 @@
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "ActivateTemporaryBoostsCondition";
+constexpr std::string_view kLogClass = "ActivateTemporaryBoostsCondition";
 
-    constexpr std::string_view kTermsAsset = "TemporaryBoostTerms";
+constexpr std::string_view kTermsAsset = "TemporaryBoostTerms";
 
-    /// The boost's own texts first, then the economy's.
-    std::string Translate(std::string_view term)
+/// The boost's own texts first, then the economy's.
+std::string Translate(std::string_view term)
+{
+    if (Platform::Engine::HasCurrent())
     {
-        if (Platform::Engine::HasCurrent())
+        auto& resources = Platform::Engine::Current().GetResources();
+        if (resources.Exists(kTermsAsset))
         {
-            auto& resources = Platform::Engine::Current().GetResources();
-            if (resources.Exists(kTermsAsset))
+            const auto* table = resources.Load<TermsTable>(kTermsAsset);
+            if (table != nullptr && table->Has(term))
             {
-                const auto* table = resources.Load<TermsTable>(kTermsAsset);
-                if (table != nullptr && table->Has(term))
-                {
-                    return table->Get(term);
-                }
+                return table->Get(term);
             }
         }
-        return TermsTable::Translate(term);
     }
-
-    std::string CountText(double value)
-    {
-        std::ostringstream out;
-        out.imbue(std::locale::classic());
-        out << value;
-        return out.str();
-    }
+    return TermsTable::Translate(term);
 }
+
+std::string CountText(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+} // namespace
 
 ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
     TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation)
     : _temporaryBoostModule(module)
     , _moduleKey(std::move(moduleKey))
     , _temporaryBoostsNeededEquation(std::move(neededEquation))
-{
-}
+{ }
 
 double ActivateTemporaryBoostsCondition::NeededCount() const
 {
@@ -78,8 +76,8 @@ std::unique_ptr<Framework::IConditionController> ActivateTemporaryBoostsConditio
     return std::make_unique<ActivateTemporaryBoostsConditionController>(*this);
 }
 
-std::unique_ptr<Framework::IConditionController> ActivateTemporaryBoostsCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+ActivateTemporaryBoostsCondition::GetController(double completeValue, double progress)
 {
     return std::make_unique<ActivateTemporaryBoostsConditionController>(*this, completeValue, progress);
 }
@@ -97,18 +95,19 @@ ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionCont
     ActivateTemporaryBoostsCondition& condition)
     : _condition(condition)
     , _completeValue(condition.NeededCount())
-{
-}
+{ }
 
 ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
     ActivateTemporaryBoostsCondition& condition, double completeValue, double progress)
     : _condition(condition)
     , _completeValue(completeValue)
     , _progress(progress)
-{
-}
+{ }
 
-ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController() { Dispose(); }
+ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController()
+{
+    Dispose();
+}
 
 bool ActivateTemporaryBoostsConditionController::Check()
 {
@@ -144,9 +143,8 @@ void ActivateTemporaryBoostsConditionController::ListenToController()
     TemporaryBoostController* controller = module != nullptr ? module->Controller() : nullptr;
     if (controller != nullptr)
     {
-        _boostAddedSubscription = controller->OnActiveBoostAdded().Subscribe([this](float /*duration*/) {
-            OnActiveBoostAdded();
-        });
+        _boostAddedSubscription =
+            controller->OnActiveBoostAdded().Subscribe([this](float /*duration*/) { OnActiveBoostAdded(); });
     }
 }
 
@@ -183,7 +181,7 @@ void ActivateTemporaryBoostsConditionController::Dispose()
 
 std::string ActivateTemporaryBoostsConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(Translate(kMissionDescriptionKey), { CountText(_completeValue) });
+    return Framework::Log::Format(Translate(kMissionDescriptionKey), {CountText(_completeValue)});
 }
 
 void ActivateTemporaryBoostsConditionController::SetMissionIcon(Framework::Image& image) const
@@ -208,8 +206,10 @@ void ActivateTemporaryBoostsConditionConfig::Write(Platform::FieldWriter& data) 
 
 std::unique_ptr<Framework::ICondition> ActivateTemporaryBoostsConditionConfig::Get() const
 {
-    return std::make_unique<ActivateTemporaryBoostsCondition>(FindTemporaryBoostModule(temporaryBoostModule, kLogClass),
-        temporaryBoostModule, temporaryBoostsNeededEquation.Get("temporaryBoostsNeededEquation"));
+    return std::make_unique<ActivateTemporaryBoostsCondition>(
+        FindTemporaryBoostModule(temporaryBoostModule, kLogClass),
+        temporaryBoostModule,
+        temporaryBoostsNeededEquation.Get("temporaryBoostsNeededEquation"));
 }
 
 } // namespace Economy::Boost

@@ -3,7 +3,6 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "platform/Event.h"
 #include "platform/Object.h"
 
@@ -30,6 +29,7 @@ public:
 
     /// Null when there is no such module or it is gone.
     TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+
     /// How many activations are needed: the equation with no variables; 1 (logged) when there is
     /// no equation or it gives no usable count.
     double NeededCount() const;
@@ -58,19 +58,22 @@ public:
         ActivateTemporaryBoostsCondition& condition, double completeValue, double progress);
     ~ActivateTemporaryBoostsConditionController() override;
     ActivateTemporaryBoostsConditionController(const ActivateTemporaryBoostsConditionController&) = delete;
-    ActivateTemporaryBoostsConditionController& operator=(const ActivateTemporaryBoostsConditionController&)
-        = delete;
+    ActivateTemporaryBoostsConditionController& operator=(const ActivateTemporaryBoostsConditionController&) = delete;
 
     Platform::Sink<Framework::IConditionController&> OnProgress() override
     {
         return Platform::Sink<Framework::IConditionController&>(_onProgress);
     }
+
     Platform::Sink<Framework::IConditionController&> OnComplete() override
     {
         return Platform::Sink<Framework::IConditionController&>(_onComplete);
     }
+
     double Progress() const override { return _progress; }
+
     double CompleteValue() const override { return _completeValue; }
+
     bool IsCompleted() const { return _completed; }
 
     /// Met once the activations counted reach the complete value; raises OnComplete the first time.
@@ -82,7 +85,9 @@ public:
     /// Not met, nothing counted, the complete value computed again.
     void Reset() override;
     void Dispose() override;
+
     std::string MissionDescriptionKey() const override { return std::string(kMissionDescriptionKey); }
+
     /// The description's text (from "TemporaryBoostTerms", else the economy's terms) with the
     /// needed count as {0}.
     std::string MissionDescription() const override;
@@ -109,13 +114,14 @@ private:
 class ActivateTemporaryBoostsConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.ActivateTemporaryBoostsConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.ActivateTemporaryBoostsConditionConfig";
 
     std::string temporaryBoostModule;
     Framework::EquationConfig temporaryBoostsNeededEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     /// The model, with the module of that key and the equation built from its record (each

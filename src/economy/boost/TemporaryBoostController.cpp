@@ -8,7 +8,6 @@
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/log/Log.h"
 #include "framework/timers/TimeHelper.h"
-
 #include "platform/Engine.h"
 
 #include <algorithm>
@@ -17,7 +16,7 @@
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "TemporaryBoostController";
+constexpr std::string_view kLogClass = "TemporaryBoostController";
 }
 
 TemporaryBoostController::TemporaryBoostController(TemporaryBoostModule& context)
@@ -50,9 +49,15 @@ TemporaryBoostController::TemporaryBoostController(TemporaryBoostModule& context
     _hasBoostEndTime = true;
 }
 
-TemporaryBoostController::~TemporaryBoostController() { Dispose(); }
+TemporaryBoostController::~TemporaryBoostController()
+{
+    Dispose();
+}
 
-double TemporaryBoostController::Now() { return Framework::TimeHelper::RealtimeSinceStartup(); }
+double TemporaryBoostController::Now()
+{
+    return Framework::TimeHelper::RealtimeSinceStartup();
+}
 
 Generators::GeneratorsController* TemporaryBoostController::Generators() const
 {
@@ -60,9 +65,15 @@ Generators::GeneratorsController* TemporaryBoostController::Generators() const
     return generators != nullptr ? generators->Controller() : nullptr;
 }
 
-bool TemporaryBoostController::IsBoostActive() const { return _activeBoostEndTime > Now(); }
+bool TemporaryBoostController::IsBoostActive() const
+{
+    return _activeBoostEndTime > Now();
+}
 
-double TemporaryBoostController::RemainingTime() const { return std::max(0.0, _activeBoostEndTime - Now()); }
+double TemporaryBoostController::RemainingTime() const
+{
+    return std::max(0.0, _activeBoostEndTime - Now());
+}
 
 void TemporaryBoostController::Init()
 {
@@ -210,8 +221,8 @@ void TemporaryBoostController::ApplyFactor()
     Generators::GeneratorsController* generators = module != nullptr ? module->Controller() : nullptr;
     if (generators == nullptr)
     {
-        Framework::Log::Error(kLogClass, "{0}: the generators are not set up; the boost multiplies nothing",
-            _context.Key());
+        Framework::Log::Error(
+            kLogClass, "{0}: the generators are not set up; the boost multiplies nothing", _context.Key());
         return;
     }
     const double factor = static_cast<double>(_powerMultiplier);
@@ -247,8 +258,8 @@ void TemporaryBoostController::StartEndCheck()
     }
     Platform::Scheduler& scheduler = Platform::Engine::Current().GetScheduler();
     scheduler.Cancel(_activeBoostCoroutine);
-    _activeBoostCoroutine
-        = scheduler.Every(kEndCheckInterval, [this]() { CheckEnd(); }, &_context, Platform::ETimeKind::Real);
+    _activeBoostCoroutine = scheduler.Every(
+        kEndCheckInterval, [this]() { CheckEnd(); }, &_context, Platform::ETimeKind::Real);
 }
 
 void TemporaryBoostController::CheckEnd()

@@ -41,9 +41,11 @@ public:
     void IncrementPowerMultiplier(float increment);
 
     float PowerMultiplier() const { return _powerMultiplier; }
+
     /// The running boost's end; 0 when no boost was loaded or added; negative after loading a
     /// boost that ended long before start-up.
     double ActiveBoostEndTime() const { return _activeBoostEndTime; }
+
     bool IsBoostActive() const;
     /// Seconds of boost left; 0 when none runs.
     double RemainingTime() const;
@@ -56,6 +58,7 @@ public:
     /// Raised when a boost starts from no boost and when it ends; not when time is added to a
     /// running boost.
     Platform::Sink<> OnActiveBoostChange() { return Platform::Sink<>(_onActiveBoostChange); }
+
     /// Raised after every addition of boost time with the duration asked for (before the cap).
     Platform::Sink<float> OnActiveBoostAdded() { return Platform::Sink<float>(_onActiveBoostAdded); }
 

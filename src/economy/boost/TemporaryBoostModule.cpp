@@ -5,19 +5,21 @@
 #include "economy/boost/TemporaryBoostsSettings.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
-
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "TemporaryBoostModule";
+constexpr std::string_view kLogClass = "TemporaryBoostModule";
 }
 
 TemporaryBoostModule::TemporaryBoostModule() = default;
 
-TemporaryBoostModule::~TemporaryBoostModule() { DisposeRuntime(); }
+TemporaryBoostModule::~TemporaryBoostModule()
+{
+    DisposeRuntime();
+}
 
 void TemporaryBoostModule::Deserialize(const Platform::FieldReader& fields)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -32,12 +31,16 @@ public:
 
     /// The settings; the defaults (logged at set-up) when the asset names none.
     TemporaryBoostsSettings& Settings() const;
+
     void SetSettings(TemporaryBoostsSettings* settings) { _settings = settings; }
+
     /// Null when the asset names none (logged at set-up) or the module is gone.
     Generators::GeneratorsModule* GetGeneratorsModule() const;
     void SetGeneratorsModule(Generators::GeneratorsModule* generators);
+
     /// Null before set-up and after a stop.
     TemporaryBoostController* Controller() const { return _controller.get(); }
+
     TemporaryBoostPersistenceManager* Persistence() const { return _persistence.get(); }
 
     /// The base stop; then the persistence manager and the controller are disposed (the factor

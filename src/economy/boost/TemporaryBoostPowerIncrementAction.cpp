@@ -3,7 +3,6 @@
 #include "economy/boost/TemporaryBoostController.h"
 #include "economy/boost/TemporaryBoostModule.h"
 #include "economy/boost/TemporaryBoostModuleLookup.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -12,7 +11,7 @@
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "TemporaryBoostPowerIncrementAction";
+constexpr std::string_view kLogClass = "TemporaryBoostPowerIncrementAction";
 }
 
 TemporaryBoostPowerIncrementAction::TemporaryBoostPowerIncrementAction(
@@ -20,8 +19,7 @@ TemporaryBoostPowerIncrementAction::TemporaryBoostPowerIncrementAction(
     : _temporaryBoostModule(module)
     , _moduleKey(std::move(moduleKey))
     , _increment(increment)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> TemporaryBoostPowerIncrementAction::GetController()
 {
@@ -40,8 +38,7 @@ std::unique_ptr<Framework::IActionConfig> TemporaryBoostPowerIncrementAction::Ge
 TemporaryBoostPowerIncrementActionController::TemporaryBoostPowerIncrementActionController(
     TemporaryBoostPowerIncrementAction& action)
     : _action(action)
-{
-}
+{ }
 
 bool TemporaryBoostPowerIncrementActionController::Execute(std::span<const double> /*args*/)
 {

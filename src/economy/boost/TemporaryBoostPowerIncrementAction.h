@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/IAction.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -22,6 +21,7 @@ public:
 
     /// Null when there is no such module or it is gone.
     TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+
     float Increment() const { return _increment; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -53,13 +53,14 @@ private:
 class TemporaryBoostPowerIncrementActionConfig final : public Framework::IActionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.TemporaryBoostPowerIncrementActionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.TemporaryBoostPowerIncrementActionConfig";
 
     std::string temporaryBoostModule;
     float increment = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     /// Refuses (false, logged) an increment that is not a number.
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;

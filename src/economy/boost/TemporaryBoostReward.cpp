@@ -4,7 +4,6 @@
 #include "economy/boost/TemporaryBoostModule.h"
 #include "economy/boost/TemporaryBoostModuleLookup.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -13,15 +12,14 @@
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "TemporaryBoostReward";
+constexpr std::string_view kLogClass = "TemporaryBoostReward";
 }
 
 TemporaryBoostReward::TemporaryBoostReward(TemporaryBoostModule* module, std::string moduleKey, float duration)
     : _temporaryBoostModule(module)
     , _moduleKey(std::move(moduleKey))
     , _duration(duration)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IRewardController> TemporaryBoostReward::GetController()
 {
@@ -39,10 +37,12 @@ std::unique_ptr<Framework::IRewardConfig> TemporaryBoostReward::GetConfig() cons
 
 TemporaryBoostRewardController::TemporaryBoostRewardController(TemporaryBoostReward& reward)
     : _reward(reward)
-{
-}
+{ }
 
-void TemporaryBoostRewardController::Take() { Take(1.0f); }
+void TemporaryBoostRewardController::Take()
+{
+    Take(1.0f);
+}
 
 void TemporaryBoostRewardController::Take(float multiplier)
 {
@@ -50,7 +50,9 @@ void TemporaryBoostRewardController::Take(float multiplier)
     TemporaryBoostController* controller = module != nullptr ? module->Controller() : nullptr;
     if (controller == nullptr)
     {
-        Framework::Log::Error(kLogClass, "the temporary boost module is not set up; {0} s of boost are lost",
+        Framework::Log::Error(
+            kLogClass,
+            "the temporary boost module is not set up; {0} s of boost are lost",
             _reward.Duration() * multiplier);
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/IReward.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -21,6 +20,7 @@ public:
 
     /// Null when there is no such module or it is gone.
     TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+
     float Duration() const { return _duration; }
 
     std::unique_ptr<Framework::IRewardController> GetController() override;
@@ -41,6 +41,7 @@ public:
     const TemporaryBoostReward& Reward() const { return _reward; }
 
     bool CanBeMultiplied() const override { return true; }
+
     /// Adds the reward's duration to the boost; lost (logged) while the module is not set up.
     void Take() override;
     /// Adds `multiplier` times the duration.
@@ -54,13 +55,14 @@ private:
 class TemporaryBoostRewardConfig final : public Framework::IRewardConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.TemporaryBoostRewardConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.TemporaryBoost.TemporaryBoostRewardConfig";
 
     std::string temporaryBoostModule;
     float duration = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     /// Refuses (false, logged) a duration that is not a number of seconds, 0 or more.
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;

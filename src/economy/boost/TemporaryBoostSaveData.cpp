@@ -28,7 +28,7 @@ void MsgPackFormatter<Economy::Boost::TemporaryBoostSaveData>::Write(
 bool MsgPackFormatter<Economy::Boost::TemporaryBoostSaveData>::Read(
     MsgPackReader& reader, Economy::Boost::TemporaryBoostSaveData& value)
 {
-    value = Economy::Boost::TemporaryBoostSaveData {};
+    value = Economy::Boost::TemporaryBoostSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -12,10 +12,10 @@ class TemporaryBoostSaveData
 {
 public:
     TemporaryBoostSaveData() = default;
+
     explicit TemporaryBoostSaveData(double activeBoostEndTimestamp)
         : _activeBoostEndTimestamp(activeBoostEndTimestamp)
-    {
-    }
+    { }
 
     double ActiveBoostEndTimestamp() const { return _activeBoostEndTimestamp; }
 

@@ -6,7 +6,6 @@
 #include "economy/boost/TemporaryBoostReward.h"
 #include "economy/boost/TemporaryBoostsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/Engine.h"
 
 namespace Economy::Boost {

@@ -1,7 +1,6 @@
 #include "economy/boost/TemporaryBoostsSettings.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 
 #include <cmath>
@@ -9,7 +8,7 @@
 namespace Economy::Boost {
 
 namespace {
-    constexpr std::string_view kLogClass = "TemporaryBoostsSettings";
+constexpr std::string_view kLogClass = "TemporaryBoostsSettings";
 }
 
 void TemporaryBoostsSettings::Deserialize(const Platform::FieldReader& fields)
@@ -31,8 +30,12 @@ void TemporaryBoostsSettings::SetPowerMultiplier(float powerMultiplier)
 {
     if (!std::isfinite(powerMultiplier) || powerMultiplier <= 0.0f)
     {
-        Framework::Log::Error(kLogClass, "{0}: a boost factor of {1} is not usable; the boost multiplies by {2}",
-            Name(), powerMultiplier, _powerMultiplier);
+        Framework::Log::Error(
+            kLogClass,
+            "{0}: a boost factor of {1} is not usable; the boost multiplies by {2}",
+            Name(),
+            powerMultiplier,
+            _powerMultiplier);
         return;
     }
     _powerMultiplier = powerMultiplier;
@@ -45,7 +48,9 @@ void TemporaryBoostsSettings::SetMaxDuration(bool useMaxDuration, float maxDurat
         if (useMaxDuration)
         {
             Framework::Log::Error(
-                kLogClass, "{0}: a maximum boost time of {1} s is not usable; the boost time is not capped", Name(),
+                kLogClass,
+                "{0}: a maximum boost time of {1} s is not usable; the boost time is not capped",
+                Name(),
                 maxDuration);
         }
         _useMaxDuration = false;

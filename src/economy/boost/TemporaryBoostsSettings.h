@@ -13,7 +13,9 @@ public:
     static constexpr float kDefaultPowerMultiplier = 2.0f;
 
     float PowerMultiplier() const { return _powerMultiplier; }
+
     bool UseMaxDuration() const { return _useMaxDuration; }
+
     float MaxDuration() const { return _maxDuration; }
 
     /// A factor that is not a positive number keeps the default (logged): the boost divides by

@@ -1,12 +1,11 @@
 #include "BoostFixture.h"
-
 #include "economy/boost/ActivateTemporaryBoostsCondition.h"
 #include "framework/config/ConfigRecord.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,10 +21,12 @@ protected:
             "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": {"value": )"
             + needed + "}}}";
     }
+
     std::unique_ptr<Framework::ICondition> Condition(const std::string& data)
     {
         return Framework::ConditionConfig(std::string(ActivateTemporaryBoostsConditionConfig::kTypeName), data).Get();
     }
+
     void Listen(Framework::IConditionController& controller)
     {
         onProgress = controller.OnProgress().Subscribe([this](Framework::IConditionController&) { progressed++; });

@@ -25,12 +25,12 @@ class BoostFixture : public GeneratorsFixture
 public:
     BoostFixture()
     {
-        floors = { { "Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f, true } };
+        floors = {{"Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f, true}};
         conditionsMet = true;
         boostSettings = {
-            { "_persistenceProvider", R"("TidemoorPersistenceProvider")" },
-            { "_versionName", R"("2")" },
-            { "_powerMultiplier", "2" },
+            {"_persistenceProvider", R"("TidemoorPersistenceProvider")"},
+            {"_versionName", R"("2")"},
+            {"_powerMultiplier", "2"},
         };
     }
 
@@ -75,7 +75,7 @@ public:
                 model->SetAutoCollectCondition(std::move(condition));
             }
         }
-        manager.SetItems({}, {}, {}, { economy, module, boost });
+        manager.SetItems({}, {}, {}, {economy, module, boost});
         manager.Load();
         t.StepUntil([&] { return module->IsSetup(); });
         if (onSetUp)
@@ -90,14 +90,14 @@ public:
     }
 
     Economy::Boost::TemporaryBoostController& Boost() { return *boost->Controller(); }
+
     std::filesystem::path BoostFile() const { return t.DataDir() / "TemporaryBoost_2.gd"; }
 
     /// The boost record on disk; a new record when there is none.
     Economy::Boost::TemporaryBoostSaveData ReadBoostFile() const
     {
         std::ifstream file(BoostFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes(
-            (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Economy::Boost::TemporaryBoostSaveData data;
         Framework::MsgPackDecode(std::span<const uint8_t>(bytes), data);
         return data;
@@ -108,10 +108,12 @@ public:
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+
     /// A boost record whose end lies `secondsFromNow` after the wall clock's now.
     void WriteBoostEnd(double secondsFromNow)
     {
-        WriteFile(BoostFile(),
+        WriteFile(
+            BoostFile(),
             Framework::MsgPackEncode(
                 Economy::Boost::TemporaryBoostSaveData(Framework::TimeHelper::GetTimestamp() + secondsFromNow)));
     }

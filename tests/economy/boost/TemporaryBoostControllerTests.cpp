@@ -1,13 +1,13 @@
 #include "BoostFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,9 @@ protected:
         subscriptions.push_back(Boost().OnActiveBoostAdded().Subscribe(
             [this](float seconds) { events.push_back("added " + GeneratorsFixture::Num(seconds)); }));
     }
+
     double Now() { return t.Engine().GetTime().RealtimeSinceStartup(); }
+
     double TemporaryFactor() { return Floor(0).PowerTemporaryMultiplier(); }
 
     std::vector<std::string> events;
@@ -33,7 +35,7 @@ protected:
 
 TEST_F(TemporaryBoostControllerTest, StartingMultipliesEveryFloorAtOnceAndSavesTheEnd)
 {
-    floors.push_back({ "Floor2", 4.0f, 10.0, 10.0f, 100.0, 1.5f, true });
+    floors.push_back({"Floor2", 4.0f, 10.0, 10.0f, 100.0, 1.5f, true});
     StartListening();
     Floor(1).SetLevel(3);
     const double power0 = Floor(0).Power();
@@ -42,7 +44,7 @@ TEST_F(TemporaryBoostControllerTest, StartingMultipliesEveryFloorAtOnceAndSavesT
 
     Boost().AddActiveBoost(60.0f);
     const double endTimestamp = Framework::TimeHelper::GetTimestamp() + 60.0;
-    EXPECT_EQ(events, (std::vector<std::string> { "change", "added 60" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "added 60"}));
     EXPECT_TRUE(Boost().IsBoostActive());
     EXPECT_DOUBLE_EQ(Boost().ActiveBoostEndTime(), Now() + 60.0);
     EXPECT_EQ(Floor(0).Power(), 2.0 * power0);
@@ -70,7 +72,7 @@ TEST_F(TemporaryBoostControllerTest, EndsWithinATenthOfASecondAndDividesTheRaise
     EXPECT_LE(Now() - endedAt, 0.1 + 0.011);
     EXPECT_EQ(Floor(0).Power(), power);
     EXPECT_EQ(Floor(0).PowerMultiplier(), multiplier);
-    EXPECT_EQ(events, (std::vector<std::string> { "change", "added 10", "change" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "added 10", "change"}));
 
     t.Step();
     EXPECT_EQ(ReadBoostFile().ActiveBoostEndTimestamp(), 0.0);
@@ -99,7 +101,7 @@ TEST_F(TemporaryBoostControllerTest, ABoostAddedJustAfterTheEndNeverCarriesTheFa
 
     Boost().AddActiveBoost(5.0f);
     EXPECT_EQ(TemporaryFactor(), 2.0);
-    EXPECT_EQ(events, (std::vector<std::string> { "change", "added 1", "change", "change", "added 5" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "added 1", "change", "change", "added 5"}));
     t.Advance(5.2, 0.05);
     EXPECT_EQ(TemporaryFactor(), 1.0);
     EXPECT_EQ(events.size(), 6U);
@@ -109,8 +111,7 @@ TEST_F(TemporaryBoostControllerTest, TimeThatIsNotAPositiveNumberAndFactorsBelow
 {
     Testing::CapturingLogSink log;
     StartListening();
-    for (float seconds : { 0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(),
-             std::numeric_limits<float>::infinity() })
+    for (float seconds : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         Boost().AddActiveBoost(seconds);
     }
@@ -119,7 +120,7 @@ TEST_F(TemporaryBoostControllerTest, TimeThatIsNotAPositiveNumberAndFactorsBelow
     EXPECT_EQ(log.Count("a boost of"), 4U);
 
     Boost().AddActiveBoost(5.0f);
-    for (float increment : { -2.0f, -7.0f, std::numeric_limits<float>::quiet_NaN() })
+    for (float increment : {-2.0f, -7.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         Boost().IncrementPowerMultiplier(increment);
     }
@@ -169,11 +170,13 @@ struct ExtendCase
     double expectedLeft;
 };
 
-void PrintTo(const ExtendCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExtendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TemporaryBoostExtendTest : public testing::TestWithParam<ExtendCase>, public Testing::BoostFixture
-{
-};
+{ };
 
 TEST_P(TemporaryBoostExtendTest, AddsToTheTimeLeftWithinTheCapWithoutAChange)
 {
@@ -191,14 +194,16 @@ TEST_P(TemporaryBoostExtendTest, AddsToTheTimeLeftWithinTheCapWithoutAChange)
     Boost().AddActiveBoost(c.added);
     EXPECT_NEAR(Boost().RemainingTime(), c.expectedLeft, 1e-6);
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(added, std::vector<float> { c.added });
+    EXPECT_EQ(added, std::vector<float>{c.added});
     EXPECT_EQ(Floor(0).PowerTemporaryMultiplier(), 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TemporaryBoostExtendTest,
-    testing::Values(ExtendCase { "Uncapped", false, 0.0f, 100.0f, 50.0, 80.0f, 130.0 },
-        ExtendCase { "CappedAtTheMaximum", true, 100.0f, 100.0f, 50.0, 80.0f, 100.0 },
-        ExtendCase { "WithinTheMaximum", true, 100.0f, 100.0f, 50.0, 30.0f, 80.0 }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemporaryBoostExtendTest,
+    testing::Values(
+        ExtendCase{"Uncapped", false, 0.0f, 100.0f, 50.0, 80.0f, 130.0},
+        ExtendCase{"CappedAtTheMaximum", true, 100.0f, 100.0f, 50.0, 80.0f, 100.0},
+        ExtendCase{"WithinTheMaximum", true, 100.0f, 100.0f, 50.0, 30.0f, 80.0}),
     [](const testing::TestParamInfo<ExtendCase>& p) { return std::string(p.param.name); });
 
 // ---- Offline share ----
@@ -214,11 +219,13 @@ struct OfflineShareCase
     double expected;
 };
 
-void PrintTo(const OfflineShareCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OfflineShareCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TemporaryBoostOfflineShareTest : public testing::TestWithParam<OfflineShareCase>, public Testing::BoostFixture
-{
-};
+{ };
 
 TEST_P(TemporaryBoostOfflineShareTest, IsTheBoostedPartOfTheCountedTimeAway)
 {
@@ -233,14 +240,16 @@ TEST_P(TemporaryBoostOfflineShareTest, IsTheBoostedPartOfTheCountedTimeAway)
     EXPECT_NEAR(Boost().OfflineRewardFactor(c.away), c.expected, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TemporaryBoostOfflineShareTest,
-    testing::Values(OfflineShareCase { "EndedPartWayThrough", 3.0f, 7200.0f, 3600.0f, -2400.0, 1.0 + 1200.0 * 2.0 / 3600.0 },
-        OfflineShareCase { "StillRunning", 3.0f, 7200.0f, 3600.0f, 600.0, 3.0 },
-        OfflineShareCase { "EndedAsTheTimeAwayBegan", 3.0f, 7200.0f, 3600.0f, -3600.0, 1.0 },
-        OfflineShareCase { "EndedLongBefore", 3.0f, 7200.0f, 3600.0f, -90000.0, 1.0 },
-        OfflineShareCase { "PartOfTheCappedTime", 3.0f, 3600.0f, 7200.0f, -5400.0, 2.0 },
-        OfflineShareCase { "BoostedBeyondTheCap", 3.0f, 3600.0f, 7200.0f, -1000.0, 3.0 },
-        OfflineShareCase { "NoBoostEver", 3.0f, 7200.0f, 3600.0f, std::nullopt, 1.0 }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemporaryBoostOfflineShareTest,
+    testing::Values(
+        OfflineShareCase{"EndedPartWayThrough", 3.0f, 7200.0f, 3600.0f, -2400.0, 1.0 + 1200.0 * 2.0 / 3600.0},
+        OfflineShareCase{"StillRunning", 3.0f, 7200.0f, 3600.0f, 600.0, 3.0},
+        OfflineShareCase{"EndedAsTheTimeAwayBegan", 3.0f, 7200.0f, 3600.0f, -3600.0, 1.0},
+        OfflineShareCase{"EndedLongBefore", 3.0f, 7200.0f, 3600.0f, -90000.0, 1.0},
+        OfflineShareCase{"PartOfTheCappedTime", 3.0f, 3600.0f, 7200.0f, -5400.0, 2.0},
+        OfflineShareCase{"BoostedBeyondTheCap", 3.0f, 3600.0f, 7200.0f, -1000.0, 3.0},
+        OfflineShareCase{"NoBoostEver", 3.0f, 7200.0f, 3600.0f, std::nullopt, 1.0}),
     [](const testing::TestParamInfo<OfflineShareCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "BoostFixture.h"
-
 #include "economy/generators/GeneratorsSaveData.h"
-
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,6 +27,7 @@ struct OfflinePayments
                 [this](float /*seconds*/, double amount) { paid.push_back(amount); }));
         };
     }
+
     double Factor(size_t i) const { return paid.at(i) / before.at(i); }
 
     std::vector<double> before;
@@ -92,7 +92,7 @@ TEST(TemporaryBoostModule, TheBoostedShareOfTheTimeAwayIsPaidOnce)
     // it ended long before this start.
     Economy::Generators::GeneratorsSaveData tower;
     tower._saveTimestamp = TimeHelper::GetTimestamp() - 3600.0;
-    tower._list = std::vector<Economy::Generators::GeneratorData> { { 1, 0.0f } };
+    tower._list = std::vector<Economy::Generators::GeneratorData>{{1, 0.0f}};
     fixture.WriteFile(fixture.t.DataDir() / "Generators_2.gd", Framework::MsgPackEncode(tower));
     fixture.WriteBoostEnd(-2400.0);
     OfflinePayments payments(fixture);
@@ -135,7 +135,10 @@ struct RecordCase
     const char* logged;
 };
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<uint8_t> EndAt(double timestamp)
 {
@@ -143,8 +146,7 @@ std::vector<uint8_t> EndAt(double timestamp)
 }
 
 class TemporaryBoostRecordTest : public testing::TestWithParam<RecordCase>, public BoostFixture
-{
-};
+{ };
 
 TEST_P(TemporaryBoostRecordTest, RestoresNoBoostAndNoOfflineShare)
 {
@@ -166,13 +168,15 @@ TEST_P(TemporaryBoostRecordTest, RestoresNoBoostAndNoOfflineShare)
     EXPECT_EQ(Floor(0).PowerTemporaryMultiplier(), 2.0) << "a new boost still works";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TemporaryBoostRecordTest,
-    testing::Values(RecordCase { "NoFile", std::nullopt, nullptr }, RecordCase { "Zero", EndAt(0.0), nullptr },
-        RecordCase { "Negative", EndAt(-5.0), nullptr }, RecordCase { "Nil", std::vector<uint8_t> { 0xc0 }, nullptr },
-        RecordCase { "EmptyArray", std::vector<uint8_t> { 0x90 }, nullptr },
-        RecordCase { "NotANumber", EndAt(std::numeric_limits<double>::quiet_NaN()), "is not a time" },
-        RecordCase { "Infinite", EndAt(std::numeric_limits<double>::infinity()), "is not a time" },
-        RecordCase { "AStringForTheEnd", std::vector<uint8_t> { 0x91, 0xa1, 'x' }, "TemporaryBoost_2.gd" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemporaryBoostRecordTest,
+    testing::Values(
+        RecordCase{"NoFile", std::nullopt, nullptr}, RecordCase{"Zero", EndAt(0.0), nullptr},
+        RecordCase{"Negative", EndAt(-5.0), nullptr}, RecordCase{"Nil", std::vector<uint8_t>{0xc0}, nullptr},
+        RecordCase{"EmptyArray", std::vector<uint8_t>{0x90}, nullptr},
+        RecordCase{"NotANumber", EndAt(std::numeric_limits<double>::quiet_NaN()), "is not a time"},
+        RecordCase{"Infinite", EndAt(std::numeric_limits<double>::infinity()), "is not a time"},
+        RecordCase{"AStringForTheEnd", std::vector<uint8_t>{0x91, 0xa1, 'x'}, "TemporaryBoost_2.gd"}),
     [](const testing::TestParamInfo<RecordCase>& p) { return std::string(p.param.name); });
 
 } // namespace

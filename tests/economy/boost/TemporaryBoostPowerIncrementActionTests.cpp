@@ -1,13 +1,12 @@
 #include "BoostFixture.h"
-
 #include "economy/boost/TemporaryBoostPowerIncrementAction.h"
 #include "framework/config/ConfigRecord.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,7 +35,7 @@ TEST_F(TemporaryBoostPowerIncrementActionTest, IsDroppedBeforeInitialisationAndA
     EXPECT_FALSE(executedEarly);
     EXPECT_EQ(Boost().PowerMultiplier(), 2.0f) << "an execution before initialisation changes nothing";
 
-    const std::vector<double> ignored { 7.0, 3.0 };
+    const std::vector<double> ignored{7.0, 3.0};
     EXPECT_TRUE(controller->Execute(ignored));
     EXPECT_EQ(Boost().PowerMultiplier(), 2.5f);
     Boost().AddActiveBoost(10.0f);

@@ -1,11 +1,10 @@
 #include "BoostFixture.h"
-
 #include "economy/boost/TemporaryBoostReward.h"
 #include "framework/config/ConfigRecord.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,8 +16,7 @@ Framework::RewardConfig Record(const std::string& data)
 }
 
 class TemporaryBoostRewardTest : public testing::Test, public Testing::BoostFixture
-{
-};
+{ };
 
 TEST_F(TemporaryBoostRewardTest, TakingAddsTheDurationOrItsMultipleAndTheRecordComesBack)
 {

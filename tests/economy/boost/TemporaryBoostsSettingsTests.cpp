@@ -1,12 +1,10 @@
-#include "economy/boost/TemporaryBoostsSettings.h"
-
 #include "app/GameTypes.h"
-
+#include "economy/boost/TemporaryBoostsSettings.h"
 #include "support/TestEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(TemporaryBoostsSettings, UnusableFactorsAndCapsFallBackToSafeValues)
 {
