@@ -102,7 +102,16 @@ ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionCont
     : _condition(condition)
     , _completeValue(completeValue)
     , _progress(progress)
-{ }
+{
+    // The two values come from a saved mission: a damaged one starts counting afresh.
+    if (!std::isfinite(_completeValue) || !std::isfinite(_progress) || _progress < 0.0)
+    {
+        Framework::Log::Error(
+            kLogClass, "a saved mission of {0} of {1} boosts is not a count; it starts again", progress, completeValue);
+        _completeValue = condition.NeededCount();
+        _progress = 0.0;
+    }
+}
 
 ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController()
 {

@@ -2,6 +2,7 @@
 #include "economy/boost/ActivateTemporaryBoostsCondition.h"
 #include "framework/config/ConfigRecord.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,12 @@ TEST_F(ActivateTemporaryBoostsConditionTest, ARestoredCountResumesAndResetStarts
     EXPECT_EQ(controller->Progress(), 0.0);
     EXPECT_EQ(controller->CompleteValue(), 3.0);
     EXPECT_FALSE(controller->Check());
+
+    Testing::CapturingLogSink log;
+    auto damaged = condition->GetController(std::numeric_limits<double>::quiet_NaN(), 2.0);
+    EXPECT_EQ(damaged->CompleteValue(), 3.0);
+    EXPECT_EQ(damaged->Progress(), 0.0);
+    EXPECT_TRUE(log.Contains("is not a count"));
 }
 
 TEST_F(ActivateTemporaryBoostsConditionTest, FollowsTheBoostModuleThroughANewSetUp)
