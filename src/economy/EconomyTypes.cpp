@@ -1,5 +1,6 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/boost/TemporaryBoostTypes.h"
 #include "economy/currencies/CurrenciesTypes.h"
 #include "economy/generators/GeneratorsTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
 {
     RegisterCurrenciesTypes(engine);
     Generators::RegisterGeneratorsTypes(engine);
+    Boost::RegisterTemporaryBoostTypes(engine);
 }
 
 } // namespace Economy
