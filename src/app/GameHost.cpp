@@ -6,6 +6,7 @@
 #include "framework/scenes/Scene.h"
 
 #include "platform/CrashReporter.h"
+#include "platform/RemoteConfigService.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -61,6 +62,12 @@ GameHost::GameHost(HostOptions options)
     }
     _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
     Platform::CrashReporter::Install(_options.dataDir);
+
+    // Remote configuration comes from a local file; a missing one is a failed fetch.
+    Platform::RemoteConfigServiceOptions remote;
+    remote.file = _options.remoteConfig.empty() ? _options.dataDir / "remote-config.json" : _options.remoteConfig;
+    Framework::Log::Notice(kLogClass, "Remote configuration is read from " + remote.file.string());
+    Platform::RemoteConfigService::Install(std::make_unique<Platform::RemoteConfigService>(std::move(remote)));
 }
 
 GameHost::~GameHost()

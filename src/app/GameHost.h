@@ -16,6 +16,7 @@ struct HostOptions
 {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
+    /// The file the remote-configuration stand-in reads; empty: "remote-config.json" in the data folder.
     std::filesystem::path remoteConfig;
     /// No window; time is virtual and steps 1/60 s per frame as fast as the CPU allows.
     bool headless = true;

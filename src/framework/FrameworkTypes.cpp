@@ -1,6 +1,10 @@
 #include "framework/FrameworkTypes.h"
 
+#include "framework/assets/AssetsTypes.h"
+#include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/pause/PauseManager.h"
+#include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
@@ -16,12 +20,17 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     assets.Register<Scene>("Scene");
     assets.Register<SceneContext>("SceneContext");
     assets.Register<BuildSettings>("BuildSettings");
+    assets.Register<TidemoorPersistenceProvider>("TidemoorPersistenceProvider");
 
     auto& components = engine.ComponentTypes();
     components.Register<Bootstrap>("Bootstrap");
     components.Register<UpdateManager>("UpdateManager");
     components.Register<LateUpdateManager>("LateUpdateManager");
     components.Register<FixedUpdateManager>("FixedUpdateManager");
+    components.Register<PauseManager>("PauseManager");
+
+    RegisterAssetsAndRemoteTypes(engine);
+    RegisterFrameworkRecords();
 }
 
 } // namespace Framework

@@ -39,6 +39,8 @@ Engine::Engine(EngineOptions options)
         _backend = std::make_unique<NullBackend>();
     }
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
+    _preferences = std::make_unique<Preferences>(
+        _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
     _scenes = std::make_unique<SceneSystem>(*this);
@@ -55,6 +57,8 @@ Engine::~Engine()
     _scenes.reset();
     _resources.reset();
     _worker.reset();
+    _preferences->Save();
+    _preferences.reset();
     s_current = nullptr;
 }
 

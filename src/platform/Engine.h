@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Scenes.h"
 #include "platform/Scheduler.h"
@@ -56,6 +57,9 @@ public:
     Application& GetApplication() { return _application; }
     MainThreadQueue& MainQueue() { return _mainQueue; }
     Worker& GetWorker() { return *_worker; }
+    /// The key-value preferences, kept in "preferences.json" in the data folder (in memory only
+    /// when there is no data folder); saved when the engine shuts down.
+    Preferences& GetPreferences() { return *_preferences; }
     IBackend& Backend() { return *_backend; }
     TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
     TypeRegistry<Component>& ComponentTypes() { return _componentTypes; }
@@ -119,6 +123,7 @@ private:
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;
+    std::unique_ptr<Preferences> _preferences;
     TypeRegistry<DataAsset> _assetTypes;
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;

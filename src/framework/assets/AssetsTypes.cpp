@@ -1,0 +1,22 @@
+#include "framework/assets/AssetsTypes.h"
+
+#include "framework/assets/Image.h"
+#include "framework/assets/Sprite.h"
+#include "framework/remote/AppServicesRemoteConfigProvider.h"
+#include "framework/remote/RemoteConfig.h"
+
+#include "platform/Engine.h"
+
+namespace Framework {
+
+void RegisterAssetsAndRemoteTypes(Platform::Engine& engine)
+{
+    auto& assets = engine.AssetTypes();
+    assets.Register<Sprite>("Sprite");
+    assets.Register<RemoteConfig>("RemoteConfig");
+    assets.Register<AppServicesRemoteConfigProvider>("AppServicesRemoteConfigProvider");
+
+    engine.ComponentTypes().Register<Image>("Image");
+}
+
+} // namespace Framework

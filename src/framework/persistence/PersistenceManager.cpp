@@ -1,0 +1,120 @@
+#include "framework/persistence/PersistenceManager.h"
+
+#include "framework/log/Log.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/pause/PauseManager.h"
+#include "framework/persistence/TidemoorPersistenceProvider.h"
+
+#include "platform/Engine.h"
+
+namespace Framework::Detail {
+
+namespace {
+    constexpr std::string_view kLogClass = "PersistenceManager";
+
+    /// A key or version that came from data must not lead out of the data folder.
+    std::string SafeFileComponent(const std::string& text, const std::string& fallback)
+    {
+        std::string safe;
+        safe.reserve(text.size());
+        for (char c : text)
+        {
+            const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                || c == '-' || c == '.';
+            safe.push_back(allowed ? c : '_');
+        }
+        if (!safe.empty() && safe.front() == '.')
+        {
+            safe.front() = '_';
+        }
+        if (safe.empty())
+        {
+            safe = fallback;
+        }
+        if (safe != text)
+        {
+            Log::Warn(kLogClass, "The save file name part '{0}' was changed to '{1}'", text, safe);
+        }
+        return safe;
+    }
+}
+
+std::filesystem::path SaveFilePath(const Module& module, const PersistenceSettings& settings)
+{
+    const std::string key = settings.OverridePersistenceKey() ? settings.PersistenceKey() : module.PersistenceKey();
+    const std::string name = SafeFileComponent(key, "Module") + "_" + SafeFileComponent(settings.VersionName(), "0") + ".gd";
+    const std::filesystem::path folder
+        = Platform::Engine::HasCurrent() ? Platform::Engine::Current().DataDir() : std::filesystem::path();
+    return folder / name;
+}
+
+IPersistenceProvider& ResolveProvider(const PersistenceSettings& settings, bool& warned, std::string_view key)
+{
+    if (IPersistenceProvider* provider = settings.PersistenceProvider())
+    {
+        return *provider;
+    }
+    if (!warned)
+    {
+        warned = true;
+        Log::Error(kLogClass, "The settings of {0} name no persistence provider; the game's default is used",
+            std::string(key));
+    }
+    return TidemoorPersistenceProvider::Shared();
+}
+
+bool IsSaveLocked(const Module* module)
+{
+    if (module == nullptr)
+    {
+        return false;
+    }
+    const ModulesManager* manager = module->GetModulesManager();
+    return manager != nullptr && manager->LockSaveGame();
+}
+
+Platform::Subscription SubscribeToPause(std::function<void()> handler)
+{
+    PauseManager* pauseManager = PauseManager::Instance();
+    if (pauseManager == nullptr)
+    {
+        return {};
+    }
+    return pauseManager->OnPause().Subscribe(std::move(handler));
+}
+
+Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner)
+{
+    // Real time: a save must not wait for a game whose time scale is zero.
+    return Platform::Engine::Current().GetScheduler().Delay(seconds, std::move(call), owner, Platform::ETimeKind::Real);
+}
+
+void CancelSave(Platform::ScheduleHandle& handle)
+{
+    if (handle.IsValid() && Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().Cancel(handle);
+    }
+    handle = {};
+}
+
+void PostRefusal(std::function<void(bool written)> onEnd)
+{
+    if (onEnd && Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().MainQueue().Post([onEnd = std::move(onEnd)]() { onEnd(false); });
+    }
+}
+
+void LogWriteFailed(const std::filesystem::path& filename)
+{
+    Log::Error(kLogClass, "The save to {0} failed; the record stays pending and the next save retries",
+        filename.string());
+}
+
+void LogDroppedSave(const std::filesystem::path& filename)
+{
+    Log::Warn(kLogClass, "A pending save to {0} was dropped: its module is gone", filename.string());
+}
+
+} // namespace Framework::Detail

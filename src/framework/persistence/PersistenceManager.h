@@ -1,0 +1,229 @@
+#pragma once
+
+#include "framework/modules/Module.h"
+#include "framework/persistence/IPersistenceProvider.h"
+#include "framework/persistence/PersistenceSettings.h"
+
+#include "platform/Event.h"
+#include "platform/Object.h"
+#include "platform/Scheduler.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace Framework {
+
+namespace Detail {
+    /// `<data folder>/<persistence key>_<version name>.gd`; the settings' key when they override
+    /// it. Characters that could leave the data folder are replaced (with a warning).
+    std::filesystem::path SaveFilePath(const Module& module, const PersistenceSettings& settings);
+    /// The settings' provider, or the game's default provider (with an error, once per caller)
+    /// when the settings name none.
+    IPersistenceProvider& ResolveProvider(const PersistenceSettings& settings, bool& warned, std::string_view key);
+    /// Whether the module's modules manager forbids saving now.
+    bool IsSaveLocked(const Module* module);
+    /// Subscribes to the process's pause manager; an empty subscription after quit.
+    Platform::Subscription SubscribeToPause(std::function<void()> handler);
+    Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner);
+    void CancelSave(Platform::ScheduleHandle& handle);
+    /// A refused asynchronous save still answers: `onEnd(false)` from the main-thread queue.
+    void PostRefusal(std::function<void(bool written)> onEnd);
+    void LogWriteFailed(const std::filesystem::path& filename);
+    void LogDroppedSave(const std::filesystem::path& filename);
+}
+
+/// Keeps one module's save record in one file: loads it on first use, fills it from the module
+/// and writes it now, on the worker, or one second after the last request; a pending debounced
+/// save is written at once when the application pauses and when the manager is disposed. The
+/// record is encoded on the main thread; only bytes go to the worker. A failed write is logged,
+/// reported to the caller and leaves the record dirty, so that the next save retries.
+/// TSaveData is default-constructible (a new game's record), has `void Fill(TModule&)` and a
+/// `MsgPackFormatter`. Main thread only.
+template <typename TModule, typename TSaveData>
+class PersistenceManager
+{
+public:
+    static constexpr double kWaitForSave = 1.0;
+
+    PersistenceManager(TModule& context, PersistenceSettings& settings)
+        : _context(context)
+        , _module(&context)
+        , _settings(settings)
+        , _filename(Detail::SaveFilePath(context, settings))
+    {
+        _pauseSubscription = Detail::SubscribeToPause([this]() { OnPause(); });
+    }
+    /// Disposes. A feature whose manager overrides `Save` calls `Dispose` itself, in its module's
+    /// Stop, while the state that `Fill` reads is still intact.
+    virtual ~PersistenceManager() { PersistenceManager::Dispose(); }
+    PersistenceManager(const PersistenceManager&) = delete;
+    PersistenceManager& operator=(const PersistenceManager&) = delete;
+
+    /// The record; read from the file on first use (a new record when there is none).
+    TSaveData& Data()
+    {
+        if (!_data)
+        {
+            _data.emplace(Load());
+        }
+        return *_data;
+    }
+
+    /// Fills the record and writes it now; false when refused (saving locked, persistence off)
+    /// or when the write failed.
+    virtual bool Save()
+    {
+        if (!PrepareSave())
+        {
+            return false;
+        }
+        const bool written = Provider().SaveData(*_data, _filename);
+        if (!written)
+        {
+            WriteFailed();
+        }
+        return written;
+    }
+
+    /// Fills and encodes the record now, writes it on the worker; `onEnd(written)` runs once, on
+    /// the main thread, after the write, also when it failed or the save was refused.
+    virtual void SaveAsync(std::function<void(bool written)> onEnd = nullptr)
+    {
+        if (!PrepareSave())
+        {
+            Detail::PostRefusal(std::move(onEnd));
+            return;
+        }
+        std::weak_ptr<const bool> alive = _alive;
+        Provider().SaveDataAsync(*_data, _filename, [this, alive, onEnd = std::move(onEnd)](bool written) {
+            if (!written && !alive.expired())
+            {
+                WriteFailed();
+            }
+            if (onEnd)
+            {
+                onEnd(written);
+            }
+        });
+    }
+
+    /// Saves asynchronously `kWaitForSave` seconds (real time) after the last request. Only the
+    /// last request's `onEnd` survives; an earlier one, or one whose save was written by a pause
+    /// or a synchronous save first, is dropped without being called.
+    virtual void WaitAndSaveAsync(std::function<void(bool written)> onEnd = nullptr)
+    {
+        Detail::CancelSave(_waitForSave);
+        _isDirty = true;
+        _waitForSave = Detail::ScheduleSave(
+            kWaitForSave,
+            [this, onEnd = std::move(onEnd)]() mutable {
+                _waitForSave = {};
+                if (_isDirty)
+                {
+                    _isDirty = false;
+                    SaveAsync(std::move(onEnd));
+                }
+            },
+            _module.Get());
+    }
+
+    /// Forgets the loaded record; the next `Data` reads the file again.
+    virtual void Clear() { _data.reset(); }
+
+    /// Writes a pending debounced save now (while the module's state is intact), cancels the
+    /// scheduled call and stops listening to pauses. Safe to call twice.
+    virtual void Dispose()
+    {
+        if (_disposed)
+        {
+            return;
+        }
+        _disposed = true;
+        _pauseSubscription.Reset();
+        if (_isDirty)
+        {
+            if (_module)
+            {
+                Save();
+            }
+            else
+            {
+                Detail::LogDroppedSave(_filename);
+            }
+        }
+        _isDirty = false;
+        Detail::CancelSave(_waitForSave);
+    }
+
+    /// Writes a pending debounced save at once: the process may be suspended right after a pause.
+    virtual void OnPause()
+    {
+        if (_module && _context.IsInitialized() && _isDirty)
+        {
+            _isDirty = false;
+            Save();
+        }
+    }
+
+    const std::filesystem::path& Filename() const { return _filename; }
+    /// A debounced save is pending, or the last write failed.
+    bool IsDirty() const { return _isDirty; }
+    bool HasData() const { return _data.has_value(); }
+
+protected:
+    /// Reads the record from the file; a new record when there is none or it cannot be read.
+    virtual TSaveData Load()
+    {
+        if (!_settings.UsePersistence())
+        {
+            return TSaveData {};
+        }
+        return Provider().template LoadData<TSaveData>(_filename);
+    }
+
+    TModule& Context() { return _context; }
+    PersistenceSettings& Settings() { return _settings; }
+    IPersistenceProvider& Provider() { return Detail::ResolveProvider(_settings, _warnedProvider, _context.Key()); }
+
+    /// Refusal check, a new record when none is loaded, the end of a pending debounced save and
+    /// the fill; false when saving is refused.
+    bool PrepareSave()
+    {
+        if (!_settings.UsePersistence() || Detail::IsSaveLocked(_module.Get()))
+        {
+            return false;
+        }
+        if (!_data)
+        {
+            _data.emplace();
+        }
+        _isDirty = false;
+        Detail::CancelSave(_waitForSave);
+        _data->Fill(_context);
+        return true;
+    }
+
+private:
+    void WriteFailed()
+    {
+        Detail::LogWriteFailed(_filename);
+        _isDirty = true;
+    }
+
+    TModule& _context;
+    Platform::Ref<Module> _module;
+    std::optional<TSaveData> _data;
+    PersistenceSettings& _settings;
+    std::filesystem::path _filename;
+    bool _isDirty = false;
+    bool _disposed = false;
+    bool _warnedProvider = false;
+    Platform::ScheduleHandle _waitForSave;
+    Platform::Subscription _pauseSubscription;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+};
+
+} // namespace Framework

@@ -1,0 +1,295 @@
+#include "framework/persistence/MsgPackPersistenceProvider.h"
+#include "framework/persistence/TidemoorPersistenceProvider.h"
+
+#include "framework/persistence/PersistenceFakes.h"
+#include "support/TestEngine.h"
+
+#include "platform/LogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <random>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using Framework::MsgPackEncode;
+using Framework::MsgPackPersistenceProvider;
+using Testing::CapturingLogSink;
+using Testing::SampleSaveData;
+using Testing::TempDir;
+using Testing::TestEngine;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A record whose every field follows from `seed`, so that a torn or mixed file is recognisable.
+SampleSaveData SeededRecord(uint64_t seed)
+{
+    SampleSaveData record;
+    record.total = static_cast<int64_t>(seed);
+    record.saveTimestamp = static_cast<double>(seed) * 0.5;
+    record.note = "record " + std::to_string(seed);
+    const size_t count = 20 + seed % 300;
+    for (size_t i = 0; i < count; i++)
+    {
+        record.entries.push_back({ std::to_string(seed) + "/" + std::to_string(i), static_cast<double>(seed + i),
+            static_cast<int32_t>(i), (seed + i) % 2 == 0 });
+    }
+    return record;
+}
+
+bool IsCompleteSeededRecord(const SampleSaveData& record)
+{
+    return record == SeededRecord(static_cast<uint64_t>(record.total));
+}
+
+class MsgPackPersistenceProviderTest : public testing::Test
+{
+protected:
+    std::filesystem::path File() const { return t.DataDir() / "Sample_2.gd"; }
+    TestEngine t;
+    MsgPackPersistenceProvider provider;
+    CapturingLogSink log;
+};
+
+struct CorruptFileCase
+{
+    std::string name;
+    Bytes bytes;
+};
+
+void PrintTo(const CorruptFileCase& c, std::ostream* os) { *os << c.name; }
+
+class MsgPackPersistenceProviderCorruptFile
+    : public MsgPackPersistenceProviderTest
+    , public testing::WithParamInterface<CorruptFileCase>
+{
+};
+
+} // namespace
+
+TEST_F(MsgPackPersistenceProviderTest, MissingFileIsANewRecord)
+{
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData {});
+    EXPECT_TRUE(log.Contains("Loading data from " + File().string()));
+    EXPECT_FALSE(log.Contains("File found!"));
+}
+
+TEST_F(MsgPackPersistenceProviderTest, WrittenRecordReadsBackEqual)
+{
+    const SampleSaveData record = SeededRecord(42);
+    ASSERT_TRUE(provider.SaveData(record, File()));
+    EXPECT_TRUE(log.Contains("Saving data to " + File().string()));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), record);
+    EXPECT_TRUE(log.Contains("File found! Reading..."));
+    EXPECT_FALSE(std::filesystem::exists(MsgPackPersistenceProvider::TemporaryPath(File())));
+}
+
+TEST_F(MsgPackPersistenceProviderTest, AShorterRecordLeavesNoOlderBytes)
+{
+    ASSERT_TRUE(provider.SaveData(SeededRecord(299), File()));
+    const SampleSaveData small = SeededRecord(300);
+    ASSERT_TRUE(provider.SaveData(small, File()));
+    EXPECT_EQ(ReadAll(File()), MsgPackEncode(small));
+}
+
+TEST_F(MsgPackPersistenceProviderTest, BytesAfterTheRecordAreIgnoredWithAWarning)
+{
+    Bytes bytes = MsgPackEncode(SeededRecord(3));
+    bytes.insert(bytes.end(), { 0x01, 0x02 });
+    WriteAll(File(), bytes);
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SeededRecord(3));
+    EXPECT_TRUE(log.Contains("has 2 bytes after its record"));
+    EXPECT_TRUE(std::filesystem::exists(File()));
+}
+
+TEST_P(MsgPackPersistenceProviderCorruptFile, IsReadAsANewRecordAndKeptAside)
+{
+    WriteAll(File(), GetParam().bytes);
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData {});
+    EXPECT_EQ(log.Count("[ERROR]"), 1u);
+    EXPECT_TRUE(log.Contains("Kept the unreadable save file"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), GetParam().bytes);
+
+    // The next save writes a new file and leaves the kept one alone.
+    ASSERT_TRUE(provider.SaveData(SeededRecord(1), File()));
+    EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MsgPackPersistenceProviderCorruptFile,
+    testing::Values(CorruptFileCase { "Empty", {} },
+        CorruptFileCase { "Truncated", [] { Bytes b = MsgPackEncode(SeededRecord(5)); b.resize(b.size() / 2); return b; }() },
+        CorruptFileCase { "WrongTypes", { 0x96, 0xa1, 'x', 0xc3, 0xc3, 0xc3, 0xc3, 0xc3 } },
+        CorruptFileCase { "HugeArrayHeader", { 0x96, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0xca, 0, 0, 0, 0, 0x00, 0xc0,
+                                                  0xdd, 0x7f, 0xff, 0xff, 0xff } },
+        CorruptFileCase { "InvalidUtf8", { 0x96, 0x00, 0x00, 0x00, 0xa2, 0xc0, 0xaf, 0x90, 0x92, 0xc0, 0xc0 } },
+        CorruptFileCase { "IntegerOutOfRange", { 0x96, 0x00, 0x00, 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                   0xff, 0xc0, 0x90, 0x92, 0xc0, 0xc0 } },
+        CorruptFileCase { "NotMessagePack", { '{', '"', 'a', '"', ':', '1', '}' } }),
+    [](const testing::TestParamInfo<CorruptFileCase>& p) { return p.param.name; });
+
+TEST_F(MsgPackPersistenceProviderTest, KeepsOnlyTheNewestCorruptFile)
+{
+    WriteAll(File(), { 0x01 });
+    (void)provider.LoadData<SampleSaveData>(File());
+    WriteAll(File(), { 0x02 });
+    (void)provider.LoadData<SampleSaveData>(File());
+    EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), Bytes { 0x02 });
+}
+
+TEST_F(MsgPackPersistenceProviderTest, FailedWriteAnswersFalseAndKeepsTheOldFile)
+{
+    const auto blocker = t.DataDir() / "blocker";
+    WriteAll(blocker, { 0x00 });
+    const auto unwritable = blocker / "Sample_2.gd";
+    EXPECT_FALSE(provider.SaveData(SeededRecord(1), unwritable));
+    EXPECT_TRUE(log.Contains("Cannot save " + unwritable.string()));
+
+    int calls = 0;
+    bool result = true;
+    provider.SaveDataAsync(SeededRecord(1), unwritable, [&](bool written) {
+        calls++;
+        result = written;
+    });
+    t.Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+}
+
+TEST(MsgPackPersistenceProvider, AsyncSaveEndsOnceOnTheMainThreadAfterTheWrite)
+{
+    TestEngine t(TestEngine::Options { {}, false });
+    MsgPackPersistenceProvider provider;
+    const auto file = t.DataDir() / "Async_2.gd";
+    const auto mainThread = std::this_thread::get_id();
+    int calls = 0;
+    provider.SaveDataAsync(SeededRecord(8), file, [&](bool written) {
+        calls++;
+        EXPECT_TRUE(written);
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        EXPECT_EQ(ReadAll(file), MsgPackEncode(SeededRecord(8)));
+    });
+    EXPECT_TRUE(t.StepUntil([&] { return calls > 0; }, 100000, 0.0));
+    t.Engine().GetWorker().WaitIdle();
+    t.Step();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(MsgPackPersistenceProvider, AnOlderAsyncRecordNeverReplacesANewerOne)
+{
+    TestEngine t(TestEngine::Options { {}, false });
+    MsgPackPersistenceProvider provider;
+    const auto file = t.DataDir() / "Order_2.gd";
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    // Hold the worker so that the asynchronous write runs after the synchronous one.
+    t.Engine().GetWorker().Post([opened]() { opened.wait(); });
+    bool reported = false;
+    provider.SaveDataAsync(SeededRecord(1), file, [&](bool written) { reported = written; });
+    ASSERT_TRUE(provider.SaveData(SeededRecord(2), file));
+    gate.set_value();
+    t.Engine().GetWorker().WaitIdle();
+    t.Step();
+    EXPECT_TRUE(reported) << "the newer record on the disk holds the state of the older request";
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(file), SeededRecord(2));
+}
+
+TEST(MsgPackPersistenceProvider, AKilledSaveLeavesTheOldOrTheNewRecordOnDisk)
+{
+    /// Drops the child's log lines.
+    class SilentSink final : public Platform::ILogSink
+    {
+    public:
+        void Write(Platform::ELogSeverity, std::string_view) override {}
+    };
+    TempDir dir;
+    const auto file = dir.Path() / "Killed_2.gd";
+    void* mapping = ::mmap(nullptr, sizeof(std::atomic<uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    auto* saves = new (mapping) std::atomic<uint64_t>(0);
+
+    std::mt19937 random(1234u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int rounds = 0;
+    int tornTemporaries = 0;
+    for (; rounds < 40 && std::chrono::steady_clock::now() < deadline; rounds++)
+    {
+        saves->store(0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            SilentSink silent;
+            Platform::SetLogSink(&silent);
+            MsgPackPersistenceProvider writer;
+            for (uint64_t i = 1;; i++)
+            {
+                writer.SaveData(SeededRecord(static_cast<uint64_t>(rounds) * 100000 + i), file);
+                saves->store(i);
+            }
+        }
+        // Let it finish a save or two, then kill it at a random moment of the next ones.
+        const uint64_t target = 1 + random() % 2;
+        while (saves->load() < target && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(2))
+        {
+        }
+        volatile uint64_t spin = 0;
+        const uint64_t spins = random() % 400000;
+        for (uint64_t i = 0; i < spins; i++)
+        {
+            spin = spin + 1;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        {
+            if (entry.path() == MsgPackPersistenceProvider::TemporaryPath(file))
+            {
+                // The write that was cut off; the game never reads it and the next save replaces it.
+                tornTemporaries++;
+                continue;
+            }
+            ASSERT_EQ(entry.path(), file) << "no other file may appear";
+            const Bytes bytes = ReadAll(entry.path());
+            SampleSaveData record;
+            ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << "round " << rounds;
+            EXPECT_TRUE(IsCompleteSeededRecord(record)) << "round " << rounds;
+        }
+        ASSERT_TRUE(std::filesystem::exists(file)) << "a completed save must stay on disk";
+    }
+    ::munmap(mapping, sizeof(std::atomic<uint64_t>));
+    EXPECT_GE(rounds, 5);
+    RecordProperty("tornTemporaries", tornTemporaries);
+}
+
+TEST(TidemoorPersistenceProvider, IsSetUpByItsFirstUse)
+{
+    TestEngine t;
+    Framework::TidemoorPersistenceProvider provider;
+    (void)provider.LoadData<SampleSaveData>(t.DataDir() / "None_2.gd");
+    EXPECT_TRUE(Framework::TidemoorPersistenceProvider::IsSetUp());
+}

@@ -1,0 +1,264 @@
+#include "framework/persistence/PersistenceManager.h"
+#include "framework/persistence/TidemoorPersistenceProvider.h"
+
+#include "framework/persistence/PersistenceFakes.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Framework::MsgPackDecode;
+using Framework::MsgPackEncode;
+using Testing::CapturingLogSink;
+using Testing::InMemoryPersistenceProvider;
+using Testing::SampleModule;
+using Testing::SamplePersistenceManager;
+using Testing::SampleSaveData;
+
+namespace {
+
+class PersistenceManagerTest : public testing::Test
+{
+protected:
+    PersistenceManagerTest()
+    {
+        settings.SetPersistenceProvider(&provider);
+        settings.SetVersionName("2");
+        module.MarkInitialized();
+        t.Step(); // the pause manager starts
+    }
+    SampleSaveData Stored() const
+    {
+        SampleSaveData record;
+        const auto found = provider.files.find((t.DataDir() / "Sample_2.gd").string());
+        EXPECT_NE(found, provider.files.end());
+        if (found != provider.files.end())
+        {
+            EXPECT_TRUE(MsgPackDecode(std::span<const uint8_t>(found->second), record));
+        }
+        return record;
+    }
+    void SetState(int64_t total) { module.state.total = total; }
+    void Pause() { t.Engine().GetApplication().NotifyPause(true); }
+
+    Testing::TestEngine t;
+    CapturingLogSink log;
+    InMemoryPersistenceProvider provider;
+    Framework::PersistenceSettings settings;
+    SampleModule module;
+};
+
+} // namespace
+
+TEST_F(PersistenceManagerTest, FirstDataWithoutAFileIsANewRecord)
+{
+    SamplePersistenceManager manager(module, settings);
+    EXPECT_EQ(provider.reads, 0) << "nothing is read before first use";
+    EXPECT_EQ(manager.Data(), SampleSaveData {});
+    EXPECT_EQ(provider.reads, 1);
+    EXPECT_TRUE(provider.files.empty());
+    EXPECT_EQ(manager.Filename(), t.DataDir() / "Sample_2.gd");
+}
+
+TEST_F(PersistenceManagerTest, ThreeDebouncedRequestsWriteOnceASecondAfterTheLast)
+{
+    SamplePersistenceManager manager(module, settings);
+    int first = 0;
+    int second = 0;
+    int last = 0;
+    manager.WaitAndSaveAsync([&](bool) { first++; });
+    t.Advance(0.4);
+    manager.WaitAndSaveAsync([&](bool) { second++; });
+    t.Advance(0.4);
+    SetState(3);
+    manager.WaitAndSaveAsync([&](bool written) { last += written ? 1 : 100; });
+    EXPECT_TRUE(manager.IsDirty());
+    t.Advance(0.95);
+    EXPECT_EQ(provider.asyncWrites, 0);
+    t.Advance(0.1);
+    EXPECT_EQ(provider.asyncWrites, 1);
+    EXPECT_EQ(provider.writes, 1);
+    EXPECT_EQ(Stored().total, 3);
+    EXPECT_FALSE(manager.IsDirty());
+    t.Advance(3.0);
+    EXPECT_EQ(provider.writes, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(last, 1);
+}
+
+TEST_F(PersistenceManagerTest, PauseWithAPendingSaveWritesAtOnce)
+{
+    SamplePersistenceManager manager(module, settings);
+    int ends = 0;
+    SetState(5);
+    manager.WaitAndSaveAsync([&](bool) { ends++; });
+    Pause();
+    EXPECT_EQ(provider.writes, 1);
+    EXPECT_EQ(provider.asyncWrites, 0) << "written on the main thread, before the process can be suspended";
+    EXPECT_EQ(Stored().total, 5);
+    EXPECT_FALSE(manager.IsDirty());
+    t.Advance(2.0);
+    EXPECT_EQ(provider.writes, 1) << "the debounced call that was due writes nothing";
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(PersistenceManagerTest, PauseWritesNothingForAModuleThatIsNotInitialised)
+{
+    SampleModule idle("Idle");
+    SamplePersistenceManager manager(idle, settings);
+    manager.WaitAndSaveAsync();
+    Pause();
+    EXPECT_EQ(provider.writes, 0);
+    EXPECT_TRUE(manager.IsDirty());
+    Pause();
+    t.Engine().GetApplication().NotifyPause(false);
+    t.Advance(1.1);
+    EXPECT_EQ(provider.writes, 1) << "the debounced save still runs";
+}
+
+TEST_F(PersistenceManagerTest, LockedSavingRefusesAndKeepsTheFile)
+{
+    SamplePersistenceManager manager(module, settings);
+    SetState(1);
+    ASSERT_TRUE(manager.Save());
+    module.manager.SetLockSaveGame(true);
+    SetState(2);
+    const int fills = module.fills;
+    EXPECT_FALSE(manager.Save());
+    int ends = 0;
+    bool written = true;
+    manager.SaveAsync([&](bool w) {
+        ends++;
+        written = w;
+    });
+    manager.WaitAndSaveAsync();
+    t.Advance(2.0);
+    EXPECT_EQ(provider.writes, 1);
+    EXPECT_EQ(module.fills, fills) << "nothing is filled while saving is locked";
+    EXPECT_EQ(Stored().total, 1);
+    EXPECT_EQ(ends, 1) << "a refused asynchronous save still answers, once";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(log.Contains("[ERROR]")) << "a refusal is not a failure";
+}
+
+TEST_F(PersistenceManagerTest, SaveBeforeDataFillsANewRecordWithoutReadingTheFile)
+{
+    SampleSaveData old;
+    old.total = 99;
+    old.note = "old";
+    provider.files[(t.DataDir() / "Sample_2.gd").string()] = MsgPackEncode(old);
+    SamplePersistenceManager manager(module, settings);
+    SetState(7);
+    ASSERT_TRUE(manager.Save());
+    EXPECT_EQ(provider.reads, 0);
+    EXPECT_EQ(Stored(), module.state);
+}
+
+TEST_F(PersistenceManagerTest, ClearMakesTheNextDataReadTheFileAgain)
+{
+    SamplePersistenceManager manager(module, settings);
+    EXPECT_EQ(manager.Data().total, 0);
+    SampleSaveData replaced;
+    replaced.total = 12;
+    provider.files[manager.Filename().string()] = MsgPackEncode(replaced);
+    EXPECT_EQ(manager.Data().total, 0) << "the loaded record is kept";
+    manager.Clear();
+    EXPECT_EQ(manager.Data().total, 12);
+    EXPECT_EQ(provider.reads, 2);
+}
+
+TEST_F(PersistenceManagerTest, SettingsCanOverrideTheKeyButNotLeaveTheDataFolder)
+{
+    settings.SetPersistenceKey(true, "Economy");
+    EXPECT_EQ(SamplePersistenceManager(module, settings).Filename(), t.DataDir() / "Economy_2.gd");
+    settings.SetPersistenceKey(true, "../../etc/passwd");
+    settings.SetVersionName("2/..");
+    const auto filename = SamplePersistenceManager(module, settings).Filename();
+    EXPECT_EQ(filename.parent_path(), t.DataDir());
+    EXPECT_EQ(filename.filename(), "_._.._etc_passwd_2_...gd");
+    EXPECT_TRUE(log.Contains("was changed to"));
+}
+
+TEST_F(PersistenceManagerTest, AFailedSaveIsReportedAndRetriedByTheNextSave)
+{
+    SamplePersistenceManager manager(module, settings);
+    provider.failWrites = true;
+    SetState(4);
+    EXPECT_FALSE(manager.Save());
+    EXPECT_TRUE(manager.IsDirty());
+    EXPECT_TRUE(log.Contains("[ERROR][PersistenceManager] The save to"));
+
+    int ends = 0;
+    bool written = true;
+    manager.WaitAndSaveAsync([&](bool w) {
+        ends++;
+        written = w;
+    });
+    t.Advance(1.1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(written) << "the caller learns that its record is not on the disk";
+    EXPECT_TRUE(manager.IsDirty());
+
+    provider.failWrites = false;
+    Pause();
+    EXPECT_EQ(Stored().total, 4) << "the pause retried the pending save";
+    EXPECT_FALSE(manager.IsDirty());
+}
+
+TEST_F(PersistenceManagerTest, AnAsyncSaveEndingAfterTheManagerIsGoneStillAnswers)
+{
+    auto manager = std::make_unique<SamplePersistenceManager>(module, settings);
+    provider.failWrites = true;
+    int ends = 0;
+    manager->SaveAsync([&](bool written) {
+        ends++;
+        EXPECT_FALSE(written);
+    });
+    manager.reset();
+    t.Step();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(PersistenceManagerTest, DisposeWritesAPendingSaveAndCancelsTheScheduledCall)
+{
+    SamplePersistenceManager manager(module, settings);
+    int ends = 0;
+    manager.WaitAndSaveAsync([&](bool) { ends++; });
+    SetState(8);
+    manager.Dispose();
+    EXPECT_EQ(provider.writes, 1);
+    EXPECT_EQ(provider.asyncWrites, 0);
+    EXPECT_EQ(Stored().total, 8) << "the module's state at the time it stopped";
+    EXPECT_FALSE(manager.IsDirty());
+    t.Advance(2.0);
+    Pause();
+    EXPECT_EQ(provider.writes, 1) << "neither the scheduled call nor a pause writes after dispose";
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(PersistenceManagerTest, DestroyingAManagerWritesItsPendingSave)
+{
+    {
+        SamplePersistenceManager manager(module, settings);
+        SetState(9);
+        manager.WaitAndSaveAsync();
+    }
+    EXPECT_EQ(Stored().total, 9);
+    t.Advance(2.0);
+    EXPECT_EQ(provider.writes, 1);
+}
+
+TEST_F(PersistenceManagerTest, WithoutAProviderTheGameDefaultWritesTheFile)
+{
+    settings.SetPersistenceProvider(nullptr);
+    SamplePersistenceManager manager(module, settings);
+    module.state = SampleSaveData { 1.5, 2.0f, 77, "kept", { { "Tank", 1.0, 2, true } }, {} };
+    ASSERT_TRUE(manager.Save());
+    EXPECT_TRUE(log.Contains("name no persistence provider"));
+    EXPECT_TRUE(std::filesystem::exists(manager.Filename()));
+
+    SamplePersistenceManager reader(module, settings);
+    EXPECT_EQ(reader.Data(), module.state) << "a record written and read back is equal";
+}
