@@ -2,6 +2,7 @@
 
 #include "economy/currencies/CurrenciesTypes.h"
 #include "economy/generators/GeneratorsTypes.h"
+#include "economy/improvements/GeneralImprovementsTypes.h"
 
 #include "platform/Engine.h"
 
@@ -12,6 +13,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
 {
     RegisterCurrenciesTypes(engine);
     Generators::RegisterGeneratorsTypes(engine);
+    Improvements::RegisterGeneralImprovementsTypes(engine);
 }
 
 } // namespace Economy
