@@ -322,7 +322,7 @@ void GeneralImprovementsController::RequestSaves()
 {
     if (GeneralImprovementsPersistenceManager* persistence = _context.Persistence())
     {
-        std::weak_ptr<const bool> alive = _context.LifeToken();
+        std::weak_ptr<const bool> alive = _context.RuntimeToken();
         persistence->SaveAsync([alive, persistence](bool) {
             if (!alive.expired())
             {

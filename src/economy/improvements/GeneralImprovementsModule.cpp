@@ -63,7 +63,7 @@ void GeneralImprovementsModule::RunSetup(Framework::Callback callback)
         Framework::Log::Error(kLogClass, "{0} has no tower: the generators module is missing or not set up", Key());
     }
     GeneralImprovementsSettings& settings = Settings();
-    _lifeToken = std::make_shared<const bool>(true);
+    _runtimeToken = std::make_shared<const bool>(true);
     _persistence = std::make_unique<GeneralImprovementsPersistenceManager>(*this, settings);
     _controller = std::make_unique<GeneralImprovementsController>(*this, _persistence->Data().CurrentGlobalIndexes());
     // The window now lives in the controller; the next save fills a new record from it.
@@ -96,7 +96,7 @@ void GeneralImprovementsModule::DisposeRuntime()
     {
         _controller->Dispose();
     }
-    _lifeToken.reset();
+    _runtimeToken.reset();
     _persistence.reset();
     _controller.reset();
 }

@@ -43,7 +43,7 @@ public:
     GeneralImprovementsPersistenceManager* Persistence() const { return _persistence.get(); }
     CurrencyController* PurchaseCurrency() const;
     /// Expires when the module's runtime objects go (its stop, or a new set-up).
-    std::weak_ptr<const bool> LifeToken() const { return _lifeToken; }
+    std::weak_ptr<const bool> RuntimeToken() const { return _runtimeToken; }
 
     /// The base stop; then the pending save is written, the controller's events lose their
     /// subscribers, and the runtime objects go.
@@ -66,7 +66,7 @@ private:
     // Declared so that the persistence manager goes first: its last save reads the window.
     std::unique_ptr<GeneralImprovementsController> _controller;
     std::unique_ptr<GeneralImprovementsPersistenceManager> _persistence;
-    std::shared_ptr<const bool> _lifeToken;
+    std::shared_ptr<const bool> _runtimeToken;
 };
 
 } // namespace Economy::Improvements
