@@ -4,18 +4,15 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/improvements/GeneralImprovementsSaveData.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/LogSink.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,8 +22,10 @@ class QuietLog final : public Platform::ILogSink
 {
 public:
     QuietLog() { _previous = Platform::SetLogSink(this); }
+
     ~QuietLog() override { Platform::SetLogSink(_previous); }
-    void Write(Platform::ELogSeverity, std::string_view) override {}
+
+    void Write(Platform::ELogSeverity, std::string_view) override { }
 
 private:
     Platform::ILogSink* _previous = nullptr;
@@ -38,14 +37,15 @@ private:
 struct Game
 {
     Game()
-        : data((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                           : std::filesystem::temp_directory_path())
+        : data(
+            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                       : std::filesystem::temp_directory_path())
             / ("tidemoor-bench-improvements-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         Economy::Improvements::GeneralImprovementsSaveData saved;
-        saved._currentGlobalIndexes = std::vector<int32_t> {};
+        saved._currentGlobalIndexes = std::vector<int32_t>{};
         for (int32_t g = 1000; g < 1011; g++)
         {
             saved._currentGlobalIndexes->push_back(g);
@@ -76,13 +76,14 @@ struct Game
         resources.AddSource("BenchImprovements", R"({"type": "GeneralImprovementsModule", "fields": {
             "_settings": "BenchImprovementsSettings", "_generators": "Generators"}})");
         module = resources.Load<GeneralImprovementsModule>("BenchImprovements");
-        benchManager.SetItems({}, {}, {}, { module });
+        benchManager.SetItems({}, {}, {}, {module});
         benchManager.Load();
         for (int i = 0; i < 100 && !benchManager.IsLoaded(); i++)
         {
             host->Step();
         }
     }
+
     ~Game()
     {
         host.reset();
@@ -123,11 +124,12 @@ void BM_PurchaseAllAffordableWithAThousandBought(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.counters["bought_per_call"] = benchmark::Counter(
-        static_cast<double>(bought), benchmark::Counter::kAvgIterations);
+    state.counters["bought_per_call"] =
+        benchmark::Counter(static_cast<double>(bought), benchmark::Counter::kAvgIterations);
     state.counters["us_per_call"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
 BENCHMARK(BM_PurchaseAllAffordableWithAThousandBought);
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -12,8 +11,7 @@ namespace Economy::Improvements {
 
 RestartGeneralImprovementsAction::RestartGeneralImprovementsAction(GeneralImprovementsModule* module)
     : _generalImprovementsModule(module)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> RestartGeneralImprovementsAction::GetController()
 {
@@ -33,8 +31,7 @@ std::unique_ptr<Framework::IActionConfig> RestartGeneralImprovementsAction::GetC
 RestartGeneralImprovementsActionController::RestartGeneralImprovementsActionController(
     RestartGeneralImprovementsAction& action)
     : _action(action)
-{
-}
+{ }
 
 bool RestartGeneralImprovementsActionController::Execute(std::span<const double>)
 {
@@ -63,8 +60,8 @@ std::unique_ptr<Framework::IAction> RestartGeneralImprovementsActionConfig::Get(
     auto* module = dynamic_cast<GeneralImprovementsModule*>(Framework::ModulesManager::Get(generalImprovementsModule));
     if (module == nullptr)
     {
-        Framework::Log::Error("RestartGeneralImprovementsAction", "no general improvements module '{0}'",
-            generalImprovementsModule);
+        Framework::Log::Error(
+            "RestartGeneralImprovementsAction", "no general improvements module '{0}'", generalImprovementsModule);
     }
     return std::make_unique<RestartGeneralImprovementsAction>(module);
 }

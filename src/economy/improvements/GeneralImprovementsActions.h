@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/IAction.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -45,12 +44,13 @@ private:
 class RestartGeneralImprovementsActionConfig final : public Framework::IActionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.RestartGeneralImprovementsActionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.RestartGeneralImprovementsActionConfig";
 
     std::string generalImprovementsModule;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     /// The action, with the module of that key (none, logged, when there is no such module).

@@ -12,7 +12,6 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -22,17 +21,17 @@
 namespace Economy::Improvements {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneralImprovementPurchaseCondition";
+constexpr std::string_view kLogClass = "GeneralImprovementPurchaseCondition";
 }
 
-GeneralImprovementPurchaseCondition::GeneralImprovementPurchaseCondition(GeneralImprovementsModule* module,
-    Generators::GeneratorModel* generator, bool useTotal, std::unique_ptr<Framework::IEquation> upgradesNeededEquation)
+GeneralImprovementPurchaseCondition::GeneralImprovementPurchaseCondition(
+    GeneralImprovementsModule* module, Generators::GeneratorModel* generator, bool useTotal,
+    std::unique_ptr<Framework::IEquation> upgradesNeededEquation)
     : _generalImprovementsModule(module)
     , _generator(generator)
     , _useTotal(useTotal)
     , _upgradesNeededEquation(std::move(upgradesNeededEquation))
-{
-}
+{ }
 
 GeneralImprovementPurchaseCondition::~GeneralImprovementPurchaseCondition() = default;
 
@@ -56,13 +55,16 @@ std::unique_ptr<Framework::IConditionController> GeneralImprovementPurchaseCondi
     return std::make_unique<AllGeneralImprovementsPurchaseConditionController>(*this, CalcCompleteValue(), progress);
 }
 
-std::unique_ptr<Framework::IConditionController> GeneralImprovementPurchaseCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+GeneralImprovementPurchaseCondition::GetController(double completeValue, double progress)
 {
     if (!std::isfinite(completeValue) || !std::isfinite(progress))
     {
-        Framework::Log::Warn(kLogClass, "stored values {0} and {1} are not numbers; the condition starts again",
-            completeValue, progress);
+        Framework::Log::Warn(
+            kLogClass,
+            "stored values {0} and {1} are not numbers; the condition starts again",
+            completeValue,
+            progress);
         return GetController();
     }
     if (_generator)
@@ -94,102 +96,105 @@ std::unique_ptr<Framework::IConditionConfig> GeneralImprovementPurchaseCondition
 
 namespace Detail {
 
-    GeneralImprovementPurchaseCounter::GeneralImprovementPurchaseCounter(
-        GeneralImprovementPurchaseCondition& condition, double completeValue, double progress)
-        : _condition(condition)
-        , _completeValue(completeValue)
-        , _progress(progress)
+GeneralImprovementPurchaseCounter::GeneralImprovementPurchaseCounter(
+    GeneralImprovementPurchaseCondition& condition, double completeValue, double progress)
+    : _condition(condition)
+    , _completeValue(completeValue)
+    , _progress(progress)
+{ }
+
+GeneralImprovementPurchaseCounter::~GeneralImprovementPurchaseCounter()
+{
+    GeneralImprovementPurchaseCounter::Dispose();
+}
+
+bool GeneralImprovementPurchaseCounter::Check()
+{
+    if (_completed)
     {
+        return true;
     }
-
-    GeneralImprovementPurchaseCounter::~GeneralImprovementPurchaseCounter() { GeneralImprovementPurchaseCounter::Dispose(); }
-
-    bool GeneralImprovementPurchaseCounter::Check()
+    if (_completeValue <= _progress)
     {
-        if (_completed)
-        {
-            return true;
-        }
-        if (_completeValue <= _progress)
-        {
-            _completed = true;
-            _onComplete.Raise(*this);
-            return true;
-        }
+        _completed = true;
+        _onComplete.Raise(*this);
+        return true;
+    }
+    return false;
+}
+
+bool GeneralImprovementPurchaseCounter::Start()
+{
+    GeneralImprovementsModule* module = _condition.GetGeneralImprovementsModule();
+    if (module == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "the condition has no general improvements module; it cannot start");
         return false;
     }
-
-    bool GeneralImprovementPurchaseCounter::Start()
+    Stop();
+    if (module->IsInitialized())
     {
-        GeneralImprovementsModule* module = _condition.GetGeneralImprovementsModule();
-        if (module == nullptr)
-        {
-            Framework::Log::Error(kLogClass, "the condition has no general improvements module; it cannot start");
-            return false;
-        }
-        Stop();
-        if (module->IsInitialized())
-        {
+        SubscribeToPurchases();
+    }
+    else
+    {
+        _initializeSubscription = module->OnInitialize().Subscribe([this]() {
+            _initializeSubscription.Reset();
             SubscribeToPurchases();
-        }
-        else
-        {
-            _initializeSubscription = module->OnInitialize().Subscribe([this]() {
-                _initializeSubscription.Reset();
-                SubscribeToPurchases();
-            });
-        }
-        return Check();
+        });
     }
+    return Check();
+}
 
-    void GeneralImprovementPurchaseCounter::SubscribeToPurchases()
+void GeneralImprovementPurchaseCounter::SubscribeToPurchases()
+{
+    GeneralImprovementsModule* module = _condition.GetGeneralImprovementsModule();
+    GeneralImprovementsController* controller = module != nullptr ? module->Controller() : nullptr;
+    if (controller == nullptr)
     {
-        GeneralImprovementsModule* module = _condition.GetGeneralImprovementsModule();
-        GeneralImprovementsController* controller = module != nullptr ? module->Controller() : nullptr;
-        if (controller == nullptr)
-        {
-            return;
-        }
-        _appliedSubscription = controller->OnImprovementApplied().Subscribe(
-            [this](Improvement& bought, Improvement&) { ImprovementApplied(bought); });
+        return;
     }
+    _appliedSubscription = controller->OnImprovementApplied().Subscribe(
+        [this](Improvement& bought, Improvement&) { ImprovementApplied(bought); });
+}
 
-    void GeneralImprovementPurchaseCounter::ImprovementApplied(const Improvement& bought)
+void GeneralImprovementPurchaseCounter::ImprovementApplied(const Improvement& bought)
+{
+    if (!Counts(bought))
     {
-        if (!Counts(bought))
-        {
-            return;
-        }
-        _progress += 1.0;
-        _onProgress.Raise(*this);
-        Check();
+        return;
     }
+    _progress += 1.0;
+    _onProgress.Raise(*this);
+    Check();
+}
 
-    void GeneralImprovementPurchaseCounter::Stop()
-    {
-        _initializeSubscription.Reset();
-        _appliedSubscription.Reset();
-    }
+void GeneralImprovementPurchaseCounter::Stop()
+{
+    _initializeSubscription.Reset();
+    _appliedSubscription.Reset();
+}
 
-    void GeneralImprovementPurchaseCounter::Reset()
-    {
-        _completed = false;
-        _progress = 0.0;
-        _completeValue = _condition.CalcCompleteValue();
-    }
+void GeneralImprovementPurchaseCounter::Reset()
+{
+    _completed = false;
+    _progress = 0.0;
+    _completeValue = _condition.CalcCompleteValue();
+}
 
-    void GeneralImprovementPurchaseCounter::Dispose()
-    {
-        _onProgress.Clear();
-        _onComplete.Clear();
-        Stop();
-    }
+void GeneralImprovementPurchaseCounter::Dispose()
+{
+    _onProgress.Clear();
+    _onComplete.Clear();
+    Stop();
+}
 
-    std::string GeneralImprovementPurchaseCounter::MissionDescription() const
-    {
-        return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()),
-            { Framework::BigNumbersHelper::FormatWithSuffix(_completeValue), DescriptionArgument() });
-    }
+std::string GeneralImprovementPurchaseCounter::MissionDescription() const
+{
+    return Framework::Log::Format(
+        TermsTable::Translate(MissionDescriptionKey()),
+        {Framework::BigNumbersHelper::FormatWithSuffix(_completeValue), DescriptionArgument()});
+}
 
 } // namespace Detail
 
@@ -228,7 +233,10 @@ void AllGeneralImprovementsPurchaseConditionController::SetMissionIcon(Framework
     Framework::AssetsHelper::SetSprite("PurchaseGeneralImproveIcon", image);
 }
 
-bool AllGeneralImprovementsPurchaseConditionController::Counts(const Improvement&) const { return true; }
+bool AllGeneralImprovementsPurchaseConditionController::Counts(const Improvement&) const
+{
+    return true;
+}
 
 bool GeneralImprovementPurchaseConditionConfig::Read(const Platform::FieldReader& data)
 {
@@ -266,7 +274,8 @@ std::unique_ptr<Framework::ICondition> GeneralImprovementPurchaseConditionConfig
         model = module->Generators()->Settings().GetByKey(generator);
         if (model == nullptr)
         {
-            Framework::Log::Error(kLogClass, "the tower has no floor '{0}'; the condition counts every floor", generator);
+            Framework::Log::Error(
+                kLogClass, "the tower has no floor '{0}'; the condition counts every floor", generator);
         }
     }
     return std::make_unique<GeneralImprovementPurchaseCondition>(module, model, false, std::move(equation));

@@ -3,7 +3,6 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "platform/Event.h"
 #include "platform/Object.h"
 
@@ -30,15 +29,20 @@ class Improvement;
 class GeneralImprovementPurchaseCondition final : public Framework::ICondition
 {
 public:
-    GeneralImprovementPurchaseCondition(GeneralImprovementsModule* module, Generators::GeneratorModel* generator,
-        bool useTotal, std::unique_ptr<Framework::IEquation> upgradesNeededEquation);
+    GeneralImprovementPurchaseCondition(
+        GeneralImprovementsModule* module, Generators::GeneratorModel* generator, bool useTotal,
+        std::unique_ptr<Framework::IEquation> upgradesNeededEquation);
     ~GeneralImprovementPurchaseCondition() override;
 
     GeneralImprovementsModule* GetGeneralImprovementsModule() const { return _generalImprovementsModule.Get(); }
+
     /// Null for improvements of any floor.
     Generators::GeneratorModel* Generator() const { return _generator.Get(); }
+
     bool UseTotal() const { return _useTotal; }
+
     const Framework::IEquation& UpgradesNeededEquation() const { return *_upgradesNeededEquation; }
+
     /// The number needed now.
     double CalcCompleteValue() const;
 
@@ -57,58 +61,64 @@ private:
 };
 
 namespace Detail {
-    /// What both purchase-condition controllers share: the count, its events, and listening to
-    /// the window of the module's controller (from its initialisation on when started before).
-    class GeneralImprovementPurchaseCounter : public Framework::IConditionController
+/// What both purchase-condition controllers share: the count, its events, and listening to
+/// the window of the module's controller (from its initialisation on when started before).
+class GeneralImprovementPurchaseCounter : public Framework::IConditionController
+{
+public:
+    GeneralImprovementPurchaseCounter(
+        GeneralImprovementPurchaseCondition& condition, double completeValue, double progress);
+    ~GeneralImprovementPurchaseCounter() override;
+    GeneralImprovementPurchaseCounter(const GeneralImprovementPurchaseCounter&) = delete;
+    GeneralImprovementPurchaseCounter& operator=(const GeneralImprovementPurchaseCounter&) = delete;
+
+    Platform::Sink<Framework::IConditionController&> OnProgress() override
     {
-    public:
-        GeneralImprovementPurchaseCounter(GeneralImprovementPurchaseCondition& condition, double completeValue,
-            double progress);
-        ~GeneralImprovementPurchaseCounter() override;
-        GeneralImprovementPurchaseCounter(const GeneralImprovementPurchaseCounter&) = delete;
-        GeneralImprovementPurchaseCounter& operator=(const GeneralImprovementPurchaseCounter&) = delete;
+        return Platform::Sink<Framework::IConditionController&>(_onProgress);
+    }
 
-        Platform::Sink<Framework::IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<Framework::IConditionController&>(_onProgress);
-        }
-        Platform::Sink<Framework::IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<Framework::IConditionController&>(_onComplete);
-        }
-        double Progress() const override { return _progress; }
-        double CompleteValue() const override { return _completeValue; }
-        bool IsCompleted() const { return _completed; }
-        bool Check() override;
-        /// Listens to the purchases; false (logged) when the condition has no module.
-        bool Start() override;
-        void Stop() override;
-        void Reset() override;
-        void Dispose() override;
-        std::string MissionDescription() const override;
-        /// Shows the mission's icon in the image.
-        virtual void SetMissionIcon(Framework::Image& image) const = 0;
+    Platform::Sink<Framework::IConditionController&> OnComplete() override
+    {
+        return Platform::Sink<Framework::IConditionController&>(_onComplete);
+    }
 
-    protected:
-        /// Whether a bought improvement counts for this condition.
-        virtual bool Counts(const Improvement& bought) const = 0;
-        virtual std::string DescriptionArgument() const { return {}; }
+    double Progress() const override { return _progress; }
 
-        GeneralImprovementPurchaseCondition& _condition;
+    double CompleteValue() const override { return _completeValue; }
 
-    private:
-        void SubscribeToPurchases();
-        void ImprovementApplied(const Improvement& bought);
+    bool IsCompleted() const { return _completed; }
 
-        bool _completed = false;
-        double _completeValue = 0.0;
-        double _progress = 0.0;
-        Platform::Subscription _initializeSubscription;
-        Platform::Subscription _appliedSubscription;
-        Platform::Event<Framework::IConditionController&> _onProgress;
-        Platform::Event<Framework::IConditionController&> _onComplete;
-    };
-}
+    bool Check() override;
+    /// Listens to the purchases; false (logged) when the condition has no module.
+    bool Start() override;
+    void Stop() override;
+    void Reset() override;
+    void Dispose() override;
+    std::string MissionDescription() const override;
+    /// Shows the mission's icon in the image.
+    virtual void SetMissionIcon(Framework::Image& image) const = 0;
+
+protected:
+    /// Whether a bought improvement counts for this condition.
+    virtual bool Counts(const Improvement& bought) const = 0;
+
+    virtual std::string DescriptionArgument() const { return {}; }
+
+    GeneralImprovementPurchaseCondition& _condition;
+
+private:
+    void SubscribeToPurchases();
+    void ImprovementApplied(const Improvement& bought);
+
+    bool _completed = false;
+    double _completeValue = 0.0;
+    double _progress = 0.0;
+    Platform::Subscription _initializeSubscription;
+    Platform::Subscription _appliedSubscription;
+    Platform::Event<Framework::IConditionController&> _onProgress;
+    Platform::Event<Framework::IConditionController&> _onComplete;
+};
+} // namespace Detail
 
 /// Counts the general improvements bought for the condition's floor; improvements of every
 /// floor do not count.
@@ -144,14 +154,15 @@ protected:
 class GeneralImprovementPurchaseConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.GeneralImprovementPurchaseConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.GeneralImprovementPurchaseConditionConfig";
 
     std::string generalImprovementsModule;
     std::string generator;
     Framework::EquationConfig upgradesNeededEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     /// The condition; null (logged) when the equation does not build. A module key that names

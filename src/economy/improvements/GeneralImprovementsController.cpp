@@ -20,27 +20,32 @@
 namespace Economy::Improvements {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneralImprovementsController";
+constexpr std::string_view kLogClass = "GeneralImprovementsController";
 
-    bool IsUsableFactor(double factor) { return std::isfinite(factor) && factor > 0.0; }
-
-    /// Clears the purchase flag however the purchase ends.
-    class PurchaseScope final
-    {
-    public:
-        explicit PurchaseScope(bool& flag)
-            : _flag(flag)
-        {
-            _flag = true;
-        }
-        ~PurchaseScope() { _flag = false; }
-        PurchaseScope(const PurchaseScope&) = delete;
-        PurchaseScope& operator=(const PurchaseScope&) = delete;
-
-    private:
-        bool& _flag;
-    };
+bool IsUsableFactor(double factor)
+{
+    return std::isfinite(factor) && factor > 0.0;
 }
+
+/// Clears the purchase flag however the purchase ends.
+class PurchaseScope final
+{
+public:
+    explicit PurchaseScope(bool& flag)
+        : _flag(flag)
+    {
+        _flag = true;
+    }
+
+    ~PurchaseScope() { _flag = false; }
+
+    PurchaseScope(const PurchaseScope&) = delete;
+    PurchaseScope& operator=(const PurchaseScope&) = delete;
+
+private:
+    bool& _flag;
+};
+} // namespace
 
 GeneralImprovementsController::GeneralImprovementsController(
     GeneralImprovementsModule& context, const std::optional<std::vector<int32_t>>& saved)
@@ -78,10 +83,13 @@ void GeneralImprovementsController::BuildWindow(const std::optional<std::vector<
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         if (dropped || unordered || repeated)
         {
-            Framework::Log::Error(kLogClass,
+            Framework::Log::Error(
+                kLogClass,
                 "the saved window of {0} was damaged (indexes out of range, out of order or repeated); {1} of its {2} "
                 "entries are kept",
-                _context.Key(), indexes.size(), saved->size());
+                _context.Key(),
+                indexes.size(),
+                saved->size());
         }
     }
     if (indexes.size() > length)
@@ -137,11 +145,15 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
 {
     if (_purchasing)
     {
-        Framework::Log::Warn(kLogClass, "improvement {0} cannot be bought while another purchase is raising its events",
+        Framework::Log::Warn(
+            kLogClass,
+            "improvement {0} cannot be bought while another purchase is raising its events",
             improvement.GlobalIndex());
         return false;
     }
-    const auto found = std::find_if(_currentImprovements.begin(), _currentImprovements.end(),
+    const auto found = std::find_if(
+        _currentImprovements.begin(),
+        _currentImprovements.end(),
         [&improvement](const std::unique_ptr<Improvement>& entry) { return entry.get() == &improvement; });
     if (found == _currentImprovements.end())
     {
@@ -153,14 +165,18 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
     const double price = improvement.PurchaseCost();
     if (!std::isfinite(price))
     {
-        Framework::Log::Error(kLogClass, "improvement {0} has no price and cannot be bought", improvement.GlobalIndex());
+        Framework::Log::Error(
+            kLogClass, "improvement {0} has no price and cannot be bought", improvement.GlobalIndex());
         return false;
     }
     CurrencyController* currency = _context.PurchaseCurrency();
     if (price > 0.0 && currency == nullptr)
     {
-        Framework::Log::Error(kLogClass, "{0} has no purchase currency; improvement {1} cannot be paid for",
-            _context.Key(), improvement.GlobalIndex());
+        Framework::Log::Error(
+            kLogClass,
+            "{0} has no purchase currency; improvement {1} cannot be paid for",
+            _context.Key(),
+            improvement.GlobalIndex());
         return false;
     }
     const auto position = static_cast<size_t>(found - _currentImprovements.begin());
@@ -169,7 +185,7 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
     {
         currency->Substract(price);
     }
-    const std::vector<Improvement*> bought { &improvement };
+    const std::vector<Improvement*> bought{&improvement};
     _onImprovementPurchase.Raise(bought);
     ApplyImprovement(improvement);
     improvement.SendImprovementApplied(static_cast<int>(position));
@@ -208,7 +224,8 @@ double GeneralImprovementsController::PurchaseAllAffordableImprovements(double m
     CurrencyController* currency = _context.PurchaseCurrency();
     if (sum > 0.0 && currency == nullptr)
     {
-        Framework::Log::Error(kLogClass, "{0} has no purchase currency; no improvements can be paid for", _context.Key());
+        Framework::Log::Error(
+            kLogClass, "{0} has no purchase currency; no improvements can be paid for", _context.Key());
         return 0.0;
     }
     PurchaseScope scope(_purchasing);
@@ -286,8 +303,11 @@ void GeneralImprovementsController::ApplyImprovement(const Improvement& improvem
     const double factor = improvement.PowerMultiplier();
     if (!IsUsableFactor(factor))
     {
-        Framework::Log::Warn(kLogClass, "improvement {0} has an unusable factor of {1}; it is ignored",
-            improvement.GlobalIndex(), factor);
+        Framework::Log::Warn(
+            kLogClass,
+            "improvement {0} has an unusable factor of {1}; it is ignored",
+            improvement.GlobalIndex(),
+            factor);
         return;
     }
     if (const Generators::Generator* target = improvement.Target())

@@ -59,8 +59,11 @@ public:
 
     /// False after `Restart`.
     bool HasWindow() const { return _hasWindow; }
+
     const std::vector<std::unique_ptr<Improvement>>& CurrentImprovements() const { return _currentImprovements; }
+
     std::vector<int32_t> CurrentGlobalIndexes() const;
+
     /// The product of the factors applied to each floor, in tower order.
     const std::vector<double>& PowerMultipliers() const { return _powerMultipliers; }
 
@@ -70,6 +73,7 @@ public:
     {
         return Platform::Sink<const std::vector<Improvement*>&>(_onImprovementPurchase);
     }
+
     /// After each bought improvement left the window and its successor was appended: (bought,
     /// appended). The bought one is valid during the call only.
     Platform::Sink<Improvement&, Improvement&> OnImprovementApplied()

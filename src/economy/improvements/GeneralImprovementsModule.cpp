@@ -5,19 +5,21 @@
 #include "economy/improvements/GeneralImprovementsPersistenceManager.h"
 #include "economy/improvements/GeneralImprovementsSettings.h"
 #include "framework/log/Log.h"
-
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 
 namespace Economy::Improvements {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneralImprovementsModule";
+constexpr std::string_view kLogClass = "GeneralImprovementsModule";
 }
 
 GeneralImprovementsModule::GeneralImprovementsModule() = default;
 
-GeneralImprovementsModule::~GeneralImprovementsModule() { DisposeRuntime(); }
+GeneralImprovementsModule::~GeneralImprovementsModule()
+{
+    DisposeRuntime();
+}
 
 void GeneralImprovementsModule::Deserialize(const Platform::FieldReader& fields)
 {
@@ -39,7 +41,8 @@ GeneralImprovementsSettings& GeneralImprovementsModule::Settings() const
     }
     if (!_defaultSettings)
     {
-        const_cast<GeneralImprovementsModule*>(this)->_defaultSettings = std::make_unique<GeneralImprovementsSettings>();
+        const_cast<GeneralImprovementsModule*>(this)->_defaultSettings =
+            std::make_unique<GeneralImprovementsSettings>();
     }
     return *_defaultSettings;
 }
@@ -49,7 +52,10 @@ Generators::GeneratorsController* GeneralImprovementsModule::Tower() const
     return _generators != nullptr ? _generators->Controller() : nullptr;
 }
 
-CurrencyController* GeneralImprovementsModule::PurchaseCurrency() const { return Settings().PurchaseCurrency(); }
+CurrencyController* GeneralImprovementsModule::PurchaseCurrency() const
+{
+    return Settings().PurchaseCurrency();
+}
 
 void GeneralImprovementsModule::RunSetup(Framework::Callback callback)
 {

@@ -11,7 +11,7 @@ class CurrencyController;
 namespace Economy::Generators {
 class GeneratorsController;
 class GeneratorsModule;
-}
+} // namespace Economy::Generators
 
 namespace Economy::Improvements {
 
@@ -35,13 +35,19 @@ public:
 
     /// The settings; default settings (logged at set-up) when the asset names none.
     GeneralImprovementsSettings& Settings() const;
+
     Generators::GeneratorsModule* Generators() const { return _generators; }
+
     /// The tower the improvements act on; null while the generators module has none.
     Generators::GeneratorsController* Tower() const;
+
     /// Exists from set-up until stop.
     GeneralImprovementsController* Controller() const { return _controller.get(); }
+
     GeneralImprovementsPersistenceManager* Persistence() const { return _persistence.get(); }
+
     CurrencyController* PurchaseCurrency() const;
+
     /// Expires when the module's runtime objects go (its stop, or a new set-up).
     std::weak_ptr<const bool> RuntimeToken() const { return _runtimeToken; }
 
@@ -51,6 +57,7 @@ public:
 
     /// For code-built modules (tests, tools).
     void SetSettings(GeneralImprovementsSettings* settings) { _settings = settings; }
+
     void SetGenerators(Generators::GeneratorsModule* generators) { _generators = generators; }
 
 protected:

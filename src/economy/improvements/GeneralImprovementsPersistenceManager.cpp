@@ -7,9 +7,11 @@ namespace Economy::Improvements {
 GeneralImprovementsPersistenceManager::GeneralImprovementsPersistenceManager(
     GeneralImprovementsModule& context, Framework::PersistenceSettings& settings)
     : PersistenceManager(context, settings)
-{
-}
+{ }
 
-GeneralImprovementsPersistenceManager::~GeneralImprovementsPersistenceManager() { Dispose(); }
+GeneralImprovementsPersistenceManager::~GeneralImprovementsPersistenceManager()
+{
+    Dispose();
+}
 
 } // namespace Economy::Improvements

@@ -37,7 +37,7 @@ void MsgPackFormatter<Economy::Improvements::GeneralImprovementsSaveData>::Write
 bool MsgPackFormatter<Economy::Improvements::GeneralImprovementsSaveData>::Read(
     MsgPackReader& reader, Economy::Improvements::GeneralImprovementsSaveData& value)
 {
-    value = Economy::Improvements::GeneralImprovementsSaveData {};
+    value = Economy::Improvements::GeneralImprovementsSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

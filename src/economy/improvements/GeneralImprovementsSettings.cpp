@@ -4,7 +4,6 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 
 #include <algorithm>
@@ -13,18 +12,18 @@
 namespace Economy::Improvements {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneralImprovementsSettings";
+constexpr std::string_view kLogClass = "GeneralImprovementsSettings";
 
-    double Price(const Framework::IEquation* equation, int globalIndex)
+double Price(const Framework::IEquation* equation, int globalIndex)
+{
+    if (equation == nullptr)
     {
-        if (equation == nullptr)
-        {
-            return 0.0;
-        }
-        const std::array<double, 1> vars { static_cast<double>(globalIndex) };
-        return equation->Calc(vars);
+        return 0.0;
     }
+    const std::array<double, 1> vars{static_cast<double>(globalIndex)};
+    return equation->Calc(vars);
 }
+} // namespace
 
 GeneralImprovementsSettings::GeneralImprovementsSettings() = default;
 
@@ -48,8 +47,12 @@ void GeneralImprovementsSettings::Deserialize(const Platform::FieldReader& field
     {
         if (size < 1 || size > kMaxImprovementsListSize)
         {
-            Framework::Log::Warn(kLogClass, "{0}: a window of {1} improvements is out of range; it keeps {2}", Key(),
-                size, _improvementsListSize);
+            Framework::Log::Warn(
+                kLogClass,
+                "{0}: a window of {1} improvements is out of range; it keeps {2}",
+                Key(),
+                size,
+                _improvementsListSize);
         }
         else
         {

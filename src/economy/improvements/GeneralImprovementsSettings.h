@@ -31,10 +31,13 @@ public:
 
     /// Factor of an improvement; one variable, its level. Null when the asset has none (factor 1).
     const Framework::IEquation* PowerMultiplierEquation() const { return _powerMultiplierEquation.get(); }
+
     /// Price of an improvement; one variable, its global index. Null when the asset has none
     /// (nothing can be bought).
     const Framework::IEquation* PurchaseCostEquation() const { return _purchaseCostEquation.get(); }
+
     int ImprovementsListSize() const { return _improvementsListSize; }
+
     CurrencyController* PurchaseCurrency() const { return _purchaseCurrency; }
 
     /// Price of one improvement as a display text with magnitude suffixes (balancing read-out).
@@ -43,10 +46,11 @@ public:
     std::string DebugCalcTotalPurchaseCost(int globalIndex) const;
 
     /// For code-built settings (tests, tools).
-    void SetEquations(std::unique_ptr<Framework::IEquation> powerMultiplier,
-        std::unique_ptr<Framework::IEquation> purchaseCost);
+    void SetEquations(
+        std::unique_ptr<Framework::IEquation> powerMultiplier, std::unique_ptr<Framework::IEquation> purchaseCost);
     /// Clamped to 1 .. `kMaxImprovementsListSize`.
     void SetImprovementsListSize(int size);
+
     void SetPurchaseCurrency(CurrencyController* currency) { _purchaseCurrency = currency; }
 
 private:

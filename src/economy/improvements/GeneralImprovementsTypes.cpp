@@ -5,7 +5,6 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/improvements/GeneralImprovementsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/Engine.h"
 
 namespace Economy::Improvements {

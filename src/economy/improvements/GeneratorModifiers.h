@@ -8,12 +8,19 @@ class GeneratorModifiers final
 {
 public:
     double PowerMultiplier() const { return _powerMultiplier; }
+
     void SetPowerMultiplier(double value) { _powerMultiplier = value; }
+
     float RateMultiplier() const { return _rateMultiplier; }
+
     void SetRateMultiplier(float value) { _rateMultiplier = value; }
+
     float UpgradeCostMultiplier() const { return _upgradeCostMultiplier; }
+
     void SetUpgradeCostMultiplier(float value) { _upgradeCostMultiplier = value; }
+
     float OfflineMultiplier() const { return _offlineMultiplier; }
+
     void SetOfflineMultiplier(float value) { _offlineMultiplier = value; }
 
     bool operator==(const GeneratorModifiers&) const = default;

@@ -11,33 +11,36 @@ class ImproveGeneratorsIncomeActionController;
 class ImproveGeneratorsRateActionController;
 class ImproveGeneratorsUpgradeCostActionController;
 class ImproveOfflineRewardActionController;
-}
+} // namespace Economy::Generators
 
 namespace Economy::Improvements {
 
 namespace Detail {
-    // The module's lists may hold objects, pointers or owning pointers; all read the same.
-    template <typename T>
-    T* Address(T& value)
-    {
-        return &value;
-    }
-    template <typename T>
-    T* Address(T* value)
-    {
-        return value;
-    }
-    template <typename T>
-    T* Address(const std::unique_ptr<T>& value)
-    {
-        return value.get();
-    }
-    template <typename T>
-    T* Address(const std::shared_ptr<T>& value)
-    {
-        return value.get();
-    }
+// The module's lists may hold objects, pointers or owning pointers; all read the same.
+template <typename T>
+T* Address(T& value)
+{
+    return &value;
 }
+
+template <typename T>
+T* Address(T* value)
+{
+    return value;
+}
+
+template <typename T>
+T* Address(const std::unique_ptr<T>& value)
+{
+    return value.get();
+}
+
+template <typename T>
+T* Address(const std::shared_ptr<T>& value)
+{
+    return value.get();
+}
+} // namespace Detail
 
 /// The factors the special improvements put on the tower, gathered for the information screens.
 /// It only reads: nothing is applied or stored. Main thread only.
@@ -55,7 +58,8 @@ public:
     /// The module is read through `Controller()`, the controller's `SpecialImprovements()` and each
     /// improvement's `Level()` and `MechanicController()`. The four mechanic kinds are the
     /// generator improvement actions' controllers; the caller includes their declarations.
-    template <typename TIncome = Generators::ImproveGeneratorsIncomeActionController,
+    template <
+        typename TIncome = Generators::ImproveGeneratorsIncomeActionController,
         typename TRate = Generators::ImproveGeneratorsRateActionController,
         typename TUpgradeCost = Generators::ImproveGeneratorsUpgradeCostActionController,
         typename TOffline = Generators::ImproveOfflineRewardActionController, typename TModule>

@@ -26,12 +26,12 @@ Improvement::Improvement(const GeneralImprovementsModule& module, int globalInde
     const GeneralImprovementsSettings& settings = module.Settings();
     if (const Framework::IEquation* factor = settings.PowerMultiplierEquation())
     {
-        const std::array<double, 1> vars { static_cast<double>(_level) };
+        const std::array<double, 1> vars{static_cast<double>(_level)};
         _powerMultipier = static_cast<float>(factor->Calc(vars));
     }
     if (const Framework::IEquation* price = settings.PurchaseCostEquation())
     {
-        const std::array<double, 1> vars { static_cast<double>(globalIndex) };
+        const std::array<double, 1> vars{static_cast<double>(globalIndex)};
         _purchaseCost = price->Calc(vars);
     }
     // Without a usable price nothing is for sale, rather than everything for free; a price below

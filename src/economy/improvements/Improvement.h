@@ -23,16 +23,22 @@ public:
     Improvement& operator=(const Improvement&) = delete;
 
     int GlobalIndex() const { return _globalIndex; }
+
     int Level() const { return _level; }
+
     int LocalIndex() const { return _localIndex; }
+
     float PowerMultiplier() const { return _powerMultipier; }
+
     /// 0 or more; +infinity (never for sale) when the equation is missing or gives no number.
     double PurchaseCost() const { return _purchaseCost; }
+
     /// The floor this improvement multiplies; null for an improvement of every floor.
     Generators::Generator* Target() const { return _target; }
 
     /// Raised with the improvement's position in the window when a purchase applies it.
     Platform::Sink<int> OnImprovementApplied() { return Platform::Sink<int>(_onImprovementApplied); }
+
     void SendImprovementApplied(int listIndex) { _onImprovementApplied.Raise(listIndex); }
 
 private:

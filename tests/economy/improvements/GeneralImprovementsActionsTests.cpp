@@ -1,30 +1,29 @@
 #include "economy/improvements/GeneralImprovementsActions.h"
-
 #include "economy/improvements/ImprovementsFixture.h"
 #include "framework/config/ConfigRecords.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <span>
 #include <string>
 
+#include <gtest/gtest.h>
+
 using Economy::Improvements::RestartGeneralImprovementsAction;
 
 namespace {
 
-constexpr std::string_view kTypeName
-    = "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.RestartGeneralImprovementsActionConfig";
+constexpr std::string_view kTypeName =
+    "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.RestartGeneralImprovementsActionConfig";
 
 /// The restart as prestige holds it among its reset actions: built from its record.
 std::unique_ptr<Framework::IAction> RestartFromRecord()
 {
     std::string error;
     auto document = Platform::JsonDocument::Parse(
-        R"({"type": ")" + std::string(kTypeName) + R"(", "data": {"generalImprovementsModule": "GeneralImprovements"}})",
+        R"({"type": ")" + std::string(kTypeName)
+            + R"(", "data": {"generalImprovementsModule": "GeneralImprovements"}})",
         error);
     EXPECT_TRUE(document.has_value()) << error;
     return Framework::ConfigRecords::ReadAction(document->Root("action"));
@@ -33,7 +32,7 @@ std::unique_ptr<Framework::IAction> RestartFromRecord()
 TEST(RestartGeneralImprovementsAction, APrestigeResetsTheSequenceAndTheNextSetUpStartsAgain)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 1 });
+    f.priceEquation = Testing::ImprovementsFixture::List({1});
     f.Start();
     f.SetCoins(100.0);
     auto action = RestartFromRecord();
@@ -60,7 +59,7 @@ TEST(RestartGeneralImprovementsAction, APrestigeResetsTheSequenceAndTheNextSetUp
 
     // The prestige reloads the scene: the tower is rebuilt and nothing is restored.
     f.Restart();
-    EXPECT_EQ(f.Window(), (std::vector<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    EXPECT_EQ(f.Window(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(f.Improvements().PowerMultipliers(), std::vector<double>(3, 1.0));
     EXPECT_EQ(f.FloorFactors(), std::vector<double>(3, 1.0));
 }
@@ -74,7 +73,7 @@ TEST(RestartGeneralImprovementsAction, DoesNothingBeforeTheModuleIsInitialised)
     f.improvements->Clear();
     auto action = RestartFromRecord();
     EXPECT_FALSE(action->GetController()->Execute(std::span<const double>()));
-    f.SetUpAndInit({ f.improvements });
+    f.SetUpAndInit({f.improvements});
     EXPECT_EQ(f.Improvements().GetTotalImprovesPurchased(), 1);
 
     RestartGeneralImprovementsAction orphan(nullptr);

@@ -1,26 +1,24 @@
-#include "economy/improvements/GeneralImprovementsConditions.h"
-
 #include "economy/currencies/TermsTable.h"
+#include "economy/improvements/GeneralImprovementsConditions.h"
 #include "economy/improvements/ImprovementsFixture.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/equations/SimpleValueEquation.h"
-
-#include "platform/FieldWriter.h"
 #include "platform/FieldReader.h"
-
-#include <gtest/gtest.h>
+#include "platform/FieldWriter.h"
 
 #include <limits>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::Improvements::GeneralImprovementPurchaseCondition;
 using Economy::Improvements::GeneralImprovementPurchaseConditionConfig;
 
 namespace {
 
-constexpr std::string_view kTypeName
-    = "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.GeneralImprovementPurchaseConditionConfig";
+constexpr std::string_view kTypeName =
+    "com.Orvanta.VantrelFramework.Generators.GeneralImprovements.GeneralImprovementPurchaseConditionConfig";
 
 std::string Record(const std::string& generator, double needed)
 {
@@ -45,9 +43,12 @@ struct Watched
     explicit Watched(Framework::ICondition& condition)
         : controller(condition.GetController())
     {
-        progressSubscription = controller->OnProgress().Subscribe([this](Framework::IConditionController&) { progress++; });
-        completeSubscription = controller->OnComplete().Subscribe([this](Framework::IConditionController&) { completes++; });
+        progressSubscription =
+            controller->OnProgress().Subscribe([this](Framework::IConditionController&) { progress++; });
+        completeSubscription =
+            controller->OnComplete().Subscribe([this](Framework::IConditionController&) { completes++; });
     }
+
     std::unique_ptr<Framework::IConditionController> controller;
     int progress = 0;
     int completes = 0;
@@ -90,7 +91,7 @@ TEST(GeneralImprovementPurchaseCondition, IsBuiltFromItsRecordAndWritesItBack)
 TEST(GeneralImprovementPurchaseCondition, AFloorConditionCountsOnlyThatFloorsImprovements)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 0 });
+    f.priceEquation = Testing::ImprovementsFixture::List({0});
     f.Start();
     auto condition = FromRecord(Record("Floor2", 2));
     Watched watched(*condition);
@@ -113,7 +114,7 @@ TEST(GeneralImprovementPurchaseCondition, AFloorConditionCountsOnlyThatFloorsImp
 TEST(GeneralImprovementPurchaseCondition, AnAnyFloorConditionCountsEveryImprovementOfABulkPurchase)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 0 });
+    f.priceEquation = Testing::ImprovementsFixture::List({0});
     f.Start();
     auto condition = FromRecord(Record("", 4));
     Watched watched(*condition);
@@ -137,13 +138,13 @@ TEST(GeneralImprovementPurchaseCondition, AnAnyFloorConditionCountsEveryImprovem
 TEST(GeneralImprovementPurchaseCondition, StartedBeforeInitialisationItCountsFromTheInitialisationOn)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 0 });
+    f.priceEquation = Testing::ImprovementsFixture::List({0});
     f.Start();
     f.improvements->Clear();
     auto condition = FromRecord(Record("", 1));
     Watched watched(*condition);
     EXPECT_FALSE(watched.controller->Start());
-    f.SetUpAndInit({ f.improvements });
+    f.SetUpAndInit({f.improvements});
     BuyHead(f, 1);
     EXPECT_DOUBLE_EQ(watched.controller->Progress(), 1.0);
     EXPECT_EQ(watched.completes, 1);
@@ -152,7 +153,7 @@ TEST(GeneralImprovementPurchaseCondition, StartedBeforeInitialisationItCountsFro
 TEST(GeneralImprovementPurchaseCondition, WithTheTotalItStartsFromWhatWasBoughtSoFar)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 0 });
+    f.priceEquation = Testing::ImprovementsFixture::List({0});
     f.Start();
     BuyHead(f, 3);
     GeneralImprovementPurchaseCondition anyFloor(
@@ -176,12 +177,15 @@ TEST(GeneralImprovementPurchaseCondition, BadRecordsAreLogged)
     EXPECT_TRUE(log.Contains("no floor 'Floor9'"));
     EXPECT_EQ(dynamic_cast<GeneralImprovementPurchaseCondition&>(*unknownFloor).Generator(), nullptr);
 
-    EXPECT_EQ(FromRecord(R"({"type": ")" + std::string(kTypeName)
-                  + R"(", "data": {"generalImprovementsModule": "GeneralImprovements"}})"),
+    EXPECT_EQ(
+        FromRecord(
+            R"({"type": ")" + std::string(kTypeName)
+            + R"(", "data": {"generalImprovementsModule": "GeneralImprovements"}})"),
         nullptr);
     EXPECT_TRUE(log.Contains("needs the number of improvements needed"));
 
-    GeneralImprovementPurchaseCondition noModule(nullptr, nullptr, false, std::make_unique<Framework::SimpleValueEquation>(1.0));
+    GeneralImprovementPurchaseCondition noModule(
+        nullptr, nullptr, false, std::make_unique<Framework::SimpleValueEquation>(1.0));
     EXPECT_FALSE(noModule.GetController()->Start());
     EXPECT_TRUE(log.Contains("has no general improvements module"));
 
@@ -193,7 +197,8 @@ TEST(GeneralImprovementPurchaseCondition, BadRecordsAreLogged)
 TEST(GeneralImprovementPurchaseCondition, DescribesTheMissionWithTheNumberAndTheFloorName)
 {
     Testing::ImprovementsFixture f;
-    f.t.Engine().GetResources().AddSource(std::string(Economy::TermsTable::kEconomyTermsAsset),
+    f.t.Engine().GetResources().AddSource(
+        std::string(Economy::TermsTable::kEconomyTermsAsset),
         R"({"type": "TermsTable", "fields": {"_terms": {
             "Mission_PurchaseGeneralImprove_Description": "Buy {0} improvements for {1}",
             "Mission_PurchaseImproveGenerator_Description_All": "Buy {0} improvements",

@@ -1,8 +1,5 @@
 #include "economy/improvements/GeneralImprovementsController.h"
-
 #include "economy/improvements/ImprovementsFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Improvements::GeneralImprovementsController;
 using Economy::Improvements::Improvement;
@@ -21,7 +20,7 @@ TEST(GeneralImprovementsController, TheSequenceCyclesThroughTheFloorsThenAllThen
 {
     Testing::ImprovementsFixture f;
     f.Start();
-    const std::vector<int32_t> expectedTargets { 0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2 };
+    const std::vector<int32_t> expectedTargets{0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2};
     for (size_t position = 0; position < expectedTargets.size(); position++)
     {
         const Improvement& improvement = f.Entry(position);
@@ -41,13 +40,13 @@ TEST(GeneralImprovementsController, TheSequenceCyclesThroughTheFloorsThenAllThen
 TEST(GeneralImprovementsController, ThreeCyclesOfPurchasesKeepTheWindowAndMultiplyTheRightFloors)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 1 });
+    f.priceEquation = Testing::ImprovementsFixture::List({1});
     f.Start();
     f.SetCoins(1000.0);
     std::vector<double> expected(3, 1.0);
     int appliedEvents = 0;
-    auto appliedSubscription = f.Improvements().OnImprovementApplied().Subscribe(
-        [&](Improvement& bought, Improvement& appended) {
+    auto appliedSubscription =
+        f.Improvements().OnImprovementApplied().Subscribe([&](Improvement& bought, Improvement& appended) {
             appliedEvents++;
             EXPECT_EQ(appended.GlobalIndex(), bought.GlobalIndex() + 11);
         });
@@ -87,7 +86,8 @@ TEST(GeneralImprovementsController, ThreeCyclesOfPurchasesKeepTheWindowAndMultip
     const std::vector<int32_t> window = f.Window();
     EXPECT_EQ(window.front(), 16);
     EXPECT_EQ(window.size(), 11u);
-    EXPECT_TRUE(std::adjacent_find(window.begin(), window.end(), [](int32_t a, int32_t b) { return b != a + 1; })
+    EXPECT_TRUE(
+        std::adjacent_find(window.begin(), window.end(), [](int32_t a, int32_t b) { return b != a + 1; })
         == window.end());
     EXPECT_EQ(f.Improvements().GetTotalImprovesPurchased(), 16);
     EXPECT_DOUBLE_EQ(f.Coins(), 1000.0 - 16.0);
@@ -101,8 +101,8 @@ TEST(GeneralImprovementsController, BuyingFromTheMiddleIsRestoredAloneAfterARest
     int appliedPosition = -1;
     auto subscription = f.Entry(2).OnImprovementApplied().Subscribe([&](int position) { appliedPosition = position; });
     std::vector<int> purchased;
-    auto purchaseSubscription = f.Improvements().OnImprovementPurchase().Subscribe(
-        [&](const std::vector<Improvement*>& bought) {
+    auto purchaseSubscription =
+        f.Improvements().OnImprovementPurchase().Subscribe([&](const std::vector<Improvement*>& bought) {
             for (const Improvement* improvement : bought)
             {
                 purchased.push_back(improvement->GlobalIndex());
@@ -110,47 +110,47 @@ TEST(GeneralImprovementsController, BuyingFromTheMiddleIsRestoredAloneAfterARest
         });
     ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(2)));
     EXPECT_EQ(appliedPosition, 2);
-    EXPECT_EQ(purchased, std::vector<int> { 2 });
-    EXPECT_EQ(f.Window(), (std::vector<int32_t> { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+    EXPECT_EQ(purchased, std::vector<int>{2});
+    EXPECT_EQ(f.Window(), (std::vector<int32_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_DOUBLE_EQ(f.Coins(), 1000.0 - 40.0) << "the price of improvement 2";
     f.t.Step();
-    EXPECT_EQ(f.ReadSave(), (std::vector<int32_t> { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+    EXPECT_EQ(f.ReadSave(), (std::vector<int32_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_FALSE(f.improvements->Persistence()->HasData()) << "the record is dropped once written";
 
     f.Restart();
-    EXPECT_EQ(f.Window(), (std::vector<int32_t> { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
-    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double> { 1.0, 1.0, 2.0 }));
-    EXPECT_EQ(f.FloorFactors(), (std::vector<double> { 1.0, 1.0, 2.0 }));
+    EXPECT_EQ(f.Window(), (std::vector<int32_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double>{1.0, 1.0, 2.0}));
+    EXPECT_EQ(f.FloorFactors(), (std::vector<double>{1.0, 1.0, 2.0}));
 }
 
 TEST(GeneralImprovementsController, ASavedWindowIsCompletedToANewLengthAndItsGapsAreRestored)
 {
     Testing::ImprovementsFixture f;
     f.listSize = 5;
-    f.WriteSave(std::vector<int32_t> { 5, 7, 8 });
+    f.WriteSave(std::vector<int32_t>{5, 7, 8});
     f.Start();
-    EXPECT_EQ(f.Window(), (std::vector<int32_t> { 5, 7, 8, 9, 10 }));
+    EXPECT_EQ(f.Window(), (std::vector<int32_t>{5, 7, 8, 9, 10}));
     EXPECT_EQ(f.Improvements().GetTotalImprovesPurchased(), 6);
     // Bought: 0 (floor 0, ×2), 1 (floor 1, ×2), 2 (floor 2, ×2), 3 (all, ×2), 4 (floor 0, ×3), 6 (floor 2, ×3).
-    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double> { 12.0, 4.0, 12.0 }));
-    EXPECT_EQ(f.FloorFactors(), (std::vector<double> { 12.0, 4.0, 12.0 }));
+    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double>{12.0, 4.0, 12.0}));
+    EXPECT_EQ(f.FloorFactors(), (std::vector<double>{12.0, 4.0, 12.0}));
 }
 
 TEST(GeneralImprovementsController, ALongerSavedWindowLosesItsLastEntries)
 {
     Testing::ImprovementsFixture f;
     f.listSize = 3;
-    f.WriteSave(std::vector<int32_t> { 1, 2, 3, 4, 5 });
+    f.WriteSave(std::vector<int32_t>{1, 2, 3, 4, 5});
     f.Start();
-    EXPECT_EQ(f.Window(), (std::vector<int32_t> { 1, 2, 3 }));
-    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double> { 2.0, 1.0, 1.0 }));
+    EXPECT_EQ(f.Window(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(f.Improvements().PowerMultipliers(), (std::vector<double>{2.0, 1.0, 1.0}));
 }
 
 TEST(GeneralImprovementsController, TheTotalPurchasedIsDeducedFromTheWindow)
 {
     Testing::ImprovementsFixture f;
     f.listSize = 3;
-    f.WriteSave(std::vector<int32_t> { 3, 5, 6 });
+    f.WriteSave(std::vector<int32_t>{3, 5, 6});
     f.Start();
     EXPECT_EQ(f.Improvements().GetTotalImprovesPurchased(), 4);
 }
@@ -158,15 +158,16 @@ TEST(GeneralImprovementsController, TheTotalPurchasedIsDeducedFromTheWindow)
 TEST(GeneralImprovementsController, ABulkPurchaseStopsAtTheFirstImprovementThatDoesNotFit)
 {
     Testing::ImprovementsFixture f;
-    f.priceEquation = Testing::ImprovementsFixture::List({ 10, 20, 5, 1000 });
+    f.priceEquation = Testing::ImprovementsFixture::List({10, 20, 5, 1000});
     f.Start();
     f.SetCoins(100.0);
     int purchaseEvents = 0;
-    auto subscription = f.Improvements().OnImprovementPurchase().Subscribe([&](const std::vector<Improvement*>& bought) {
-        purchaseEvents++;
-        ASSERT_EQ(bought.size(), 1u);
-        EXPECT_EQ(bought[0]->GlobalIndex(), 0);
-    });
+    auto subscription =
+        f.Improvements().OnImprovementPurchase().Subscribe([&](const std::vector<Improvement*>& bought) {
+            purchaseEvents++;
+            ASSERT_EQ(bought.size(), 1u);
+            EXPECT_EQ(bought[0]->GlobalIndex(), 0);
+        });
     int count = -1;
     EXPECT_DOUBLE_EQ(f.Improvements().PurchaseAllAffordableImprovements(25.0, count), 10.0);
     EXPECT_EQ(count, 1);
@@ -174,7 +175,7 @@ TEST(GeneralImprovementsController, ABulkPurchaseStopsAtTheFirstImprovementThatD
     EXPECT_DOUBLE_EQ(f.Coins(), 90.0);
     EXPECT_EQ(f.Window().front(), 1);
 
-    for (const double budget : { 0.0, 19.0, -5.0, std::numeric_limits<double>::quiet_NaN() })
+    for (const double budget : {0.0, 19.0, -5.0, std::numeric_limits<double>::quiet_NaN()})
     {
         EXPECT_DOUBLE_EQ(f.Improvements().PurchaseAllAffordableImprovements(budget, count), 0.0) << budget;
         EXPECT_EQ(count, 0);
@@ -185,13 +186,13 @@ TEST(GeneralImprovementsController, ABulkPurchaseStopsAtTheFirstImprovementThatD
 
 TEST(GeneralImprovementsController, AnImprovementOfEveryFloorMultipliesEachOneUnlessItsFactorIsOne)
 {
-    for (const double factor : { 1.0, 2.0 })
+    for (const double factor : {1.0, 2.0})
     {
         SCOPED_TRACE(factor);
         Testing::ImprovementsFixture f;
-        f.factorEquation = Testing::ImprovementsFixture::List({ factor });
+        f.factorEquation = Testing::ImprovementsFixture::List({factor});
         f.listSize = 3;
-        f.WriteSave(std::vector<int32_t> { 3, 4, 5 });
+        f.WriteSave(std::vector<int32_t>{3, 4, 5});
         f.Start();
         f.SetCoins(1e9);
         for (size_t floor = 0; floor < 3; floor++)
@@ -228,9 +229,8 @@ TEST(GeneralImprovementsController, APurchaseStartedFromAPurchaseHandlerIsRefuse
     f.Start();
     f.SetCoins(1000.0);
     bool nestedResult = true;
-    auto subscription = f.Improvements().OnImprovementPurchase().Subscribe([&](const std::vector<Improvement*>&) {
-        nestedResult = f.Improvements().PurchaseImprovement(f.Entry(1));
-    });
+    auto subscription = f.Improvements().OnImprovementPurchase().Subscribe(
+        [&](const std::vector<Improvement*>&) { nestedResult = f.Improvements().PurchaseImprovement(f.Entry(1)); });
     ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(0)));
     EXPECT_FALSE(nestedResult);
     EXPECT_EQ(f.Window().front(), 1);
@@ -243,7 +243,7 @@ TEST(GeneralImprovementsController, NegativePricesAreFreeAndMissingPricesAreNeve
 {
     {
         Testing::ImprovementsFixture f;
-        f.priceEquation = Testing::ImprovementsFixture::List({ -50, 1e300 });
+        f.priceEquation = Testing::ImprovementsFixture::List({-50, 1e300});
         f.Start();
         f.SetCoins(100.0);
         EXPECT_DOUBLE_EQ(f.Entry(0).PurchaseCost(), 0.0);
@@ -279,11 +279,13 @@ struct DamagedWindowCase
     bool logged = true;
 };
 
-void PrintTo(const DamagedWindowCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamagedWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DamagedSavedWindow : public testing::TestWithParam<DamagedWindowCase>
-{
-};
+{ };
 
 /// Saved windows a correct game never writes: they load as the nearest sound window, logged,
 /// without a hang or a free improvement.
@@ -300,13 +302,14 @@ TEST_P(DamagedSavedWindow, LoadsAsASoundWindow)
     EXPECT_EQ(log.Contains("was damaged"), c.logged);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneralImprovementsController, DamagedSavedWindow,
-    testing::Values(DamagedWindowCase { "Empty", {}, { 0, 1, 2, 3 }, 0, false },
-        DamagedWindowCase { "Negative", { -7, 2 }, { 2, 3, 4, 5 }, 2 },
-        DamagedWindowCase { "Unordered", { 6, 1, 4 }, { 1, 4, 6, 7 }, 4 },
-        DamagedWindowCase { "Repeated", { 2, 2, 2 }, { 2, 3, 4, 5 }, 2 },
-        DamagedWindowCase { "FarFuture", { 3, 2000000000 }, { 3, 4, 5, 6 }, 3 },
-        DamagedWindowCase { "AllOutOfRange", { -1, std::numeric_limits<int32_t>::max() }, { 0, 1, 2, 3 }, 0 }),
+INSTANTIATE_TEST_SUITE_P(
+    GeneralImprovementsController, DamagedSavedWindow,
+    testing::Values(
+        DamagedWindowCase{"Empty", {}, {0, 1, 2, 3}, 0, false}, DamagedWindowCase{"Negative", {-7, 2}, {2, 3, 4, 5}, 2},
+        DamagedWindowCase{"Unordered", {6, 1, 4}, {1, 4, 6, 7}, 4},
+        DamagedWindowCase{"Repeated", {2, 2, 2}, {2, 3, 4, 5}, 2},
+        DamagedWindowCase{"FarFuture", {3, 2000000000}, {3, 4, 5, 6}, 3},
+        DamagedWindowCase{"AllOutOfRange", {-1, std::numeric_limits<int32_t>::max()}, {0, 1, 2, 3}, 0}),
     [](const testing::TestParamInfo<DamagedWindowCase>& p) { return p.param.name; });
 
 } // namespace

@@ -6,14 +6,13 @@
 #include "economy/improvements/GeneralImprovementsController.h"
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Improvements::GeneralImprovementsModule;
 
@@ -46,6 +45,7 @@ protected:
     {
         return *dynamic_cast<GeneralImprovementsModule*>(Framework::ModulesManager::Get("GeneralImprovements"));
     }
+
     static std::vector<double> FloorFactors()
     {
         std::vector<double> factors;

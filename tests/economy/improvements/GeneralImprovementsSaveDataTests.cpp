@@ -1,12 +1,11 @@
 #include "economy/improvements/GeneralImprovementsSaveData.h"
-
 #include "support/CorruptInputs.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Improvements::GeneralImprovementsSaveData;
 
@@ -28,7 +27,7 @@ std::vector<uint8_t> ReadHexFile(const std::string& path)
 GeneralImprovementsSaveData Sample()
 {
     GeneralImprovementsSaveData data;
-    data._currentGlobalIndexes = std::vector<int32_t> { 0, 1, 3, 200, 70000 };
+    data._currentGlobalIndexes = std::vector<int32_t>{0, 1, 3, 200, 70000};
     return data;
 }
 
@@ -52,9 +51,9 @@ TEST(GeneralImprovementsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 
 TEST(GeneralImprovementsSaveData, NoWindowIsNilInsideTheRecordAndMissingPartsReadAsNoWindow)
 {
-    EXPECT_EQ(Framework::MsgPackEncode(GeneralImprovementsSaveData {}), (std::vector<uint8_t> { 0x91, 0xc0 }));
-    for (const std::vector<uint8_t>& bytes : std::vector<std::vector<uint8_t>> {
-             { 0xc0 }, { 0x90 }, { 0x91, 0xc0 }, { 0x91, 0x90 } })
+    EXPECT_EQ(Framework::MsgPackEncode(GeneralImprovementsSaveData{}), (std::vector<uint8_t>{0x91, 0xc0}));
+    for (const std::vector<uint8_t>& bytes :
+         std::vector<std::vector<uint8_t>>{{0xc0}, {0x90}, {0x91, 0xc0}, {0x91, 0x90}})
     {
         const auto decoded = Decode(bytes);
         ASSERT_TRUE(decoded.has_value());
@@ -64,17 +63,20 @@ TEST(GeneralImprovementsSaveData, NoWindowIsNilInsideTheRecordAndMissingPartsRea
 
 TEST(GeneralImprovementsSaveData, ElementsFromANewerGameAreSkipped)
 {
-    const auto decoded = Decode({ 0x92, 0x92, 0x04, 0x06, 0xa1, 0x78 });
+    const auto decoded = Decode({0x92, 0x92, 0x04, 0x06, 0xa1, 0x78});
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->_currentGlobalIndexes, (std::vector<int32_t> { 4, 6 }));
+    EXPECT_EQ(decoded->_currentGlobalIndexes, (std::vector<int32_t>{4, 6}));
 }
 
 TEST(GeneralImprovementsSaveData, AnIndexBeyondThirtyTwoBitsIsRefused)
 {
-    EXPECT_FALSE(Decode({ 0x91, 0x91, 0xcf, 0, 0, 0, 1, 0, 0, 0, 0 }).has_value());
-    EXPECT_FALSE(Decode({ 0x91, 0x91, 0xa1, 0x78 }).has_value()) << "a string is not an index";
+    EXPECT_FALSE(Decode({0x91, 0x91, 0xcf, 0, 0, 0, 1, 0, 0, 0, 0}).has_value());
+    EXPECT_FALSE(Decode({0x91, 0x91, 0xa1, 0x78}).has_value()) << "a string is not an index";
 }
 
-TEST(GeneralImprovementsSaveData, SurvivesCorruptInputs) { Testing::ExpectSurvivesCorruptInputs(Sample()); }
+TEST(GeneralImprovementsSaveData, SurvivesCorruptInputs)
+{
+    Testing::ExpectSurvivesCorruptInputs(Sample());
+}
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "economy/improvements/GeneratorStatsHelper.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Improvements::GeneratorModifiers;
 using Economy::Improvements::GeneratorStatsHelper;
@@ -19,39 +19,46 @@ class MechanicStandIn : public Framework::IActionController
 public:
     explicit MechanicStandIn(TValue multiplier)
         : _currentMultiplier(multiplier)
-    {
-    }
+    { }
+
     bool Execute(std::span<const double>) override { return true; }
+
     TValue CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
     TValue _currentMultiplier;
 };
+
 class Income : public MechanicStandIn<double>
 {
 public:
     using MechanicStandIn::MechanicStandIn;
 };
+
 class Rate final : public MechanicStandIn<float>
 {
 public:
     using MechanicStandIn::MechanicStandIn;
 };
+
 class Cost final : public MechanicStandIn<float>
 {
 public:
     using MechanicStandIn::MechanicStandIn;
 };
+
 class Offline final : public MechanicStandIn<float>
 {
 public:
     using MechanicStandIn::MechanicStandIn;
 };
+
 class DerivedIncome final : public Income
 {
 public:
     using Income::Income;
 };
+
 class OtherMechanic final : public MechanicStandIn<float>
 {
 public:
@@ -64,17 +71,23 @@ struct SpecialImprovement
 {
     int level = 0;
     std::unique_ptr<Framework::IActionController> mechanic;
+
     int Level() const { return level; }
+
     Framework::IActionController* MechanicController() const { return mechanic.get(); }
 };
+
 struct SpecialImprovementsController
 {
     std::vector<std::unique_ptr<SpecialImprovement>> list;
+
     const std::vector<std::unique_ptr<SpecialImprovement>>& SpecialImprovements() const { return list; }
 };
+
 struct SpecialImprovementsModule
 {
     std::unique_ptr<SpecialImprovementsController> controller = std::make_unique<SpecialImprovementsController>();
+
     SpecialImprovementsController* Controller() const { return controller.get(); }
 
     void Add(int level, std::unique_ptr<Framework::IActionController> mechanic)
@@ -94,13 +107,13 @@ GeneratorModifiers Gather(const SpecialImprovementsModule& module)
 TEST(GeneratorStatsHelper, ImprovementsAtLevelZeroOrWithoutAMechanicChangeNothing)
 {
     SpecialImprovementsModule module;
-    EXPECT_EQ(Gather(module), GeneratorModifiers {});
+    EXPECT_EQ(Gather(module), GeneratorModifiers{});
     module.Add(0, std::make_unique<Income>(5.0));
     module.Add(-1, std::make_unique<Rate>(0.5f));
     module.Add(3, nullptr);
-    EXPECT_EQ(Gather(module), GeneratorModifiers {});
+    EXPECT_EQ(Gather(module), GeneratorModifiers{});
     module.controller.reset();
-    EXPECT_EQ(Gather(module), GeneratorModifiers {});
+    EXPECT_EQ(Gather(module), GeneratorModifiers{});
 }
 
 TEST(GeneratorStatsHelper, EachKindOfMechanicMultipliesItsOwnFactor)

@@ -8,12 +8,12 @@
 #include "economy/improvements/GeneralImprovementsSettings.h"
 #include "economy/improvements/Improvement.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace Testing {
 
@@ -39,17 +39,19 @@ public:
     {
         GeneratorsFixture::Start();
         auto& resources = t.Engine().GetResources();
-        resources.AddSource("GeneralImprovementsSettings",
+        resources.AddSource(
+            "GeneralImprovementsSettings",
             R"({"type": "GeneralImprovementsSettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "2", "_purchaseCurrency": "CoinsCurrency", "_improvementsListSize": )"
                 + std::to_string(listSize) + R"(, "_powerMultiplierEquation": )" + factorEquation
                 + R"(, "_purchaseCostEquation": )" + priceEquation + "}}");
-        resources.AddSource("GeneralImprovements",
+        resources.AddSource(
+            "GeneralImprovements",
             R"({"type": "GeneralImprovementsModule", "fields": {"_settings": "GeneralImprovementsSettings",
                 "_generators": "Generators"}})");
         improvements = resources.Load<Economy::Improvements::GeneralImprovementsModule>("GeneralImprovements");
         ASSERT_NE(improvements, nullptr);
-        SetUpAndInit({ improvements });
+        SetUpAndInit({improvements});
     }
 
     /// A restart of the game: tower and improvements are cleared, then set up again from their
@@ -59,7 +61,7 @@ public:
         improvements->Clear();
         module->Clear();
         t.Step();
-        SetUpAndInit({ module, improvements });
+        SetUpAndInit({module, improvements});
     }
 
     void SetUpAndInit(const std::vector<Framework::Module*>& modules)
@@ -79,12 +81,16 @@ public:
     }
 
     Economy::Improvements::GeneralImprovementsController& Improvements() { return *improvements->Controller(); }
+
     Economy::Improvements::Improvement& Entry(size_t position)
     {
         return *Improvements().CurrentImprovements().at(position);
     }
+
     std::vector<int32_t> Window() { return Improvements().CurrentGlobalIndexes(); }
+
     std::filesystem::path SaveFile() const { return t.DataDir() / "GeneralImprovements_2.gd"; }
+
     void WriteSave(const std::optional<std::vector<int32_t>>& indexes) const
     {
         Economy::Improvements::GeneralImprovementsSaveData data;
@@ -93,6 +99,7 @@ public:
         std::ofstream file(SaveFile(), std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+
     std::optional<std::vector<int32_t>> ReadSave() const
     {
         std::ifstream file(SaveFile(), std::ios::binary);
@@ -101,6 +108,7 @@ public:
         EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), data));
         return data._currentGlobalIndexes;
     }
+
     /// The income factors that general improvements (and nothing else here) put on each floor.
     std::vector<double> FloorFactors()
     {
@@ -112,7 +120,7 @@ public:
         return factors;
     }
 
-    std::string factorEquation = List({ 2, 3, 4, 5, 6 });
+    std::string factorEquation = List({2, 3, 4, 5, 6});
     std::string priceEquation = R"({"type": "com.Orvanta.VantrelFramework.GeneratorCostEquationConfig",
         "data": {"startingCost": 10, "factorMultCost": 2}})";
     int listSize = 11;
