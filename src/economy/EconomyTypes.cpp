@@ -3,6 +3,7 @@
 #include "economy/boost/TemporaryBoostTypes.h"
 #include "economy/currencies/CurrenciesTypes.h"
 #include "economy/generators/GeneratorsTypes.h"
+#include "economy/improvements/GeneralImprovementsTypes.h"
 
 #include "platform/Engine.h"
 
@@ -14,6 +15,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     RegisterCurrenciesTypes(engine);
     Generators::RegisterGeneratorsTypes(engine);
     Boost::RegisterTemporaryBoostTypes(engine);
+    Improvements::RegisterGeneralImprovementsTypes(engine);
 }
 
 } // namespace Economy
