@@ -1,8 +1,10 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/boost/TemporaryBoostTypes.h"
 #include "economy/currencies/CurrenciesTypes.h"
 #include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorsTypes.h"
+#include "economy/improvements/GeneralImprovementsTypes.h"
 #include "economy/prestige/PrestigeTypes.h"
 
 #include "platform/Engine.h"
@@ -16,6 +18,8 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     Generators::RegisterGeneratorsTypes(engine);
     Generators::RegisterGeneratorBuildingBlocks(engine);
     Prestige::RegisterPrestigeTypes(engine);
+    Boost::RegisterTemporaryBoostTypes(engine);
+    Improvements::RegisterGeneralImprovementsTypes(engine);
 }
 
 } // namespace Economy

@@ -1,10 +1,12 @@
 #include "framework/FrameworkTypes.h"
 
 #include "framework/assets/AssetsTypes.h"
+#include "framework/conditions/FrameworkConditions.h"
 #include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
+#include "framework/rewards/FrameworkRewards.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
@@ -31,6 +33,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
 
     RegisterAssetsAndRemoteTypes(engine);
     RegisterFrameworkRecords();
+    RegisterFrameworkConditions();
+    RegisterFrameworkRewards();
 }
 
 } // namespace Framework

@@ -28,8 +28,8 @@ namespace {
 
     InstalledService& Installed()
     {
-        static InstalledService s_installed;
-        return s_installed;
+        static InstalledService installed;
+        return installed;
     }
 
     /// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
@@ -265,13 +265,13 @@ RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const
 {
     if (auto it = _state->active.find(key); it != _state->active.end())
     {
-        return RemoteConfigValue(it->second, ERemoteValueSource::Remote);
+        return { it->second, ERemoteValueSource::Remote };
     }
     if (auto it = _state->defaults.find(key); it != _state->defaults.end())
     {
-        return RemoteConfigValue(it->second, ERemoteValueSource::Default);
+        return { it->second, ERemoteValueSource::Default };
     }
-    return RemoteConfigValue({}, ERemoteValueSource::Static);
+    return { {}, ERemoteValueSource::Static };
 }
 
 void RemoteConfigService::SetFailFetch(bool fail)

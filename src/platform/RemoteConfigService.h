@@ -99,7 +99,7 @@ struct RemoteConfigServiceOptions
 class RemoteConfigService final : public IRemoteConfigService
 {
 public:
-    static constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t { 1024 } * 1024;
     static constexpr int kMaxDepth = 64;
 
     explicit RemoteConfigService(RemoteConfigServiceOptions options);

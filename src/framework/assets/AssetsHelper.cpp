@@ -107,7 +107,7 @@ void AssetsHelper::SetSprite(std::string_view address, const std::vector<Image*>
 }
 
 void AssetsHelper::InstantiateTemplate(
-    std::string_view address, Placement placement, std::function<void(Platform::GameObject*)> done)
+    std::string_view address, const Placement& placement, std::function<void(Platform::GameObject*)> done)
 {
     LoadAsset(address,
         [address = std::string(address), placement, done = std::move(done)](Platform::DataAsset* asset) {
@@ -162,9 +162,11 @@ void AssetsHelper::InstantiateTemplate(
         });
 }
 
-void AssetsHelper::RejectInstance(const std::string& address, const std::string& expected, Platform::GameObject& instance)
+void AssetsHelper::RejectInstance(
+    const std::string& address, const std::string& expected, Platform::GameObject& instance)
 {
-    Log::Error(kLogClass, "The template '" + address + "' has no " + expected + " on its root; the instance is released");
+    Log::Error(kLogClass,
+        "The template '" + address + "' has no " + expected + " on its root; the instance is released");
     Platform::Engine::Current().Destroy(instance);
 }
 

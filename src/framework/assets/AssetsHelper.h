@@ -123,7 +123,7 @@ private:
     static void LoadAsset(std::string_view address, std::function<void(Platform::DataAsset*)> done);
     static void LogWrongType(const std::string& address, const std::string& expected);
     static void InstantiateTemplate(
-        std::string_view address, Placement placement, std::function<void(Platform::GameObject*)> done);
+        std::string_view address, const Placement& placement, std::function<void(Platform::GameObject*)> done);
     /// Destroys an instance whose root lacks the asked component, so that it does not linger unowned.
     static void RejectInstance(const std::string& address, const std::string& expected, Platform::GameObject& instance);
 

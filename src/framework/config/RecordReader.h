@@ -2,6 +2,7 @@
 
 #include "platform/FieldReader.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace Framework {
@@ -23,6 +24,22 @@ public:
         {
             _ok = false;
         }
+        return *this;
+    }
+
+    /// Reads an amount: like any member, and it must also be a finite number.
+    template <typename T>
+    RecordReader& Amount(std::string_view key, T& out)
+    {
+        T value = out;
+        (*this)(key, value);
+        if (!std::isfinite(value))
+        {
+            _data.Child(key).Error("an amount should be a finite number");
+            _ok = false;
+            return *this;
+        }
+        out = value;
         return *this;
     }
 

@@ -81,6 +81,14 @@ double PauseManager::CurrentTimestamp()
 
 void PauseManager::OnSingletonAwake()
 {
+    if (Instance() != this)
+    {
+        // One pause manager per process: a second copy placed in a scene must not raise the
+        // events twice.
+        _isDuplicate = true;
+        Log::Warn(kLogClass, "A second pause manager on '{0}' is ignored", GetGameObject().Name());
+        return;
+    }
     auto& application = Platform::Engine::Current().GetApplication();
     _pauseSubscription = application.OnPauseChanged().Subscribe([this](bool paused) { HandlePauseNotification(paused); });
     _quitSubscription = application.OnQuit().Subscribe([this]() { HandleQuit(); });
@@ -88,6 +96,10 @@ void PauseManager::OnSingletonAwake()
 
 void PauseManager::Start()
 {
+    if (_isDuplicate)
+    {
+        return;
+    }
     _isPaused = false;
     _onResume.Raise();
 

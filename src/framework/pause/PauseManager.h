@@ -58,6 +58,7 @@ private:
 
     float _awayTimeBeforeChangeSession = kDefaultAwayTimeBeforeChangeSession;
     bool _isNewSession = false;
+    bool _isDuplicate = false;
     bool _isPaused = false;
     double _pauseTime = 0.0;
     Platform::Event<bool> _onPauseChange;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Framework {
@@ -16,28 +20,187 @@ namespace Framework {
 class MsgPackWriter final
 {
 public:
-    void ArrayHeader(uint32_t count);
-    void MapHeader(uint32_t count);
-    void Nil();
-    void Bool(bool value);
-    void Int(int64_t value);
-    void UInt(uint64_t value);
-    void Float(float value); // float32
-    void Double(double value); // float64
-    void String(std::string_view value);
+    void ArrayHeader(uint32_t count)
+    {
+        if (count < 16)
+        {
+            Put(static_cast<uint8_t>(0x90 | count));
+        }
+        else if (count <= 0xFFFF)
+        {
+            PutBig<uint16_t>(0xdc, static_cast<uint16_t>(count));
+        }
+        else
+        {
+            PutBig<uint32_t>(0xdd, count);
+        }
+    }
+    void MapHeader(uint32_t count)
+    {
+        if (count < 16)
+        {
+            Put(static_cast<uint8_t>(0x80 | count));
+        }
+        else if (count <= 0xFFFF)
+        {
+            PutBig<uint16_t>(0xde, static_cast<uint16_t>(count));
+        }
+        else
+        {
+            PutBig<uint32_t>(0xdf, count);
+        }
+    }
+    void Nil() { Put(0xc0); }
+    void Bool(bool value) { Put(value ? 0xc3 : 0xc2); }
+    void Int(int64_t value)
+    {
+        if (value >= 0)
+        {
+            UInt(static_cast<uint64_t>(value));
+        }
+        else if (value >= -32)
+        {
+            Put(static_cast<uint8_t>(value));
+        }
+        else if (value >= -128)
+        {
+            PutBig<uint8_t>(0xd0, static_cast<uint8_t>(value));
+        }
+        else if (value >= -32768)
+        {
+            PutBig<uint16_t>(0xd1, static_cast<uint16_t>(value));
+        }
+        else if (value >= -2147483647 - 1)
+        {
+            PutBig<uint32_t>(0xd2, static_cast<uint32_t>(value));
+        }
+        else
+        {
+            PutBig<uint64_t>(0xd3, static_cast<uint64_t>(value));
+        }
+    }
+    void UInt(uint64_t value)
+    {
+        if (value < 0x80)
+        {
+            Put(static_cast<uint8_t>(value));
+        }
+        else if (value <= 0xFF)
+        {
+            PutBig<uint8_t>(0xcc, static_cast<uint8_t>(value));
+        }
+        else if (value <= 0xFFFF)
+        {
+            PutBig<uint16_t>(0xcd, static_cast<uint16_t>(value));
+        }
+        else if (value <= 0xFFFFFFFFu)
+        {
+            PutBig<uint32_t>(0xce, static_cast<uint32_t>(value));
+        }
+        else
+        {
+            PutBig<uint64_t>(0xcf, value);
+        }
+    }
+    void Float(float value) { PutBig<uint32_t>(0xca, std::bit_cast<uint32_t>(value)); } // float32
+    void Double(double value) { PutBig<uint64_t>(0xcb, std::bit_cast<uint64_t>(value)); } // float64
+    void String(std::string_view value)
+    {
+        const size_t length = value.size();
+        if (length < 32)
+        {
+            Put(static_cast<uint8_t>(0xa0 | length));
+        }
+        else if (length <= 0xFF)
+        {
+            PutBig<uint8_t>(0xd9, static_cast<uint8_t>(length));
+        }
+        else if (length <= 0xFFFF)
+        {
+            PutBig<uint16_t>(0xda, static_cast<uint16_t>(length));
+        }
+        else
+        {
+            PutBig<uint32_t>(0xdb, static_cast<uint32_t>(length));
+        }
+        if (length > 0)
+        {
+            std::memcpy(Grow(length), value.data(), length);
+        }
+    }
     void String(const std::string& value) { String(std::string_view(value)); }
     void String(const char* value) { String(std::string_view(value)); }
     /// A str, or nil when absent.
-    void String(const std::optional<std::string>& value);
-    const std::vector<uint8_t>& Bytes() const { return _bytes; }
-    std::vector<uint8_t> Take();
-    void Reserve(size_t bytes) { _bytes.reserve(bytes); }
+    void String(const std::optional<std::string>& value)
+    {
+        if (value)
+        {
+            String(std::string_view(*value));
+        }
+        else
+        {
+            Nil();
+        }
+    }
+    /// What has been written so far.
+    const std::vector<uint8_t>& Bytes() const
+    {
+        _buffer.resize(_size);
+        return _buffer;
+    }
+    /// Hands the bytes over and starts again empty.
+    std::vector<uint8_t> Take()
+    {
+        _buffer.resize(_size);
+        _size = 0;
+        return std::exchange(_buffer, {});
+    }
+    void Reserve(size_t bytes)
+    {
+        if (_buffer.size() < bytes)
+        {
+            _buffer.resize(bytes);
+        }
+    }
 
 private:
-    void Put(uint8_t byte) { _bytes.push_back(byte); }
-    void PutBig(uint8_t tag, uint64_t value, int width);
+    /// Room for `count` more bytes; the buffer's size is its capacity, `_size` what is written.
+    uint8_t* Grow(size_t count)
+    {
+        if (_buffer.size() - _size < count)
+        {
+            _buffer.resize(std::max({ _buffer.size() * 2, _size + count, size_t { 256 } }));
+        }
+        uint8_t* at = _buffer.data() + _size;
+        _size += count;
+        return at;
+    }
+    void Put(uint8_t byte) { *Grow(1) = byte; }
+    template <typename TUnsigned>
+    void PutBig(uint8_t tag, TUnsigned value)
+    {
+        uint8_t* at = Grow(1 + sizeof(TUnsigned));
+        at[0] = tag;
+        if constexpr (sizeof(TUnsigned) > 1 && std::endian::native == std::endian::little)
+        {
+            if constexpr (sizeof(TUnsigned) == 2)
+            {
+                value = __builtin_bswap16(value);
+            }
+            else if constexpr (sizeof(TUnsigned) == 4)
+            {
+                value = __builtin_bswap32(value);
+            }
+            else
+            {
+                value = __builtin_bswap64(value);
+            }
+        }
+        std::memcpy(at + 1, &value, sizeof(TUnsigned));
+    }
 
-    std::vector<uint8_t> _bytes;
+    mutable std::vector<uint8_t> _buffer;
+    size_t _size = 0;
 };
 
 /// Reads untrusted bytes; every failure is sticky (Ok() stays false) and never allocates more than

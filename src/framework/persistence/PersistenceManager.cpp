@@ -33,7 +33,7 @@ namespace {
         }
         if (safe != text)
         {
-            Log::Warn(kLogClass, "The save file name part '{0}' was changed to '{1}'", text, safe);
+            Log::Warn(kLogClass, "The text '{0}' in a save file name was changed to '{1}'", text, safe);
         }
         return safe;
     }

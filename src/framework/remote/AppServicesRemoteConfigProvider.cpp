@@ -208,7 +208,8 @@ template <typename T>
 T AppServicesRemoteConfigProvider::ReadValue(std::string_view key, const T* fallback) const
 {
     const Platform::RemoteConfigValue value = Platform::RemoteConfigService::Current().GetValue(key);
-    Log::Notice(kLogClass, std::string(key) + " got as " + std::string(Platform::RemoteValueSourceName(value.Source())));
+    Log::Notice(
+        kLogClass, std::string(key) + " got as " + std::string(Platform::RemoteValueSourceName(value.Source())));
     if (fallback != nullptr && value.Source() != Platform::ERemoteValueSource::Remote)
     {
         return *fallback;

@@ -18,7 +18,7 @@ class RemoteConfig final : public Downloader
 {
 public:
     /// Remote settings text longer than this is refused.
-    static constexpr size_t kMaxSettingsText = 256 * 1024;
+    static constexpr size_t kMaxSettingsText = size_t { 256 } * 1024;
 
     void Deserialize(const Platform::FieldReader& fields) override;
 

@@ -35,8 +35,10 @@ protected:
         Framework::RegisterFrameworkTypes(engine);
         engine.AssetTypes().Register<ReefModule>("ReefModule");
         auto& resources = engine.GetResources();
-        resources.AddSource("Coin", R"({"type": "Sprite", "fields": {"_texture": "coin.png", "_width": 32, "_height": 16}})");
-        resources.AddSource("Gem", R"({"type": "Sprite", "fields": {"_texture": "gem.png", "_width": 8, "_height": 8}})");
+        resources.AddSource("Coin",
+            R"({"type": "Sprite", "fields": {"_texture": "coin.png", "_width": 32, "_height": 16}})");
+        resources.AddSource("Gem",
+            R"({"type": "Sprite", "fields": {"_texture": "gem.png", "_width": 8, "_height": 8}})");
         resources.AddSource("Reef", R"({"type": "ReefModule", "fields": {}})");
         resources.AddSource("Manager", R"({"type": "ModulesManager", "fields": {}})");
         resources.AddSource("Fish", R"({"type": "SceneLayout", "fields": {"objects": [
@@ -250,7 +252,8 @@ TEST_P(AssetsHelperGetNothing, GivesNullOnceAndLogsEveryTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetsHelper, AssetsHelperGetNothing,
-    testing::Values(GetNothingCase { "UnknownAddress", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
+    testing::Values(
+        GetNothingCase { "UnknownAddress", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
         GetNothingCase { "WrongType", "Reef", false, "The asset at 'Reef' is not a Sprite" },
         GetNothingCase { "ModuleKeyOfANonModule", "Manager", true, "The asset at 'Manager' is not a ReefModule" },
         GetNothingCase { "UnknownModule", "Nowhere", true, "Nothing can be loaded at the address 'Nowhere'" }),
@@ -353,7 +356,8 @@ TEST_P(AssetsHelperNoInstance, CallsBackOnceWithNullAndLeavesNoInstance)
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetsHelper, AssetsHelperNoInstance,
-    testing::Values(NoInstanceCase { "UnknownTemplate", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
+    testing::Values(
+        NoInstanceCase { "UnknownTemplate", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
         NoInstanceCase { "NotATemplate", "Coin", false, "The asset at 'Coin' is not a SceneLayout" },
         NoInstanceCase { "EmptyTemplate", "Empty", false, "The template 'Empty' holds no object" },
         NoInstanceCase { "ParentGone", "Fish", true, "The parent of an instance of 'Fish' is gone" }),

@@ -175,3 +175,18 @@ TEST_F(PauseManagerTest, RefusesANegativeAwayTime)
     EXPECT_EQ(pause.AwayTimeBeforeChangeSession(), PauseManager::kDefaultAwayTimeBeforeChangeSession);
     EXPECT_TRUE(log.Contains("[ERROR][PauseManager]"));
 }
+
+TEST_F(PauseManagerTest, ASecondPauseManagerRaisesNothing)
+{
+    PauseManager& pause = Start();
+    auto& second = t.Engine().CreateGameObject("Second").AddComponent<PauseManager>();
+    int secondPauses = 0;
+    auto subscription = second.OnPause().Subscribe([&] { secondPauses++; });
+    t.Step(0.0);
+    journal.clear();
+    Notify(true);
+    EXPECT_EQ(secondPauses, 0);
+    EXPECT_EQ(journal, (std::vector<std::string> { "change:true", "pause" }));
+    EXPECT_EQ(PauseManager::Instance(), &pause);
+    EXPECT_TRUE(log.Contains("A second pause manager"));
+}

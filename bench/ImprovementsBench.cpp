@@ -1,0 +1,135 @@
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/improvements/GeneralImprovementsController.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "economy/improvements/GeneralImprovementsSaveData.h"
+#include "framework/modules/ModulesManager.h"
+#include "platform/LogSink.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Economy::Improvements::GeneralImprovementsModule;
+
+class QuietLog final : public Platform::ILogSink
+{
+public:
+    QuietLog() { _previous = Platform::SetLogSink(this); }
+
+    ~QuietLog() override { Platform::SetLogSink(_previous); }
+
+    void Write(Platform::ELogSeverity, std::string_view) override { }
+
+private:
+    Platform::ILogSink* _previous = nullptr;
+};
+
+/// The game booted headless on its own assets, with a second improvements module on its tower
+/// whose saved window starts at improvement 1000: a thousand bought before. Every improvement
+/// costs 1 coin and multiplies by 1.001, so that the run never runs out of coins or of range.
+struct Game
+{
+    Game()
+        : data(
+            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                       : std::filesystem::temp_directory_path())
+            / ("tidemoor-bench-improvements-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        Economy::Improvements::GeneralImprovementsSaveData saved;
+        saved._currentGlobalIndexes = std::vector<int32_t>{};
+        for (int32_t g = 1000; g < 1011; g++)
+        {
+            saved._currentGlobalIndexes->push_back(g);
+        }
+        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(saved);
+        std::ofstream(data / "BenchImprovements_2.gd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = data;
+        options.inlineWorker = true;
+        host = std::make_unique<App::GameHost>(options);
+        host->Boot();
+        auto* manager = host->GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+        for (int i = 0; i < 1000 && !manager->IsLoaded(); i++)
+        {
+            host->Step();
+        }
+        auto& resources = host->GetEngine().GetResources();
+        resources.AddSource("BenchImprovementsSettings", R"({"type": "GeneralImprovementsSettings", "fields": {
+            "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
+            "_purchaseCurrency": "CoinsCurrency", "_improvementsListSize": 11,
+            "_powerMultiplierEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig",
+                "data": {"value": 1.001}},
+            "_purchaseCostEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig",
+                "data": {"value": 1}}}})");
+        resources.AddSource("BenchImprovements", R"({"type": "GeneralImprovementsModule", "fields": {
+            "_settings": "BenchImprovementsSettings", "_generators": "Generators"}})");
+        module = resources.Load<GeneralImprovementsModule>("BenchImprovements");
+        benchManager.SetItems({}, {}, {}, {module});
+        benchManager.Load();
+        for (int i = 0; i < 100 && !benchManager.IsLoaded(); i++)
+        {
+            host->Step();
+        }
+    }
+
+    ~Game()
+    {
+        host.reset();
+        std::filesystem::remove_all(data);
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<App::GameHost> host;
+    Framework::ModulesManager benchManager;
+    GeneralImprovementsModule* module = nullptr;
+};
+
+/// The improve-all button: buys the whole affordable window at once (eleven improvements), with
+/// the factors applied to the tower, the window moved on and both saves asked for.
+void BM_PurchaseAllAffordableWithAThousandBought(benchmark::State& state)
+{
+    QuietLog quiet;
+    Game game;
+    auto& controller = *game.module->Controller();
+    if (controller.GetTotalImprovesPurchased() != 1000)
+    {
+        state.SkipWithError("the saved window did not load");
+        return;
+    }
+    auto& coins = *game.module->PurchaseCurrency();
+    coins.Set(1e15);
+    int bought = 0;
+    for (auto _ : state)
+    {
+        int count = 0;
+        benchmark::DoNotOptimize(controller.PurchaseAllAffordableImprovements(1e9, count));
+        bought += count;
+        if ((bought & 0xfff) < 11)
+        {
+            // Completions of the saves come back through the main-thread queue.
+            state.PauseTiming();
+            game.host->Step();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["bought_per_call"] =
+        benchmark::Counter(static_cast<double>(bought), benchmark::Counter::kAvgIterations);
+    state.counters["us_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PurchaseAllAffordableWithAThousandBought);
+
+} // namespace

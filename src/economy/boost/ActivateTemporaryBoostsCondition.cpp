@@ -1,0 +1,224 @@
+#include "economy/boost/ActivateTemporaryBoostsCondition.h"
+
+#include "economy/boost/TemporaryBoostController.h"
+#include "economy/boost/TemporaryBoostModule.h"
+#include "economy/boost/TemporaryBoostModuleLookup.h"
+#include "economy/currencies/TermsTable.h"
+#include "framework/assets/AssetsHelper.h"
+#include "framework/log/Log.h"
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+#include "platform/FieldWriter.h"
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace Economy::Boost {
+
+namespace {
+constexpr std::string_view kLogClass = "ActivateTemporaryBoostsCondition";
+
+constexpr std::string_view kTermsAsset = "TemporaryBoostTerms";
+
+/// The boost's own texts first, then the economy's.
+std::string Translate(std::string_view term)
+{
+    if (Platform::Engine::HasCurrent())
+    {
+        auto& resources = Platform::Engine::Current().GetResources();
+        if (resources.Exists(kTermsAsset))
+        {
+            const auto* table = resources.Load<TermsTable>(kTermsAsset);
+            if (table != nullptr && table->Has(term))
+            {
+                return table->Get(term);
+            }
+        }
+    }
+    return TermsTable::Translate(term);
+}
+
+std::string CountText(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+} // namespace
+
+ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
+    TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation)
+    : _temporaryBoostModule(module)
+    , _moduleKey(std::move(moduleKey))
+    , _temporaryBoostsNeededEquation(std::move(neededEquation))
+{ }
+
+double ActivateTemporaryBoostsCondition::NeededCount() const
+{
+    if (!_temporaryBoostsNeededEquation)
+    {
+        Framework::Log::Error(kLogClass, "the condition has no equation for the boosts needed; one is needed");
+        return 1.0;
+    }
+    const double needed = _temporaryBoostsNeededEquation->Calc({});
+    if (!std::isfinite(needed))
+    {
+        Framework::Log::Error(kLogClass, "{0} boosts needed is not a count; one is needed", needed);
+        return 1.0;
+    }
+    return needed;
+}
+
+std::unique_ptr<Framework::IConditionController> ActivateTemporaryBoostsCondition::GetController()
+{
+    return std::make_unique<ActivateTemporaryBoostsConditionController>(*this);
+}
+
+std::unique_ptr<Framework::IConditionController>
+ActivateTemporaryBoostsCondition::GetController(double completeValue, double progress)
+{
+    return std::make_unique<ActivateTemporaryBoostsConditionController>(*this, completeValue, progress);
+}
+
+std::unique_ptr<Framework::IConditionConfig> ActivateTemporaryBoostsCondition::GetConfig() const
+{
+    auto config = std::make_unique<ActivateTemporaryBoostsConditionConfig>();
+    const TemporaryBoostModule* module = _temporaryBoostModule.Get();
+    config->temporaryBoostModule = module != nullptr ? module->Key() : _moduleKey;
+    config->temporaryBoostsNeededEquation = Framework::EquationConfig::FromModel(_temporaryBoostsNeededEquation.get());
+    return config;
+}
+
+ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
+    ActivateTemporaryBoostsCondition& condition)
+    : _condition(condition)
+    , _completeValue(condition.NeededCount())
+{ }
+
+ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
+    ActivateTemporaryBoostsCondition& condition, double completeValue, double progress)
+    : _condition(condition)
+    , _completeValue(completeValue)
+    , _progress(progress)
+{
+    // The two values come from a saved mission: a damaged one starts counting afresh.
+    if (!std::isfinite(_completeValue) || !std::isfinite(_progress) || _progress < 0.0)
+    {
+        Framework::Log::Error(
+            kLogClass, "a saved mission of {0} of {1} boosts is not a count; it starts again", progress, completeValue);
+        _completeValue = condition.NeededCount();
+        _progress = 0.0;
+    }
+}
+
+ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController()
+{
+    Dispose();
+}
+
+bool ActivateTemporaryBoostsConditionController::Check()
+{
+    if (_completed)
+    {
+        return true;
+    }
+    if (_completeValue <= _progress)
+    {
+        _completed = true;
+        _onComplete.Raise(*this);
+        return true;
+    }
+    return false;
+}
+
+bool ActivateTemporaryBoostsConditionController::Start()
+{
+    _setupSubscription.Reset();
+    if (TemporaryBoostModule* module = _condition.GetTemporaryBoostModule())
+    {
+        // A new set-up brings a new boost controller: follow it.
+        _setupSubscription = module->OnSetup().Subscribe([this]() { ListenToController(); });
+    }
+    ListenToController();
+    return Check();
+}
+
+void ActivateTemporaryBoostsConditionController::ListenToController()
+{
+    _boostAddedSubscription.Reset();
+    TemporaryBoostModule* module = _condition.GetTemporaryBoostModule();
+    TemporaryBoostController* controller = module != nullptr ? module->Controller() : nullptr;
+    if (controller != nullptr)
+    {
+        _boostAddedSubscription =
+            controller->OnActiveBoostAdded().Subscribe([this](float /*duration*/) { OnActiveBoostAdded(); });
+    }
+}
+
+void ActivateTemporaryBoostsConditionController::OnActiveBoostAdded()
+{
+    _progress += 1.0;
+    std::weak_ptr<const bool> alive = _alive;
+    _onProgress.Raise(*this);
+    if (!alive.expired())
+    {
+        Check();
+    }
+}
+
+void ActivateTemporaryBoostsConditionController::Stop()
+{
+    _setupSubscription.Reset();
+    _boostAddedSubscription.Reset();
+}
+
+void ActivateTemporaryBoostsConditionController::Reset()
+{
+    _completed = false;
+    _progress = 0.0;
+    _completeValue = _condition.NeededCount();
+}
+
+void ActivateTemporaryBoostsConditionController::Dispose()
+{
+    _onProgress.Clear();
+    _onComplete.Clear();
+    Stop();
+}
+
+std::string ActivateTemporaryBoostsConditionController::MissionDescription() const
+{
+    return Framework::Log::Format(Translate(kMissionDescriptionKey), {CountText(_completeValue)});
+}
+
+void ActivateTemporaryBoostsConditionController::SetMissionIcon(Framework::Image& image) const
+{
+    Framework::AssetsHelper::SetSprite(kMissionIconAddress, image);
+}
+
+bool ActivateTemporaryBoostsConditionConfig::Read(const Platform::FieldReader& data)
+{
+    data.Read("temporaryBoostModule", temporaryBoostModule);
+    temporaryBoostsNeededEquation = Framework::EquationConfig::Read(data.Child("temporaryBoostsNeededEquation"));
+    return true;
+}
+
+void ActivateTemporaryBoostsConditionConfig::Write(Platform::FieldWriter& data) const
+{
+    data.Write("temporaryBoostModule", temporaryBoostModule);
+    Platform::FieldWriter equation;
+    temporaryBoostsNeededEquation.Write(equation);
+    data.Write("temporaryBoostsNeededEquation", equation);
+}
+
+std::unique_ptr<Framework::ICondition> ActivateTemporaryBoostsConditionConfig::Get() const
+{
+    return std::make_unique<ActivateTemporaryBoostsCondition>(
+        FindTemporaryBoostModule(temporaryBoostModule, kLogClass),
+        temporaryBoostModule,
+        temporaryBoostsNeededEquation.Get("temporaryBoostsNeededEquation"));
+}
+
+} // namespace Economy::Boost

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace Economy::Boost {
+
+class TemporaryBoostModule;
+
+/// The boost module of a key named in a record, found at once so that a block read and used in
+/// the same frame already reaches it; null (logged as an error of `logClass`) when that key
+/// names no boost module.
+TemporaryBoostModule* FindTemporaryBoostModule(std::string_view key, std::string_view logClass);
+
+} // namespace Economy::Boost

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+class Engine;
+}
+
+namespace Economy::Improvements {
+
+/// Registers the general improvements' asset types and records.
+void RegisterGeneralImprovementsTypes(Platform::Engine& engine);
+
+} // namespace Economy::Improvements
