@@ -4,16 +4,13 @@
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/LogSink.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-
 #include <unistd.h>
 
 namespace {
@@ -24,8 +21,10 @@ class QuietLog final : public Platform::ILogSink
 {
 public:
     QuietLog() { _previous = Platform::SetLogSink(this); }
+
     ~QuietLog() override { Platform::SetLogSink(_previous); }
-    void Write(Platform::ELogSeverity, std::string_view) override {}
+
+    void Write(Platform::ELogSeverity, std::string_view) override { }
 
 private:
     Platform::ILogSink* _previous = nullptr;
@@ -35,8 +34,9 @@ private:
 struct Game
 {
     Game()
-        : data((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                           : std::filesystem::temp_directory_path())
+        : data(
+            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                       : std::filesystem::temp_directory_path())
             / ("tidemoor-prestige-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(data);
@@ -57,26 +57,34 @@ struct Game
         {
             const std::string name = "PrestigeBenchFloor" + std::to_string(i);
             const std::string cost = std::to_string(10.0 * std::pow(8.0, i % 20));
-            resources.AddSource(name, R"({"type": "GeneratorModel", "fields": {
+            resources.AddSource(
+                name,
+                R"({"type": "GeneratorModel", "fields": {
                 "_rateEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig",
-                    "data": {"value": )" + std::to_string(1.0 + i % 7) + R"(}},
+                    "data": {"value": )"
+                    + std::to_string(1.0 + i % 7) + R"(}},
                 "_powerEquation": {"type": "com.Orvanta.VantrelFramework.LinearEquationConfig",
                     "data": {"baseValue": 5, "levelMultiplier": 5}},
                 "_upgradeCostEquation": {"type": "com.Orvanta.VantrelFramework.GeneratorCostEquationConfig",
-                    "data": {"startingCost": )" + cost + R"(, "factorMultCost": 1.1}},
+                    "data": {"startingCost": )"
+                    + cost + R"(, "factorMultCost": 1.1}},
                 "_maxLevelsUpgradeEquation": {"type": "com.Orvanta.VantrelFramework.GeneratorMaxUpgradeEquationConfig",
-                    "data": {"startingCost": )" + cost + R"(, "factorMultCost": 1.1}}}})");
+                    "data": {"startingCost": )"
+                    + cost + R"(, "factorMultCost": 1.1}}}})");
             list += (i ? ", \"" : "\"") + name + "\"";
         }
-        resources.AddSource("PrestigeBenchSettings", R"({"type": "GeneratorsSettings", "fields": {
+        resources.AddSource(
+            "PrestigeBenchSettings",
+            R"({"type": "GeneratorsSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_purchaseCurrency": "CoinsCurrency", "_collectCurrency": "CoinsCurrency",
             "_lastPowerMultiplierLevel": 500, "_lastRateMultiplierLevel": 500,
-            "_generators": [)" + list + "]}}");
+            "_generators": [)"
+                + list + "]}}");
         resources.AddSource(
             "PrestigeBenchTower", R"({"type": "GeneratorsModule", "fields": {"_settings": "PrestigeBenchSettings"}})");
         tower = resources.Load<GeneratorsModule>("PrestigeBenchTower");
-        benchManager.SetItems({}, {}, {}, { tower });
+        benchManager.SetItems({}, {}, {}, {tower});
         benchManager.Load();
         for (int i = 0; i < 100 && !benchManager.IsLoaded(); i++)
         {
@@ -87,6 +95,7 @@ struct Game
             floor->SetLevel(60);
         }
     }
+
     ~Game()
     {
         host.reset();
@@ -125,6 +134,7 @@ void BM_ApplyAndDivideOutGlobalMultiplier100Floors(benchmark::State& state)
     state.counters["us_per_apply_and_divide"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
 BENCHMARK(BM_ApplyAndDivideOutGlobalMultiplier100Floors)->Arg(0)->Arg(1);
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldWriter.h"
 
 #include <algorithm>
@@ -18,150 +17,159 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorActions";
+constexpr std::string_view kLogClass = "GeneratorActions";
 
-    std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
+std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
+{
+    if (!record.type && !record.data)
     {
-        if (!record.type && !record.data)
-        {
-            return nullptr;
-        }
-        return record.Get(context);
+        return nullptr;
     }
-
-    /// The level range of [to, from]; empty (logged) when a bound is not finite, and cut to the
-    /// summing limit (logged) so that a hostile level cannot stall the game.
-    bool LevelRange(std::span<const double> args, int64_t& from, int64_t& to)
-    {
-        if (!std::isfinite(args[0]) || !std::isfinite(args[1]))
-        {
-            if (!(args[0] == std::numeric_limits<double>::infinity()))
-            {
-                Framework::Log::Warn(kLogClass, "An improvement was asked to sum levels up to {0} from {1}; it adds nothing",
-                    args[0], args[1]);
-            }
-            return false;
-        }
-        to = Framework::EquationVars::ToInt(args[0]);
-        from = Framework::EquationVars::ToInt(args[1]);
-        if (to - from > ImprovementValues::kMaxSummedLevels)
-        {
-            Framework::Log::Warn(kLogClass, "An improvement was asked to sum {0} levels; only {1} are summed", to - from,
-                ImprovementValues::kMaxSummedLevels);
-            to = from + ImprovementValues::kMaxSummedLevels;
-        }
-        return from < to;
-    }
-
-    double CalcAt(const Framework::IEquation& equation, double level)
-    {
-        const std::array<double, 1> vars { level };
-        return equation.Calc(vars);
-    }
-
-    double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
-
-    /// One execution of a growing running value (income, offline): the factor to apply, or none
-    /// when the value would not stay a positive finite number (a zero factor would wipe every
-    /// later improvement with it).
-    std::optional<double> Grow(double& current, double a)
-    {
-        const double next = current == 0.0 ? a : current + a;
-        if (!std::isfinite(next) || !(next > 0.0))
-        {
-            if (a != 0.0)
-            {
-                Framework::Log::Warn(kLogClass, "An improvement of {0} would leave a multiplier of {1}; it is not applied",
-                    a, next);
-            }
-            return std::nullopt;
-        }
-        const double factor = current == 0.0 ? next : next / current;
-        current = next;
-        return factor;
-    }
-
-    /// One execution of a shrinking running value (rate, upgrade cost): one minus the sum of the
-    /// reductions, never below the floor.
-    std::optional<float> Shrink(float& current, float a)
-    {
-        if (!std::isfinite(a))
-        {
-            return std::nullopt;
-        }
-        const float base = current == 0.0f ? 1.0f : current;
-        float next = base - a;
-        if (next < kMinReductionRunningValue)
-        {
-            Framework::Log::Warn(kLogClass, "Reductions summing to {0} are held at {1}", 1.0f - next,
-                1.0f - kMinReductionRunningValue);
-            next = kMinReductionRunningValue;
-        }
-        if (!std::isfinite(next))
-        {
-            return std::nullopt;
-        }
-        const float factor = next / base;
-        current = next;
-        return factor;
-    }
-
-    GeneratorsController* ReadyController(const GeneratorsActionBase& action)
-    {
-        GeneratorsModule* module = action.ReadyModule();
-        return module != nullptr ? module->Controller() : nullptr;
-    }
+    return record.Get(context);
 }
+
+/// The level range of [to, from]; empty (logged) when a bound is not finite, and cut to the
+/// summing limit (logged) so that a hostile level cannot stall the game.
+bool LevelRange(std::span<const double> args, int64_t& from, int64_t& to)
+{
+    if (!std::isfinite(args[0]) || !std::isfinite(args[1]))
+    {
+        if (!(args[0] == std::numeric_limits<double>::infinity()))
+        {
+            Framework::Log::Warn(
+                kLogClass,
+                "An improvement was asked to sum levels up to {0} from {1}; it adds nothing",
+                args[0],
+                args[1]);
+        }
+        return false;
+    }
+    to = Framework::EquationVars::ToInt(args[0]);
+    from = Framework::EquationVars::ToInt(args[1]);
+    if (to - from > ImprovementValues::kMaxSummedLevels)
+    {
+        Framework::Log::Warn(
+            kLogClass,
+            "An improvement was asked to sum {0} levels; only {1} are summed",
+            to - from,
+            ImprovementValues::kMaxSummedLevels);
+        to = from + ImprovementValues::kMaxSummedLevels;
+    }
+    return from < to;
+}
+
+double CalcAt(const Framework::IEquation& equation, double level)
+{
+    const std::array<double, 1> vars{level};
+    return equation.Calc(vars);
+}
+
+double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+/// One execution of a growing running value (income, offline): the factor to apply, or none
+/// when the value would not stay a positive finite number (a zero factor would wipe every
+/// later improvement with it).
+std::optional<double> Grow(double& current, double a)
+{
+    const double next = current == 0.0 ? a : current + a;
+    if (!std::isfinite(next) || !(next > 0.0))
+    {
+        if (a != 0.0)
+        {
+            Framework::Log::Warn(
+                kLogClass, "An improvement of {0} would leave a multiplier of {1}; it is not applied", a, next);
+        }
+        return std::nullopt;
+    }
+    const double factor = current == 0.0 ? next : next / current;
+    current = next;
+    return factor;
+}
+
+/// One execution of a shrinking running value (rate, upgrade cost): one minus the sum of the
+/// reductions, never below the floor.
+std::optional<float> Shrink(float& current, float a)
+{
+    if (!std::isfinite(a))
+    {
+        return std::nullopt;
+    }
+    const float base = current == 0.0f ? 1.0f : current;
+    float next = base - a;
+    if (next < kMinReductionRunningValue)
+    {
+        Framework::Log::Warn(
+            kLogClass, "Reductions summing to {0} are held at {1}", 1.0f - next, 1.0f - kMinReductionRunningValue);
+        next = kMinReductionRunningValue;
+    }
+    if (!std::isfinite(next))
+    {
+        return std::nullopt;
+    }
+    const float factor = next / base;
+    current = next;
+    return factor;
+}
+
+GeneratorsController* ReadyController(const GeneratorsActionBase& action)
+{
+    GeneratorsModule* module = action.ReadyModule();
+    return module != nullptr ? module->Controller() : nullptr;
+}
+} // namespace
 
 namespace ImprovementValues {
-    double SumDouble(const Framework::IEquation* equation, std::span<const double> args)
+double SumDouble(const Framework::IEquation* equation, std::span<const double> args)
+{
+    if (equation == nullptr)
     {
-        if (equation == nullptr)
-        {
-            return 0.0;
-        }
-        if (args.size() < 2)
-        {
-            return Finite(equation->Calc(args));
-        }
-        int64_t from = 0;
-        int64_t to = 0;
-        if (!LevelRange(args, from, to))
-        {
-            return 0.0;
-        }
-        double sum = 0.0;
-        for (int64_t i = from; i < to; i++)
-        {
-            sum += Finite(CalcAt(*equation, static_cast<double>(i)));
-        }
-        return sum;
+        return 0.0;
     }
-
-    float SumFloat(const Framework::IEquation* equation, std::span<const double> args)
+    if (args.size() < 2)
     {
-        if (equation == nullptr)
-        {
-            return 0.0f;
-        }
-        if (args.size() < 2)
-        {
-            return static_cast<float>(Finite(equation->Calc(args)));
-        }
-        int64_t from = 0;
-        int64_t to = 0;
-        if (!LevelRange(args, from, to))
-        {
-            return 0.0f;
-        }
-        float sum = 0.0f;
-        for (int64_t i = from; i < to; i++)
-        {
-            sum += static_cast<float>(Finite(CalcAt(*equation, static_cast<double>(i))));
-        }
-        return std::isfinite(sum) ? sum : 0.0f;
+        return Finite(equation->Calc(args));
     }
+    int64_t from = 0;
+    int64_t to = 0;
+    if (!LevelRange(args, from, to))
+    {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (int64_t i = from; i < to; i++)
+    {
+        sum += Finite(CalcAt(*equation, static_cast<double>(i)));
+    }
+    return sum;
 }
+
+float SumFloat(const Framework::IEquation* equation, std::span<const double> args)
+{
+    if (equation == nullptr)
+    {
+        return 0.0f;
+    }
+    if (args.size() < 2)
+    {
+        return static_cast<float>(Finite(equation->Calc(args)));
+    }
+    int64_t from = 0;
+    int64_t to = 0;
+    if (!LevelRange(args, from, to))
+    {
+        return 0.0f;
+    }
+    float sum = 0.0f;
+    for (int64_t i = from; i < to; i++)
+    {
+        sum += static_cast<float>(Finite(CalcAt(*equation, static_cast<double>(i))));
+    }
+    return std::isfinite(sum) ? sum : 0.0f;
+}
+} // namespace ImprovementValues
 
 GeneratorsModule* GeneratorsActionBase::GetGeneratorsModule() const
 {
@@ -185,16 +193,14 @@ ImproveGeneratorsIncomeAction::ImproveGeneratorsIncomeAction(const ImproveGenera
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
     , _multiplierEquation(BuildEquation(config.multiplierEquation, "an income action"))
     , _isTemporary(config.isTemporary)
-{
-}
+{ }
 
 ImproveGeneratorsIncomeAction::ImproveGeneratorsIncomeAction(
     GeneratorsModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation, bool isTemporary)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
     , _multiplierEquation(std::move(multiplierEquation))
     , _isTemporary(isTemporary)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImproveGeneratorsIncomeAction::GetController()
 {
@@ -237,16 +243,14 @@ ImproveGeneratorsRateAction::ImproveGeneratorsRateAction(const ImproveGenerators
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
     , _improveFactorEquation(BuildEquation(config.improveFactorEquation, "a rate action"))
     , _isTemporary(config.isTemporary)
-{
-}
+{ }
 
 ImproveGeneratorsRateAction::ImproveGeneratorsRateAction(
     GeneratorsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, bool isTemporary)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
     , _improveFactorEquation(std::move(improveFactorEquation))
     , _isTemporary(isTemporary)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImproveGeneratorsRateAction::GetController()
 {
@@ -290,16 +294,14 @@ ImproveGeneratorsUpgradeCostAction::ImproveGeneratorsUpgradeCostAction(
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
     , _improveFactorEquation(BuildEquation(config.improveFactorEquation, "an upgrade cost action"))
     , _isTemporary(config.isTemporary)
-{
-}
+{ }
 
 ImproveGeneratorsUpgradeCostAction::ImproveGeneratorsUpgradeCostAction(
     GeneratorsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, bool isTemporary)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
     , _improveFactorEquation(std::move(improveFactorEquation))
     , _isTemporary(isTemporary)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImproveGeneratorsUpgradeCostAction::GetController()
 {
@@ -341,15 +343,13 @@ float ImproveGeneratorsUpgradeCostActionController::GetImproveFactor(int level) 
 ImproveOfflineRewardAction::ImproveOfflineRewardAction(const ImproveOfflineRewardActionConfig& config)
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
     , _multiplierEquation(BuildEquation(config.multiplierEquation, "an offline reward action"))
-{
-}
+{ }
 
 ImproveOfflineRewardAction::ImproveOfflineRewardAction(
     GeneratorsModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
     , _multiplierEquation(std::move(multiplierEquation))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImproveOfflineRewardAction::GetController()
 {
@@ -393,14 +393,12 @@ float ImproveOfflineRewardActionController::GetMultiplier(int level) const
 OfflineTimeIncrementAction::OfflineTimeIncrementAction(const OfflineTimeIncrementActionConfig& config)
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
     , _increment(config.increment)
-{
-}
+{ }
 
 OfflineTimeIncrementAction::OfflineTimeIncrementAction(GeneratorsModule* module, int32_t increment)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
     , _increment(increment)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> OfflineTimeIncrementAction::GetController()
 {
@@ -431,13 +429,11 @@ bool OfflineTimeIncrementActionController::Execute(std::span<const double> /*arg
 
 RestartGeneratorsAction::RestartGeneratorsAction(const RestartGeneratorsActionConfig& config)
     : GeneratorsActionBase(GeneratorsModuleBinding::Resolve(config.generatorsModule))
-{
-}
+{ }
 
 RestartGeneratorsAction::RestartGeneratorsAction(GeneratorsModule* module)
     : GeneratorsActionBase(GeneratorsModuleBinding::Of(module))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> RestartGeneratorsAction::GetController()
 {
@@ -465,22 +461,23 @@ bool RestartGeneratorsActionController::Execute(std::span<const double> /*args*/
 // --- Records ---
 
 namespace {
-    bool ReadImproveRecord(const Platform::FieldReader& data, std::string_view equationKey, std::string& module,
-        Framework::EquationConfig& equation, bool* isTemporary)
+bool ReadImproveRecord(
+    const Platform::FieldReader& data, std::string_view equationKey, std::string& module,
+    Framework::EquationConfig& equation, bool* isTemporary)
+{
+    Framework::RecordReader fields(data);
+    fields("generatorsModule", module);
+    if (isTemporary != nullptr)
     {
-        Framework::RecordReader fields(data);
-        fields("generatorsModule", module);
-        if (isTemporary != nullptr)
-        {
-            fields("isTemporary", *isTemporary);
-        }
-        if (!Detail::ReadEquationMember(data, equationKey, equation))
-        {
-            fields.Fail();
-        }
-        return fields.Ok();
+        fields("isTemporary", *isTemporary);
     }
+    if (!Detail::ReadEquationMember(data, equationKey, equation))
+    {
+        fields.Fail();
+    }
+    return fields.Ok();
 }
+} // namespace
 
 bool ImproveGeneratorsIncomeActionConfig::Read(const Platform::FieldReader& data)
 {

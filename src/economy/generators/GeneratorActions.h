@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/generators/GeneratorConditions.h"
-
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -26,10 +25,10 @@ inline constexpr float kMinReductionRunningValue = 0.05f;
 /// not-a-number bound adds nothing, and at most `kMaxSummedLevels` levels are summed. With fewer
 /// arguments the equation at the arguments as given. Values that are not finite numbers count 0.
 namespace ImprovementValues {
-    inline constexpr int64_t kMaxSummedLevels = 100000;
-    double SumDouble(const Framework::IEquation* equation, std::span<const double> args);
-    float SumFloat(const Framework::IEquation* equation, std::span<const double> args);
-}
+inline constexpr int64_t kMaxSummedLevels = 100000;
+double SumDouble(const Framework::IEquation* equation, std::span<const double> args);
+float SumFloat(const Framework::IEquation* equation, std::span<const double> args);
+} // namespace ImprovementValues
 
 /// The module part shared by every generator action: the module named by key (loaded by
 /// address) or given in code.
@@ -44,8 +43,7 @@ public:
 protected:
     explicit GeneratorsActionBase(std::shared_ptr<GeneratorsModuleBinding> module)
         : _module(std::move(module))
-    {
-    }
+    { }
 
 private:
     std::shared_ptr<GeneratorsModuleBinding> _module;
@@ -67,6 +65,7 @@ public:
         GeneratorsModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation, bool isTemporary);
 
     const Framework::IEquation* MultiplierEquation() const { return _multiplierEquation.get(); }
+
     bool IsTemporary() const { return _isTemporary; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -84,11 +83,12 @@ class ImproveGeneratorsIncomeActionController final : public Framework::IActionC
 public:
     explicit ImproveGeneratorsIncomeActionController(ImproveGeneratorsIncomeAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     bool Execute(std::span<const double> args) override;
     /// The equation at [level].
     double GetMultiplier(int level) const;
+
     double CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -105,6 +105,7 @@ public:
         GeneratorsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, bool isTemporary);
 
     const Framework::IEquation* ImproveFactorEquation() const { return _improveFactorEquation.get(); }
+
     bool IsTemporary() const { return _isTemporary; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -121,10 +122,11 @@ class ImproveGeneratorsRateActionController final : public Framework::IActionCon
 public:
     explicit ImproveGeneratorsRateActionController(ImproveGeneratorsRateAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     bool Execute(std::span<const double> args) override;
     float GetImproveFactor(int level) const;
+
     float CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -141,6 +143,7 @@ public:
         GeneratorsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, bool isTemporary);
 
     const Framework::IEquation* ImproveFactorEquation() const { return _improveFactorEquation.get(); }
+
     bool IsTemporary() const { return _isTemporary; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -157,10 +160,11 @@ class ImproveGeneratorsUpgradeCostActionController final : public Framework::IAc
 public:
     explicit ImproveGeneratorsUpgradeCostActionController(ImproveGeneratorsUpgradeCostAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     bool Execute(std::span<const double> args) override;
     float GetImproveFactor(int level) const;
+
     float CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -189,10 +193,11 @@ class ImproveOfflineRewardActionController final : public Framework::IActionCont
 public:
     explicit ImproveOfflineRewardActionController(ImproveOfflineRewardAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     bool Execute(std::span<const double> args) override;
     float GetMultiplier(int level) const;
+
     float CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -221,8 +226,8 @@ class OfflineTimeIncrementActionController final : public Framework::IActionCont
 public:
     explicit OfflineTimeIncrementActionController(OfflineTimeIncrementAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// The arguments are not used.
     bool Execute(std::span<const double> args) override;
 
@@ -246,8 +251,8 @@ class RestartGeneratorsActionController final : public Framework::IActionControl
 public:
     explicit RestartGeneratorsActionController(RestartGeneratorsAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// The arguments are not used.
     bool Execute(std::span<const double> args) override;
 
@@ -267,6 +272,7 @@ public:
     bool isTemporary = false;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -284,6 +290,7 @@ public:
     bool isTemporary = false;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -301,6 +308,7 @@ public:
     bool isTemporary = false;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -317,6 +325,7 @@ public:
     Framework::EquationConfig multiplierEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -333,6 +342,7 @@ public:
     int32_t increment = 0;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -342,11 +352,13 @@ public:
 class RestartGeneratorsActionConfig final : public Framework::IActionConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Generators.RestartGeneratorsActionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.RestartGeneratorsActionConfig";
 
     std::string generatorsModule;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;

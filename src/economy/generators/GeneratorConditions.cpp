@@ -12,7 +12,6 @@
 #include "framework/config/ConfigTypeRegistry.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldWriter.h"
 
 #include <algorithm>
@@ -23,64 +22,65 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorConditions";
+constexpr std::string_view kLogClass = "GeneratorConditions";
 
-    std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
+std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
+{
+    if (!record.type && !record.data)
     {
-        if (!record.type && !record.data)
-        {
-            return nullptr;
-        }
-        return record.Get(context);
+        return nullptr;
     }
+    return record.Get(context);
+}
 
-    std::string GeneratorName(const GeneratorModel* model)
+std::string GeneratorName(const GeneratorModel* model)
+{
+    return model != nullptr ? TermsTable::Translate(model->NameTerm()) : std::string();
+}
+
+std::string NumberText(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::floor(value))
     {
-        return model != nullptr ? TermsTable::Translate(model->NameTerm()) : std::string();
+        return std::to_string(static_cast<long long>(value));
     }
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
 
-    std::string NumberText(double value)
-    {
-        if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::floor(value))
+/// Follows the module binding: once the module is there, the model of `key` is looked up in
+/// its settings.
+void BindGenerator(
+    const std::shared_ptr<GeneratorsModuleBinding>& binding, const std::string& key, Platform::Ref<GeneratorModel>& out,
+    Platform::Subscription& subscription)
+{
+    auto lookup = [&out, key](GeneratorsModule* module) {
+        if (module == nullptr || key.empty())
         {
-            return std::to_string(static_cast<long long>(value));
-        }
-        std::ostringstream out;
-        out.imbue(std::locale::classic());
-        out << value;
-        return out.str();
-    }
-
-    /// Follows the module binding: once the module is there, the model of `key` is looked up in
-    /// its settings.
-    void BindGenerator(const std::shared_ptr<GeneratorsModuleBinding>& binding, const std::string& key,
-        Platform::Ref<GeneratorModel>& out, Platform::Subscription& subscription)
-    {
-        auto lookup = [&out, key](GeneratorsModule* module) {
-            if (module == nullptr || key.empty())
-            {
-                return;
-            }
-            out = module->Settings().GetByKey(key);
-            if (!out)
-            {
-                Framework::Log::Error(kLogClass, "The tower of {0} has no floor named {1}", module->Key(), key);
-            }
-        };
-        if (binding->IsResolved())
-        {
-            lookup(binding->Module());
             return;
         }
-        std::weak_ptr<GeneratorsModuleBinding> weak = binding;
-        subscription = binding->OnResolved().Subscribe([weak, lookup]() {
-            if (auto self = weak.lock())
-            {
-                lookup(self->Module());
-            }
-        });
+        out = module->Settings().GetByKey(key);
+        if (!out)
+        {
+            Framework::Log::Error(kLogClass, "The tower of {0} has no floor named {1}", module->Key(), key);
+        }
+    };
+    if (binding->IsResolved())
+    {
+        lookup(binding->Module());
+        return;
     }
+    std::weak_ptr<GeneratorsModuleBinding> weak = binding;
+    subscription = binding->OnResolved().Subscribe([weak, lookup]() {
+        if (auto self = weak.lock())
+        {
+            lookup(self->Module());
+        }
+    });
 }
+} // namespace
 
 void RegisterGeneratorBuildingBlocks(Platform::Engine& engine)
 {
@@ -98,45 +98,45 @@ void RegisterGeneratorBuildingBlocks(Platform::Engine& engine)
 }
 
 namespace Detail {
-    bool ReadEquationMember(const Platform::FieldReader& data, std::string_view key, Framework::EquationConfig& out)
+bool ReadEquationMember(const Platform::FieldReader& data, std::string_view key, Framework::EquationConfig& out)
+{
+    const Platform::FieldReader field = data.Child(key);
+    if (!field.IsValid() || field.IsNull())
     {
-        const Platform::FieldReader field = data.Child(key);
-        if (!field.IsValid() || field.IsNull())
-        {
-            return true;
-        }
-        if (!field.IsObject())
-        {
-            field.Error("an equation should be a record with \"type\" and \"data\"");
-            return false;
-        }
-        out = Framework::EquationConfig::Read(field);
         return true;
     }
-
-    void WriteEquationMember(Platform::FieldWriter& data, std::string_view key, const Framework::EquationConfig& value)
+    if (!field.IsObject())
     {
-        Platform::FieldWriter equation;
-        value.Write(equation);
-        data.Write(key, equation);
+        field.Error("an equation should be a record with \"type\" and \"data\"");
+        return false;
     }
-
-    double SafeCalc(const Framework::IEquation* equation, std::span<const double> vars, std::string_view owner)
-    {
-        if (equation == nullptr)
-        {
-            return 0.0;
-        }
-        const double value = equation->Calc(vars);
-        if (!std::isfinite(value))
-        {
-            Framework::Log::Error(kLogClass, "An equation of {0} gave a value that is not a finite number; 0 is used",
-                std::string(owner));
-            return 0.0;
-        }
-        return value;
-    }
+    out = Framework::EquationConfig::Read(field);
+    return true;
 }
+
+void WriteEquationMember(Platform::FieldWriter& data, std::string_view key, const Framework::EquationConfig& value)
+{
+    Platform::FieldWriter equation;
+    value.Write(equation);
+    data.Write(key, equation);
+}
+
+double SafeCalc(const Framework::IEquation* equation, std::span<const double> vars, std::string_view owner)
+{
+    if (equation == nullptr)
+    {
+        return 0.0;
+    }
+    const double value = equation->Calc(vars);
+    if (!std::isfinite(value))
+    {
+        Framework::Log::Error(
+            kLogClass, "An equation of {0} gave a value that is not a finite number; 0 is used", std::string(owner));
+        return 0.0;
+    }
+    return value;
+}
+} // namespace Detail
 
 // --- Counting controllers ---
 
@@ -187,8 +187,7 @@ GeneratorLevelCondition::GeneratorLevelCondition(
     , _generatorKey(generator != nullptr ? generator->Key() : std::string())
     , _generator(generator)
     , _levelNeededEquation(std::move(levelNeededEquation))
-{
-}
+{ }
 
 GeneratorLevelCondition::~GeneratorLevelCondition() = default;
 
@@ -210,8 +209,8 @@ std::unique_ptr<Framework::IConditionController> GeneratorLevelCondition::GetCon
     return std::make_unique<GeneratorLevelConditionController>(*this, ComputeLevelNeeded(), level);
 }
 
-std::unique_ptr<Framework::IConditionController> GeneratorLevelCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+GeneratorLevelCondition::GetController(double completeValue, double progress)
 {
     if (_generator.Get() == nullptr)
     {
@@ -235,8 +234,7 @@ GeneratorLevelConditionController::GeneratorLevelConditionController(
     GeneratorLevelCondition& condition, double completeValue, double progress)
     : GeneratorCountingConditionController(completeValue, progress)
     , _condition(condition)
-{
-}
+{ }
 
 GeneratorLevelConditionController::~GeneratorLevelConditionController()
 {
@@ -294,8 +292,9 @@ std::string GeneratorLevelConditionController::MissionDescriptionKey() const
 
 std::string GeneratorLevelConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()),
-        { GeneratorName(_condition.GetGenerator()), NumberText(_completeValue) });
+    return Framework::Log::Format(
+        TermsTable::Translate(MissionDescriptionKey()),
+        {GeneratorName(_condition.GetGenerator()), NumberText(_completeValue)});
 }
 
 // --- Upgrade condition ---
@@ -314,8 +313,7 @@ GeneratorUpgradeCondition::GeneratorUpgradeCondition(
     , _generatorKey(generator != nullptr ? generator->Key() : std::string())
     , _generator(generator)
     , _upgradesNeededEquation(std::move(upgradesNeededEquation))
-{
-}
+{ }
 
 GeneratorUpgradeCondition::~GeneratorUpgradeCondition() = default;
 
@@ -329,14 +327,14 @@ std::unique_ptr<Framework::IConditionController> GeneratorUpgradeCondition::GetC
     return GetController(ComputeUpgradesNeeded(), 0.0);
 }
 
-std::unique_ptr<Framework::IConditionController> GeneratorUpgradeCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+GeneratorUpgradeCondition::GetController(double completeValue, double progress)
 {
     if (_generator.Get() == nullptr && !_generatorKey.empty())
     {
         // A named floor that does not (yet) exist must not silently count the whole tower.
-        Framework::Log::Error(kLogClass, "A generator upgrade condition names the floor {0}, which is not there",
-            _generatorKey);
+        Framework::Log::Error(
+            kLogClass, "A generator upgrade condition names the floor {0}, which is not there", _generatorKey);
         return nullptr;
     }
     if (_generator.Get() == nullptr)
@@ -360,8 +358,7 @@ GeneratorUpgradeConditionController::GeneratorUpgradeConditionController(
     GeneratorUpgradeCondition& condition, double completeValue, double progress)
     : GeneratorCountingConditionController(completeValue, progress)
     , _condition(condition)
-{
-}
+{ }
 
 GeneratorUpgradeConditionController::~GeneratorUpgradeConditionController()
 {
@@ -397,16 +394,16 @@ void GeneratorUpgradeConditionController::Reset()
 
 std::string GeneratorUpgradeConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()),
-        { NumberText(_completeValue), GeneratorName(_condition.GetGenerator()) });
+    return Framework::Log::Format(
+        TermsTable::Translate(MissionDescriptionKey()),
+        {NumberText(_completeValue), GeneratorName(_condition.GetGenerator())});
 }
 
 AllGeneratorsUpgradeConditionController::AllGeneratorsUpgradeConditionController(
     GeneratorUpgradeCondition& condition, double completeValue, double progress)
     : GeneratorCountingConditionController(completeValue, progress)
     , _condition(condition)
-{
-}
+{ }
 
 AllGeneratorsUpgradeConditionController::~AllGeneratorsUpgradeConditionController()
 {
@@ -470,28 +467,26 @@ void AllGeneratorsUpgradeConditionController::Reset()
 
 std::string AllGeneratorsUpgradeConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()), { NumberText(_completeValue) });
+    return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()), {NumberText(_completeValue)});
 }
 
 // --- Offline reward condition ---
 
 OfflineRewardEarnCondition::OfflineRewardEarnCondition(const OfflineRewardEarnConditionConfig& config)
     : _module(GeneratorsModuleBinding::Resolve(config.generatorsModule))
-{
-}
+{ }
 
 OfflineRewardEarnCondition::OfflineRewardEarnCondition(GeneratorsModule* module)
     : _module(GeneratorsModuleBinding::Of(module))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IConditionController> OfflineRewardEarnCondition::GetController()
 {
     return std::make_unique<OfflineRewardEarnConditionController>(*this);
 }
 
-std::unique_ptr<Framework::IConditionController> OfflineRewardEarnCondition::GetController(
-    double /*completeValue*/, double /*progress*/)
+std::unique_ptr<Framework::IConditionController>
+OfflineRewardEarnCondition::GetController(double /*completeValue*/, double /*progress*/)
 {
     Framework::Log::Error(kLogClass, "This condition does not use progress");
     return nullptr;
@@ -506,8 +501,7 @@ std::unique_ptr<Framework::IConditionConfig> OfflineRewardEarnCondition::GetConf
 
 OfflineRewardEarnConditionController::OfflineRewardEarnConditionController(OfflineRewardEarnCondition& condition)
     : _condition(condition)
-{
-}
+{ }
 
 OfflineRewardEarnConditionController::~OfflineRewardEarnConditionController()
 {

@@ -4,14 +4,13 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
 
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +60,7 @@ public:
         });
         return binding;
     }
+
     /// A binding to a module at hand (absent for null).
     static std::shared_ptr<ModuleBinding> Of(TModule* module)
     {
@@ -76,13 +76,16 @@ public:
     }
 
     TModule* Module() const { return _module.Get() != nullptr ? _raw : nullptr; }
+
     /// The module's key once it is there, else the key asked for.
     std::string Key() const
     {
         const Framework::Module* module = _module.Get();
         return module != nullptr ? module->Key() : _key;
     }
+
     bool IsResolved() const { return _resolved; }
+
     /// Raised once when the lookup finishes, module found or not.
     Platform::Sink<> OnResolved() { return Platform::Sink<>(_onResolved); }
 
@@ -109,13 +112,18 @@ public:
     {
         return Platform::Sink<Framework::IConditionController&>(_onProgress);
     }
+
     Platform::Sink<Framework::IConditionController&> OnComplete() override
     {
         return Platform::Sink<Framework::IConditionController&>(_onComplete);
     }
+
     double Progress() const override { return _progress; }
+
     double CompleteValue() const override { return _completeValue; }
+
     bool IsCompleted() const { return _completed; }
+
     bool Check() override;
     void Dispose() override;
 
@@ -123,9 +131,10 @@ protected:
     GeneratorCountingConditionController(double completeValue, double progress)
         : _completeValue(completeValue)
         , _progress(progress)
-    {
-    }
+    { }
+
     void RaiseProgress() { _onProgress.Raise(*this); }
+
     void ResetCounting(double completeValue);
 
     double _completeValue = 0.0;
@@ -148,8 +157,11 @@ public:
     ~GeneratorLevelCondition() override;
 
     GeneratorsModule* GetGeneratorsModule() const { return _module->Module(); }
+
     GeneratorModel* GetGenerator() const { return _generator.Get(); }
+
     const Framework::IEquation* LevelNeededEquation() const { return _levelNeededEquation.get(); }
+
     /// The level needed: the equation with no variables (0 without an equation).
     double ComputeLevelNeeded() const;
 
@@ -193,14 +205,19 @@ class GeneratorUpgradeCondition final : public Framework::ICondition
 public:
     explicit GeneratorUpgradeCondition(const GeneratorUpgradeConditionConfig& config);
     GeneratorUpgradeCondition(
-        GeneratorsModule* module, GeneratorModel* generator, std::unique_ptr<Framework::IEquation> upgradesNeededEquation);
+        GeneratorsModule* module, GeneratorModel* generator,
+        std::unique_ptr<Framework::IEquation> upgradesNeededEquation);
     ~GeneratorUpgradeCondition() override;
 
     GeneratorsModule* GetGeneratorsModule() const { return _module->Module(); }
+
     /// Null for "every floor".
     GeneratorModel* GetGenerator() const { return _generator.Get(); }
+
     bool IsForAllGenerators() const { return _generatorKey.empty() && _generator.Get() == nullptr; }
+
     const Framework::IEquation* UpgradesNeededEquation() const { return _upgradesNeededEquation.get(); }
+
     double ComputeUpgradesNeeded() const;
 
     std::unique_ptr<Framework::IConditionController> GetController() override;
@@ -225,7 +242,9 @@ public:
     bool Start() override;
     void Stop() override;
     void Reset() override;
+
     std::string MissionDescriptionKey() const override { return "Mission_GeneratorUpgrade_Description"; }
+
     std::string MissionDescription() const override;
 
 private:
@@ -238,13 +257,16 @@ private:
 class AllGeneratorsUpgradeConditionController final : public GeneratorCountingConditionController
 {
 public:
-    AllGeneratorsUpgradeConditionController(GeneratorUpgradeCondition& condition, double completeValue, double progress);
+    AllGeneratorsUpgradeConditionController(
+        GeneratorUpgradeCondition& condition, double completeValue, double progress);
     ~AllGeneratorsUpgradeConditionController() override;
 
     bool Start() override;
     void Stop() override;
     void Reset() override;
+
     std::string MissionDescriptionKey() const override { return "Mission_GeneratorUpgrade_Description_All"; }
+
     std::string MissionDescription() const override;
 
 private:
@@ -283,16 +305,23 @@ public:
     {
         return Platform::Sink<Framework::IConditionController&>(_onProgress);
     }
+
     Platform::Sink<Framework::IConditionController&> OnComplete() override
     {
         return Platform::Sink<Framework::IConditionController&>(_onComplete);
     }
+
     double Progress() const override { return _completed ? 1.0 : 0.0; }
+
     double CompleteValue() const override { return 1.0; }
+
     bool Check() override { return _completed; }
+
     bool Start() override;
     void Stop() override;
+
     void Reset() override { _completed = false; }
+
     void Dispose() override;
 
 private:
@@ -311,13 +340,15 @@ private:
 class GeneratorLevelConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Generators.GeneratorLevelConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.GeneratorLevelConditionConfig";
 
     std::string generatorsModule;
     std::string generator;
     Framework::EquationConfig levelNeededEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::ICondition> Get() const override;
@@ -328,13 +359,15 @@ public:
 class GeneratorUpgradeConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Generators.GeneratorUpgradeConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.GeneratorUpgradeConditionConfig";
 
     std::string generatorsModule;
     std::string generator;
     Framework::EquationConfig upgradesNeededEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::ICondition> Get() const override;
@@ -344,24 +377,26 @@ public:
 class OfflineRewardEarnConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Generators.OfflineRewardEarnConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Generators.OfflineRewardEarnConditionConfig";
 
     std::string generatorsModule;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::ICondition> Get() const override;
 };
 
 namespace Detail {
-    /// Reads an optional equation member of a record; false (logged) when it is present and not
-    /// a record object.
-    bool ReadEquationMember(const Platform::FieldReader& data, std::string_view key, Framework::EquationConfig& out);
-    void WriteEquationMember(Platform::FieldWriter& data, std::string_view key, const Framework::EquationConfig& value);
-    /// The equation at `vars`; 0 (logged once per call) when there is none or its value is not a
-    /// finite number.
-    double SafeCalc(const Framework::IEquation* equation, std::span<const double> vars, std::string_view owner);
-}
+/// Reads an optional equation member of a record; false (logged) when it is present and not
+/// a record object.
+bool ReadEquationMember(const Platform::FieldReader& data, std::string_view key, Framework::EquationConfig& out);
+void WriteEquationMember(Platform::FieldWriter& data, std::string_view key, const Framework::EquationConfig& value);
+/// The equation at `vars`; 0 (logged once per call) when there is none or its value is not a
+/// finite number.
+double SafeCalc(const Framework::IEquation* equation, std::span<const double> vars, std::string_view owner);
+} // namespace Detail
 
 } // namespace Economy::Generators

@@ -3,7 +3,6 @@
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/config/ConfigRecords.h"
-
 #include "platform/FieldReader.h"
 
 #include <array>
@@ -18,8 +17,7 @@ IncomePerSecondDynamicValue::IncomePerSecondDynamicValue(
     : _generatorsModule(static_cast<Framework::Module*>(module))
     , _valueEquation(std::move(valueEquation))
     , _discardTemporaryBoost(discardTemporaryBoost)
-{
-}
+{ }
 
 IncomePerSecondDynamicValue::~IncomePerSecondDynamicValue() = default;
 
@@ -33,7 +31,7 @@ double IncomePerSecondDynamicValue::Evaluate(double incomePerSecond) const
     double value = incomePerSecond;
     if (_valueEquation)
     {
-        const std::array<double, 1> vars { incomePerSecond };
+        const std::array<double, 1> vars{incomePerSecond};
         value = _valueEquation->Calc(vars);
     }
     return std::isfinite(value) ? value : 0.0;
@@ -88,7 +86,8 @@ double IncomePerSecondDynamicValueController::ComputeValue() const
 {
     GeneratorsModule* module = _dynamicValue.GetGeneratorsModule();
     GeneratorsController* controller = module != nullptr ? module->Controller() : nullptr;
-    const double total = controller != nullptr ? controller->GetTotalPowerPerSecond(_dynamicValue.DiscardTemporaryBoost()) : 0.0;
+    const double total =
+        controller != nullptr ? controller->GetTotalPowerPerSecond(_dynamicValue.DiscardTemporaryBoost()) : 0.0;
     return _dynamicValue.Evaluate(total);
 }
 

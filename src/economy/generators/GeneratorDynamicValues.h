@@ -3,7 +3,6 @@
 #include "framework/blocks/IDynamicValue.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/modules/Module.h"
-
 #include "platform/DataAsset.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
@@ -27,8 +26,11 @@ public:
     ~IncomePerSecondDynamicValue() override;
 
     GeneratorsModule* GetGeneratorsModule() const;
+
     const Framework::IEquation* ValueEquation() const { return _valueEquation.get(); }
+
     bool DiscardTemporaryBoost() const { return _discardTemporaryBoost; }
+
     /// The equation at [income]; the income when there is no equation; 0 for a value that is not
     /// a finite number.
     double Evaluate(double incomePerSecond) const;
@@ -51,7 +53,9 @@ public:
     ~IncomePerSecondDynamicValueController() override;
 
     double Value() const override { return _value; }
+
     Platform::Sink<double> OnValueChange() override { return Platform::Sink<double>(_onValueChange); }
+
     void Dispose();
 
 private:

@@ -2,7 +2,6 @@
 
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
-
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 
@@ -12,29 +11,29 @@
 namespace Economy::Prestige {
 
 namespace {
-    void ReadColor(const Platform::FieldReader& fields, std::string_view key, Color& out)
+void ReadColor(const Platform::FieldReader& fields, std::string_view key, Color& out)
+{
+    std::vector<float> values;
+    if (!fields.Has(key) || !fields.Read(key, values))
     {
-        std::vector<float> values;
-        if (!fields.Has(key) || !fields.Read(key, values))
-        {
-            return;
-        }
-        if (values.size() != 4)
-        {
-            fields.Child(key).Error("a colour should be [r, g, b, a]");
-            return;
-        }
-        for (float v : values)
-        {
-            if (!std::isfinite(v))
-            {
-                fields.Child(key).Error("a colour should hold finite numbers");
-                return;
-            }
-        }
-        out = Color { values[0], values[1], values[2], values[3] };
+        return;
     }
+    if (values.size() != 4)
+    {
+        fields.Child(key).Error("a colour should be [r, g, b, a]");
+        return;
+    }
+    for (float v : values)
+    {
+        if (!std::isfinite(v))
+        {
+            fields.Child(key).Error("a colour should hold finite numbers");
+            return;
+        }
+    }
+    out = Color{values[0], values[1], values[2], values[3]};
 }
+} // namespace
 
 std::string Location::Name() const
 {
@@ -44,7 +43,8 @@ std::string Location::Name() const
         auto& resources = Platform::Engine::Current().GetResources();
         if (resources.Exists(kPrestigeTermsAsset))
         {
-            if (const TermsTable* table = resources.Load<TermsTable>(kPrestigeTermsAsset); table != nullptr && table->Has(term))
+            if (const TermsTable* table = resources.Load<TermsTable>(kPrestigeTermsAsset);
+                table != nullptr && table->Has(term))
             {
                 return table->Get(term);
             }
@@ -96,7 +96,7 @@ void Location::Deserialize(const Platform::FieldReader& fields)
     {
         if (position.size() == 2 && std::isfinite(position[0]) && std::isfinite(position[1]))
         {
-            _mapPosition = { position[0], position[1] };
+            _mapPosition = {position[0], position[1]};
         }
         else
         {

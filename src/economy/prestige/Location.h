@@ -2,7 +2,6 @@
 
 #include "economy/currencies/CurrencyModel.h"
 #include "framework/assets/Image.h"
-
 #include "platform/DataAsset.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -24,15 +23,22 @@ public:
     static constexpr std::string_view kPrestigeTermsAsset = "PrestigeTerms";
 
     int PrestigesToComplete() const { return _prestigesToComplete; }
+
     Platform::Vector2 MapPosition() const { return _mapPosition; }
+
     float RoofHeight() const { return _roofHeight; }
+
     const Color& SkyColor() const { return _skyColor; }
+
     const Color& CloudsColor() const { return _cloudsColor; }
+
     const Color& ShelfColor() const { return _shelfColor; }
+
     const Color& FacadeColor() const { return _facadeColor; }
 
     /// "Location_" + key + "_Name".
     std::string NameTerm() const { return "Location_" + Key() + "_Name"; }
+
     /// The English name of the location: its term in "PrestigeTerms", else in the economy's table.
     std::string Name() const;
 

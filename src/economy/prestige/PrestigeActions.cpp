@@ -6,7 +6,6 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 #include "platform/FieldWriter.h"
 
@@ -16,13 +15,13 @@
 namespace Economy::Prestige {
 
 namespace {
-    constexpr std::string_view kLogClass = "PrestigeActions";
+constexpr std::string_view kLogClass = "PrestigeActions";
 
-    PrestigeController* ReadyController(PrestigeModule* module)
-    {
-        return module != nullptr && module->IsInitialized() ? module->Controller() : nullptr;
-    }
+PrestigeController* ReadyController(PrestigeModule* module)
+{
+    return module != nullptr && module->IsInitialized() ? module->Controller() : nullptr;
 }
+} // namespace
 
 // --- Reward multiplier ---
 
@@ -40,8 +39,7 @@ ImprovePrestigeCurrencyRewardAction::ImprovePrestigeCurrencyRewardAction(
     PrestigeModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation)
     : _prestigeModule(PrestigeModuleBinding::Of(module))
     , _multiplierEquation(std::move(multiplierEquation))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImprovePrestigeCurrencyRewardAction::GetController()
 {
@@ -70,8 +68,8 @@ bool ImprovePrestigeCurrencyRewardActionController::Execute(std::span<const doub
         // A zero factor would wipe every later reward improvement with it.
         if (a != 0.0)
         {
-            Framework::Log::Warn(kLogClass, "A reward improvement of {0} would leave a multiplier of {1}; it is not applied",
-                a, next);
+            Framework::Log::Warn(
+                kLogClass, "A reward improvement of {0} would leave a multiplier of {1}; it is not applied", a, next);
         }
         return true;
     }
@@ -87,7 +85,7 @@ double ImprovePrestigeCurrencyRewardActionController::GetMultiplier(int level) c
     {
         return 0.0;
     }
-    const std::array<double, 1> vars { static_cast<double>(level) };
+    const std::array<double, 1> vars{static_cast<double>(level)};
     const double value = equation->Calc(vars);
     return std::isfinite(value) ? value : 0.0;
 }
@@ -98,15 +96,13 @@ ImproveNoResetOnPrestigePriceAction::ImproveNoResetOnPrestigePriceAction(
     const ImproveNoResetOnPrestigePriceActionConfig& config)
     : _prestigeModule(PrestigeModuleBinding::Resolve(config.prestigeModule))
     , _improveFactorSubstract(config.improveFactorSubstract)
-{
-}
+{ }
 
 ImproveNoResetOnPrestigePriceAction::ImproveNoResetOnPrestigePriceAction(
     PrestigeModule* module, float improveFactorSubstract)
     : _prestigeModule(PrestigeModuleBinding::Of(module))
     , _improveFactorSubstract(improveFactorSubstract)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> ImproveNoResetOnPrestigePriceAction::GetController()
 {
@@ -139,8 +135,7 @@ bool ImproveNoResetOnPrestigePriceActionController::Execute(std::span<const doub
 
 PrestigesDynamicValue::PrestigesDynamicValue(PrestigeModule* module)
     : _prestigeModule(module)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IDynamicValueController> PrestigesDynamicValue::GetController()
 {

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "economy/generators/GeneratorConditions.h"
-
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IDynamicValue.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "platform/DataAsset.h"
 #include "platform/Event.h"
 
@@ -29,9 +27,11 @@ class ImprovePrestigeCurrencyRewardAction final : public Framework::IAction
 {
 public:
     explicit ImprovePrestigeCurrencyRewardAction(const ImprovePrestigeCurrencyRewardActionConfig& config);
-    ImprovePrestigeCurrencyRewardAction(PrestigeModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation);
+    ImprovePrestigeCurrencyRewardAction(
+        PrestigeModule* module, std::unique_ptr<Framework::IEquation> multiplierEquation);
 
     PrestigeModule* GetPrestigeModule() const { return _prestigeModule->Module(); }
+
     const Framework::IEquation* MultiplierEquation() const { return _multiplierEquation.get(); }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -49,12 +49,13 @@ class ImprovePrestigeCurrencyRewardActionController final : public Framework::IA
 public:
     explicit ImprovePrestigeCurrencyRewardActionController(ImprovePrestigeCurrencyRewardAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// False while the prestige module is not initialised.
     bool Execute(std::span<const double> args) override;
     /// The equation at [level].
     double GetMultiplier(int level) const;
+
     double CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -70,6 +71,7 @@ public:
     ImproveNoResetOnPrestigePriceAction(PrestigeModule* module, float improveFactorSubstract);
 
     PrestigeModule* GetPrestigeModule() const { return _prestigeModule->Module(); }
+
     float ImproveFactorSubstract() const { return _improveFactorSubstract; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -85,8 +87,8 @@ class ImproveNoResetOnPrestigePriceActionController final : public Framework::IA
 public:
     explicit ImproveNoResetOnPrestigePriceActionController(ImproveNoResetOnPrestigePriceAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// The arguments are not used; false while the prestige module is not initialised.
     bool Execute(std::span<const double> args) override;
 
@@ -119,7 +121,9 @@ public:
     ~PrestigesDynamicValueController() override;
 
     double Value() const override;
+
     Platform::Sink<double> OnValueChange() override { return Platform::Sink<double>(_onValueChange); }
+
     void Dispose();
 
 private:
@@ -142,6 +146,7 @@ public:
     Framework::EquationConfig multiplierEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;
@@ -158,6 +163,7 @@ public:
     float improveFactorSubstract = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;

@@ -11,7 +11,6 @@
 #include "economy/prestige/PrestigePersistenceManager.h"
 #include "framework/log/Log.h"
 #include "framework/scenes/ScenesManager.h"
-
 #include "platform/Engine.h"
 
 #include <array>
@@ -22,40 +21,40 @@
 namespace Economy::Prestige {
 
 namespace {
-    constexpr std::string_view kLogClass = "PrestigeController";
+constexpr std::string_view kLogClass = "PrestigeController";
 
-    /// A loaded amount that is not a finite, non-negative number counts 0.
-    double SaneAmount(double value, std::string_view what)
+/// A loaded amount that is not a finite, non-negative number counts 0.
+double SaneAmount(double value, std::string_view what)
+{
+    if (std::isfinite(value) && value >= 0.0)
     {
-        if (std::isfinite(value) && value >= 0.0)
-        {
-            return value;
-        }
-        Framework::Log::Warn(kLogClass, "The saved {0} ({1}) is not usable; 0 is used", std::string(what), value);
-        return 0.0;
+        return value;
     }
-
-    std::unique_ptr<CurrencyPrice> CopyPrice(const CurrencyPrice* price)
-    {
-        if (price == nullptr)
-        {
-            return nullptr;
-        }
-        if (price->Currency() != nullptr)
-        {
-            return std::make_unique<CurrencyPrice>(price->Currency(), price->BaseAmount());
-        }
-        auto config = price->GetConfig();
-        auto copy = config ? config->Get() : nullptr;
-        auto* typed = dynamic_cast<CurrencyPrice*>(copy.get());
-        if (typed == nullptr)
-        {
-            return nullptr;
-        }
-        copy.release();
-        return std::unique_ptr<CurrencyPrice>(typed);
-    }
+    Framework::Log::Warn(kLogClass, "The saved {0} ({1}) is not usable; 0 is used", std::string(what), value);
+    return 0.0;
 }
+
+std::unique_ptr<CurrencyPrice> CopyPrice(const CurrencyPrice* price)
+{
+    if (price == nullptr)
+    {
+        return nullptr;
+    }
+    if (price->Currency() != nullptr)
+    {
+        return std::make_unique<CurrencyPrice>(price->Currency(), price->BaseAmount());
+    }
+    auto config = price->GetConfig();
+    auto copy = config ? config->Get() : nullptr;
+    auto* typed = dynamic_cast<CurrencyPrice*>(copy.get());
+    if (typed == nullptr)
+    {
+        return nullptr;
+    }
+    copy.release();
+    return std::unique_ptr<CurrencyPrice>(typed);
+}
+} // namespace
 
 PrestigeController::PrestigeController(PrestigeModule& context)
     : _context(context)
@@ -89,8 +88,11 @@ void PrestigeController::RestoreOrStartFirstRun()
         _prestigesCount = saved.PrestigeCount();
         if (_prestigesCount > kMaxPrestigesCount)
         {
-            Framework::Log::Warn(kLogClass, "The saved prestige count {0} is not believable; {1} is used",
-                _prestigesCount, kMaxPrestigesCount);
+            Framework::Log::Warn(
+                kLogClass,
+                "The saved prestige count {0} is not believable; {1} is used",
+                _prestigesCount,
+                kMaxPrestigesCount);
             _prestigesCount = kMaxPrestigesCount;
         }
         _lastPrestigeCurrency = SaneAmount(saved.LastPrestigeCurrency(), "last prestige currency");
@@ -121,10 +123,12 @@ void PrestigeController::RestoreOrStartFirstRun()
     {
         if (std::fabs(savedCurrency->Ammount() - firstRunCurrency) > 1e-9 * std::max(1.0, firstRunCurrency))
         {
-            Framework::Log::Warn(kLogClass,
+            Framework::Log::Warn(
+                kLogClass,
                 "There is no prestige record, but the economy holds {0} {1}; the currency is kept and prestige starts "
                 "from its first state",
-                savedCurrency->Ammount(), currency->Key());
+                savedCurrency->Ammount(),
+                currency->Key());
         }
         return;
     }
@@ -138,7 +142,7 @@ double PrestigeController::EquationAt(const Framework::IEquation* equation, doub
     {
         return 0.0;
     }
-    const std::array<double, 2> vars { first, second };
+    const std::array<double, 2> vars{first, second};
     const double value = equation->Calc(vars);
     return std::isfinite(value) ? value : 0.0;
 }
@@ -149,13 +153,13 @@ double PrestigeController::FactorAt(int count) const
     double factor = 0.0;
     if (equation != nullptr)
     {
-        const std::array<double, 1> vars { static_cast<double>(count) };
+        const std::array<double, 1> vars{static_cast<double>(count)};
         factor = equation->Calc(vars);
     }
     if (!std::isfinite(factor) || !(factor > 0.0))
     {
-        Framework::Log::Error(kLogClass, "{0}: the prestige factor at {1} is not a positive number; 1 is used",
-            _context.Key(), count);
+        Framework::Log::Error(
+            kLogClass, "{0}: the prestige factor at {1} is not a positive number; 1 is used", _context.Key(), count);
         return 1.0;
     }
     return factor;
@@ -225,11 +229,12 @@ double PrestigeController::PrestigeMultiplier() const
 void PrestigeController::Init()
 {
     CurrencyController* prestigeCurrency = _context.PrestigeCurrency();
-    _currentPrestigeMultiplier = MultiplierFor(prestigeCurrency != nullptr ? prestigeCurrency->Value() : 0.0, _prestigesCount);
+    _currentPrestigeMultiplier =
+        MultiplierFor(prestigeCurrency != nullptr ? prestigeCurrency->Value() : 0.0, _prestigesCount);
 
     const double minFactor = EquationAt(Settings().MinPrestigeFactorEquation(), _prestigesCount, 0.0);
-    _minExchangeCurrencyNeeded = EquationAt(
-        Settings().Prestige2ExchangeCurrencyEquation(), _prestigesCount, _lastPrestigeCurrency * minFactor);
+    _minExchangeCurrencyNeeded =
+        EquationAt(Settings().Prestige2ExchangeCurrencyEquation(), _prestigesCount, _lastPrestigeCurrency * minFactor);
     if (Settings().UseMaxPrestigeFactor())
     {
         _maxPrestigeCurrency =
@@ -245,12 +250,14 @@ void PrestigeController::Init()
     }
     else
     {
-        Framework::Log::Warn(kLogClass, "{0} has no running tower: the prestige multiplier is not applied", _context.Key());
+        Framework::Log::Warn(
+            kLogClass, "{0} has no running tower: the prestige multiplier is not applied", _context.Key());
     }
 
     if (CurrencyController* exchange = _context.ExchangeCurrency())
     {
-        _exchangeSubscription = exchange->OnChange().Subscribe([this](double delta) { OnExchangeCurrencyChange(delta); });
+        _exchangeSubscription =
+            exchange->OnChange().Subscribe([this](double delta) { OnExchangeCurrencyChange(delta); });
     }
     else
     {
@@ -320,7 +327,8 @@ bool PrestigeController::Prestige(bool resetProgressOnPrestige)
         ReloadWhenWritten();
         return true;
     }
-    Framework::Log::Error(kLogClass, "The records of the prestige could not all be written; retrying before the reload");
+    Framework::Log::Error(
+        kLogClass, "The records of the prestige could not all be written; retrying before the reload");
     _retryHandle = Platform::Engine::Current().GetScheduler().Every(
         kRetryWriteSeconds,
         [this]() {
@@ -330,7 +338,8 @@ bool PrestigeController::Prestige(bool resetProgressOnPrestige)
                 ReloadWhenWritten();
             }
         },
-        &_context, Platform::ETimeKind::Real);
+        &_context,
+        Platform::ETimeKind::Real);
     return true;
 }
 
@@ -339,7 +348,7 @@ bool PrestigeController::WriteRecords()
     bool written = true;
     // The economy holds the granted currency and whatever the reset actions set.
     std::vector<EconomyModule*> economies;
-    for (CurrencyController* currency : { _context.PrestigeCurrency(), _context.ExchangeCurrency() })
+    for (CurrencyController* currency : {_context.PrestigeCurrency(), _context.ExchangeCurrency()})
     {
         EconomyModule* economy = currency != nullptr ? currency->Context() : nullptr;
         if (economy != nullptr && std::find(economies.begin(), economies.end(), economy) == economies.end())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/prestige/PrestigeSettings.h"
-
 #include "platform/Event.h"
 #include "platform/Scheduler.h"
 
@@ -10,7 +9,7 @@
 namespace Economy {
 class CurrencyController;
 class CurrencyPrice;
-}
+} // namespace Economy
 
 namespace Economy::Prestige {
 
@@ -38,20 +37,31 @@ public:
     PrestigeController& operator=(const PrestigeController&) = delete;
 
     int PrestigesCount() const { return _prestigesCount; }
+
     double LastPrestigeCurrency() const { return _lastPrestigeCurrency; }
+
     double CurrentExchangeCurrency() const { return _currentExchangeCurrency; }
+
     /// Stores the spending; availability follows, `OnPrestigeAvailable` when it becomes true.
     void SetCurrentExchangeCurrency(double value);
+
     double CurrentPrestigeMultiplier() const { return _currentPrestigeMultiplier; }
+
     bool PrestigeAvailable() const { return _prestigeAvailable; }
+
     void SetPrestigeAvailable(bool value);
+
     EResetOnPrestige ResetProgressOnPrestige() const { return _resetProgressOnPrestige; }
+
     /// The price of a prestige that keeps the progress; null when the settings have none. The
     /// controller's own copy of the settings' price, so that discounts restored at every load do
     /// not pile up on the asset.
     CurrencyPrice* NoResetProgressOnPrestigePrice() const { return _noResetProgressOnPrestigePrice.get(); }
+
     double MinExchangeCurrencyNeeded() const { return _minExchangeCurrencyNeeded; }
+
     double MaxPrestigeCurrency() const { return _maxPrestigeCurrency; }
+
     double PrestigeCurrencyRewardMultiplier() const { return _prestigeCurrencyRewardMultiplier; }
 
     /// The prestige currency a prestige would give now: the conversion of the spending, capped
@@ -59,12 +69,16 @@ public:
     double CurrentPrestigeCurrency() const;
     /// The multiplier after a prestige now: (held + `CurrentPrestigeCurrency`) × factor.
     double PrestigeMultiplier() const;
+
     /// The factor equation at [count] (1, logged, when it gives no usable factor).
     double PrestigeCurrencyMultiplierFactor() const { return FactorAt(_prestigesCount); }
+
     /// The spending still needed; negative once prestige is available.
     double ExchangeCurrencyLeft() const { return _minExchangeCurrencyNeeded - _currentExchangeCurrency; }
+
     /// Whether this controller has made its prestige (it then waits for the scene reload).
     bool HasPrestiged() const { return _prestiged; }
+
     /// Whether a prestige is waiting for its records to be written before the reload.
     bool IsWaitingForWrites() const { return _retryHandle.IsValid(); }
 
@@ -84,6 +98,7 @@ public:
     void Dispose();
 
     Platform::Sink<> OnPrestigeAvailable() { return Platform::Sink<>(_onPrestigeAvailable); }
+
     Platform::Sink<> OnPrestige() { return Platform::Sink<>(_onPrestige); }
 
     /// Rounds to the nearest whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4).

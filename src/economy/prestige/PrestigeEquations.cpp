@@ -1,7 +1,6 @@
 #include "economy/prestige/PrestigeEquations.h"
 
 #include "framework/config/RecordReader.h"
-
 #include "platform/FieldWriter.h"
 
 #include <cmath>
@@ -9,45 +8,51 @@
 namespace Economy::Prestige {
 
 namespace {
-    double Second(std::span<const double> vars) { return vars.size() >= 2 ? vars[1] : 0.0; }
-
-    double FiniteOrZero(double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; }
-
-    template <typename TConfig>
-    bool ReadParameters(const Platform::FieldReader& data, TConfig& config)
-    {
-        Framework::RecordReader fields(data);
-        fields("baseMultiplier", config.baseMultiplier)("divisorValue", config.divisorValue)(
-            "expValue", config.expValue)("expMultiplier", config.expMultiplier);
-        return fields.Ok();
-    }
-
-    template <typename TConfig>
-    void WriteParameters(Platform::FieldWriter& data, const TConfig& config)
-    {
-        data.Write("baseMultiplier", config.baseMultiplier);
-        data.Write("divisorValue", config.divisorValue);
-        data.Write("expValue", config.expValue);
-        data.Write("expMultiplier", config.expMultiplier);
-    }
-
-    template <typename TConfig>
-    PrestigeConversionParameters ParametersOf(const TConfig& config)
-    {
-        return { config.baseMultiplier, config.divisorValue, config.expValue, config.expMultiplier };
-    }
-
-    template <typename TConfig, typename TEquation>
-    std::unique_ptr<Framework::IEquationConfig> ConfigOf(const TEquation& equation)
-    {
-        auto config = std::make_unique<TConfig>();
-        config->baseMultiplier = equation.BaseMultiplier();
-        config->divisorValue = equation.DivisorValue();
-        config->expValue = equation.ExpValue();
-        config->expMultiplier = equation.ExpMultiplier();
-        return config;
-    }
+double Second(std::span<const double> vars)
+{
+    return vars.size() >= 2 ? vars[1] : 0.0;
 }
+
+double FiniteOrZero(double value)
+{
+    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+template <typename TConfig>
+bool ReadParameters(const Platform::FieldReader& data, TConfig& config)
+{
+    Framework::RecordReader fields(data);
+    fields("baseMultiplier", config.baseMultiplier)("divisorValue", config.divisorValue)("expValue", config.expValue)(
+        "expMultiplier", config.expMultiplier);
+    return fields.Ok();
+}
+
+template <typename TConfig>
+void WriteParameters(Platform::FieldWriter& data, const TConfig& config)
+{
+    data.Write("baseMultiplier", config.baseMultiplier);
+    data.Write("divisorValue", config.divisorValue);
+    data.Write("expValue", config.expValue);
+    data.Write("expMultiplier", config.expMultiplier);
+}
+
+template <typename TConfig>
+PrestigeConversionParameters ParametersOf(const TConfig& config)
+{
+    return {config.baseMultiplier, config.divisorValue, config.expValue, config.expMultiplier};
+}
+
+template <typename TConfig, typename TEquation>
+std::unique_ptr<Framework::IEquationConfig> ConfigOf(const TEquation& equation)
+{
+    auto config = std::make_unique<TConfig>();
+    config->baseMultiplier = equation.BaseMultiplier();
+    config->divisorValue = equation.DivisorValue();
+    config->expValue = equation.ExpValue();
+    config->expMultiplier = equation.ExpMultiplier();
+    return config;
+}
+} // namespace
 
 double Exchange2PrestigeCurrencyEquation::Calc(std::span<const double> vars) const
 {

@@ -23,13 +23,17 @@ class Exchange2PrestigeCurrencyEquation final : public Framework::IEquation
 {
 public:
     Exchange2PrestigeCurrencyEquation() = default;
+
     explicit Exchange2PrestigeCurrencyEquation(PrestigeConversionParameters parameters)
         : _p(parameters)
-    {
-    }
+    { }
+
     float BaseMultiplier() const { return _p.baseMultiplier; }
+
     float DivisorValue() const { return _p.divisorValue; }
+
     float ExpValue() const { return _p.expValue; }
+
     float ExpMultiplier() const { return _p.expMultiplier; }
 
     double Calc(std::span<const double> vars) const override;
@@ -46,13 +50,17 @@ class Prestige2ExchangeCurrencyEquation final : public Framework::IEquation
 {
 public:
     Prestige2ExchangeCurrencyEquation() = default;
+
     explicit Prestige2ExchangeCurrencyEquation(PrestigeConversionParameters parameters)
         : _p(parameters)
-    {
-    }
+    { }
+
     float BaseMultiplier() const { return _p.baseMultiplier; }
+
     float DivisorValue() const { return _p.divisorValue; }
+
     float ExpValue() const { return _p.expValue; }
+
     float ExpMultiplier() const { return _p.expMultiplier; }
 
     double Calc(std::span<const double> vars) const override;
@@ -66,7 +74,8 @@ private:
 class Exchange2PrestigeCurrencyEquationConfig final : public Framework::IEquationConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Exchange2PrestigeCurrencyEquationConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Exchange2PrestigeCurrencyEquationConfig";
 
     float baseMultiplier = 0.0f;
     float divisorValue = 0.0f;
@@ -74,6 +83,7 @@ public:
     float expMultiplier = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IEquation> Get() const override;
@@ -83,7 +93,8 @@ public:
 class Prestige2ExchangeCurrencyEquationConfig final : public Framework::IEquationConfig
 {
 public:
-    static constexpr std::string_view kTypeName = "com.Orvanta.VantrelFramework.Prestige2ExchangeCurrencyEquationConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Prestige2ExchangeCurrencyEquationConfig";
 
     float baseMultiplier = 0.0f;
     float divisorValue = 0.0f;
@@ -91,6 +102,7 @@ public:
     float expMultiplier = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IEquation> Get() const override;

@@ -10,8 +10,7 @@ namespace Economy::Prestige {
 
 PrestigeLocationsManager::PrestigeLocationsManager(PrestigeLocationsModule& context)
     : _context(context)
-{
-}
+{ }
 
 PrestigeLocationsManager::~PrestigeLocationsManager()
 {

@@ -2,7 +2,6 @@
 
 #include "platform/Event.h"
 
-
 namespace Economy::Prestige {
 
 class Location;
@@ -44,7 +43,10 @@ public:
 
     /// Raised by a prestige that completes a location, with the index and the location that
     /// come next (the first one after the first prestige of a game that starts at -1).
-    Platform::Sink<int, Location&> OnBeforeLocationChange() { return Platform::Sink<int, Location&>(_onBeforeLocationChange); }
+    Platform::Sink<int, Location&> OnBeforeLocationChange()
+    {
+        return Platform::Sink<int, Location&>(_onBeforeLocationChange);
+    }
 
 private:
     void OnPrestige();

@@ -4,7 +4,6 @@
 #include "economy/prestige/PrestigeLocationsSettings.h"
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 
 namespace Economy::Prestige {

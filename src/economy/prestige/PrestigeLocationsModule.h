@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -26,6 +25,7 @@ public:
     /// The settings; no locations (logged at set-up) when the asset names none.
     const PrestigeLocationsSettings& Settings() const;
     PrestigeModule* Prestige() const;
+
     PrestigeLocationsManager* Manager() const { return _manager.get(); }
 
     /// The base stop, then the manager's disposal.

@@ -1,7 +1,6 @@
 #include "economy/prestige/PrestigeLocationsSettings.h"
 
 #include "economy/prestige/Location.h"
-
 #include "platform/FieldReader.h"
 
 namespace Economy::Prestige {

@@ -5,14 +5,13 @@
 #include "economy/prestige/PrestigePersistenceManager.h"
 #include "economy/prestige/PrestigeSettings.h"
 #include "framework/log/Log.h"
-
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 
 namespace Economy::Prestige {
 
 namespace {
-    constexpr std::string_view kLogClass = "PrestigeModule";
+constexpr std::string_view kLogClass = "PrestigeModule";
 }
 
 PrestigeModule::PrestigeModule() = default;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -35,8 +34,11 @@ public:
     /// The settings; empty settings (logged at set-up) when the asset names none.
     PrestigeSettings& Settings() const;
     Generators::GeneratorsModule* Generators() const;
+
     PrestigeController* Controller() const { return _controller.get(); }
+
     PrestigePersistenceManager* Persistence() const { return _persistence.get(); }
+
     CurrencyController* PrestigeCurrency() const;
     CurrencyController* ExchangeCurrency() const;
 

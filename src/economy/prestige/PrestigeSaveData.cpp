@@ -31,7 +31,7 @@ void MsgPackFormatter<Economy::Prestige::PrestigeSaveData>::Write(
 bool MsgPackFormatter<Economy::Prestige::PrestigeSaveData>::Read(
     MsgPackReader& reader, Economy::Prestige::PrestigeSaveData& value)
 {
-    value = Economy::Prestige::PrestigeSaveData {};
+    value = Economy::Prestige::PrestigeSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -17,7 +17,9 @@ public:
     double _currentExchangeCurrency = 0.0;
 
     int32_t PrestigeCount() const { return _prestigeCount; }
+
     double LastPrestigeCurrency() const { return _lastPrestigeCurrency; }
+
     double CurrentExchangeCurrency() const { return _currentExchangeCurrency; }
 
     /// Copies the controller's count, last prestige currency and exchange currency spent.

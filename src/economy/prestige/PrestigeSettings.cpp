@@ -4,13 +4,12 @@
 #include "economy/currencies/CurrencyPrice.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
-
 #include "platform/FieldReader.h"
 
 namespace Economy::Prestige {
 
 namespace {
-    constexpr std::string_view kLogClass = "PrestigeSettings";
+constexpr std::string_view kLogClass = "PrestigeSettings";
 }
 
 PrestigeSettings::PrestigeSettings() = default;
@@ -50,7 +49,8 @@ void PrestigeSettings::Deserialize(const Platform::FieldReader& fields)
         }
         else
         {
-            fields.Child("_noResetProgressOnPrestigePrice").Error("the price of a prestige without reset should be a currency price");
+            fields.Child("_noResetProgressOnPrestigePrice")
+                .Error("the price of a prestige without reset should be a currency price");
         }
     }
 
@@ -80,9 +80,9 @@ void PrestigeSettings::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-void PrestigeSettings::SetEquations(std::unique_ptr<Framework::IEquation> exchange2Prestige,
-    std::unique_ptr<Framework::IEquation> prestige2Exchange, std::unique_ptr<Framework::IEquation> multiplierFactor,
-    std::unique_ptr<Framework::IEquation> minFactor)
+void PrestigeSettings::SetEquations(
+    std::unique_ptr<Framework::IEquation> exchange2Prestige, std::unique_ptr<Framework::IEquation> prestige2Exchange,
+    std::unique_ptr<Framework::IEquation> multiplierFactor, std::unique_ptr<Framework::IEquation> minFactor)
 {
     _exchange2PrestigeCurrencyEquation = std::move(exchange2Prestige);
     _prestige2ExchangeCurrencyEquation = std::move(prestige2Exchange);

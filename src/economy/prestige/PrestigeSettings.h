@@ -3,7 +3,6 @@
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/persistence/PersistenceSettings.h"
-
 #include "platform/Object.h"
 
 #include <memory>
@@ -12,7 +11,7 @@
 namespace Economy {
 class CurrencyController;
 class CurrencyPrice;
-}
+} // namespace Economy
 
 namespace Economy::Prestige {
 
@@ -38,32 +37,56 @@ public:
     ~PrestigeSettings() override;
 
     const Framework::IEquation* MinPrestigeFactorEquation() const { return _minPrestigeFactorEquation.get(); }
+
     bool UseMaxPrestigeFactor() const { return _useMaxPrestigeFactor; }
+
     const Framework::IEquation* MaxPrestigeFactorEquation() const { return _maxPrestigeFactorEquation.get(); }
-    const Framework::IEquation* Exchange2PrestigeCurrencyEquation() const { return _exchange2PrestigeCurrencyEquation.get(); }
-    const Framework::IEquation* Prestige2ExchangeCurrencyEquation() const { return _prestige2ExchangeCurrencyEquation.get(); }
+
+    const Framework::IEquation* Exchange2PrestigeCurrencyEquation() const
+    {
+        return _exchange2PrestigeCurrencyEquation.get();
+    }
+
+    const Framework::IEquation* Prestige2ExchangeCurrencyEquation() const
+    {
+        return _prestige2ExchangeCurrencyEquation.get();
+    }
+
     const Framework::IEquation* PrestigeCurrencyMultiplierFactorEquation() const
     {
         return _prestigeCurrencyMultiplierFactorEquation.get();
     }
+
     EResetOnPrestige ResetProgressOnPrestige() const { return _resetProgressOnPrestige; }
+
     /// Null when the settings name no price.
     CurrencyPrice* NoResetProgressOnPrestigePrice() const { return _noResetProgressOnPrestigePrice.get(); }
-    const std::vector<std::unique_ptr<Framework::IAction>>& ResetProgressActions() const { return _resetProgressActions; }
+
+    const std::vector<std::unique_ptr<Framework::IAction>>& ResetProgressActions() const
+    {
+        return _resetProgressActions;
+    }
+
     bool FirstPrestigeHasNoProgress() const { return _firstPrestigeHasNoProgress; }
+
     CurrencyController* PrestigeCurrency() const { return _prestigeCurrency.Get(); }
+
     CurrencyController* ExchangeCurrency() const { return _exchangeCurrency.Get(); }
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
     /// For settings made in code (tests, tools).
-    void SetEquations(std::unique_ptr<Framework::IEquation> exchange2Prestige,
+    void SetEquations(
+        std::unique_ptr<Framework::IEquation> exchange2Prestige,
         std::unique_ptr<Framework::IEquation> prestige2Exchange, std::unique_ptr<Framework::IEquation> multiplierFactor,
         std::unique_ptr<Framework::IEquation> minFactor);
     void SetMaxPrestigeFactor(bool use, std::unique_ptr<Framework::IEquation> maxFactor);
     void SetCurrencies(CurrencyController* prestigeCurrency, CurrencyController* exchangeCurrency);
+
     void SetFirstPrestigeHasNoProgress(bool value) { _firstPrestigeHasNoProgress = value; }
+
     void SetResetProgressOnPrestige(EResetOnPrestige mode) { _resetProgressOnPrestige = mode; }
+
     void SetNoResetProgressOnPrestigePrice(std::unique_ptr<CurrencyPrice> price);
     void AddResetProgressAction(std::unique_ptr<Framework::IAction> action);
 

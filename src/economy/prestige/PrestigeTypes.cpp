@@ -8,7 +8,6 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "economy/prestige/PrestigeSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/Engine.h"
 
 namespace Economy::Prestige {

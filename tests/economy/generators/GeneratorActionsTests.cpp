@@ -1,16 +1,14 @@
 #include "economy/generators/GeneratorActions.h"
 #include "economy/generators/GeneratorsFixture.h"
-
 #include "framework/config/ConfigRecords.h"
-
 #include "platform/FieldWriter.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace Economy::Generators;
 
@@ -21,6 +19,7 @@ class LevelEquation final : public Framework::IEquation
 {
 public:
     double Calc(std::span<const double> vars) const override { return vars.empty() ? 0.0 : vars[0]; }
+
     std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
 };
 
@@ -49,11 +48,14 @@ struct RunningValueCase
     std::vector<double> values;
     double total;
 };
-void PrintTo(const RunningValueCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const RunningValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RunningValues : public Testing::GeneratorsFixture, public testing::TestWithParam<RunningValueCase>
-{
-};
+{ };
 
 } // namespace
 
@@ -64,65 +66,68 @@ TEST_P(RunningValues, ExecutionsComposeToTheirTotal)
     std::unique_ptr<Framework::IAction> action;
     switch (c.kind)
     {
-    case EKind::Income:
-        action = std::make_unique<ImproveGeneratorsIncomeAction>(module, std::make_unique<LevelEquation>(), false);
-        break;
-    case EKind::Rate:
-        action = std::make_unique<ImproveGeneratorsRateAction>(module, std::make_unique<LevelEquation>(), false);
-        break;
-    case EKind::Cost:
-        action = std::make_unique<ImproveGeneratorsUpgradeCostAction>(module, std::make_unique<LevelEquation>(), false);
-        break;
+        case EKind::Income:
+            action = std::make_unique<ImproveGeneratorsIncomeAction>(module, std::make_unique<LevelEquation>(), false);
+            break;
+        case EKind::Rate:
+            action = std::make_unique<ImproveGeneratorsRateAction>(module, std::make_unique<LevelEquation>(), false);
+            break;
+        case EKind::Cost:
+            action =
+                std::make_unique<ImproveGeneratorsUpgradeCostAction>(module, std::make_unique<LevelEquation>(), false);
+            break;
     }
     auto controller = action->GetController();
     SetCoins(100.0);
     ASSERT_TRUE(Floor(0).Upgrade());
     for (double value : c.values)
     {
-        const double arg[1] = { value };
+        const double arg[1] = {value};
         EXPECT_TRUE(controller->Execute(arg));
     }
     switch (c.kind)
     {
-    case EKind::Income:
-        EXPECT_NEAR(Floor(0).PowerMultiplier(), c.total, 1e-12);
-        break;
-    case EKind::Rate:
-        EXPECT_NEAR(Floor(0).RateMultiplier(), c.total, 1e-6);
-        EXPECT_GT(Floor(0).Rate(), 0.0f) << "no cycle time reaches 0";
-        EXPECT_TRUE(std::isfinite(Controller().TotalPowerPerSecond()));
-        break;
-    case EKind::Cost:
-        EXPECT_NEAR(Floor(0).UpgradeCostMultiplier(), c.total, 1e-6);
-        EXPECT_GT(Floor(0).UpgradeCost(), 0.0);
-        break;
+        case EKind::Income:
+            EXPECT_NEAR(Floor(0).PowerMultiplier(), c.total, 1e-12);
+            break;
+        case EKind::Rate:
+            EXPECT_NEAR(Floor(0).RateMultiplier(), c.total, 1e-6);
+            EXPECT_GT(Floor(0).Rate(), 0.0f) << "no cycle time reaches 0";
+            EXPECT_TRUE(std::isfinite(Controller().TotalPowerPerSecond()));
+            break;
+        case EKind::Cost:
+            EXPECT_NEAR(Floor(0).UpgradeCostMultiplier(), c.total, 1e-6);
+            EXPECT_GT(Floor(0).UpgradeCost(), 0.0);
+            break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratorActions, RunningValues,
-    testing::Values(RunningValueCase { "IncomeSums", EKind::Income, { 1.5, 0.5 }, 2.0 },
-        RunningValueCase { "IncomeZeroFirstDoesNotWipeIncome", EKind::Income, { 0.0, 2.0 }, 2.0 },
-        RunningValueCase { "IncomeNegativeTotalIsRefused", EKind::Income, { 2.0, -3.0 }, 2.0 },
-        RunningValueCase { "RateTakesOneMinusTheSum", EKind::Rate, { 0.1, 0.1 }, 0.8 },
-        RunningValueCase { "RateSummingToOneIsHeld", EKind::Rate, { 0.5, 0.5 }, kMinReductionRunningValue },
-        RunningValueCase { "RateBeyondOneIsHeld", EKind::Rate, { 0.7, 0.7, 0.7 }, kMinReductionRunningValue },
-        RunningValueCase { "RateWholeAtOnceIsHeld", EKind::Rate, { 1.0 }, kMinReductionRunningValue },
-        RunningValueCase { "CostTakesOneMinusTheSum", EKind::Cost, { 0.25, 0.25 }, 0.5 },
-        RunningValueCase { "CostSummingToOneIsHeld", EKind::Cost, { 0.6, 0.4 }, kMinReductionRunningValue }),
+INSTANTIATE_TEST_SUITE_P(
+    GeneratorActions, RunningValues,
+    testing::Values(
+        RunningValueCase{"IncomeSums", EKind::Income, {1.5, 0.5}, 2.0},
+        RunningValueCase{"IncomeZeroFirstDoesNotWipeIncome", EKind::Income, {0.0, 2.0}, 2.0},
+        RunningValueCase{"IncomeNegativeTotalIsRefused", EKind::Income, {2.0, -3.0}, 2.0},
+        RunningValueCase{"RateTakesOneMinusTheSum", EKind::Rate, {0.1, 0.1}, 0.8},
+        RunningValueCase{"RateSummingToOneIsHeld", EKind::Rate, {0.5, 0.5}, kMinReductionRunningValue},
+        RunningValueCase{"RateBeyondOneIsHeld", EKind::Rate, {0.7, 0.7, 0.7}, kMinReductionRunningValue},
+        RunningValueCase{"RateWholeAtOnceIsHeld", EKind::Rate, {1.0}, kMinReductionRunningValue},
+        RunningValueCase{"CostTakesOneMinusTheSum", EKind::Cost, {0.25, 0.25}, 0.5},
+        RunningValueCase{"CostSummingToOneIsHeld", EKind::Cost, {0.6, 0.4}, kMinReductionRunningValue}),
     [](const testing::TestParamInfo<RunningValueCase>& p) { return p.param.name; });
 
 TEST_F(GeneratorActionsTest, TwoArgumentsSumTheLevelsFromTheSecondUpToTheFirst)
 {
     ImproveGeneratorsIncomeAction income(nullptr, std::make_unique<LevelEquation>(), false);
-    const double levels[2] = { 3.0, 0.0 };
+    const double levels[2] = {3.0, 0.0};
     EXPECT_EQ(ImprovementValues::SumDouble(income.MultiplierEquation(), levels), 0.0 + 1.0 + 2.0);
-    const double restore[2] = { 6.0, 1.0 };
+    const double restore[2] = {6.0, 1.0};
     EXPECT_EQ(ImprovementValues::SumFloat(income.MultiplierEquation(), restore), 15.0f);
-    const double upward[2] = { std::numeric_limits<double>::infinity(), 1.0 };
+    const double upward[2] = {std::numeric_limits<double>::infinity(), 1.0};
     EXPECT_EQ(ImprovementValues::SumDouble(income.MultiplierEquation(), upward), 0.0) << "an infinite end adds nothing";
-    const double downward[2] = { 5.0, std::numeric_limits<double>::infinity() };
+    const double downward[2] = {5.0, std::numeric_limits<double>::infinity()};
     EXPECT_EQ(ImprovementValues::SumDouble(income.MultiplierEquation(), downward), 0.0);
-    const double huge[2] = { 2e9, -2e9 };
+    const double huge[2] = {2e9, -2e9};
     EXPECT_TRUE(std::isfinite(ImprovementValues::SumDouble(income.MultiplierEquation(), huge)))
         << "a hostile range is cut short rather than summed for minutes";
     EXPECT_TRUE(log.Contains("only 100000 are summed"));
@@ -132,7 +137,7 @@ TEST_F(GeneratorActionsTest, ActionsDoNothingUntilTheirModuleIsInitialised)
 {
     ImproveGeneratorsIncomeAction income(module, std::make_unique<LevelEquation>(), false);
     auto controller = income.GetController();
-    const double one[1] = { 2.0 };
+    const double one[1] = {2.0};
     EXPECT_FALSE(controller->Execute(one)) << "no module yet";
     Start();
     ImproveGeneratorsIncomeAction ready(module, std::make_unique<LevelEquation>(), false);
@@ -147,7 +152,7 @@ TEST_F(GeneratorActionsTest, OfflineActionsRaiseTheMultiplierAndTheCap)
     const float cap = Offline().MaxOfflineTime();
     OfflineTimeIncrementAction time(module, 600);
     auto timeController = time.GetController();
-    const double restore[2] = { 4.0, 1.0 };
+    const double restore[2] = {4.0, 1.0};
     EXPECT_TRUE(timeController->Execute(restore));
     EXPECT_TRUE(timeController->Execute({}));
     EXPECT_EQ(Offline().MaxOfflineTime(), cap + 1200.0f) << "once per execution, whatever the arguments";
@@ -155,8 +160,8 @@ TEST_F(GeneratorActionsTest, OfflineActionsRaiseTheMultiplierAndTheCap)
     const float multiplier = Offline().OfflineRewardMultiplier();
     ImproveOfflineRewardAction reward(module, std::make_unique<LevelEquation>());
     auto rewardController = reward.GetController();
-    const double first[1] = { 1.5 };
-    const double second[1] = { 0.5 };
+    const double first[1] = {1.5};
+    const double second[1] = {0.5};
     EXPECT_TRUE(rewardController->Execute(first));
     EXPECT_TRUE(rewardController->Execute(second));
     EXPECT_FLOAT_EQ(Offline().OfflineRewardMultiplier(), multiplier * 2.0f);
@@ -181,11 +186,14 @@ struct ActionRecordCase
     const char* name;
     const char* json;
 };
-void PrintTo(const ActionRecordCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const ActionRecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ActionRecords : public Testing::GeneratorsFixture, public testing::TestWithParam<ActionRecordCase>
-{
-};
+{ };
 
 TEST_P(ActionRecords, ReadBackAsTheyWereWritten)
 {
@@ -203,24 +211,30 @@ TEST_P(ActionRecords, ReadBackAsTheyWereWritten)
     EXPECT_EQ(reread->Root("again").Dump(), document->Root("record").Child("data").Dump());
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratorActions, ActionRecords,
+INSTANTIATE_TEST_SUITE_P(
+    GeneratorActions, ActionRecords,
     testing::Values(
-        ActionRecordCase { "Income", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsIncomeActionConfig",
+        ActionRecordCase{
+            "Income", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsIncomeActionConfig",
             "data": {"generatorsModule": "Generators", "multiplierEquation": {"type":
-            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.5}"}, "isTemporary": true}})" },
-        ActionRecordCase { "Rate", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsRateActionConfig",
+            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.5}"}, "isTemporary": true}})"},
+        ActionRecordCase{
+            "Rate", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsRateActionConfig",
             "data": {"generatorsModule": "Generators", "improveFactorEquation": {"type":
-            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.25}"}, "isTemporary": false}})" },
-        ActionRecordCase { "Cost", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsUpgradeCostActionConfig",
+            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.25}"}, "isTemporary": false}})"},
+        ActionRecordCase{
+            "Cost", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsUpgradeCostActionConfig",
             "data": {"generatorsModule": "Generators", "improveFactorEquation": {"type":
-            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.125}"}, "isTemporary": false}})" },
-        ActionRecordCase { "Offline", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveOfflineRewardActionConfig",
+            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":0.125}"}, "isTemporary": false}})"},
+        ActionRecordCase{
+            "Offline", R"({"type": "com.Orvanta.VantrelFramework.Generators.ImproveOfflineRewardActionConfig",
             "data": {"generatorsModule": "Generators", "multiplierEquation": {"type":
-            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":1.0}"}}})" },
-        ActionRecordCase { "OfflineTime", R"({"type": "com.Orvanta.VantrelFramework.Generators.OfflineTimeIncrementActionConfig",
-            "data": {"generatorsModule": "Generators", "increment": 3600}})" },
-        ActionRecordCase { "Restart", R"({"type": "com.Orvanta.VantrelFramework.Generators.RestartGeneratorsActionConfig",
-            "data": {"generatorsModule": "Generators"}})" }),
+            "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": "{\"value\":1.0}"}}})"},
+        ActionRecordCase{
+            "OfflineTime", R"({"type": "com.Orvanta.VantrelFramework.Generators.OfflineTimeIncrementActionConfig",
+            "data": {"generatorsModule": "Generators", "increment": 3600}})"},
+        ActionRecordCase{"Restart", R"({"type": "com.Orvanta.VantrelFramework.Generators.RestartGeneratorsActionConfig",
+            "data": {"generatorsModule": "Generators"}})"}),
     [](const testing::TestParamInfo<ActionRecordCase>& p) { return p.param.name; });
 
 TEST_F(GeneratorActionsTest, ARecordOfTheWrongShapeBuildsNothing)

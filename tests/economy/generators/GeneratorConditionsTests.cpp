@@ -1,13 +1,12 @@
 #include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorDynamicValues.h"
 #include "economy/generators/GeneratorsFixture.h"
-
 #include "framework/equations/SimpleValueEquation.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 using namespace Economy::Generators;
 
@@ -185,13 +184,16 @@ TEST_F(GeneratorConditionsTest, AnOfflinePaymentCompletesOnlyBeyondTheMinimumTim
 TEST_F(GeneratorConditionsTest, TheIncomeValueReportsOnlyChangesOfItsEquation)
 {
     Start();
+
     // Whole thousands of income per second.
     class Thousands final : public Framework::IEquation
     {
     public:
         double Calc(std::span<const double> v) const override { return std::floor(v[0] / 1000.0); }
+
         std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
     };
+
     IncomePerSecondDynamicValue value(module, std::make_unique<Thousands>(), false);
     auto controller = value.GetController();
     std::vector<double> changes;

@@ -1,7 +1,6 @@
-#include "economy/prestige/PrestigeFixture.h"
-
 #include "economy/currencies/CurrencyPrice.h"
 #include "economy/prestige/PrestigeActions.h"
+#include "economy/prestige/PrestigeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,7 @@ using namespace Economy::Prestige;
 namespace {
 
 class PrestigeActionsTest : public Testing::PrestigeFixture, public testing::Test
-{
-};
+{ };
 
 } // namespace
 
@@ -19,14 +17,14 @@ TEST_F(PrestigeActionsTest, TheRewardActionSumsTheLevelsFromTheSecondArgumentUpT
 {
     ImprovePrestigeCurrencyRewardAction action(prestige, Testing::Identity());
     auto controller = action.GetController();
-    const double levels[2] = { 5.0, 2.0 };
+    const double levels[2] = {5.0, 2.0};
     EXPECT_FALSE(controller->Execute(levels)) << "prestige is not initialised yet";
     StartPrestige();
     EXPECT_TRUE(controller->Execute(levels));
     auto& typed = dynamic_cast<ImprovePrestigeCurrencyRewardActionController&>(*controller);
     EXPECT_EQ(typed.CurrentMultiplier(), 2.0 + 3.0 + 4.0);
     EXPECT_EQ(Controller().PrestigeCurrencyRewardMultiplier(), 9.0);
-    const double next[1] = { 3.0 };
+    const double next[1] = {3.0};
     EXPECT_TRUE(controller->Execute(next));
     EXPECT_DOUBLE_EQ(Controller().PrestigeCurrencyRewardMultiplier(), 12.0) << "the running sum, as a factor";
     EXPECT_EQ(typed.GetMultiplier(7), 7.0);
@@ -65,7 +63,7 @@ TEST_F(PrestigeActionsTest, ThePrestigeCountValueStepsByOneAtEveryPrestige)
     EXPECT_EQ(controller->Value(), 0.0);
     Spend(150.0);
     ASSERT_TRUE(Controller().Prestige(true));
-    EXPECT_EQ(changes, std::vector<double> { 1.0 });
+    EXPECT_EQ(changes, std::vector<double>{1.0});
     EXPECT_EQ(controller->Value(), 1.0);
 }
 

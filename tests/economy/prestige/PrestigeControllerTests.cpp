@@ -1,12 +1,11 @@
-#include "economy/prestige/PrestigeFixture.h"
-
 #include "economy/generators/GeneratorActions.h"
 #include "economy/generators/GeneratorsSaveData.h"
+#include "economy/prestige/PrestigeFixture.h"
 #include "framework/persistence/MsgPackPersistenceProvider.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 using Economy::Prestige::PrestigeController;
 
@@ -23,7 +22,7 @@ T ReadRecord(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    T record {};
+    T record{};
     EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << path;
     return record;
 }
@@ -67,7 +66,7 @@ TEST_F(PrestigeControllerTest, ALostPrestigeFileKeepsThePrestigeCurrencyTheEcono
 TEST_F(PrestigeControllerTest, AnUnreadablePrestigeFileKeepsThePrestigeCurrencyToo)
 {
     WriteEconomyRecord(10.0, 740.0);
-    WriteBytes(PrestigeFile(), { 0x93, 0xa1 });
+    WriteBytes(PrestigeFile(), {0x93, 0xa1});
     StartPrestige();
     EXPECT_DOUBLE_EQ(pearls->Value(), 740.0);
     EXPECT_EQ(Controller().PrestigesCount(), 0);
@@ -88,25 +87,30 @@ struct RoundingCase
     double converted;
     double granted;
 };
-void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const RoundingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PrestigeRounding : public Testing::PrestigeFixture, public testing::TestWithParam<RoundingCase>
-{
-};
+{ };
 
 TEST_P(PrestigeRounding, RoundsHalvesToTheEvenNeighbour)
 {
     const double converted = GetParam().converted;
-    settings->SetEquations(Testing::Constant(converted), Testing::SecondVariable(), Testing::Constant(0.01),
-        Testing::Constant(1.0));
+    settings->SetEquations(
+        Testing::Constant(converted), Testing::SecondVariable(), Testing::Constant(0.01), Testing::Constant(1.0));
     StartPrestige();
     EXPECT_EQ(Controller().CurrentPrestigeCurrency(), GetParam().granted);
 }
 
-INSTANTIATE_TEST_SUITE_P(PrestigeController, PrestigeRounding,
-    testing::Values(RoundingCase { "TwelveAndAHalf", 12.5, 12.0 }, RoundingCase { "ThirteenAndAHalf", 13.5, 14.0 },
-        RoundingCase { "TwoAndAHalf", 2.5, 2.0 }, RoundingCase { "JustAboveAHalf", 12.5000001, 13.0 },
-        RoundingCase { "Negative", -3.0, 0.0 }, RoundingCase { "NotANumber", std::nan(""), 0.0 }),
+INSTANTIATE_TEST_SUITE_P(
+    PrestigeController, PrestigeRounding,
+    testing::Values(
+        RoundingCase{"TwelveAndAHalf", 12.5, 12.0}, RoundingCase{"ThirteenAndAHalf", 13.5, 14.0},
+        RoundingCase{"TwoAndAHalf", 2.5, 2.0}, RoundingCase{"JustAboveAHalf", 12.5000001, 13.0},
+        RoundingCase{"Negative", -3.0, 0.0}, RoundingCase{"NotANumber", std::nan(""), 0.0}),
     [](const testing::TestParamInfo<RoundingCase>& p) { return p.param.name; });
 
 TEST_F(PrestigeControllerTest, TheMaximumFactorCapsTheGrantBeforeTheRewardMultiplier)
@@ -217,7 +221,9 @@ TEST_F(PrestigeControllerTest, AFailedWriteHoldsTheReloadBackAndRetriesUntilWrit
 TEST_F(PrestigeControllerTest, TheFirstPrestigeOfAGameStartingAtMinusOneGrantsAFixedAmount)
 {
     settings->SetFirstPrestigeHasNoProgress(true);
-    settings->SetEquations(Testing::SecondVariable(), Testing::SecondVariable(),
+    settings->SetEquations(
+        Testing::SecondVariable(),
+        Testing::SecondVariable(),
         std::make_unique<Testing::FunctionEquation>([](std::span<const double> v) { return v[0] < 0 ? 0.5 : 0.01; }),
         Testing::Constant(1.0));
     auto action = std::make_unique<Testing::CountingAction>();

@@ -26,9 +26,10 @@ class FunctionEquation final : public Framework::IEquation
 public:
     explicit FunctionEquation(std::function<double(std::span<const double>)> f)
         : _f(std::move(f))
-    {
-    }
+    { }
+
     double Calc(std::span<const double> vars) const override { return _f(vars); }
+
     std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
 
 private:
@@ -61,8 +62,8 @@ public:
     public:
         explicit Controller(int& runs)
             : _runs(runs)
-        {
-        }
+        { }
+
         bool Execute(std::span<const double>) override
         {
             _runs++;
@@ -72,8 +73,14 @@ public:
     private:
         int& _runs;
     };
-    std::unique_ptr<Framework::IActionController> GetController() override { return std::make_unique<Controller>(runs); }
+
+    std::unique_ptr<Framework::IActionController> GetController() override
+    {
+        return std::make_unique<Controller>(runs);
+    }
+
     std::unique_ptr<Framework::IActionConfig> GetConfig() const override { return nullptr; }
+
     int runs = 0;
 };
 
@@ -91,7 +98,8 @@ public:
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_prestigeCurrency": "PearlsCurrency", "_exchangeCurrency": "CoinsCurrency"}})");
         resources.AddSource(
-            "Prestige", R"({"type": "PrestigeModule", "fields": {"_settings": "PrestigeSettings", "_generators": "Generators"}})");
+            "Prestige",
+            R"({"type": "PrestigeModule", "fields": {"_settings": "PrestigeSettings", "_generators": "Generators"}})");
         prestige = resources.Load<Economy::Prestige::PrestigeModule>("Prestige");
         settings = &prestige->Settings();
         settings->SetEquations(SecondVariable(), SecondVariable(), Constant(0.01), Constant(1.0));
@@ -127,8 +135,9 @@ public:
     void WriteEconomyRecord(double coinsHeld, double pearlsHeld) const
     {
         Economy::EconomySaveData data;
-        data.SetCurrencies(Economy::EconomySaveData::CurrencyList { Economy::CurrencyData(std::string("Coins"), coinsHeld),
-            Economy::CurrencyData(std::string("Pearls"), pearlsHeld) });
+        data.SetCurrencies(Economy::EconomySaveData::CurrencyList{
+            Economy::CurrencyData(std::string("Coins"), coinsHeld),
+            Economy::CurrencyData(std::string("Pearls"), pearlsHeld)});
         WriteBytes(t.DataDir() / "Economy_2.gd", Framework::MsgPackEncode(data));
     }
 

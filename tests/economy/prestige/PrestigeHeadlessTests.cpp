@@ -12,13 +12,12 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::Generator;
 using Economy::Generators::GeneratorsModule;
@@ -65,14 +64,25 @@ protected:
         FAIL() << "the main scene did not load";
     }
 
-    static GeneratorsModule& Tower() { return *dynamic_cast<GeneratorsModule*>(Framework::ModulesManager::Get("Generators")); }
-    static PrestigeModule& Prestige() { return *dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige")); }
+    static GeneratorsModule& Tower()
+    {
+        return *dynamic_cast<GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+    }
+
+    static PrestigeModule& Prestige()
+    {
+        return *dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige"));
+    }
+
     static PrestigeController& Controller() { return *Prestige().Controller(); }
+
     static PrestigeLocationsModule& Locations()
     {
         return *dynamic_cast<PrestigeLocationsModule*>(Framework::ModulesManager::Get("PrestigeLocations"));
     }
+
     static Economy::CurrencyController& Coins() { return *Tower().Settings().PurchaseCurrency(); }
+
     static Economy::CurrencyController& Shells() { return *Prestige().PrestigeCurrency(); }
 
     /// A player who taps every waiting batch and buys the cheapest affordable level, frame by
@@ -124,10 +134,10 @@ protected:
 void PrestigeAndWaitForReload(App::GameHost& host, bool reset = true)
 {
     bool left = false;
-    auto subscription = Framework::ScenesManager::OnStateChange().Subscribe([&] {
-        left = left || !Framework::ScenesManager::IsActive();
-    });
-    ASSERT_TRUE(dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige"))->Controller()->Prestige(reset));
+    auto subscription = Framework::ScenesManager::OnStateChange().Subscribe(
+        [&] { left = left || !Framework::ScenesManager::IsActive(); });
+    ASSERT_TRUE(
+        dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige"))->Controller()->Prestige(reset));
     for (int i = 0; i < 2000; i++)
     {
         auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
@@ -203,10 +213,11 @@ TEST_F(PrestigeHeadless, TheTowerMovesOnAfterTheFirstLocationsPrestiges)
         auto& locations = *Locations().Manager();
         EXPECT_EQ(locations.CurrentLocationIndex(), 0);
         EXPECT_EQ(locations.CurrentLocationPrestiges(), prestige);
-        auto subscription = locations.OnBeforeLocationChange().Subscribe([&](int index, Economy::Prestige::Location& l) {
-            announced = index;
-            next = l.Key();
-        });
+        auto subscription =
+            locations.OnBeforeLocationChange().Subscribe([&](int index, Economy::Prestige::Location& l) {
+                announced = index;
+                next = l.Key();
+            });
         // Earn and spend what the prestige asks for.
         Coins().Add(Controller().MinExchangeCurrencyNeeded() + 1.0);
         host->Step();

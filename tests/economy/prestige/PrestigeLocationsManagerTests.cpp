@@ -1,13 +1,12 @@
-#include "economy/prestige/PrestigeFixture.h"
-
 #include "economy/prestige/Location.h"
+#include "economy/prestige/PrestigeFixture.h"
 #include "economy/prestige/PrestigeLocationsManager.h"
 #include "economy/prestige/PrestigeLocationsModule.h"
 #include "economy/prestige/PrestigeLocationsSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace Economy::Prestige;
 
@@ -23,9 +22,11 @@ public:
         resources.AddSource("Reef", R"({"type": "Location", "fields": {"_prestigesToComplete": 3}})");
         resources.AddSource("Lagoon", R"({"type": "Location", "fields": {"_prestigesToComplete": 5}})");
         resources.AddSource("Trench", R"({"type": "Location", "fields": {"_prestigesToComplete": 4}})");
-        resources.AddSource("LocationsSettings",
+        resources.AddSource(
+            "LocationsSettings",
             R"({"type": "PrestigeLocationsSettings", "fields": {"_locations": ["Reef", "Lagoon", "Trench"]}})");
-        resources.AddSource("Locations",
+        resources.AddSource(
+            "Locations",
             R"({"type": "PrestigeLocationsModule", "fields": {"_settings": "LocationsSettings", "_prestige": "Prestige"}})");
         locations = resources.Load<PrestigeLocationsModule>("Locations");
     }
@@ -71,15 +72,17 @@ struct CountCase
     int index;
     int prestiges;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LocationByCount : public LocationsFixture, public testing::TestWithParam<CountCase>
-{
-};
+{ };
 
 class PrestigeLocationsManagerTest : public LocationsFixture, public testing::Test
-{
-};
+{ };
 
 } // namespace
 
@@ -90,11 +93,12 @@ TEST_P(LocationByCount, FollowsFromThePrestigeCount)
     EXPECT_EQ(Manager().CurrentLocationPrestiges(), GetParam().prestiges);
 }
 
-INSTANTIATE_TEST_SUITE_P(PrestigeLocationsManager, LocationByCount,
-    testing::Values(CountCase { "NoPrestigeYet", -1, -1, 0 }, CountCase { "Start", 0, 0, 0 },
-        CountCase { "SecondLocation", 3, 1, 0 }, CountCase { "WellIntoTheSecond", 7, 1, 4 },
-        CountCase { "ThirdLocation", 8, 2, 0 }, CountCase { "EndOfTheLast", 12, 2, 4 },
-        CountCase { "BeyondTheLast", 40, 2, 4 }),
+INSTANTIATE_TEST_SUITE_P(
+    PrestigeLocationsManager, LocationByCount,
+    testing::Values(
+        CountCase{"NoPrestigeYet", -1, -1, 0}, CountCase{"Start", 0, 0, 0}, CountCase{"SecondLocation", 3, 1, 0},
+        CountCase{"WellIntoTheSecond", 7, 1, 4}, CountCase{"ThirdLocation", 8, 2, 0},
+        CountCase{"EndOfTheLast", 12, 2, 4}, CountCase{"BeyondTheLast", 40, 2, 4}),
     [](const testing::TestParamInfo<CountCase>& p) { return p.param.name; });
 
 TEST_F(PrestigeLocationsManagerTest, TheFirstPrestigeOfAGameAtMinusOneAnnouncesTheFirstLocation)
