@@ -1,12 +1,17 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/currencies/CurrenciesTypes.h"
+#include "economy/generators/GeneratorsTypes.h"
+
 #include "platform/Engine.h"
 
 namespace Economy {
 
 // Each feature adds its own registration function here as it lands.
-void RegisterEconomyTypes(Platform::Engine& /*engine*/)
+void RegisterEconomyTypes(Platform::Engine& engine)
 {
+    RegisterCurrenciesTypes(engine);
+    Generators::RegisterGeneratorsTypes(engine);
 }
 
 } // namespace Economy

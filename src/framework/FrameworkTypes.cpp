@@ -1,7 +1,7 @@
 #include "framework/FrameworkTypes.h"
 
-#include "framework/config/FrameworkRecords.h"
 #include "framework/assets/AssetsTypes.h"
+#include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
@@ -29,9 +29,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
     components.Register<FixedUpdateManager>("FixedUpdateManager");
     components.Register<PauseManager>("PauseManager");
 
-    RegisterFrameworkRecords();
-
     RegisterAssetsAndRemoteTypes(engine);
+    RegisterFrameworkRecords();
 }
 
 } // namespace Framework

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+class Engine;
+}
+
+namespace Economy {
+
+/// Registers the currencies' asset, component and record types.
+void RegisterCurrenciesTypes(Platform::Engine& engine);
+
+} // namespace Economy

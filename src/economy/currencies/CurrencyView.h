@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Object.h"
+
+namespace Economy {
+
+class CurrencyController;
+
+/// The HUD display of one currency: a stand-in that shows the currency's visible value and lets
+/// screens test and lower the shown amount while coins fly. It stores itself in its currency's
+/// model when it is set up. Field: "_currency" (the `CurrencyController` asset name).
+class CurrencyView : public Platform::Component
+{
+public:
+    CurrencyController* Currency() const { return _currency.Get(); }
+    /// The amount on display.
+    double ShownValue() const { return _shownValue; }
+    /// Whether the shown amount covers `amount`.
+    bool CanSpend(double amount) const { return _shownValue >= amount; }
+    /// Lowers the shown amount ahead of the currency (coins leaving the display).
+    void Lower(double amount);
+    /// Binds the display to a currency and registers it with the currency's model.
+    void Setup(CurrencyController* currency);
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Ref<CurrencyController> _currency;
+    double _shownValue = 0.0;
+    Platform::Subscription _changeSubscription;
+};
+
+} // namespace Economy

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/DataAsset.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Economy {
+
+/// A table of English texts by localisation term. Field: "_terms" (an object of term -> text).
+/// The economy's terms live in the asset "EconomyTerms".
+class TermsTable : public Platform::DataAsset
+{
+public:
+    static constexpr std::string_view kEconomyTermsAsset = "EconomyTerms";
+
+    /// The text of a term; the term itself when the table has none.
+    std::string Get(std::string_view term) const;
+    bool Has(std::string_view term) const { return _terms.find(term) != _terms.end(); }
+
+    /// The text of a term in the economy's table; the term itself when the table or the term is
+    /// missing, so a screen shows something readable.
+    static std::string Translate(std::string_view term);
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+    /// For tables made in code (tests).
+    void Set(std::string term, std::string text) { _terms[std::move(term)] = std::move(text); }
+
+private:
+    std::map<std::string, std::string, std::less<>> _terms;
+};
+
+} // namespace Economy

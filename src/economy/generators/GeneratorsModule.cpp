@@ -1,0 +1,118 @@
+#include "economy/generators/GeneratorsModule.h"
+
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsPersistenceManager.h"
+#include "economy/generators/GeneratorsProgression.h"
+#include "economy/generators/GeneratorsSettings.h"
+#include "economy/generators/OfflineGeneratorsController.h"
+#include "framework/log/Log.h"
+
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Economy::Generators {
+
+namespace {
+    constexpr std::string_view kLogClass = "GeneratorsModule";
+}
+
+GeneratorsModule::GeneratorsModule() = default;
+
+GeneratorsModule::~GeneratorsModule() { DisposeRuntime(); }
+
+void GeneratorsModule::Deserialize(const Platform::FieldReader& fields)
+{
+    Module::Deserialize(fields);
+    fields.ReadAsset("_settings", _settings);
+}
+
+Framework::ICondition* GeneratorsModule::InitCondition() const
+{
+    return _settings != nullptr ? _settings->InitCondition() : nullptr;
+}
+
+GeneratorsSettings& GeneratorsModule::Settings() const
+{
+    if (_settings != nullptr)
+    {
+        return *_settings;
+    }
+    if (!_emptySettings)
+    {
+        const_cast<GeneratorsModule*>(this)->_emptySettings = std::make_unique<GeneratorsSettings>();
+    }
+    return *_emptySettings;
+}
+
+CurrencyController* GeneratorsModule::PurchaseCurrency() const { return Settings().PurchaseCurrency(); }
+
+CurrencyController* GeneratorsModule::CollectCurrency() const { return Settings().CollectCurrency(); }
+
+void GeneratorsModule::RunSetup(Framework::Callback callback)
+{
+    DisposeRuntime();
+    if (_settings == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "{0} has no settings; the tower is empty", Key());
+    }
+    GeneratorsSettings& settings = Settings();
+    settings.Setup(*this);
+    _lifeToken = std::make_shared<const bool>(true);
+    _persistence = std::make_unique<GeneratorsPersistenceManager>(*this, settings);
+    _controller = std::make_unique<GeneratorsController>(*this);
+    _controller->SetData();
+    _progression = std::make_unique<GeneratorsProgression>(*this);
+    _offline = std::make_unique<OfflineGeneratorsController>(*this);
+    _controller->SetProgressionValues();
+    Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback));
+}
+
+void GeneratorsModule::RunInit(Framework::Callback callback)
+{
+    if (_controller)
+    {
+        // One measure of the time away serves the countdowns and the payment at the end of loading.
+        float away = _persistence->TimeSinceLastSave();
+        if (!std::isfinite(away))
+        {
+            away = 0.0f;
+        }
+        _offline->SetTimeAwayAtStart(away);
+        const float countdown = std::clamp(away, 0.0f, Settings().MaxOfflineTime());
+        _controller->Init(countdown);
+        _offline->Init();
+    }
+    Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback));
+}
+
+void GeneratorsModule::Stop()
+{
+    Module::Stop();
+    DisposeRuntime();
+}
+
+void GeneratorsModule::DisposeRuntime()
+{
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+    if (_offline)
+    {
+        _offline->Dispose();
+    }
+    if (_controller)
+    {
+        _controller->Dispose();
+    }
+    _lifeToken.reset();
+    _persistence.reset();
+    _offline.reset();
+    _progression.reset();
+    _controller.reset();
+}
+
+} // namespace Economy::Generators

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+class Engine;
+}
+
+namespace Economy::Generators {
+
+/// Registers the tower's asset types and records.
+void RegisterGeneratorsTypes(Platform::Engine& engine);
+
+} // namespace Economy::Generators
