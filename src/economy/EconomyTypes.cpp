@@ -1,6 +1,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/currencies/CurrenciesTypes.h"
+#include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorsTypes.h"
 
 #include "platform/Engine.h"
@@ -12,6 +13,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
 {
     RegisterCurrenciesTypes(engine);
     Generators::RegisterGeneratorsTypes(engine);
+    Generators::RegisterGeneratorBuildingBlocks(engine);
 }
 
 } // namespace Economy
