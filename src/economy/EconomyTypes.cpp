@@ -3,6 +3,7 @@
 #include "economy/currencies/CurrenciesTypes.h"
 #include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorsTypes.h"
+#include "economy/prestige/PrestigeTypes.h"
 
 #include "platform/Engine.h"
 
@@ -14,6 +15,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     RegisterCurrenciesTypes(engine);
     Generators::RegisterGeneratorsTypes(engine);
     Generators::RegisterGeneratorBuildingBlocks(engine);
+    Prestige::RegisterPrestigeTypes(engine);
 }
 
 } // namespace Economy

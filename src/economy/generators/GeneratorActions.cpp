@@ -163,6 +163,16 @@ namespace ImprovementValues {
     }
 }
 
+GeneratorsModule* GeneratorsActionBase::GetGeneratorsModule() const
+{
+    return _module->Module();
+}
+
+std::string GeneratorsActionBase::ModuleKey() const
+{
+    return _module->Key();
+}
+
 GeneratorsModule* GeneratorsActionBase::ReadyModule() const
 {
     GeneratorsModule* module = _module->Module();

@@ -36,10 +36,10 @@ namespace ImprovementValues {
 class GeneratorsActionBase : public Framework::IAction
 {
 public:
-    GeneratorsModule* GetGeneratorsModule() const { return _module->Module(); }
+    GeneratorsModule* GetGeneratorsModule() const;
     /// The module when it is there and initialised, else null.
     GeneratorsModule* ReadyModule() const;
-    std::string ModuleKey() const { return _module->Key(); }
+    std::string ModuleKey() const;
 
 protected:
     explicit GeneratorsActionBase(std::shared_ptr<GeneratorsModuleBinding> module)

@@ -23,7 +23,7 @@ namespace Testing {
 
 /// One floor of a test tower: a constant cycle time, a linear income per batch
 /// (base + floor(step × level)) and a geometric price.
-struct FloorSpec
+struct FloorSetup
 {
     std::string name;
     float rate = 2.0f;
@@ -82,7 +82,7 @@ public:
     {
         auto& resources = t.Engine().GetResources();
         std::string list;
-        for (const FloorSpec& floor : floors)
+        for (const FloorSetup& floor : floors)
         {
             list += (list.empty() ? "\"" : ", \"") + floor.name + "\"";
             if (!resources.Exists(floor.name))
@@ -99,7 +99,7 @@ public:
         resources.AddSource(
             "Generators", R"({"type": "GeneratorsModule", "fields": {"_settings": "GeneratorsSettings"}})");
         module = resources.Load<Economy::Generators::GeneratorsModule>("Generators");
-        for (const FloorSpec& floor : floors)
+        for (const FloorSetup& floor : floors)
         {
             auto* model = resources.Load<Economy::Generators::GeneratorModel>(floor.name);
             if (floor.autoCollect)
@@ -127,7 +127,7 @@ public:
     double Coins() const { return coins->FrameCurrencyValue(); }
     void SetCoins(double value) { coins->Set(value); }
 
-    static std::string FloorJson(const FloorSpec& floor)
+    static std::string FloorJson(const FloorSetup& floor)
     {
         const std::string curve = R"({"startingCost": )" + Num(floor.cost) + R"(, "factorMultCost": )"
             + Num(floor.factor) + "}";
@@ -143,7 +143,7 @@ public:
             + curve + "}}}";
     }
 
-    std::vector<FloorSpec> floors;
+    std::vector<FloorSetup> floors;
     std::map<std::string, std::string> settings;
     Economy::Generators::GeneratorsModule* module = nullptr;
     std::map<std::string, ManualCondition*> conditions;

@@ -3,6 +3,9 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/generators/TimeJumpReward.h"
 #include "framework/config/ConfigRecord.h"
+#include "framework/remote/RemoteConfig.h"
+
+#include "platform/RemoteConfigService.h"
 #include "framework/timers/TimeHelper.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +189,39 @@ TEST_F(GeneratorsModuleTest, ATimeJumpOfANewPlayerPaysTheFirstFloorsNextLevel)
     module->Settings().SetUseMinRewardOnTimeJumps(false);
     EXPECT_EQ(Controller().GetTimeJumpPower(3600.0f), 0.0);
     EXPECT_EQ(Controller().GetTimeJumpPower(std::numeric_limits<float>::quiet_NaN()), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GeneratorsModuleTest, RemoteValuesOverrideTheOfflineSettingsOnceAndBadOnesAreKeptOut)
+{
+    auto& resources = t.Engine().GetResources();
+    resources.AddSource("RemoteProvider", R"({"type": "AppServicesRemoteConfigProvider", "fields": {}})");
+    resources.AddSource("RemoteConfig", R"({"type": "RemoteConfig", "fields": {"_provider": "RemoteProvider"}})");
+    Platform::RemoteConfigServiceOptions options;
+    options.file = t.DataDir() / "remote-config.json";
+    std::ofstream(options.file) << R"({"Generators_MaxOfflineTime": 120, "Generators_OfflineMultiplier": -3,
+        "Generators_OfflinePremiumPrice": 25})";
+    Platform::RemoteConfigService::Install(std::make_unique<Platform::RemoteConfigService>(options));
+    int downloads = 0;
+    resources.Load<Framework::RemoteConfig>("RemoteConfig")->Download([&] { downloads++; });
+    t.Advance(1.0);
+    ASSERT_EQ(downloads, 1);
+
+    settings["_useRemoteConfig"] = "true";
+    settings["_remoteConfig"] = R"("RemoteConfig")";
+    Testing::CapturingLogSink log;
+    Start();
+    const auto& applied = module->Settings();
+    EXPECT_EQ(applied.MaxOfflineTime(), 120.0f);
+    EXPECT_EQ(applied.OfflineRewardMultiplier(), 1.0f);
+    EXPECT_EQ(applied.OfflineRewardMultiplierPurchaseCost(), 25.0);
+    EXPECT_EQ(applied.OfflineRewardVideoMultiplier(), 2.0f);
+    EXPECT_EQ(Offline().MaxOfflineTime(), 120.0f);
+    EXPECT_TRUE(log.Contains("Generators_OfflineMultiplier = -3 is not usable"));
+    EXPECT_TRUE(applied.IsSetup());
 }
 
 } // namespace
