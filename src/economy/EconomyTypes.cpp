@@ -1,6 +1,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/currencies/CurrenciesTypes.h"
+#include "economy/expansions/ExpansionsTypes.h"
 #include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorsTypes.h"
 #include "economy/prestige/PrestigeTypes.h"
@@ -16,6 +17,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     Generators::RegisterGeneratorsTypes(engine);
     Generators::RegisterGeneratorBuildingBlocks(engine);
     Prestige::RegisterPrestigeTypes(engine);
+    Expansions::RegisterExpansionsTypes(engine);
 }
 
 } // namespace Economy
