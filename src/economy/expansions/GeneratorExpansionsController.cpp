@@ -105,7 +105,7 @@ void GeneratorExpansionsController::Setup(GeneratorsExpansionsModule& module, Ge
 {
     _context = &module;
     _generator = &generator;
-    _generatorLife = generator.Context() != nullptr ? generator.Context()->LifeToken() : std::weak_ptr<const bool> {};
+    _generatorLife = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool> {};
     _expansionsComponents.clear();
     CollectExpansionComponents(GetGameObject(), _expansionsComponents);
 
