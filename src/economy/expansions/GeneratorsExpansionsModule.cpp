@@ -43,13 +43,21 @@ void GeneratorsExpansionsModule::Deserialize(const Platform::FieldReader& fields
     Generators::GeneratorsModule* generators = nullptr;
     if (fields.ReadAsset("_generators", generators))
     {
-        _generators = generators;
+        SetGenerators(generators);
     }
 }
 
 void GeneratorsExpansionsModule::SetSettings(GeneratorsExpansionsSettings* settings) { _settings = settings; }
 
-void GeneratorsExpansionsModule::SetGenerators(Generators::GeneratorsModule* generators) { _generators = generators; }
+void GeneratorsExpansionsModule::SetGenerators(Generators::GeneratorsModule* generators)
+{
+    _generators = generators;
+}
+
+Generators::GeneratorsModule* GeneratorsExpansionsModule::Generators() const
+{
+    return _generators.Get();
+}
 
 Framework::ICondition* GeneratorsExpansionsModule::InitCondition() const
 {
@@ -91,7 +99,7 @@ void GeneratorsExpansionsModule::RunSetup(Framework::Callback callback)
     }
     _persistence = std::make_unique<GeneratorsExpansionsPersistenceManager>(*this, Settings());
     _run = std::make_shared<const bool>(true);
-    const Generators::GeneratorsController* tower = Tower(_generators.Get());
+    const Generators::GeneratorsController* tower = Tower(Generators());
     if (tower == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} has no tower to expand; the generators module must be set up first", Key());
@@ -106,7 +114,7 @@ void GeneratorsExpansionsModule::RunSetup(Framework::Callback callback)
 void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const bool> run, Framework::Callback callback)
 {
     auto& scheduler = Platform::Engine::Current().GetScheduler();
-    const Generators::GeneratorsController* tower = Tower(_generators.Get());
+    const Generators::GeneratorsController* tower = Tower(Generators());
     if (tower == nullptr || index >= _controllers.size() || index >= tower->Generators().size())
     {
         scheduler.NextFrame(std::move(callback), this);
@@ -126,7 +134,7 @@ void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const b
                 }
                 return;
             }
-            const Generators::GeneratorsController* current = Tower(_generators.Get());
+            const Generators::GeneratorsController* current = Tower(Generators());
             if (current == nullptr || index >= current->Generators().size())
             {
                 Framework::Log::Error(kLogClass, "{0}: the tower went away during set-up", Key());

@@ -39,7 +39,7 @@ public:
 
     /// The settings; empty settings (logged at set-up) when the asset names none.
     GeneratorsExpansionsSettings& Settings() const;
-    Generators::GeneratorsModule* Generators() const { return _generators.Get(); }
+    Generators::GeneratorsModule* Generators() const;
     /// One per floor in tower order, from set-up on; an entry reads as null once its world object
     /// is gone (with its scene).
     const std::vector<Platform::Ref<GeneratorExpansionsController>>& Controllers() const { return _controllers; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaveDataSupport.h"
+
 #include "economy/generators/GeneratorsFixture.h"
 
 #include "economy/expansions/ExpansionComponent.h"
@@ -127,18 +129,6 @@ public:
     void CopySavesTo(const std::filesystem::path& folder) const { CopySaves(t.DataDir(), folder); }
     /// Puts the save files of an earlier run into this game's data folder (before `StartAll`).
     void CopySavesFrom(const std::filesystem::path& folder) const { CopySaves(folder, t.DataDir()); }
-
-    static void CopySaves(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(from))
-        {
-            if (entry.path().extension() == ".gd")
-            {
-                std::filesystem::copy_file(
-                    entry.path(), to / entry.path().filename(), std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-    }
 
     Economy::Expansions::GeneratorsExpansionsSaveData ReadSave() const
     {

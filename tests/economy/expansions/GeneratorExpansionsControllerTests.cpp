@@ -316,8 +316,7 @@ TEST(GeneratorExpansionsRestart, TheIndexesSurviveARestartAndAPrestige)
 TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNeverOpened)
 {
     GeneratorsExpansionsSaveData data;
-    data._generatorExpansionData.emplace();
-    data._generatorExpansionData->push_back(GeneratorExpansionData { 1, 1 });
+    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>> { GeneratorExpansionData { 1, 1 } };
     WriteSave(data);
     StartAll();
     EXPECT_EQ(Tank(0).CurrentExpansionIndex(), 1);
@@ -340,10 +339,8 @@ TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNever
 TEST_F(GeneratorExpansionsControllerTest, SavedIndexesOutOfRangeAreBroughtIntoRange)
 {
     GeneratorsExpansionsSaveData data;
-    data._generatorExpansionData.emplace();
-    data._generatorExpansionData->push_back(GeneratorExpansionData { 9, -4 });
-    data._generatorExpansionData->push_back(std::nullopt);
-    data._generatorExpansionData->push_back(GeneratorExpansionData { -7, 99 });
+    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>> {
+        GeneratorExpansionData { 9, -4 }, std::nullopt, GeneratorExpansionData { -7, 99 } };
     WriteSave(data);
     Testing::CapturingLogSink log;
     StartAll();
@@ -365,7 +362,7 @@ TEST(GeneratorExpansionsRestart, AnOwnedFloorThatWasNeverOpenedIsOpenedAtLoad)
         tower.SetCoins(1e9);
         ASSERT_TRUE(tower.Floor(0).Upgrade());
         tower.t.Advance(1.5);
-        Testing::ExpansionsFixture::CopySaves(tower.t.DataDir(), saves.Path());
+        Testing::CopySaves(tower.t.DataDir(), saves.Path());
     }
     Testing::ExpansionsFixture game;
     game.expansions[0].factor = 1.5;
