@@ -62,7 +62,9 @@ bool SpecialImprovement::Upgrade()
         return false;
     }
     const double price = _nextLevelUpgradeCost;
-    if (!std::isfinite(price) || currency->Value() < price)
+    // The shown amount must cover the price, and so must what is left after the purchases of this
+    // frame, which the shown amount does not include yet.
+    if (!std::isfinite(price) || currency->Value() < price || !currency->CanAfford(price))
     {
         return false;
     }

@@ -30,8 +30,8 @@ public:
     /// Brings the mechanic's effect back for the levels owned: one execution over levels 1 to
     /// the level, the same total the purchases applied one by one.
     void Init();
-    /// Buys the next level with the upgrade currency: refused (false) when the visible amount is
-    /// below the price or the price is not usable; otherwise pays, raises the level, executes the
+    /// Buys the next level with the upgrade currency: refused (false) when the visible amount, or
+    /// the amount left after this frame's changes, is below the price, or the price is not usable; otherwise pays, raises the level, executes the
     /// mechanic for the new level, prices the next one and asks for saves. The maximum level is
     /// the screen's to check.
     [[nodiscard]] bool Upgrade();

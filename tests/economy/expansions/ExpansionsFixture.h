@@ -23,7 +23,7 @@
 namespace Testing {
 
 /// One expansion of a test floor's template.
-struct ExpansionSpec
+struct ExpansionSetup
 {
     double levelRequired = 0.0;
     double reward = 0.0;
@@ -51,10 +51,10 @@ public:
             { 25, 20, 3, { "Sand", "Plants", "Castle" } } };
     }
 
-    static std::string TankJson(const std::vector<ExpansionSpec>& list)
+    static std::string TankJson(const std::vector<ExpansionSetup>& list)
     {
         std::string items;
-        for (const ExpansionSpec& e : list)
+        for (const ExpansionSetup& e : list)
         {
             std::string names;
             for (const std::string& name : e.visible)
@@ -145,7 +145,7 @@ public:
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::vector<ExpansionSpec> expansions;
+    std::vector<ExpansionSetup> expansions;
     Economy::Expansions::GeneratorsExpansionsModule* expansionsModule = nullptr;
 };
 

@@ -123,13 +123,13 @@ TEST_F(GeneratorExpansionsControllerTest, ExpandingPastTheLastExpansionDoesNothi
 TEST(GeneratorExpansionsRestart, ReachedFactorsMultiplyTheFloorsIncomeAndARestartAppliesTheSameProduct)
 {
     // Factors 2 for the opening, 3 and 4 after: reaching the last multiplies the income by 24.
-    const std::vector<Testing::ExpansionSpec> specs
+    const std::vector<Testing::ExpansionSetup> setups
         = { { 1, 5, 2, { "Sand" } }, { 10, 10, 3, { "Sand", "Plants" } }, { 25, 20, 4, { "Sand", "Plants", "Castle" } } };
     Testing::TempDir saves;
     double perSecond = 0.0;
     {
         Testing::ExpansionsFixture first;
-        first.expansions = specs;
+        first.expansions = setups;
         first.StartAll();
         first.SetCoins(1e9);
         ASSERT_TRUE(first.Floor(0).Upgrade());
@@ -152,7 +152,7 @@ TEST(GeneratorExpansionsRestart, ReachedFactorsMultiplyTheFloorsIncomeAndARestar
         first.CopySavesTo(saves.Path());
     }
     Testing::ExpansionsFixture second;
-    second.expansions = specs;
+    second.expansions = setups;
     second.CopySavesFrom(saves.Path());
     second.StartAll();
     EXPECT_EQ(second.Tank(0).CurrentExpansionIndex(), 2);

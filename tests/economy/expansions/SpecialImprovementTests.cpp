@@ -112,7 +112,7 @@ TEST_F(SpecialImprovementTest, ThePriceOfTheNextLevelIsTheCostEquationAtTheCurre
     EXPECT_EQ(Coins(), 15.0);
 }
 
-TEST_F(SpecialImprovementTest, TheVisibleAmountIsWhatPays)
+TEST_F(SpecialImprovementTest, TheShownAmountPaysAndNothingIsSpentTwiceInAFrame)
 {
     StartAll();
     SetCoins(5);
@@ -121,6 +121,15 @@ TEST_F(SpecialImprovementTest, TheVisibleAmountIsWhatPays)
     EXPECT_FALSE(Improvement("Income").Upgrade()) << "the 100 coins are shown only from the next frame";
     t.Step();
     EXPECT_TRUE(Improvement("Income").Upgrade());
+
+    // 100 shown, 10 then 20 paid in one frame: the next 30 are not there any more.
+    ASSERT_TRUE(Improvement("Income").Upgrade());
+    EXPECT_EQ(Coins(), 70.0);
+    SetCoins(30);
+    t.Step();
+    ASSERT_TRUE(Improvement("Speed").Upgrade());
+    EXPECT_FALSE(Improvement("Income").Upgrade()) << "30 are shown but only 20 are left";
+    EXPECT_EQ(Coins(), 20.0);
 }
 
 TEST_F(SpecialImprovementTest, TheMaximumLevelIsTheScreensToCheck)
