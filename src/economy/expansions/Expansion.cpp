@@ -77,7 +77,8 @@ void Expansion::Deserialize(const Platform::FieldReader& fields)
         auto* gameObject = dynamic_cast<Platform::GameObject*>(object);
         if (gameObject == nullptr)
         {
-            Framework::Log::Error(kLogClass, "{0}: an expansion shows the unknown object '{1}'", fields.Context(), name);
+            Framework::Log::Error(
+                kLogClass, "{0}: an expansion shows the unknown object '{1}'", fields.Context(), name);
             continue;
         }
         _visibleComponents.emplace_back(gameObject);

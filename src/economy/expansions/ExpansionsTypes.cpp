@@ -27,7 +27,8 @@ void RegisterExpansionsTypes(Platform::Engine& engine)
     components.Register<GeneratorExpansionsController>("GeneratorExpansionsController");
     components.Register<ExpansionComponent>("ExpansionComponent");
 
-    Framework::ConfigTypeRegistry::Instance().Register<SpecialImprovements::ImproveSpecialImprovementUpgradeCostActionConfig>();
+    auto& records = Framework::ConfigTypeRegistry::Instance();
+    records.Register<SpecialImprovements::ImproveSpecialImprovementUpgradeCostActionConfig>();
 }
 
 } // namespace Economy::Expansions

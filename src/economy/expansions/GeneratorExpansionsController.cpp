@@ -38,7 +38,8 @@ namespace {
         return event;
     }
 
-    void CollectExpansionComponents(const Platform::GameObject& object, std::vector<Platform::Ref<Platform::Component>>& out)
+    void CollectExpansionComponents(
+        const Platform::GameObject& object, std::vector<Platform::Ref<Platform::Component>>& out)
     {
         for (const auto& component : object.Components())
         {
@@ -105,7 +106,8 @@ void GeneratorExpansionsController::Setup(GeneratorsExpansionsModule& module, Ge
 {
     _context = &module;
     _generator = &generator;
-    _generatorLife = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool> {};
+    _generatorLife
+        = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool> {};
     _expansionsComponents.clear();
     CollectExpansionComponents(GetGameObject(), _expansionsComponents);
 
@@ -159,7 +161,8 @@ void GeneratorExpansionsController::Init()
     if (generator->Level() > 0 && _currentExpansionIndex < 0 && !_expansions.empty())
     {
         // The floor was bought but its opening never reached the save file.
-        Framework::Log::Notice(kLogClass, "{0} is owned but was never opened; it is opened now", generator->Model().Key());
+        Framework::Log::Notice(
+            kLogClass, "{0} is owned but was never opened; it is opened now", generator->Model().Key());
         SetCurrentExpansionIndex(0);
     }
     ApplyFactor(ReachedFactor());

@@ -73,7 +73,8 @@ GeneratorsExpansionsSettings& GeneratorsExpansionsModule::Settings() const
     }
     if (!_emptySettings)
     {
-        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings = std::make_unique<GeneratorsExpansionsSettings>();
+        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings
+            = std::make_unique<GeneratorsExpansionsSettings>();
     }
     return *_emptySettings;
 }
@@ -102,7 +103,8 @@ void GeneratorsExpansionsModule::RunSetup(Framework::Callback callback)
     const Generators::GeneratorsController* tower = Tower(Generators());
     if (tower == nullptr)
     {
-        Framework::Log::Error(kLogClass, "{0} has no tower to expand; the generators module must be set up first", Key());
+        Framework::Log::Error(
+            kLogClass, "{0} has no tower to expand; the generators module must be set up first", Key());
     }
     else
     {
@@ -123,7 +125,8 @@ void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const b
     const std::string address = TemplateAddress(tower->Generators()[index]->Model());
     std::weak_ptr<const bool> weak = run;
     Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(address,
-        [this, weak, index, address, callback = std::move(callback)](GeneratorExpansionsController* controller) mutable {
+        [this, weak, index, address, callback = std::move(callback)](
+            GeneratorExpansionsController* controller) mutable {
             auto alive = weak.lock();
             if (!alive)
             {
@@ -147,8 +150,9 @@ void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const b
             }
             if (controller == nullptr)
             {
-                Framework::Log::Error(kLogClass, "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions",
-                    Key(), address);
+                Framework::Log::Error(kLogClass,
+                    "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions", Key(),
+                    address);
                 Platform::GameObject& object = Platform::Engine::Current().CreateGameObject(address);
                 controller = &object.AddComponent<GeneratorExpansionsController>();
             }

@@ -144,8 +144,9 @@ void SpecialImprovement::ExecuteMechanic(std::initializer_list<double> args, con
     const std::vector<double> values(args);
     if (!controller->Execute(values))
     {
-        Framework::Log::Warn(kLogClass, "{0}: the mechanic of level {1} could not act when {2}; its target is not ready",
-            _model.Key(), _level, when);
+        Framework::Log::Warn(kLogClass,
+            "{0}: the mechanic of level {1} could not act when {2}; its target is not ready", _model.Key(), _level,
+            when);
     }
 }
 

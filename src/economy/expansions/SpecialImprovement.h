@@ -31,9 +31,9 @@ public:
     /// the level, the same total the purchases applied one by one.
     void Init();
     /// Buys the next level with the upgrade currency: refused (false) when the visible amount, or
-    /// the amount left after this frame's changes, is below the price, or the price is not usable; otherwise pays, raises the level, executes the
-    /// mechanic for the new level, prices the next one and asks for saves. The maximum level is
-    /// the screen's to check.
+    /// the amount left after this frame's changes, is below the price, or the price is not
+    /// usable; otherwise pays, raises the level, executes the mechanic for the new level, prices
+    /// the next one and asks for saves. The maximum level is the screen's to check.
     [[nodiscard]] bool Upgrade();
     /// Level + 1 and the mechanic for the new level, without payment and without saving.
     void LevelUp();

@@ -17,9 +17,9 @@ namespace Economy::SpecialImprovements {
 ImproveSpecialImprovementUpgradeCostAction::ImproveSpecialImprovementUpgradeCostAction(
     const ImproveSpecialImprovementUpgradeCostActionConfig& config)
     : _specialImprovementsModule(SpecialImprovementsModuleBinding::Resolve(config.specialImprovementsModule))
-    , _improveFactorEquation(
-          config.improveFactorEquation.IsValid() ? config.improveFactorEquation.Get("a special improvement price action")
-                                                 : nullptr)
+    , _improveFactorEquation(config.improveFactorEquation.IsValid()
+              ? config.improveFactorEquation.Get("a special improvement price action")
+              : nullptr)
     , _improveIndex(config.improveIndex)
 {
 }

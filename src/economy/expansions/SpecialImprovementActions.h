@@ -28,8 +28,8 @@ class ImproveSpecialImprovementUpgradeCostAction final : public Framework::IActi
 {
 public:
     explicit ImproveSpecialImprovementUpgradeCostAction(const ImproveSpecialImprovementUpgradeCostActionConfig& config);
-    ImproveSpecialImprovementUpgradeCostAction(
-        SpecialImprovementsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, int improveIndex);
+    ImproveSpecialImprovementUpgradeCostAction(SpecialImprovementsModule* module,
+        std::unique_ptr<Framework::IEquation> improveFactorEquation, int improveIndex);
     ~ImproveSpecialImprovementUpgradeCostAction() override;
 
     SpecialImprovementsModule* GetSpecialImprovementsModule() const { return _specialImprovementsModule->Module(); }

@@ -53,8 +53,8 @@ void SpecialImprovementsController::ImproveUpgradeCost(int improveIndex, float m
 {
     if (improveIndex < 0 || static_cast<size_t>(improveIndex) >= _specialImprovements.size())
     {
-        Framework::Log::Warn("SpecialImprovementsController", "There is no special improvement at {0}; no price changes",
-            improveIndex);
+        Framework::Log::Warn(
+            "SpecialImprovementsController", "There is no special improvement at {0}; no price changes", improveIndex);
         return;
     }
     _specialImprovements[static_cast<size_t>(improveIndex)]->ImproveUpgradeCost(multiplier);

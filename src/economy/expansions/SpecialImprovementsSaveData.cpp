@@ -80,12 +80,14 @@ bool MsgPackFormatter<SpecialImprovementData>::Read(MsgPackReader& reader, Speci
     return EndRecord(reader, count, 2);
 }
 
-void MsgPackFormatter<SpecialImprovementsSaveData>::Write(MsgPackWriter& writer, const SpecialImprovementsSaveData& value)
+void MsgPackFormatter<SpecialImprovementsSaveData>::Write(
+    MsgPackWriter& writer, const SpecialImprovementsSaveData& value)
 {
     writer.ArrayHeader(1);
     if (value._specialImprovements)
     {
-        MsgPackFormatter<std::vector<std::optional<SpecialImprovementData>>>::Write(writer, *value._specialImprovements);
+        MsgPackFormatter<std::vector<std::optional<SpecialImprovementData>>>::Write(
+            writer, *value._specialImprovements);
     }
     else
     {

@@ -83,23 +83,24 @@ bool SpecialImprovementsSettings::FromJson(std::string_view json)
     }
     if (json.size() > Framework::RemoteConfig::kMaxSettingsText)
     {
-        Framework::Log::Error(kLogClass, "{0}: the remote special improvements are longer than {1} characters; the assets' values are kept",
-            Key(), Framework::RemoteConfig::kMaxSettingsText);
+        Framework::Log::Error(kLogClass,
+            "{0}: the remote special improvements are longer than {1} characters; the assets' values are kept", Key(),
+            Framework::RemoteConfig::kMaxSettingsText);
         return false;
     }
     std::string error;
     auto document = Platform::JsonDocument::Parse(json, error);
     if (!document)
     {
-        Framework::Log::Error(kLogClass, "{0}: the remote special improvements are not JSON ({1}); the assets' values are kept",
-            Key(), error);
+        Framework::Log::Error(kLogClass,
+            "{0}: the remote special improvements are not JSON ({1}); the assets' values are kept", Key(), error);
         return false;
     }
     SpecialImprovementsConfig config;
     if (!config.Read(document->Root(Key() + " remote")))
     {
-        Framework::Log::Error(kLogClass, "{0}: the remote special improvements cannot be read; the assets' values are kept",
-            Key());
+        Framework::Log::Error(
+            kLogClass, "{0}: the remote special improvements cannot be read; the assets' values are kept", Key());
         return false;
     }
     return FromConfig(config.modelConfigs);
@@ -130,8 +131,8 @@ bool SpecialImprovementsSettings::FromConfig(const std::vector<SpecialImprovemen
             std::shared_ptr<Framework::IAction> mechanic = entry->mechanicConfig.Get(model->Key() + " mechanic");
             if (!mechanic)
             {
-                Framework::Log::Error(kLogClass, "{0}: the mechanic sent for {1} cannot be built; nothing is changed", Key(),
-                    model->Key());
+                Framework::Log::Error(kLogClass, "{0}: the mechanic sent for {1} cannot be built; nothing is changed",
+                    Key(), model->Key());
                 return false;
             }
             next.mechanic = std::move(mechanic);
@@ -141,8 +142,8 @@ bool SpecialImprovementsSettings::FromConfig(const std::vector<SpecialImprovemen
             std::shared_ptr<Framework::IEquation> cost = entry->costEquationConfig.Get(model->Key() + " cost equation");
             if (!cost)
             {
-                Framework::Log::Error(kLogClass, "{0}: the cost equation sent for {1} cannot be built; nothing is changed",
-                    Key(), model->Key());
+                Framework::Log::Error(kLogClass,
+                    "{0}: the cost equation sent for {1} cannot be built; nothing is changed", Key(), model->Key());
                 return false;
             }
             next.upgradeCost = std::move(cost);

@@ -56,7 +56,10 @@ public:
     void ImportFromJsonFile();
 
     /// For settings made in code (tests, tools).
-    void SetSpecialImprovements(std::vector<SpecialImprovementModel*> models) { _specialImprovements = std::move(models); }
+    void SetSpecialImprovements(std::vector<SpecialImprovementModel*> models)
+    {
+        _specialImprovements = std::move(models);
+    }
     void SetUpgradeCurrency(CurrencyController* currency);
     void SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig);
 

@@ -85,7 +85,8 @@ public:
             }
         }
         resources.AddSource("GeneratorsExpansionsSettings",
-            R"({"type": "GeneratorsExpansionsSettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
+            R"({"type": "GeneratorsExpansionsSettings", "fields": {
+                "_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "1", "_rewardCurrency": "PearlsCurrency"}})");
         resources.AddSource("GeneratorsExpansions", R"({"type": "GeneratorsExpansionsModule", "fields": {
             "_settings": "GeneratorsExpansionsSettings", "_generators": "Generators"}})");

@@ -124,7 +124,8 @@ TEST(GeneratorExpansionsRestart, ReachedFactorsMultiplyTheFloorsIncomeAndARestar
 {
     // Factors 2 for the opening, 3 and 4 after: reaching the last multiplies the income by 24.
     const std::vector<Testing::ExpansionSetup> setups
-        = { { 1, 5, 2, { "Sand" } }, { 10, 10, 3, { "Sand", "Plants" } }, { 25, 20, 4, { "Sand", "Plants", "Castle" } } };
+        = { { 1, 5, 2, { "Sand" } }, { 10, 10, 3, { "Sand", "Plants" } },
+              { 25, 20, 4, { "Sand", "Plants", "Castle" } } };
     Testing::TempDir saves;
     double perSecond = 0.0;
     {
@@ -316,7 +317,8 @@ TEST(GeneratorExpansionsRestart, TheIndexesSurviveARestartAndAPrestige)
 TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNeverOpened)
 {
     GeneratorsExpansionsSaveData data;
-    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>> { GeneratorExpansionData { 1, 1 } };
+    data._generatorExpansionData
+        = std::vector<std::optional<GeneratorExpansionData>> { GeneratorExpansionData { 1, 1 } };
     WriteSave(data);
     StartAll();
     EXPECT_EQ(Tank(0).CurrentExpansionIndex(), 1);

@@ -107,9 +107,10 @@ TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, ARangeSumsTheFactorsOfIts
 TEST(ImproveSpecialImprovementUpgradeCostActionConfig, IsReadFromItsRecordAndWrittenBack)
 {
     Testing::SpecialImprovementsFixture game;
-    const std::string json = R"({"type": "com.Orvanta.VantrelFramework.SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig",
-        "data": {"specialImprovementsModule": "SpecialImprovements", "improveIndex": 2,
-            "improveFactorEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": {"value": 0.2}}}})";
+    const std::string json = R"({"type": ")" + std::string(ImproveSpecialImprovementUpgradeCostActionConfig::kTypeName)
+        + R"(", "data": {"specialImprovementsModule": "SpecialImprovements", "improveIndex": 2,
+            "improveFactorEquation": )"
+        + Testing::SpecialImprovementsFixture::Value(0.2) + "}}";
     std::string error;
     auto document = Platform::JsonDocument::Parse(json, error);
     ASSERT_TRUE(document);

@@ -68,11 +68,14 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialImprovementMechanics,
         // Running income multiplier 2, then 5, then 9: the floor earns 9 times as much.
         MechanicCase { "Income", "Income", [](SpecialImprovementsFixture& f) { return f.Floor(0).Power(); } },
         MechanicCase { "CycleTime", "Speed", [](SpecialImprovementsFixture& f) { return f.Floor(0).Rate(); } },
-        MechanicCase { "FloorPrice", "Bargain", [](SpecialImprovementsFixture& f) { return f.Floor(0).UpgradeCost(); } },
+        MechanicCase {
+            "FloorPrice", "Bargain", [](SpecialImprovementsFixture& f) { return f.Floor(0).UpgradeCost(); } },
         MechanicCase { "OfflineIncome", "Offline",
             [](SpecialImprovementsFixture& f) { return static_cast<double>(f.Offline().OfflineRewardMultiplier()); } },
         MechanicCase { "PrestigeReward", "Reward",
-            [](SpecialImprovementsFixture& f) { return f.prestige->Controller()->PrestigeCurrencyRewardMultiplier(); } },
+            [](SpecialImprovementsFixture& f) {
+                return f.prestige->Controller()->PrestigeCurrencyRewardMultiplier();
+            } },
         MechanicCase { "ImprovementPrices", "Cheaper",
             [](SpecialImprovementsFixture& f) { return f.Improvement("Income").NextLevelUpgradeCost(); } }),
     [](const testing::TestParamInfo<MechanicCase>& p) { return p.param.name; });

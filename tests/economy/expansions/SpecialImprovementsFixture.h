@@ -115,8 +115,9 @@ public:
             { "Cheaper",
                 Model(Action("SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig",
                           R"({"specialImprovementsModule": "SpecialImprovements", "improveIndex": -1,
-                              "improveFactorEquation": {"type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig",
-                              "data": {"keys": [1, 2, 3], "values": [0.1, 0.05, 0.05]}}})"),
+                              "improveFactorEquation": {
+                                  "type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig",
+                                  "data": {"keys": [1, 2, 3], "values": [0.1, 0.05, 0.05]}}})"),
                     cost, 3) },
         };
         order = { "Income", "Speed", "Bargain", "Offline", "Reward", "Cheaper" };
@@ -143,14 +144,16 @@ public:
             "_prestigeCurrencyMultiplierFactorEquation": )"
                 + Value(1) + "}}");
         resources.AddSource(
-            "Prestige", R"({"type": "PrestigeModule", "fields": {"_settings": "PrestigeSettings", "_generators": "Generators"}})");
+            "Prestige", R"({"type": "PrestigeModule", "fields": {
+                "_settings": "PrestigeSettings", "_generators": "Generators"}})");
         resources.AddSource("SpecialImprovementsSettings",
             R"({"type": "SpecialImprovementsSettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "1", "_upgradeCurrency": "CoinsCurrency", "_remoteConfig": "RemoteConfig",
                 "_useRemoteConfig": )"
                 + std::string(useRemoteConfig ? "true" : "false") + R"(, "_specialImprovements": [)" + list + "]}}");
         resources.AddSource(
-            "SpecialImprovements", R"({"type": "SpecialImprovementsModule", "fields": {"_settings": "SpecialImprovementsSettings"}})");
+            "SpecialImprovements", R"({"type": "SpecialImprovementsModule", "fields": {
+                "_settings": "SpecialImprovementsSettings"}})");
         Start();
         prestige = resources.Load<Economy::Prestige::PrestigeModule>("Prestige");
         special = resources.Load<Economy::SpecialImprovements::SpecialImprovementsModule>("SpecialImprovements");
