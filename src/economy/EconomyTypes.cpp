@@ -2,6 +2,7 @@
 
 #include "economy/boost/TemporaryBoostTypes.h"
 #include "economy/currencies/CurrenciesTypes.h"
+#include "economy/expansions/ExpansionsTypes.h"
 #include "economy/generators/GeneratorConditions.h"
 #include "economy/generators/GeneratorsTypes.h"
 #include "economy/improvements/GeneralImprovementsTypes.h"
@@ -20,6 +21,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     Prestige::RegisterPrestigeTypes(engine);
     Boost::RegisterTemporaryBoostTypes(engine);
     Improvements::RegisterGeneralImprovementsTypes(engine);
+    Expansions::RegisterExpansionsTypes(engine);
 }
 
 } // namespace Economy

@@ -237,7 +237,7 @@ void GeneratorsController::Restart()
     {
         return;
     }
-    std::weak_ptr<const bool> alive = _context.LifeToken();
+    std::weak_ptr<const bool> alive = _context.RuntimeToken();
     persistence->SaveAsync([alive, persistence](bool written) {
         // Only a written file may replace the record in memory: after a failed write the reset
         // tower would otherwise be read back from the old file.

@@ -41,7 +41,8 @@ public:
     CurrencyController* PurchaseCurrency() const;
     CurrencyController* CollectCurrency() const;
     /// Expires when the module's runtime objects go (its stop, or a new set-up).
-    std::weak_ptr<const bool> LifeToken() const { return _lifeToken; }
+    /// (Named apart from `Object::LifeToken`, which `Platform::Ref` reads for the asset itself.)
+    std::weak_ptr<const bool> RuntimeToken() const { return _lifeToken; }
 
     /// The base stop; then the pending save is written while the tower still exists, and the
     /// controller, the offline controller and the persistence manager are disposed.

@@ -1,0 +1,211 @@
+#include "economy/expansions/GeneratorsExpansionsModule.h"
+
+#include "economy/expansions/GeneratorExpansionsController.h"
+#include "economy/expansions/GeneratorsExpansionsPersistenceManager.h"
+#include "economy/expansions/GeneratorsExpansionsSettings.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorModel.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "framework/assets/AssetsHelper.h"
+#include "framework/log/Log.h"
+
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+
+namespace Economy::Expansions {
+
+namespace {
+    constexpr std::string_view kLogClass = "GeneratorsExpansionsModule";
+
+    const Generators::GeneratorsController* Tower(const Generators::GeneratorsModule* generators)
+    {
+        return generators != nullptr ? generators->Controller() : nullptr;
+    }
+}
+
+GeneratorsExpansionsModule::GeneratorsExpansionsModule() = default;
+
+GeneratorsExpansionsModule::~GeneratorsExpansionsModule()
+{
+    _run.reset();
+    _persistence.reset();
+}
+
+void GeneratorsExpansionsModule::Deserialize(const Platform::FieldReader& fields)
+{
+    Module::Deserialize(fields);
+    GeneratorsExpansionsSettings* settings = nullptr;
+    if (fields.ReadAsset("_settings", settings))
+    {
+        _settings = settings;
+    }
+    Generators::GeneratorsModule* generators = nullptr;
+    if (fields.ReadAsset("_generators", generators))
+    {
+        SetGenerators(generators);
+    }
+}
+
+void GeneratorsExpansionsModule::SetSettings(GeneratorsExpansionsSettings* settings) { _settings = settings; }
+
+void GeneratorsExpansionsModule::SetGenerators(Generators::GeneratorsModule* generators)
+{
+    _generators = generators;
+}
+
+Generators::GeneratorsModule* GeneratorsExpansionsModule::Generators() const
+{
+    return _generators.Get();
+}
+
+Framework::ICondition* GeneratorsExpansionsModule::InitCondition() const
+{
+    const GeneratorsExpansionsSettings* settings = _settings.Get();
+    return settings != nullptr ? settings->InitCondition() : nullptr;
+}
+
+GeneratorsExpansionsSettings& GeneratorsExpansionsModule::Settings() const
+{
+    if (GeneratorsExpansionsSettings* settings = _settings.Get())
+    {
+        return *settings;
+    }
+    if (!_emptySettings)
+    {
+        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings
+            = std::make_unique<GeneratorsExpansionsSettings>();
+    }
+    return *_emptySettings;
+}
+
+GeneratorExpansionsController* GeneratorsExpansionsModule::GetController(size_t index) const
+{
+    return index < _controllers.size() ? _controllers[index].Get() : nullptr;
+}
+
+CurrencyController* GeneratorsExpansionsModule::RewardCurrency() const { return Settings().RewardCurrency(); }
+
+std::string GeneratorsExpansionsModule::TemplateAddress(const Generators::GeneratorModel& model)
+{
+    return model.Key() + "Tank";
+}
+
+void GeneratorsExpansionsModule::RunSetup(Framework::Callback callback)
+{
+    DisposeRuntime();
+    if (_settings.Get() == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "{0} has no settings; expansions are not saved and pay no rewards", Key());
+    }
+    _persistence = std::make_unique<GeneratorsExpansionsPersistenceManager>(*this, Settings());
+    _run = std::make_shared<const bool>(true);
+    const Generators::GeneratorsController* tower = Tower(Generators());
+    if (tower == nullptr)
+    {
+        Framework::Log::Error(
+            kLogClass, "{0} has no tower to expand; the generators module must be set up first", Key());
+    }
+    else
+    {
+        _controllers.assign(tower->Generators().size(), {});
+    }
+    SetupNext(0, _run, std::move(callback));
+}
+
+void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const bool> run, Framework::Callback callback)
+{
+    auto& scheduler = Platform::Engine::Current().GetScheduler();
+    const Generators::GeneratorsController* tower = Tower(Generators());
+    if (tower == nullptr || index >= _controllers.size() || index >= tower->Generators().size())
+    {
+        scheduler.NextFrame(std::move(callback), this);
+        return;
+    }
+    const std::string address = TemplateAddress(tower->Generators()[index]->Model());
+    std::weak_ptr<const bool> weak = run;
+    Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(address,
+        [this, weak, index, address, callback = std::move(callback)](
+            GeneratorExpansionsController* controller) mutable {
+            auto alive = weak.lock();
+            if (!alive)
+            {
+                // The set-up was abandoned (a stop or a new set-up): its instances are not kept.
+                if (controller != nullptr)
+                {
+                    Framework::AssetsHelper::ReleaseInstance(*controller);
+                }
+                return;
+            }
+            const Generators::GeneratorsController* current = Tower(Generators());
+            if (current == nullptr || index >= current->Generators().size())
+            {
+                Framework::Log::Error(kLogClass, "{0}: the tower went away during set-up", Key());
+                if (controller != nullptr)
+                {
+                    Framework::AssetsHelper::ReleaseInstance(*controller);
+                }
+                Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback), this);
+                return;
+            }
+            if (controller == nullptr)
+            {
+                Framework::Log::Error(kLogClass,
+                    "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions", Key(),
+                    address);
+                Platform::GameObject& object = Platform::Engine::Current().CreateGameObject(address);
+                controller = &object.AddComponent<GeneratorExpansionsController>();
+            }
+            _controllers[index] = controller;
+            controller->Setup(*this, *current->Generators()[index]);
+            Platform::Engine::Current().GetScheduler().NextFrame(
+                [this, run = std::move(alive), index, callback = std::move(callback)]() mutable {
+                    SetupNext(index + 1, run, std::move(callback));
+                },
+                this);
+        });
+}
+
+void GeneratorsExpansionsModule::RunInit(Framework::Callback callback)
+{
+    for (const auto& controller : _controllers)
+    {
+        if (GeneratorExpansionsController* alive = controller.Get())
+        {
+            alive->Init();
+        }
+    }
+    Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback), this);
+}
+
+void GeneratorsExpansionsModule::Stop()
+{
+    Module::Stop();
+    _run.reset();
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+}
+
+void GeneratorsExpansionsModule::DisposeRuntime()
+{
+    _run.reset();
+    // World objects of an earlier set-up that are still there (their scene stayed) make way for
+    // the new ones.
+    for (const auto& controller : _controllers)
+    {
+        if (GeneratorExpansionsController* alive = controller.Get())
+        {
+            Framework::AssetsHelper::ReleaseInstance(*alive);
+        }
+    }
+    _controllers.clear();
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+    _persistence.reset();
+}
+
+} // namespace Economy::Expansions

@@ -1,0 +1,163 @@
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyModel.h"
+#include "economy/expansions/GeneratorExpansionsController.h"
+#include "economy/expansions/GeneratorsExpansionsModule.h"
+#include "economy/expansions/SpecialImprovement.h"
+#include "economy/expansions/SpecialImprovementModel.h"
+#include "economy/expansions/SpecialImprovementsController.h"
+#include "economy/expansions/SpecialImprovementsModule.h"
+#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "framework/modules/ModulesManager.h"
+
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+using Economy::Expansions::GeneratorsExpansionsModule;
+using Economy::SpecialImprovements::SpecialImprovementsModule;
+
+namespace {
+
+/// The game itself, headless, on the shipped assets.
+class ExpansionsHeadless : public testing::Test
+{
+protected:
+    std::unique_ptr<App::GameHost> Boot()
+    {
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = data.Path();
+        options.inlineWorker = true;
+        options.wallClock = &wall;
+        auto host = std::make_unique<App::GameHost>(options);
+        EXPECT_TRUE(host->Boot());
+        auto* manager = host->GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+        for (int i = 0; manager != nullptr && i < 1000 && !manager->IsLoaded(); i++)
+        {
+            host->Step();
+        }
+        EXPECT_TRUE(manager != nullptr && manager->IsLoaded());
+        return host;
+    }
+    static void Quit(App::GameHost& host)
+    {
+        host.GetEngine().GetApplication().Quit();
+        host.Step();
+    }
+    static Economy::Generators::GeneratorsModule& Tower()
+    {
+        return *dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+    }
+    static GeneratorsExpansionsModule& Expansions()
+    {
+        return *dynamic_cast<GeneratorsExpansionsModule*>(Framework::ModulesManager::Get("GeneratorsExpansions"));
+    }
+    static SpecialImprovementsModule& Special()
+    {
+        return *dynamic_cast<SpecialImprovementsModule*>(Framework::ModulesManager::Get("SpecialImprovements"));
+    }
+
+    Testing::TempDir data;
+    Platform::ManualWallClock wall;
+};
+
+TEST_F(ExpansionsHeadless, EveryFloorHasThreeExpansionsAndSixImprovementsArePricedInPearls)
+{
+    Testing::CapturingLogSink log;
+    auto host = Boot();
+    ASSERT_NE(Framework::ModulesManager::Get("GeneratorsExpansions"), nullptr);
+    ASSERT_TRUE(Expansions().IsInitialized());
+    const auto& floors = Tower().Controller()->Generators();
+    ASSERT_EQ(Expansions().Controllers().size(), floors.size());
+    ASSERT_EQ(Expansions().RewardCurrency()->Key(), "Pearls");
+    for (size_t i = 0; i < floors.size(); i++)
+    {
+        const auto* tank = Expansions().GetController(i);
+        ASSERT_NE(tank, nullptr);
+        ASSERT_EQ(tank->Expansions().size(), 3u) << i;
+        EXPECT_EQ(tank->ExpansionsComponents().size(), 3u) << i;
+        for (size_t e = 0; e < 3; e++)
+        {
+            const auto& expansion = tank->Expansions()[e];
+            EXPECT_GT(expansion.CurrencyReward(), 0.0);
+            EXPECT_GE(expansion.GeneratorPowerMultiplicator(), 1.0);
+            EXPECT_FALSE(expansion.VisibleObjects().empty());
+            if (e > 0)
+            {
+                EXPECT_GT(expansion.LevelRequired(), tank->Expansions()[e - 1].LevelRequired());
+                EXPECT_GT(expansion.GeneratorPowerMultiplicator(), 1.0);
+            }
+        }
+    }
+
+    ASSERT_TRUE(Special().IsInitialized());
+    const auto& improvements = Special().Controller()->SpecialImprovements();
+    ASSERT_EQ(improvements.size(), 6u);
+    EXPECT_EQ(Special().Settings().UpgradeCurrency()->Key(), "Pearls");
+    std::set<std::string> mechanics;
+    for (const auto& improvement : improvements)
+    {
+        const auto& model = improvement->Model();
+        ASSERT_NE(model.Mechanic(), nullptr) << model.Key();
+        mechanics.insert(std::string(model.Mechanic()->GetConfig()->TypeName()));
+        EXPECT_GT(improvement->NextLevelUpgradeCost(), 0.0) << model.Key();
+        EXPECT_TRUE(std::isfinite(improvement->NextLevelUpgradeCost())) << model.Key();
+        EXPECT_GT(model.MaxLevel(), 0) << model.Key();
+        EXPECT_NE(model.DisplayName(), model.NameTerm()) << model.Key();
+        EXPECT_NE(model.Description(), model.DescriptionTerm()) << model.Key();
+    }
+    EXPECT_EQ(mechanics.size(), 6u) << "one improvement per kind of mechanic";
+    EXPECT_FALSE(log.Contains("[ERROR][GeneratorsExpansions"));
+    EXPECT_FALSE(log.Contains("[ERROR][SpecialImprovement"));
+    EXPECT_FALSE(log.Contains("[ERROR][Expansion"));
+    Quit(*host);
+}
+
+TEST_F(ExpansionsHeadless, AnOpenedFloorAndABoughtImprovementAreThereAfterARestart)
+{
+    double power = 0.0;
+    {
+        auto host = Boot();
+        auto& guppies = *Tower().Controller()->GetGenerator(0);
+        ASSERT_TRUE(guppies.Upgrade()) << "the starting coins buy the first floor";
+        auto& tank = *Expansions().GetController(0);
+        tank.Open();
+        tank.PrepareExpandComponents();
+        tank.ExpandComponents();
+        auto* pearls = Expansions().RewardCurrency();
+        const double before = pearls->FrameCurrencyValue();
+        EXPECT_EQ(tank.ClaimReward(), 1.0);
+        EXPECT_EQ(pearls->FrameCurrencyValue(), before + 1.0);
+
+        const double opened = guppies.Power();
+        pearls->Set(1000.0);
+        host->Step();
+        auto* catchMore = Special().Controller()->GetByKey("BiggerCatch");
+        ASSERT_NE(catchMore, nullptr);
+        ASSERT_TRUE(catchMore->Upgrade());
+        EXPECT_DOUBLE_EQ(guppies.Power(), opened * 2.0) << "the income mechanic acts in the game";
+        power = guppies.Power();
+        host->RunFor(2.0);
+        Quit(*host);
+    }
+    auto host = Boot();
+    const auto& tank = *Expansions().GetController(0);
+    EXPECT_EQ(tank.CurrentExpansionIndex(), 0);
+    EXPECT_EQ(tank.CurrentRewardIndex(), 1);
+    EXPECT_FALSE(tank.CanClaimReward());
+    EXPECT_EQ(Special().Controller()->GetByKey("BiggerCatch")->Level(), 1);
+    EXPECT_DOUBLE_EQ(Tower().Controller()->GetGenerator(0)->Power(), power);
+    EXPECT_EQ(Expansions().GetController(1)->CurrentExpansionIndex(), -1);
+    Quit(*host);
+}
+
+} // namespace
