@@ -228,7 +228,7 @@ void TemporaryBoostController::ApplyFactor()
     const double factor = static_cast<double>(_powerMultiplier);
     generators->AddGlobalPowerMultiplier(factor, true);
     _appliedFactor = factor;
-    _appliedTower = module->LifeToken();
+    _appliedTower = module->RuntimeToken();
 }
 
 void TemporaryBoostController::RemoveFactor()

@@ -58,7 +58,7 @@ private:
 
     TemporaryBoostsSettings* _settings = nullptr;
     std::unique_ptr<TemporaryBoostsSettings> _defaultSettings;
-    // Watched through its base: the generators module's own LifeToken() is the life of its tower.
+    // Watched through its base, so that the reference follows the asset rather than its tower.
     Platform::Ref<Framework::Module> _generatorsLife;
     Generators::GeneratorsModule* _generators = nullptr;
     std::unique_ptr<TemporaryBoostPersistenceManager> _persistence;
