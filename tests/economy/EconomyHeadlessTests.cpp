@@ -1,0 +1,215 @@
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/expansions/SpecialImprovement.h"
+#include "economy/expansions/SpecialImprovementsController.h"
+#include "economy/expansions/SpecialImprovementsModule.h"
+#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "economy/generators/GeneratorsSettings.h"
+#include "economy/improvements/GeneralImprovementsController.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "economy/prestige/PrestigeController.h"
+#include "economy/prestige/PrestigeModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/persistence/MsgPack.h"
+#include "framework/scenes/ScenesManager.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <typename T>
+T& ModuleOf(const char* key)
+{
+    return *dynamic_cast<T*>(Framework::ModulesManager::Get(key));
+}
+
+Economy::Generators::GeneratorsController& Tower()
+{
+    return *ModuleOf<Economy::Generators::GeneratorsModule>("Generators").Controller();
+}
+
+Economy::Prestige::PrestigeController& Prestige()
+{
+    return *ModuleOf<Economy::Prestige::PrestigeModule>("Prestige").Controller();
+}
+
+Economy::CurrencyController& Coins()
+{
+    return *ModuleOf<Economy::Generators::GeneratorsModule>("Generators").Settings().PurchaseCurrency();
+}
+
+/// The whole game on the shipped assets and a manual clock; a new host on the same folder is a
+/// restart of the process.
+class EconomyHeadless : public testing::Test
+{
+protected:
+    std::unique_ptr<App::GameHost> Boot()
+    {
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = data.Path();
+        options.inlineWorker = true;
+        options.wallClock = &wall;
+        auto host = std::make_unique<App::GameHost>(options);
+        EXPECT_TRUE(host->Boot());
+        WaitUntilLoaded(*host);
+        return host;
+    }
+
+    static void WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst = false)
+    {
+        bool left = !mustLeaveFirst;
+        for (int i = 0; i < 3000; i++)
+        {
+            left = left || !Framework::ScenesManager::IsActive();
+            auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+            if (left && manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
+            {
+                return;
+            }
+            host.Step();
+        }
+        FAIL() << "the main scene did not load";
+    }
+
+    /// A player who taps every waiting batch, buys the cheapest affordable level, and every
+    /// minute buys what general improvements the coins allow and one special improvement with
+    /// pearls.
+    template <typename TDone>
+    void Play(App::GameHost& host, double seconds, TDone done)
+    {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int frame = 0; frame < frames && !done(); frame++)
+        {
+            auto& tower = Tower();
+            Economy::Generators::Generator* cheapest = nullptr;
+            for (const auto& floor : tower.Generators())
+            {
+                if (floor->CurrencyStored() != 0.0)
+                {
+                    floor->Collect();
+                }
+                if (cheapest == nullptr || floor->UpgradeCost() < cheapest->UpgradeCost())
+                {
+                    cheapest = floor.get();
+                }
+                if (!floor->IsOwned())
+                {
+                    break;
+                }
+            }
+            if (cheapest != nullptr && Coins().FrameCurrencyValue() >= cheapest->UpgradeCost())
+            {
+                (void)cheapest->Upgrade();
+            }
+            if (frame % 3600 == 1800)
+            {
+                int count = 0;
+                auto& improvements
+                    = *ModuleOf<Economy::Improvements::GeneralImprovementsModule>("GeneralImprovements").Controller();
+                improvements.PurchaseAllAffordableImprovements(Coins().FrameCurrencyValue() * 0.25, count);
+                generalBought += count;
+            }
+            if (frame % 3600 == 2700)
+            {
+                BuyASpecialImprovement();
+            }
+            host.Step();
+        }
+    }
+
+    void BuyASpecialImprovement()
+    {
+        auto& module = ModuleOf<Economy::SpecialImprovements::SpecialImprovementsModule>("SpecialImprovements");
+        Economy::CurrencyController* pearls = module.Settings().UpgradeCurrency();
+        ASSERT_NE(pearls, nullptr);
+        for (const auto& improvement : module.Controller()->SpecialImprovements())
+        {
+            const double price = improvement->NextLevelUpgradeCost();
+            if (!std::isfinite(price))
+            {
+                continue;
+            }
+            // The player buys the pearls in the store.
+            pearls->Add(price);
+            pearls->SyncSilent();
+            if (improvement->Upgrade())
+            {
+                specialBought++;
+                return;
+            }
+        }
+    }
+
+    Testing::TempDir data;
+    Platform::ManualWallClock wall;
+    int generalBought = 0;
+    int specialBought = 0;
+};
+
+/// Whether a file holds exactly one complete MessagePack value.
+bool Decodes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Framework::MsgPackReader reader(bytes);
+    return !bytes.empty() && reader.Skip() && reader.Ok() && reader.Position() == bytes.size();
+}
+
+}
+
+TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndReadableSaves)
+{
+    double incomeBefore = 0.0;
+    {
+        auto host = Boot();
+        Play(*host, 2.0 * 3600.0, [] { return Prestige().PrestigeAvailable(); });
+        ASSERT_TRUE(Prestige().PrestigeAvailable());
+        EXPECT_GT(generalBought, 0);
+        EXPECT_GT(specialBought, 0);
+
+        ASSERT_TRUE(Prestige().Prestige(true));
+        WaitUntilLoaded(*host, true);
+        EXPECT_EQ(Prestige().PrestigesCount(), 1);
+
+        Play(*host, 20.0 * 60.0, [] { return false; });
+        host->Step();
+        incomeBefore = Tower().TotalPowerPerSecond();
+        EXPECT_GT(incomeBefore, 0.0);
+        host->GetEngine().GetApplication().Quit();
+        host->Step();
+    }
+
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+    {
+        EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
+        if (entry.path().extension() == ".gd")
+        {
+            files++;
+            EXPECT_TRUE(Decodes(entry.path())) << entry.path();
+        }
+    }
+    EXPECT_GE(files, 5u);
+    for (const char* name : { "Economy_2.gd", "Generators_2.gd", "Prestige_2.gd", "GeneralImprovements_2.gd",
+             "SpecialImprovements_2.gd" })
+    {
+        EXPECT_TRUE(std::filesystem::exists(data.Path() / name)) << name;
+    }
+
+    auto host = Boot();
+    host->Step();
+    EXPECT_EQ(Prestige().PrestigesCount(), 1);
+    EXPECT_DOUBLE_EQ(Tower().TotalPowerPerSecond(), incomeBefore);
+}
