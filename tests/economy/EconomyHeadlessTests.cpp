@@ -15,7 +15,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/persistence/MsgPack.h"
 #include "framework/scenes/ScenesManager.h"
-#include "support/TestEngine.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -49,40 +49,9 @@ Economy::CurrencyController& Coins()
     return *ModuleOf<Economy::Generators::GeneratorsModule>("Generators").Settings().PurchaseCurrency();
 }
 
-/// The whole game on the shipped assets and a manual clock; a new host on the same folder is a
-/// restart of the process.
-class EconomyHeadless : public testing::Test
+class EconomyHeadless : public testing::Test, protected Testing::HeadlessGame
 {
 protected:
-    std::unique_ptr<App::GameHost> Boot()
-    {
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &wall;
-        auto host = std::make_unique<App::GameHost>(options);
-        EXPECT_TRUE(host->Boot());
-        WaitUntilLoaded(*host);
-        return host;
-    }
-
-    static void WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst = false)
-    {
-        bool left = !mustLeaveFirst;
-        for (int i = 0; i < 3000; i++)
-        {
-            left = left || !Framework::ScenesManager::IsActive();
-            auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-            if (left && manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
-            {
-                return;
-            }
-            host.Step();
-        }
-        FAIL() << "the main scene did not load";
-    }
-
     /// A player who taps every waiting batch, buys the cheapest affordable level, and every
     /// minute buys what general improvements the coins allow and one special improvement with
     /// pearls.
@@ -152,8 +121,6 @@ protected:
         }
     }
 
-    Testing::TempDir data;
-    Platform::ManualWallClock wall;
     int generalBought = 0;
     int specialBought = 0;
 };
@@ -180,19 +147,18 @@ TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndRead
         EXPECT_GT(specialBought, 0);
 
         ASSERT_TRUE(Prestige().Prestige(true));
-        WaitUntilLoaded(*host, true);
+        ASSERT_TRUE(WaitUntilLoaded(*host, true));
         EXPECT_EQ(Prestige().PrestigesCount(), 1);
 
         Play(*host, 20.0 * 60.0, [] { return false; });
         host->Step();
         incomeBefore = Tower().TotalPowerPerSecond();
         EXPECT_GT(incomeBefore, 0.0);
-        host->GetEngine().GetApplication().Quit();
-        host->Step();
+        Quit(*host);
     }
 
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
     {
         EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
         if (entry.path().extension() == ".gd")
@@ -205,7 +171,7 @@ TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndRead
     for (const char* name : { "Economy_2.gd", "Generators_2.gd", "Prestige_2.gd", "GeneralImprovements_2.gd",
              "SpecialImprovements_2.gd" })
     {
-        EXPECT_TRUE(std::filesystem::exists(data.Path() / name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(DataDir() / name)) << name;
     }
 
     auto host = Boot();

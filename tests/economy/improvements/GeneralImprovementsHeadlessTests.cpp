@@ -6,7 +6,7 @@
 #include "economy/improvements/GeneralImprovementsController.h"
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "framework/modules/ModulesManager.h"
-#include "support/TestEngine.h"
+#include "support/HeadlessGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,28 +19,9 @@ using Economy::Improvements::GeneralImprovementsModule;
 namespace {
 
 /// The game's own content: the improvements module of the main scene on the real tower.
-class GeneralImprovementsHeadless : public testing::Test
+class GeneralImprovementsHeadless : public testing::Test, protected Testing::HeadlessGame
 {
 protected:
-    std::unique_ptr<App::GameHost> BootAndLoad()
-    {
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &wall;
-        auto host = std::make_unique<App::GameHost>(options);
-        EXPECT_TRUE(host->Boot());
-        auto* manager = host->GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-        EXPECT_NE(manager, nullptr);
-        for (int i = 0; i < 1000 && manager != nullptr && !manager->IsLoaded(); i++)
-        {
-            host->Step();
-        }
-        EXPECT_TRUE(manager != nullptr && manager->IsLoaded());
-        return host;
-    }
-
     static GeneralImprovementsModule& Improvements()
     {
         return *dynamic_cast<GeneralImprovementsModule*>(Framework::ModulesManager::Get("GeneralImprovements"));
@@ -55,9 +36,6 @@ protected:
         }
         return factors;
     }
-
-    Testing::TempDir data;
-    Platform::ManualWallClock wall;
 };
 
 TEST_F(GeneralImprovementsHeadless, BoughtImprovementsMultiplyTheTowerAgainAfterTheGameIsRestarted)
@@ -65,7 +43,7 @@ TEST_F(GeneralImprovementsHeadless, BoughtImprovementsMultiplyTheTowerAgainAfter
     std::vector<int32_t> window;
     std::vector<double> factors;
     {
-        auto host = BootAndLoad();
+        auto host = Boot();
         GeneralImprovementsModule& improvements = Improvements();
         ASSERT_NE(improvements.Controller(), nullptr);
         EXPECT_EQ(improvements.Controller()->CurrentImprovements().size(), 11u);
@@ -91,8 +69,8 @@ TEST_F(GeneralImprovementsHeadless, BoughtImprovementsMultiplyTheTowerAgainAfter
         host->GetEngine().GetApplication().Quit();
         host->Step();
     }
-    ASSERT_TRUE(std::filesystem::exists(data.Path() / "GeneralImprovements_2.gd"));
-    auto host = BootAndLoad();
+    ASSERT_TRUE(std::filesystem::exists(DataDir() / "GeneralImprovements_2.gd"));
+    auto host = Boot();
     EXPECT_EQ(Improvements().Controller()->CurrentGlobalIndexes(), window);
     EXPECT_EQ(Improvements().Controller()->PowerMultipliers(), factors);
     EXPECT_EQ(FloorFactors(), factors);

@@ -12,7 +12,7 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
-#include "support/TestEngine.h"
+#include "support/HeadlessGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,43 +27,10 @@ using Economy::Prestige::PrestigeModule;
 
 namespace {
 
-/// The game on the real assets, on a manual clock, in its own data folder; a new host on the
-/// same folder is a restart of the process.
-class PrestigeHeadless : public testing::Test
+/// The game on the real assets, with the prestige module's handles.
+class PrestigeHeadless : public testing::Test, protected Testing::HeadlessGame
 {
 protected:
-    std::unique_ptr<App::GameHost> Boot()
-    {
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &wall;
-        auto host = std::make_unique<App::GameHost>(options);
-        EXPECT_TRUE(host->Boot());
-        RunUntilLoaded(*host);
-        return host;
-    }
-
-    static Framework::ModulesManager* Manager(App::GameHost& host)
-    {
-        return host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-    }
-
-    static void RunUntilLoaded(App::GameHost& host)
-    {
-        for (int i = 0; i < 2000; i++)
-        {
-            auto* manager = Manager(host);
-            if (manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
-            {
-                return;
-            }
-            host.Step();
-        }
-        FAIL() << "the main scene did not load";
-    }
-
     static GeneratorsModule& Tower()
     {
         return *dynamic_cast<GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
@@ -120,14 +87,6 @@ protected:
         return frame / 60.0;
     }
 
-    static void Quit(App::GameHost& host)
-    {
-        host.GetEngine().GetApplication().Quit();
-        host.Step();
-    }
-
-    Testing::TempDir data;
-    Platform::ManualWallClock wall;
 };
 
 /// Prestiges and runs frames until the scene has been left and loaded again.
@@ -188,7 +147,7 @@ TEST_F(PrestigeHeadless, APlayedPrestigeResetsTheTowerMultipliesIncomeAndSurvive
         shellsAfter = Shells().Value();
         Quit(*host);
     }
-    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Prestige_2.gd"));
+    EXPECT_TRUE(std::filesystem::exists(DataDir() / "Prestige_2.gd"));
 
     auto host = Boot();
     EXPECT_EQ(Controller().PrestigesCount(), 1);

@@ -1,0 +1,49 @@
+#include "support/HeadlessGame.h"
+
+#include "framework/modules/ModulesManager.h"
+#include "framework/scenes/ScenesManager.h"
+
+#include <gtest/gtest.h>
+
+#ifndef TIDEMOOR_ASSETS_DIR
+#error "the tests need the game's assets folder"
+#endif
+
+namespace Testing {
+
+std::unique_ptr<App::GameHost> HeadlessGame::Boot()
+{
+    App::HostOptions options;
+    options.assetsDir = TIDEMOOR_ASSETS_DIR;
+    options.dataDir = _data.Path();
+    options.inlineWorker = true;
+    options.wallClock = &_wall;
+    auto host = std::make_unique<App::GameHost>(options);
+    EXPECT_TRUE(host->Boot());
+    EXPECT_TRUE(WaitUntilLoaded(*host)) << "the main scene did not load";
+    return host;
+}
+
+bool HeadlessGame::WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst)
+{
+    bool left = !mustLeaveFirst;
+    for (int i = 0; i < 3000 && !host.IsQuitting(); i++)
+    {
+        left = left || !Framework::ScenesManager::IsActive();
+        auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+        if (left && manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
+        {
+            return true;
+        }
+        host.Step();
+    }
+    return false;
+}
+
+void HeadlessGame::Quit(App::GameHost& host)
+{
+    host.GetEngine().GetApplication().Quit();
+    host.Step();
+}
+
+} // namespace Testing
