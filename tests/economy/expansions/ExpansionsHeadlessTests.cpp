@@ -3,6 +3,7 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/expansions/GeneratorExpansionsController.h"
 #include "economy/expansions/GeneratorsExpansionsModule.h"
+#include "economy/expansions/IExpansionComponent.h"
 #include "economy/expansions/SpecialImprovement.h"
 #include "economy/expansions/SpecialImprovementModel.h"
 #include "economy/expansions/SpecialImprovementsController.h"
@@ -11,7 +12,10 @@
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "economy/prestige/PrestigeController.h"
+#include "economy/prestige/PrestigeModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/scenes/ScenesManager.h"
 
 #include "support/TestEngine.h"
 
@@ -40,13 +44,37 @@ protected:
         options.wallClock = &wall;
         auto host = std::make_unique<App::GameHost>(options);
         EXPECT_TRUE(host->Boot());
-        auto* manager = host->GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-        for (int i = 0; manager != nullptr && i < 1000 && !manager->IsLoaded(); i++)
-        {
-            host->Step();
-        }
-        EXPECT_TRUE(manager != nullptr && manager->IsLoaded());
+        RunUntilLoaded(*host);
         return host;
+    }
+    static void RunUntilLoaded(App::GameHost& host)
+    {
+        auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+        for (int i = 0; manager != nullptr && i < 2000; i++)
+        {
+            if (manager->IsLoaded() && Framework::ScenesManager::IsActive())
+            {
+                return;
+            }
+            host.Step();
+        }
+        ADD_FAILURE() << "the main scene did not load";
+    }
+    /// The floors' world objects in the loaded scenes.
+    static size_t TankCount(App::GameHost& host)
+    {
+        size_t count = 0;
+        for (Platform::LoadedScene* scene : host.GetEngine().AllScenes())
+        {
+            for (const auto& object : scene->Objects())
+            {
+                if (object->IsAlive() && object->GetComponent<Economy::Expansions::GeneratorExpansionsController>())
+                {
+                    count++;
+                }
+            }
+        }
+        return count;
     }
     static void Quit(App::GameHost& host)
     {
@@ -157,6 +185,50 @@ TEST_F(ExpansionsHeadless, AnOpenedFloorAndABoughtImprovementAreThereAfterAResta
     EXPECT_EQ(Special().Controller()->GetByKey("BiggerCatch")->Level(), 1);
     EXPECT_DOUBLE_EQ(Tower().Controller()->GetGenerator(0)->Power(), power);
     EXPECT_EQ(Expansions().GetController(1)->CurrentExpansionIndex(), -1);
+    Quit(*host);
+}
+
+TEST_F(ExpansionsHeadless, APrestigeKeepsTheExpansionsAndTheImprovements)
+{
+    auto host = Boot();
+    auto& guppies = *Tower().Controller()->GetGenerator(0);
+    ASSERT_TRUE(guppies.Upgrade());
+    Expansions().GetController(0)->Open();
+    guppies.SetLevel(25);
+    Expansions().GetController(0)->Expand();
+    Expansions().RewardCurrency()->Set(1000.0);
+    host->Step();
+    ASSERT_TRUE(Special().Controller()->GetByKey("BiggerCatch")->Upgrade());
+
+    bool left = false;
+    auto subscription = Framework::ScenesManager::OnStateChange().Subscribe(
+        [&] { left = left || !Framework::ScenesManager::IsActive(); });
+    auto* prestige = dynamic_cast<Economy::Prestige::PrestigeModule*>(Framework::ModulesManager::Get("Prestige"));
+    ASSERT_NE(prestige, nullptr);
+    ASSERT_TRUE(prestige->Controller()->Prestige(true));
+    for (int i = 0; i < 2000 && !left; i++)
+    {
+        host->Step();
+    }
+    ASSERT_TRUE(left) << "a prestige reloads the scene";
+    RunUntilLoaded(*host);
+
+    const auto& floors = Tower().Controller()->Generators();
+    ASSERT_EQ(Expansions().Controllers().size(), floors.size());
+    EXPECT_EQ(TankCount(*host), floors.size()) << "one world object per floor, the old ones went with their scene";
+    auto& tank = *Expansions().GetController(0);
+    EXPECT_EQ(Tower().Controller()->GetGenerator(0)->Level(), 0u);
+    EXPECT_EQ(tank.CurrentExpansionIndex(), 1);
+    EXPECT_EQ(tank.AllowedExpansionIndex(), -1);
+    for (auto* component : tank.ExpansionsComponents())
+    {
+        EXPECT_FALSE(dynamic_cast<Platform::Component*>(component)->GetGameObject().ActiveSelf());
+    }
+    const double multiplier = Tower().Controller()->GetGenerator(0)->PowerMultiplier();
+    // The prestige's multiplier, the expansion's factor 2 and the first level of the income
+    // improvement (2), restored at the reload.
+    EXPECT_DOUBLE_EQ(multiplier, prestige->Controller()->CurrentPrestigeMultiplier() * 2.0 * 2.0);
+    EXPECT_EQ(Special().Controller()->GetByKey("BiggerCatch")->Level(), 1);
     Quit(*host);
 }
 
