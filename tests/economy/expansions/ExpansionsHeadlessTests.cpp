@@ -17,7 +17,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
 
-#include "support/TestEngine.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,34 +32,9 @@ using Economy::SpecialImprovements::SpecialImprovementsModule;
 namespace {
 
 /// The game itself, headless, on the shipped assets.
-class ExpansionsHeadless : public testing::Test
+class ExpansionsHeadless : public testing::Test, protected Testing::HeadlessGame
 {
 protected:
-    std::unique_ptr<App::GameHost> Boot()
-    {
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &wall;
-        auto host = std::make_unique<App::GameHost>(options);
-        EXPECT_TRUE(host->Boot());
-        RunUntilLoaded(*host);
-        return host;
-    }
-    static void RunUntilLoaded(App::GameHost& host)
-    {
-        auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-        for (int i = 0; manager != nullptr && i < 2000; i++)
-        {
-            if (manager->IsLoaded() && Framework::ScenesManager::IsActive())
-            {
-                return;
-            }
-            host.Step();
-        }
-        ADD_FAILURE() << "the main scene did not load";
-    }
     /// The floors' world objects in the loaded scenes.
     static size_t TankCount(App::GameHost& host)
     {
@@ -93,9 +68,6 @@ protected:
     {
         return *dynamic_cast<SpecialImprovementsModule*>(Framework::ModulesManager::Get("SpecialImprovements"));
     }
-
-    Testing::TempDir data;
-    Platform::ManualWallClock wall;
 };
 
 TEST_F(ExpansionsHeadless, EveryFloorHasThreeExpansionsAndSixImprovementsArePricedInPearls)
@@ -211,7 +183,7 @@ TEST_F(ExpansionsHeadless, APrestigeKeepsTheExpansionsAndTheImprovements)
         host->Step();
     }
     ASSERT_TRUE(left) << "a prestige reloads the scene";
-    RunUntilLoaded(*host);
+    ASSERT_TRUE(WaitUntilLoaded(*host));
 
     const auto& floors = Tower().Controller()->Generators();
     ASSERT_EQ(Expansions().Controllers().size(), floors.size());
