@@ -4,6 +4,8 @@
 
 #include "platform/LogSink.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,18 +40,13 @@ void BM_UpdateDispatch(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 
-class QuietLog final : public Platform::ILogSink
-{
-public:
-    void Write(Platform::ELogSeverity, std::string_view) override {}
-};
+using Bench::QuietLog;
 
 /// A full headless boot to Active on the game's assets, on the manual clock.
 void BM_HeadlessBoot(benchmark::State& state)
 {
     QuietLog quiet;
-    Platform::ILogSink* previous = Platform::SetLogSink(&quiet);
-    const auto data = std::filesystem::temp_directory_path() / "tidemoor-bench-boot";
+    const auto data = Bench::ScratchDataDir("boot");
     for (auto _ : state)
     {
         std::filesystem::remove_all(data);
@@ -64,7 +61,6 @@ void BM_HeadlessBoot(benchmark::State& state)
         }
     }
     std::filesystem::remove_all(data);
-    Platform::SetLogSink(previous);
 }
 BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 
 #include "platform/LogSink.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,16 +27,7 @@ namespace {
 using Economy::Generators::Generator;
 using Economy::Generators::GeneratorsModule;
 
-class QuietLog final : public Platform::ILogSink
-{
-public:
-    QuietLog() { _previous = Platform::SetLogSink(this); }
-    ~QuietLog() override { Platform::SetLogSink(_previous); }
-    void Write(Platform::ELogSeverity, std::string_view) override {}
-
-private:
-    Platform::ILogSink* _previous = nullptr;
-};
+using Bench::QuietLog;
 
 /// A condition that holds from the start: every floor collects by itself.
 class AlwaysMet final : public Framework::ICondition
@@ -66,9 +59,7 @@ struct Game
 {
     /// Save files go to memory where the machine has it: the figures are the game's, not the disk's.
     Game()
-        : data((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                           : std::filesystem::temp_directory_path())
-            / ("tidemoor-bench-" + std::to_string(::getpid())))
+        : data(Bench::ScratchDataDir("generators"))
     {
         std::filesystem::remove_all(data);
         App::HostOptions options;

@@ -6,6 +6,8 @@
 #include "framework/modules/ModulesManager.h"
 #include "platform/LogSink.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -18,18 +20,7 @@ namespace {
 
 using Economy::Improvements::GeneralImprovementsModule;
 
-class QuietLog final : public Platform::ILogSink
-{
-public:
-    QuietLog() { _previous = Platform::SetLogSink(this); }
-
-    ~QuietLog() override { Platform::SetLogSink(_previous); }
-
-    void Write(Platform::ELogSeverity, std::string_view) override { }
-
-private:
-    Platform::ILogSink* _previous = nullptr;
-};
+using Bench::QuietLog;
 
 /// The game booted headless on its own assets, with a second improvements module on its tower
 /// whose saved window starts at improvement 1000: a thousand bought before. Every improvement
@@ -37,10 +28,7 @@ private:
 struct Game
 {
     Game()
-        : data(
-            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                       : std::filesystem::temp_directory_path())
-            / ("tidemoor-bench-improvements-" + std::to_string(::getpid())))
+        : data(Bench::ScratchDataDir("improvements"))
     {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);

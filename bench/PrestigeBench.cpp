@@ -6,6 +6,8 @@
 #include "framework/modules/ModulesManager.h"
 #include "platform/LogSink.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -17,27 +19,13 @@ namespace {
 
 using Economy::Generators::GeneratorsModule;
 
-class QuietLog final : public Platform::ILogSink
-{
-public:
-    QuietLog() { _previous = Platform::SetLogSink(this); }
-
-    ~QuietLog() override { Platform::SetLogSink(_previous); }
-
-    void Write(Platform::ELogSeverity, std::string_view) override { }
-
-private:
-    Platform::ILogSink* _previous = nullptr;
-};
+using Bench::QuietLog;
 
 /// The game booted headless on its own assets, with a second tower of 100 owned floors.
 struct Game
 {
     Game()
-        : data(
-            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                       : std::filesystem::temp_directory_path())
-            / ("tidemoor-prestige-bench-" + std::to_string(::getpid())))
+        : data(Bench::ScratchDataDir("prestige"))
     {
         std::filesystem::remove_all(data);
         App::HostOptions options;
