@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include <filesystem>
 #include <string>

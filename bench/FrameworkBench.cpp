@@ -2,7 +2,7 @@
 #include "framework/scenes/ScenesManager.h"
 #include "framework/update/UpdateManager.h"
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include "BenchSupport.h"
 

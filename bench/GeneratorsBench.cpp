@@ -8,7 +8,7 @@
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/modules/ModulesManager.h"
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include "BenchSupport.h"
 

@@ -4,7 +4,7 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/improvements/GeneralImprovementsSaveData.h"
 #include "framework/modules/ModulesManager.h"
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include "BenchSupport.h"
 

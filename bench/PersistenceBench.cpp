@@ -1,7 +1,7 @@
 #include "framework/persistence/MsgPack.h"
 #include "framework/persistence/MsgPackPersistenceProvider.h"
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>

@@ -4,7 +4,7 @@
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/modules/ModulesManager.h"
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include "BenchSupport.h"
 

@@ -5,8 +5,8 @@
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
 
-#include "platform/CrashReporter.h"
-#include "platform/RemoteConfigService.h"
+#include "platform/app/CrashReporter.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
 

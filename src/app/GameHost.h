@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Backend.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
+#include "platform/app/Backend.h"
+#include "platform/time/Clock.h"
+#include "platform/app/Engine.h"
 
 #include <atomic>
 #include <filesystem>

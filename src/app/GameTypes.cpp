@@ -3,7 +3,7 @@
 #include "economy/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace App {
 

@@ -8,7 +8,7 @@
 #include "economy/improvements/GeneralImprovementsTypes.h"
 #include "economy/prestige/PrestigeTypes.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy {
 

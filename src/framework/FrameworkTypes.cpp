@@ -11,7 +11,7 @@
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Framework {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/LogSink.h"
+#include "platform/time/Clock.h"
+#include "platform/app/Engine.h"
+#include "platform/core/LogSink.h"
 
 #include <filesystem>
 #include <memory>

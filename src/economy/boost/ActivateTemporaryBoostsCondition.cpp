@@ -6,9 +6,9 @@
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 #include <locale>

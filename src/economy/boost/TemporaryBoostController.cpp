@@ -8,7 +8,7 @@
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/log/Log.h"
 #include "framework/timers/TimeHelper.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Event.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Event.h"
+#include "platform/time/Scheduler.h"
 
 #include <memory>
 

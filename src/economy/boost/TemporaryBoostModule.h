@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 

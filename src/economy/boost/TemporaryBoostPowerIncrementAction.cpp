@@ -3,8 +3,8 @@
 #include "economy/boost/TemporaryBoostController.h"
 #include "economy/boost/TemporaryBoostModule.h"
 #include "economy/boost/TemporaryBoostModuleLookup.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "economy/boost/TemporaryBoostModule.h"
 #include "economy/boost/TemporaryBoostModuleLookup.h"
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "economy/boost/TemporaryBoostReward.h"
 #include "economy/boost/TemporaryBoostsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy::Boost {
 

@@ -1,7 +1,7 @@
 #include "economy/boost/TemporaryBoostsSettings.h"
 
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 

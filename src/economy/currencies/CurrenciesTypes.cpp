@@ -13,7 +13,7 @@
 
 #include "framework/config/ConfigTypeRegistry.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy {
 

@@ -5,7 +5,7 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomyPersistenceManager.h"
 
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

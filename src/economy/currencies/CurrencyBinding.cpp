@@ -3,7 +3,7 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy {
 

@@ -7,8 +7,8 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

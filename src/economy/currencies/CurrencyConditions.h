@@ -6,7 +6,7 @@
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "framework/update/UpdateManager.h"
 
-#include "platform/DataAsset.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "framework/formatting/BigNumbersHelper.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
 #include <cmath>

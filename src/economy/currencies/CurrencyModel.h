@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DataAsset.h"
-#include "platform/Object.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/core/Object.h"
 
 #include <string>
 #include <string_view>

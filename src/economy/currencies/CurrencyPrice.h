@@ -4,7 +4,7 @@
 
 #include "framework/blocks/IPrice.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy {
 

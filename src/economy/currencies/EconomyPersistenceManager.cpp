@@ -4,7 +4,7 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy {
 

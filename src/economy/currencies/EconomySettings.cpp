@@ -2,7 +2,7 @@
 
 #include "economy/currencies/CurrencyController.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy {
 

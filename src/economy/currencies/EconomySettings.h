@@ -2,7 +2,7 @@
 
 #include "framework/persistence/PersistenceSettings.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <string_view>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "economy/expansions/IExpansionComponent.h"
 #include "framework/log/Log.h"
 
-#include "platform/Component.h"
-#include "platform/FieldReader.h"
+#include "platform/scene/Component.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "economy/expansions/ExpansionComponent.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <algorithm>
 

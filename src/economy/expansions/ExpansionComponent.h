@@ -3,7 +3,7 @@
 #include "economy/expansions/IExpansionComponent.h"
 #include "toolkit/behaviours/Behaviours.h"
 
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 namespace Economy::Expansions {
 

@@ -10,7 +10,7 @@
 #include "economy/expansions/SpecialImprovementsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy::Expansions {
 

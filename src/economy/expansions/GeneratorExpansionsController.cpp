@@ -11,9 +11,9 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
 
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "economy/expansions/Expansion.h"
 #include "toolkit/behaviours/Behaviours.h"
 
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,8 +10,8 @@
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Expansions {
 

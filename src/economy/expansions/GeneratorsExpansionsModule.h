@@ -2,7 +2,7 @@
 
 #include "framework/modules/Module.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <string>

@@ -6,8 +6,8 @@
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "framework/assets/AssetsHelper.h"
 #include "framework/config/ConfigRecords.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::SpecialImprovements {
 

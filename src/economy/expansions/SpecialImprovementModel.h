@@ -3,7 +3,7 @@
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
 
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 #include "economy/expansions/SpecialImprovementModel.h"
 #include "economy/expansions/SpecialImprovementsSettings.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Economy::SpecialImprovements {
 

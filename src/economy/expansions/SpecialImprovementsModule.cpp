@@ -5,8 +5,8 @@
 #include "economy/expansions/SpecialImprovementsSettings.h"
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::SpecialImprovements {
 

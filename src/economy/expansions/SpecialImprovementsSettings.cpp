@@ -7,7 +7,7 @@
 #include "framework/remote/JsonSettingsImportHelper.h"
 #include "framework/remote/RemoteConfig.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <memory>
 

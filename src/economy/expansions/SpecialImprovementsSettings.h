@@ -3,7 +3,7 @@
 #include "economy/expansions/SpecialImprovementsConfig.h"
 #include "framework/persistence/PersistenceSettings.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <string>
 #include <string_view>

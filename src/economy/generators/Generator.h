@@ -2,7 +2,7 @@
 
 #include "framework/blocks/ICondition.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <cstdint>
 #include <limits>

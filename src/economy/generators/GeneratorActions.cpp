@@ -6,7 +6,7 @@
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
 #include "framework/log/Log.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 #include "framework/config/ConfigTypeRegistry.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <span>

@@ -3,7 +3,7 @@
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/config/ConfigRecords.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <array>
 #include <cmath>

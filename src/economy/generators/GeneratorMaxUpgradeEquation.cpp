@@ -3,8 +3,8 @@
 #include "economy/generators/GeneratorCostEquation.h"
 #include "framework/log/Log.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

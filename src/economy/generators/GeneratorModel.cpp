@@ -5,7 +5,7 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Generators {
 

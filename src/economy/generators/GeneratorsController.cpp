@@ -10,7 +10,7 @@
 #include "economy/generators/GeneratorsSettings.h"
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/timers/TimeHelper.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "framework/log/Log.h"
 #include "framework/remote/RemoteConfig.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 #include <limits>

@@ -9,7 +9,7 @@
 #include "economy/generators/TimeJumpReward.h"
 #include "framework/config/ConfigTypeRegistry.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy::Generators {
 

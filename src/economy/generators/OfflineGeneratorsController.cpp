@@ -12,7 +12,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Economy::Generators {
 

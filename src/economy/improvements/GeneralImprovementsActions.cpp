@@ -4,8 +4,8 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Economy::Improvements {
 

@@ -12,8 +12,8 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 #include <span>

@@ -5,8 +5,8 @@
 #include "economy/improvements/GeneralImprovementsPersistenceManager.h"
 #include "economy/improvements/GeneralImprovementsSettings.h"
 #include "framework/log/Log.h"
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Improvements {
 

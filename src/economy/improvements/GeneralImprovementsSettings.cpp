@@ -4,7 +4,7 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
 #include <array>

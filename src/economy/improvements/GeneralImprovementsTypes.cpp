@@ -5,7 +5,7 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/improvements/GeneralImprovementsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy::Improvements {
 

@@ -2,8 +2,8 @@
 
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 #include <vector>

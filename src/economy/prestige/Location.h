@@ -2,9 +2,9 @@
 
 #include "economy/currencies/CurrencyModel.h"
 #include "framework/assets/Image.h"
-#include "platform/DataAsset.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 #include <functional>
 #include <string>

@@ -6,8 +6,8 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <array>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "economy/prestige/PrestigePersistenceManager.h"
 #include "framework/log/Log.h"
 #include "framework/scenes/ScenesManager.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <array>
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "economy/prestige/PrestigeSettings.h"
-#include "platform/Event.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Event.h"
+#include "platform/time/Scheduler.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "economy/prestige/PrestigeEquations.h"
 
 #include "framework/config/RecordReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 

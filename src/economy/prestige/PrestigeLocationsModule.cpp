@@ -4,7 +4,7 @@
 #include "economy/prestige/PrestigeLocationsSettings.h"
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Prestige {
 

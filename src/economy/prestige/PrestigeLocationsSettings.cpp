@@ -1,7 +1,7 @@
 #include "economy/prestige/PrestigeLocationsSettings.h"
 
 #include "economy/prestige/Location.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Prestige {
 

@@ -4,7 +4,7 @@
 #include "economy/currencies/CurrencyPrice.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Economy::Prestige {
 

@@ -3,7 +3,7 @@
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/persistence/PersistenceSettings.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <vector>

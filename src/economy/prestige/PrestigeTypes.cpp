@@ -8,7 +8,7 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "economy/prestige/PrestigeSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Economy::Prestige {
 

@@ -2,8 +2,8 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
-#include "platform/Scenes.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Scenes.h"
 
 namespace Framework {
 

@@ -4,11 +4,11 @@
 #include "framework/assets/Sprite.h"
 #include "framework/modules/Module.h"
 
-#include "platform/DataAsset.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
-#include "platform/TypeName.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeName.h"
 
 #include <cstddef>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Framework {
 

@@ -1,7 +1,7 @@
 #include "framework/assets/Image.h"
 
-#include "platform/FieldReader.h"
-#include "platform/Transform.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/Transform.h"
 
 namespace Framework {
 

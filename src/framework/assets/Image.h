@@ -2,8 +2,8 @@
 
 #include "framework/assets/Sprite.h"
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Object.h"
 
 #include <string>
 

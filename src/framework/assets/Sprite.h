@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DataAsset.h"
-#include "platform/Transform.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/scene/Transform.h"
 
 #include <string>
 

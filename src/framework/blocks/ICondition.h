@@ -2,7 +2,7 @@
 
 #include "framework/blocks/IConfigRecord.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <memory>
 #include <string>

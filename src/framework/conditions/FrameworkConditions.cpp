@@ -8,9 +8,9 @@
 #include "framework/scenes/ScenesManager.h"
 #include "framework/timers/TimeHelper.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Framework {
 

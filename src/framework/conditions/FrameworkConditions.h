@@ -4,8 +4,8 @@
 #include "framework/config/ConfigRecord.h"
 #include "framework/timers/FixedDateTimeTimer.h"
 
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "framework/blocks/ITimerConfig.h"
 #include "framework/config/ConfigTypeRegistry.h"
 
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <memory>
 #include <optional>

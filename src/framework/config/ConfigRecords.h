@@ -8,7 +8,7 @@
 #include "framework/blocks/IReward.h"
 #include "framework/blocks/ITimerConfig.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <memory>
 

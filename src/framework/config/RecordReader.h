@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Framework {
 

@@ -1,7 +1,7 @@
 #include "framework/equations/SimpleValueEquation.h"
 
 #include "framework/config/RecordReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Framework {
 

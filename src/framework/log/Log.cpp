@@ -1,6 +1,6 @@
 #include "framework/log/Log.h"
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include <vector>
 

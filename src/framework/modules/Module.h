@@ -3,9 +3,9 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/modules/ModuleInterfaces.h"
 
-#include "platform/DataAsset.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <string>

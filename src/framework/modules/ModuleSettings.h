@@ -2,7 +2,7 @@
 
 #include "framework/blocks/ICondition.h"
 
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 #include <memory>
 #include <string>

@@ -3,9 +3,9 @@
 #include "framework/modules/Module.h"
 #include "framework/modules/ModuleInterfaces.h"
 
-#include "platform/DataAsset.h"
-#include "platform/Event.h"
-#include "platform/Scheduler.h"
+#include "platform/scene/DataAsset.h"
+#include "platform/core/Event.h"
+#include "platform/time/Scheduler.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "framework/update/Singleton.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/app/Engine.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "framework/persistence/IPersistenceProvider.h"
 
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Framework::Detail {
 

@@ -4,9 +4,9 @@
 #include "framework/persistence/IPersistenceProvider.h"
 #include "framework/persistence/PersistenceSettings.h"
 
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/time/Scheduler.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "framework/persistence/PersistenceSettings.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Framework {
 

@@ -2,9 +2,9 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldReader.h"
-#include "platform/RemoteConfigService.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/services/RemoteConfigService.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "framework/remote/IRemoteConfigProvider.h"
 
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 namespace Platform {
 class RemoteConfigValue;

@@ -5,7 +5,7 @@
 #include "framework/config/ConfigRecord.h"
 #include "framework/rewards/RandomHelper.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "framework/log/Log.h"
 #include "framework/scenes/ScenesManager.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Framework {
 

@@ -3,8 +3,8 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Scene.h"
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Event.h"
 
 namespace Framework {
 

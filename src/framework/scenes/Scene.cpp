@@ -1,6 +1,6 @@
 #include "framework/scenes/Scene.h"
 
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 namespace Framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DataAsset.h"
+#include "platform/scene/DataAsset.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "framework/log/Log.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Scene.h"
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace Framework {
 

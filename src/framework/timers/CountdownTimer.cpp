@@ -1,7 +1,7 @@
 #include "framework/timers/CountdownTimer.h"
 
 #include "framework/config/RecordReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "framework/config/RecordReader.h"
 #include "framework/timers/TimeHelper.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 namespace Framework {
 

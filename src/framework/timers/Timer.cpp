@@ -1,7 +1,7 @@
 #include "framework/timers/Timer.h"
 
 #include "framework/timers/TimeHelper.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace Framework {
 

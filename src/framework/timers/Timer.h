@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/blocks/ITimerConfig.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/time/Scheduler.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/TypeName.h"
+#include "platform/scene/Component.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace Framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Backend.h"
+#include "platform/app/Backend.h"
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/Application.h"
-#include "platform/LogSink.h"
+#include "platform/app/Application.h"
+#include "platform/core/LogSink.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 #include "economy/expansions/GeneratorsExpansionsPersistenceManager.h"
 #include "economy/expansions/GeneratorsExpansionsSaveData.h"
 
-#include "platform/Scenes.h"
+#include "platform/scene/Scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "economy/generators/GeneratorActions.h"
 #include "economy/generators/GeneratorsFixture.h"
 #include "framework/config/ConfigRecords.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldWriter.h"
 
 #include <cmath>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "framework/config/ConfigRecord.h"
 #include "framework/remote/RemoteConfig.h"
 
-#include "platform/RemoteConfigService.h"
+#include "platform/services/RemoteConfigService.h"
 #include "framework/timers/TimeHelper.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "economy/improvements/GeneralImprovementsActions.h"
 #include "economy/improvements/ImprovementsFixture.h"
 #include "framework/config/ConfigRecords.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <memory>
 #include <span>

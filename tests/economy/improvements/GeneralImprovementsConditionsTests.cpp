@@ -3,8 +3,8 @@
 #include "economy/improvements/ImprovementsFixture.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/equations/SimpleValueEquation.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 
 #include <limits>
 #include <memory>

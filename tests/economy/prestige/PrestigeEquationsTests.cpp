@@ -1,7 +1,7 @@
 #include "economy/prestige/PrestigeEquations.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/config/ConfigTypeRegistry.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 
 #include <array>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "framework/config/FrameworkRecords.h"
 #include "framework/equations/LinearEquation.h"
 #include "framework/timers/CountdownTimer.h"
-#include "platform/FieldReader.h"
-#include "platform/FieldWriter.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/persistence/PersistenceFakes.h"
 #include "support/TestEngine.h"
 
-#include "platform/LogSink.h"
+#include "platform/core/LogSink.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "framework/persistence/PersistenceSettings.h"
 #include "framework/persistence/RewardConfigFormatter.h"
 
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <cstdint>
 #include <filesystem>

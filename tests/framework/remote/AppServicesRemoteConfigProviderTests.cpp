@@ -1,6 +1,6 @@
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
 
-#include "platform/RemoteConfigService.h"
+#include "platform/services/RemoteConfigService.h"
 
 #include "support/TestEngine.h"
 

@@ -3,8 +3,8 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
 
-#include "platform/FieldReader.h"
-#include "platform/RemoteConfigService.h"
+#include "platform/io/FieldReader.h"
+#include "platform/services/RemoteConfigService.h"
 
 #include "support/TestEngine.h"
 

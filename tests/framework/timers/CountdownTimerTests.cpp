@@ -2,7 +2,7 @@
 #include "framework/config/FrameworkRecords.h"
 #include "framework/timers/CountdownTimer.h"
 #include "framework/timers/TimeHelper.h"
-#include "platform/FieldReader.h"
+#include "platform/io/FieldReader.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+#include <map>
+#include <string>
+
+namespace Platform {
+
+/// Facts about the device the game runs on.
+struct DeviceInfo
+{
+    std::string model;
+    std::string operatingSystem;
+    std::string processor;
+    std::string appVersion;
+};
+
+/// The application's notifications (pause, resume, quit, low memory, deep links) and the few
+/// things the game asks of the operating system. Main thread only.
+class Application final
+{
+public:
+    Application();
+
+    /// Raised with true when the application loses the foreground and false when it returns.
+    Sink<bool> OnPauseChanged() { return Sink<bool>(_onPause); }
+    /// Raised once when the application starts to quit.
+    Sink<> OnQuit() { return Sink<>(_onQuit); }
+    Sink<> OnLowMemory() { return Sink<>(_onLowMemory); }
+    Sink<std::string> OnDeepLink() { return Sink<std::string>(_onDeepLink); }
+
+    /// Raised by the back-end (or a test) when the platform reports the event.
+    void NotifyPause(bool paused);
+    void NotifyLowMemory();
+    void NotifyDeepLink(const std::string& url);
+    /// Starts quitting: raises OnQuit once; the frame loop stops after the current frame.
+    void Quit();
+    bool IsQuitting() const { return _quitting; }
+    /// Quits because the game cannot go on (a configuration fault): logs the reason as an error
+    /// and makes the process exit with a failure code.
+    void Fail(const std::string& reason);
+    int ExitCode() const { return _exitCode; }
+    bool IsPaused() const { return _paused; }
+
+    /// Opens a web or mail address with the desktop's opener. Only http, https and mailto
+    /// addresses are opened; the address is passed as one argument, never through a shell.
+    bool OpenUrl(const std::string& url) const;
+
+    const DeviceInfo& Device() const { return _device; }
+
+    /// Metadata for crash reports; written into a report if the process dies on a fatal signal.
+    void SetCrashMetadata(const std::string& key, const std::string& value);
+    const std::map<std::string, std::string>& CrashMetadata() const { return _crashMetadata; }
+
+private:
+    Event<bool> _onPause;
+    Event<> _onQuit;
+    Event<> _onLowMemory;
+    Event<std::string> _onDeepLink;
+    bool _quitting = false;
+    int _exitCode = 0;
+    bool _paused = false;
+    DeviceInfo _device;
+    std::map<std::string, std::string> _crashMetadata;
+};
+
+} // namespace Platform

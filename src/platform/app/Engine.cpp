@@ -1,0 +1,254 @@
+#include "platform/app/Engine.h"
+
+#include "platform/core/LogSink.h"
+#include "platform/null/NullBackend.h"
+
+#include <atomic>
+#include <algorithm>
+#include <cassert>
+
+namespace Platform {
+
+namespace {
+    Engine* s_current = nullptr;
+    std::atomic<uint64_t> s_generation { 0 };
+}
+
+Engine::Engine(EngineOptions options)
+    : _generation(++s_generation)
+    , _assetsDir(std::move(options.assetsDir))
+    , _dataDir(std::move(options.dataDir))
+    , _timeSource(options.timeSource)
+    , _wallClock(options.wallClock)
+    , _backend(std::move(options.backend))
+{
+    assert(s_current == nullptr && "only one engine at a time");
+    s_current = this;
+    if (_timeSource == nullptr)
+    {
+        _ownedTimeSource = std::make_unique<SteadyTimeSource>();
+        _timeSource = _ownedTimeSource.get();
+    }
+    if (_wallClock == nullptr)
+    {
+        _ownedWallClock = std::make_unique<SystemWallClock>();
+        _wallClock = _ownedWallClock.get();
+    }
+    if (!_backend)
+    {
+        _backend = std::make_unique<NullBackend>();
+    }
+    _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
+    _preferences = std::make_unique<Preferences>(
+        _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
+    _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
+    _resources->Scan();
+    _scenes = std::make_unique<SceneSystem>(*this);
+    _assetTypes.Register<SceneLayout>("SceneLayout");
+    _time.Start(_timeSource->Now());
+}
+
+Engine::~Engine()
+{
+    // Finish background writes and hand their completions back before anything goes away.
+    _worker->WaitIdle();
+    _mainQueue.Drain();
+    _scheduler.Clear();
+    _scenes.reset();
+    _resources.reset();
+    _worker.reset();
+    _preferences->Save();
+    _preferences.reset();
+    s_current = nullptr;
+}
+
+Engine& Engine::Current()
+{
+    assert(s_current != nullptr && "no engine is running");
+    return *s_current;
+}
+
+bool Engine::HasCurrent()
+{
+    return s_current != nullptr;
+}
+
+std::vector<LoadedScene*> Engine::AllScenes() const
+{
+    std::vector<LoadedScene*> scenes = _scenes->LoadedScenes();
+    scenes.push_back(&_scenes->Persistent());
+    return scenes;
+}
+
+GameObject& Engine::CreateGameObject(std::string name, LoadedScene* scene, bool rectTransform)
+{
+    if (scene == nullptr)
+    {
+        scene = _scenes->ActiveScene();
+    }
+    if (scene == nullptr)
+    {
+        scene = &_scenes->Persistent();
+    }
+    GameObject& object = scene->CreateObject(std::move(name), rectTransform);
+    object.Activate();
+    return object;
+}
+
+void Engine::Destroy(GameObject& object)
+{
+    if (!object.IsAlive() || object._pendingDestroy)
+    {
+        return;
+    }
+    object._pendingDestroy = true;
+    for (size_t i = 0; i < object._components.size(); i++)
+    {
+        object.RefreshEnabled(*object._components[i]);
+    }
+    for (Transform* child : object.GetTransform().Children())
+    {
+        Destroy(child->GetGameObject());
+    }
+    _destroyQueued = true;
+}
+
+void Engine::Destroy(Component& component)
+{
+    if (!component.IsAlive() || &component == &component.GetGameObject().GetTransform())
+    {
+        return;
+    }
+    if (component._enabledCalled)
+    {
+        component._enabledCalled = false;
+        component.OnDisable();
+    }
+    if (component._awoken)
+    {
+        component.OnDestroy();
+    }
+    component.MarkDestroyed();
+}
+
+void Engine::RegisterComponent(Component& component)
+{
+    if (component.UpdateFlags() != kUpdateNone && !component._registered)
+    {
+        component._registered = true;
+        if (_iteratingUpdates)
+        {
+            _newUpdatables.emplace_back(&component);
+            return;
+        }
+        const int order = component.ExecutionOrder();
+        auto at = std::upper_bound(_updatables.begin(), _updatables.end(), order,
+            [](int value, const Ref<Component>& ref) { return ref && value < ref->ExecutionOrder(); });
+        _updatables.insert(at, Ref<Component>(&component));
+    }
+}
+
+void Engine::QueueStart(Component& component)
+{
+    _pendingStarts.emplace_back(&component);
+}
+
+void Engine::RunStarts()
+{
+    // Starts queued by a start wait for the next frame.
+    auto starts = std::move(_pendingStarts);
+    _pendingStarts.clear();
+    for (auto& ref : starts)
+    {
+        Component* component = ref.Get();
+        if (component == nullptr || component->_started)
+        {
+            continue;
+        }
+        if (!component->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        component->_started = true;
+        component->Start();
+    }
+}
+
+void Engine::RunUpdates(uint32_t flag)
+{
+    // Components that join during the pass are merged in after it; they wait for their start.
+    _iteratingUpdates = true;
+    const size_t count = _updatables.size();
+    for (size_t i = 0; i < count; i++)
+    {
+        Component* component = _updatables[i].Get();
+        if (component == nullptr || (component->UpdateFlags() & flag) == 0 || !component->_started
+            || !component->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        switch (flag)
+        {
+        case kUpdateEveryFrame:
+            component->Update();
+            break;
+        case kUpdateLate:
+            component->LateUpdate();
+            break;
+        case kUpdateFixed:
+            component->FixedUpdate();
+            break;
+        default:
+            break;
+        }
+    }
+    _iteratingUpdates = false;
+    auto joined = std::move(_newUpdatables);
+    _newUpdatables.clear();
+    for (auto& ref : joined)
+    {
+        if (Component* component = ref.Get())
+        {
+            component->_registered = false;
+            RegisterComponent(*component);
+        }
+    }
+}
+
+void Engine::Frame()
+{
+    _time.BeginFrame(_timeSource->Now());
+    _backend->PollEvents(_application);
+    _scenes->Process();
+    _resources->ProcessPending();
+    RunStarts();
+
+    _fixedAccumulator += _time.DeltaTime();
+    // Bounded, so that a very long frame cannot stall the loop in fixed steps.
+    int steps = 0;
+    while (_fixedAccumulator >= _time.FixedDeltaTime() && steps < 10)
+    {
+        _fixedAccumulator -= _time.FixedDeltaTime();
+        RunUpdates(kUpdateFixed);
+        steps++;
+    }
+    if (steps == 10)
+    {
+        _fixedAccumulator = 0.0;
+    }
+
+    RunUpdates(kUpdateEveryFrame);
+    _scheduler.Run(_time);
+    RunUpdates(kUpdateLate);
+    _backend->Render(*_scenes);
+
+    if (_destroyQueued)
+    {
+        _destroyQueued = false;
+        _scenes->CollectDestroyed();
+    }
+    std::erase_if(_updatables, [](const Ref<Component>& ref) { return !ref; });
+    _mainQueue.Drain();
+}
+
+} // namespace Platform

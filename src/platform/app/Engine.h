@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/time/Clock.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/io/Preferences.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/io/Worker.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+/// How an engine is put together. Unset clocks and back-end get the real ones (steady clock,
+/// system clock, no window).
+struct EngineOptions
+{
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    ITimeSource* timeSource = nullptr;
+    IWallClock* wallClock = nullptr;
+    std::unique_ptr<IBackend> backend;
+    /// Run worker jobs on the calling thread (tests).
+    bool inlineWorker = false;
+};
+
+/// The engine: the frame loop and every service the game code asks of it. One engine is current
+/// at a time (tests make a fresh one each); game code reaches it through `Engine::Current()`.
+/// Main thread only.
+class Engine final
+{
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+    /// Counts engines made in this process; statics tied to an engine compare it.
+    uint64_t Generation() const { return _generation; }
+
+    Time& GetTime() { return _time; }
+    const ITimeSource& TimeSource() const { return *_timeSource; }
+    const IWallClock& WallClock() const { return *_wallClock; }
+    Scheduler& GetScheduler() { return _scheduler; }
+    Resources& GetResources() { return *_resources; }
+    SceneSystem& GetScenes() { return *_scenes; }
+    Application& GetApplication() { return _application; }
+    MainThreadQueue& MainQueue() { return _mainQueue; }
+    Worker& GetWorker() { return *_worker; }
+    /// The key-value preferences, kept in "preferences.json" in the data folder (in memory only
+    /// when there is no data folder); saved when the engine shuts down.
+    Preferences& GetPreferences() { return *_preferences; }
+    IBackend& Backend() { return *_backend; }
+    TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
+    TypeRegistry<Component>& ComponentTypes() { return _componentTypes; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+    const std::filesystem::path& AssetsDir() const { return _assetsDir; }
+
+    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
+    /// drawing, end-of-frame destruction and the main-thread queue.
+    void Frame();
+
+    /// A new object in the active scene (or in `scene`).
+    GameObject& CreateGameObject(std::string name, LoadedScene* scene = nullptr, bool rectTransform = false);
+    /// Destroys an object (with its children) or a component at the end of the frame; from then
+    /// on every reference to it reads as gone.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    /// The first live, active component of type T in the loaded scenes.
+    template <typename T>
+    T* FindObjectOfType() const
+    {
+        for (LoadedScene* scene : AllScenes())
+        {
+            for (const auto& object : scene->Objects())
+            {
+                if (!object->IsAlive() || !object->ActiveInHierarchy())
+                {
+                    continue;
+                }
+                if (T* found = object->GetComponent<T>(); found != nullptr && found->Enabled())
+                {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    /// Every loaded scene, the persistent one last.
+    std::vector<LoadedScene*> AllScenes() const;
+
+    /// Used by game objects: a component that became active and enabled.
+    void RegisterComponent(Component& component);
+    /// Queues a component's start for the next start pass.
+    void QueueStart(Component& component);
+
+private:
+    void RunStarts();
+    void RunUpdates(uint32_t flag);
+
+    uint64_t _generation;
+    std::filesystem::path _assetsDir;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<ITimeSource> _ownedTimeSource;
+    std::unique_ptr<IWallClock> _ownedWallClock;
+    ITimeSource* _timeSource;
+    IWallClock* _wallClock;
+    std::unique_ptr<IBackend> _backend;
+    Time _time;
+    double _fixedAccumulator = 0.0;
+    Scheduler _scheduler;
+    Application _application;
+    MainThreadQueue _mainQueue;
+    std::unique_ptr<Worker> _worker;
+    std::unique_ptr<Preferences> _preferences;
+    TypeRegistry<DataAsset> _assetTypes;
+    TypeRegistry<Component> _componentTypes;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<SceneSystem> _scenes;
+    std::vector<Ref<Component>> _updatables;
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _newUpdatables;
+    bool _iteratingUpdates = false;
+    bool _destroyQueued = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,522 @@
+#include "platform/io/FieldReader.h"
+
+#include "platform/core/LogSink.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+    constexpr std::string_view kLogClass = "FieldReader";
+
+    std::string Describe(const nlohmann::json& value)
+    {
+        return std::string(value.type_name());
+    }
+}
+
+FieldReader::FieldReader(const nlohmann::json* node, std::string context, IReferenceResolver* resolver)
+    : _node(node)
+    , _context(std::move(context))
+    , _resolver(resolver)
+{
+}
+
+bool FieldReader::IsNull() const { return _node == nullptr || _node->is_null(); }
+bool FieldReader::IsObject() const { return _node != nullptr && _node->is_object(); }
+bool FieldReader::IsArray() const { return _node != nullptr && _node->is_array(); }
+bool FieldReader::IsString() const { return _node != nullptr && _node->is_string(); }
+bool FieldReader::IsNumber() const { return _node != nullptr && _node->is_number(); }
+bool FieldReader::IsBool() const { return _node != nullptr && _node->is_boolean(); }
+
+size_t FieldReader::Size() const
+{
+    if (_node == nullptr || !(_node->is_array() || _node->is_object()))
+    {
+        return 0;
+    }
+    return _node->size();
+}
+
+const nlohmann::json* FieldReader::Find(std::string_view key) const
+{
+    if (_node == nullptr || !_node->is_object())
+    {
+        return nullptr;
+    }
+    auto it = _node->find(key);
+    if (it == _node->end())
+    {
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool FieldReader::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+void FieldReader::Error(std::string_view message) const
+{
+    LogLine(ELogLevel::Error, kLogClass, _context + ": " + std::string(message));
+}
+
+void FieldReader::LogTypeMismatch(std::string_view key) const
+{
+    Error("field '" + std::string(key) + "' names an asset of the wrong type");
+}
+
+bool FieldReader::Read(std::string_view key, bool& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (!value->is_boolean())
+    {
+        Error("field '" + std::string(key) + "' should be a boolean, not " + Describe(*value));
+        return false;
+    }
+    out = value->get<bool>();
+    return true;
+}
+
+namespace {
+    template <typename TInt>
+    bool ReadInteger(const FieldReader& reader, const nlohmann::json* value, std::string_view key, TInt& out)
+    {
+        if (value == nullptr)
+        {
+            return false;
+        }
+        if (value->is_number_integer())
+        {
+            if (value->is_number_unsigned())
+            {
+                auto v = value->get<uint64_t>();
+                if (v > static_cast<uint64_t>(std::numeric_limits<TInt>::max()))
+                {
+                    reader.Error("field '" + std::string(key) + "' is out of range");
+                    return false;
+                }
+                out = static_cast<TInt>(v);
+                return true;
+            }
+            auto v = value->get<int64_t>();
+            if (v < static_cast<int64_t>(std::numeric_limits<TInt>::min())
+                || v > static_cast<int64_t>(std::numeric_limits<TInt>::max()))
+            {
+                reader.Error("field '" + std::string(key) + "' is out of range");
+                return false;
+            }
+            out = static_cast<TInt>(v);
+            return true;
+        }
+        if (value->is_number_float())
+        {
+            double v = value->get<double>();
+            if (std::floor(v) == v && v >= static_cast<double>(std::numeric_limits<TInt>::min())
+                && v <= static_cast<double>(std::numeric_limits<TInt>::max()))
+            {
+                out = static_cast<TInt>(v);
+                return true;
+            }
+        }
+        reader.Error("field '" + std::string(key) + "' should be an integer, not " + Describe(*value));
+        return false;
+    }
+}
+
+bool FieldReader::Read(std::string_view key, int& out) const { return ReadInteger(*this, Find(key), key, out); }
+bool FieldReader::Read(std::string_view key, int64_t& out) const { return ReadInteger(*this, Find(key), key, out); }
+
+bool FieldReader::Read(std::string_view key, double& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (!value->is_number())
+    {
+        Error("field '" + std::string(key) + "' should be a number, not " + Describe(*value));
+        return false;
+    }
+    double v = value->get<double>();
+    if (!std::isfinite(v))
+    {
+        Error("field '" + std::string(key) + "' is not a finite number");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool FieldReader::Read(std::string_view key, float& out) const
+{
+    double v = out;
+    if (!Read(key, v))
+    {
+        return false;
+    }
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+    {
+        Error("field '" + std::string(key) + "' is out of range");
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool FieldReader::Read(std::string_view key, std::string& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (!value->is_string())
+    {
+        Error("field '" + std::string(key) + "' should be a string, not " + Describe(*value));
+        return false;
+    }
+    out = value->get<std::string>();
+    return true;
+}
+
+namespace {
+    template <typename T>
+    bool ReadList(const FieldReader& reader, std::string_view key, std::vector<T>& out)
+    {
+        if (!reader.Has(key))
+        {
+            return false;
+        }
+        FieldReader list = reader.Child(key);
+        if (!list.IsArray())
+        {
+            reader.Error("field '" + std::string(key) + "' should be an array");
+            return false;
+        }
+        std::vector<T> values;
+        values.reserve(list.Size());
+        for (size_t i = 0; i < list.Size(); i++)
+        {
+            FieldReader item = list.At(i);
+            T value {};
+            bool ok = false;
+            if constexpr (std::is_same_v<T, std::string>)
+            {
+                auto s = item.AsString();
+                ok = s.has_value();
+                if (ok)
+                {
+                    value = *s;
+                }
+            }
+            else if constexpr (std::is_floating_point_v<T>)
+            {
+                auto d = item.AsDouble();
+                ok = d.has_value() && std::isfinite(*d)
+                    && std::fabs(*d) <= static_cast<double>(std::numeric_limits<T>::max());
+                if (ok)
+                {
+                    value = static_cast<T>(*d);
+                }
+            }
+            else
+            {
+                auto n = item.AsInt();
+                ok = n.has_value() && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max();
+                if (ok)
+                {
+                    value = static_cast<T>(*n);
+                }
+            }
+            if (!ok)
+            {
+                reader.Error("field '" + std::string(key) + "' has a bad element at " + std::to_string(i));
+                return false;
+            }
+            values.push_back(std::move(value));
+        }
+        out = std::move(values);
+        return true;
+    }
+}
+
+bool FieldReader::Read(std::string_view key, std::vector<double>& out) const { return ReadList(*this, key, out); }
+bool FieldReader::Read(std::string_view key, std::vector<float>& out) const { return ReadList(*this, key, out); }
+bool FieldReader::Read(std::string_view key, std::vector<int>& out) const { return ReadList(*this, key, out); }
+bool FieldReader::Read(std::string_view key, std::vector<std::string>& out) const { return ReadList(*this, key, out); }
+
+std::optional<bool> FieldReader::AsBool() const
+{
+    if (_node == nullptr || !_node->is_boolean())
+    {
+        return std::nullopt;
+    }
+    return _node->get<bool>();
+}
+
+std::optional<int64_t> FieldReader::AsInt() const
+{
+    if (_node == nullptr || !_node->is_number_integer())
+    {
+        if (_node != nullptr && _node->is_number_float())
+        {
+            double v = _node->get<double>();
+            if (std::floor(v) == v && std::fabs(v) < 9.0e18)
+            {
+                return static_cast<int64_t>(v);
+            }
+        }
+        return std::nullopt;
+    }
+    if (_node->is_number_unsigned() && _node->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    {
+        return std::nullopt;
+    }
+    return _node->get<int64_t>();
+}
+
+std::optional<double> FieldReader::AsDouble() const
+{
+    if (_node == nullptr || !_node->is_number())
+    {
+        return std::nullopt;
+    }
+    double v = _node->get<double>();
+    if (!std::isfinite(v))
+    {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<std::string> FieldReader::AsString() const
+{
+    if (_node == nullptr || !_node->is_string())
+    {
+        return std::nullopt;
+    }
+    return _node->get<std::string>();
+}
+
+FieldReader FieldReader::Child(std::string_view key) const
+{
+    return FieldReader(Find(key), _context + "." + std::string(key), _resolver);
+}
+
+FieldReader FieldReader::At(size_t index) const
+{
+    if (_node == nullptr || !_node->is_array() || index >= _node->size())
+    {
+        return FieldReader(nullptr, _context, _resolver);
+    }
+    return FieldReader(&(*_node)[index], _context + "[" + std::to_string(index) + "]", _resolver);
+}
+
+std::vector<FieldReader> FieldReader::Items() const
+{
+    std::vector<FieldReader> items;
+    if (_node == nullptr || !_node->is_array())
+    {
+        return items;
+    }
+    items.reserve(_node->size());
+    for (size_t i = 0; i < _node->size(); i++)
+    {
+        items.push_back(At(i));
+    }
+    return items;
+}
+
+std::vector<FieldReader> FieldReader::Items(std::string_view key) const
+{
+    FieldReader child = Child(key);
+    if (child.IsValid() && !child.IsArray() && !child.IsNull())
+    {
+        Error("field '" + std::string(key) + "' should be an array");
+        return {};
+    }
+    return child.Items();
+}
+
+std::vector<std::pair<std::string, FieldReader>> FieldReader::Members() const
+{
+    std::vector<std::pair<std::string, FieldReader>> members;
+    if (_node == nullptr || !_node->is_object())
+    {
+        return members;
+    }
+    for (auto it = _node->begin(); it != _node->end(); ++it)
+    {
+        members.emplace_back(it.key(), FieldReader(&it.value(), _context + "." + it.key(), _resolver));
+    }
+    return members;
+}
+
+std::string FieldReader::Dump() const
+{
+    if (_node == nullptr)
+    {
+        return "null";
+    }
+    return _node->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool FieldReader::ReadAssetBase(std::string_view key, DataAsset*& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (value->is_null())
+    {
+        out = nullptr;
+        return true;
+    }
+    if (!value->is_string())
+    {
+        Error("field '" + std::string(key) + "' should name an asset");
+        out = nullptr;
+        return false;
+    }
+    if (_resolver == nullptr)
+    {
+        Error("field '" + std::string(key) + "' names an asset, but nothing resolves asset names here");
+        out = nullptr;
+        return false;
+    }
+    out = _resolver->ResolveAsset(value->get<std::string>());
+    if (out == nullptr)
+    {
+        Error("field '" + std::string(key) + "' names the unknown asset '" + value->get<std::string>() + "'");
+        return false;
+    }
+    return true;
+}
+
+bool FieldReader::ReadAssetListBase(std::string_view key, std::vector<DataAsset*>& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (!value->is_array())
+    {
+        Error("field '" + std::string(key) + "' should be an array of asset names");
+        return false;
+    }
+    out.clear();
+    for (size_t i = 0; i < value->size(); i++)
+    {
+        const auto& item = (*value)[i];
+        if (!item.is_string() || _resolver == nullptr)
+        {
+            Error("field '" + std::string(key) + "' has a bad element at " + std::to_string(i));
+            continue;
+        }
+        DataAsset* asset = _resolver->ResolveAsset(item.get<std::string>());
+        if (asset == nullptr)
+        {
+            Error("field '" + std::string(key) + "' names the unknown asset '" + item.get<std::string>() + "'");
+            continue;
+        }
+        out.push_back(asset);
+    }
+    return true;
+}
+
+bool FieldReader::ReadObjectBase(std::string_view key, Object*& out) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (value->is_null())
+    {
+        out = nullptr;
+        return true;
+    }
+    if (!value->is_string() || _resolver == nullptr)
+    {
+        Error("field '" + std::string(key) + "' should name an object");
+        return false;
+    }
+    out = _resolver->ResolveObject(value->get<std::string>());
+    if (out == nullptr)
+    {
+        Error("field '" + std::string(key) + "' names the unknown object '" + value->get<std::string>() + "'");
+        return false;
+    }
+    return true;
+}
+
+JsonDocument::JsonDocument()
+    : _json(std::make_unique<nlohmann::json>())
+{
+}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string& error)
+{
+    JsonDocument document;
+    // No exceptions: an invalid document comes back as a discarded value.
+    *document._json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (document._json->is_discarded())
+    {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::optional<JsonDocument> JsonDocument::ParseFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    constexpr std::streamoff kMaxSize = 64LL * 1024 * 1024;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxSize)
+    {
+        error = path + " is too large to be a data file";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::beg);
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (!in)
+    {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    auto document = Parse(text, error);
+    if (!document)
+    {
+        error = path + " is " + error;
+    }
+    return document;
+}
+
+FieldReader JsonDocument::Root(std::string context, IReferenceResolver* resolver) const
+{
+    return FieldReader(_json.get(), std::move(context), resolver);
+}
+
+} // namespace Platform

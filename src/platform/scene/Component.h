@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <cstdint>
+
+namespace Platform {
+
+class FieldReader;
+class GameObject;
+class Transform;
+
+/// Which per-frame calls a component wants from the frame loop.
+enum EUpdateFlags : uint32_t
+{
+    kUpdateNone = 0,
+    kUpdateEveryFrame = 1,
+    kUpdateLate = 2,
+    kUpdateFixed = 4,
+};
+
+/// Base of every scene component. Lifecycle: `Awake` when its object first becomes active,
+/// `OnEnable`/`OnDisable` as it becomes active and enabled or stops being so, `Start` before its
+/// first frame, `OnDestroy` when destroyed. Main thread only.
+class Component : public Object
+{
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// The component is enabled and its object is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    uint32_t UpdateFlags() const { return _updateFlags; }
+    /// Lower orders get their per-frame calls first; equal orders run in the order they joined.
+    int ExecutionOrder() const { return _executionOrder; }
+
+    /// Reads the component's fields from a scene or template file.
+    virtual void Deserialize(const FieldReader& fields);
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+
+    /// Asks the frame loop for per-frame calls; call from the constructor.
+    void WantUpdates(uint32_t flags) { _updateFlags = flags; }
+    /// Call from the constructor.
+    void SetExecutionOrder(int order) { _executionOrder = order; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;
+    bool _registered = false;
+    uint32_t _updateFlags = kUpdateNone;
+    int _executionOrder = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,179 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/app/Engine.h"
+
+namespace Platform {
+
+GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
+    : _engine(engine)
+{
+    SetName(std::move(name));
+    std::unique_ptr<Transform> transform;
+    if (rectTransform)
+    {
+        transform = std::make_unique<RectTransform>();
+    }
+    else
+    {
+        transform = std::make_unique<Transform>();
+    }
+    _transform = transform.get();
+    transform->_gameObject = this;
+    transform->SetName(Name());
+    _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const
+{
+    if (!_activeSelf || !IsAlive())
+    {
+        return false;
+    }
+    for (const Transform* p = _transform->Parent(); p != nullptr; p = p->Parent())
+    {
+        if (!p->GetGameObject()._activeSelf)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component)
+{
+    Component& ref = *component;
+    ref._gameObject = this;
+    ref.SetName(Name());
+    _components.push_back(std::move(component));
+    if (!_building && ActiveInHierarchy())
+    {
+        Wake(ref);
+        RefreshEnabled(ref);
+    }
+    return ref;
+}
+
+void GameObject::Wake(Component& component)
+{
+    if (component._awoken || !component.IsAlive())
+    {
+        return;
+    }
+    component._awoken = true;
+    component.Awake();
+}
+
+void GameObject::RefreshEnabled(Component& component)
+{
+    if (_building || !component.IsAlive())
+    {
+        return;
+    }
+    const bool shouldBeEnabled = component._enabled && ActiveInHierarchy() && !_pendingDestroy;
+    if (shouldBeEnabled && !component._awoken)
+    {
+        Wake(component);
+    }
+    if (shouldBeEnabled && !component._enabledCalled)
+    {
+        component._enabledCalled = true;
+        _engine.RegisterComponent(component);
+        component.OnEnable();
+        if (!component._started)
+        {
+            _engine.QueueStart(component);
+        }
+    }
+    else if (!shouldBeEnabled && component._enabledCalled)
+    {
+        component._enabledCalled = false;
+        component.OnDisable();
+    }
+}
+
+void GameObject::Activate()
+{
+    _building = false;
+    if (!ActiveInHierarchy())
+    {
+        return;
+    }
+    // Indexes: a wake may add components.
+    for (size_t i = 0; i < _components.size(); i++)
+    {
+        Wake(*_components[i]);
+    }
+    for (size_t i = 0; i < _components.size(); i++)
+    {
+        RefreshEnabled(*_components[i]);
+    }
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (_activeSelf == active)
+    {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    PropagateActive(wasActive);
+}
+
+void GameObject::PropagateActive(bool wasActive)
+{
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive == nowActive)
+    {
+        return;
+    }
+    for (size_t i = 0; i < _components.size(); i++)
+    {
+        RefreshEnabled(*_components[i]);
+    }
+    for (Transform* child : std::vector<Transform*>(_transform->Children()))
+    {
+        GameObject& childObject = child->GetGameObject();
+        if (childObject._activeSelf)
+        {
+            childObject.PropagateActive(wasActive);
+        }
+    }
+}
+
+void GameObject::DestroyNow()
+{
+    if (!IsAlive())
+    {
+        return;
+    }
+    for (Transform* child : std::vector<Transform*>(_transform->Children()))
+    {
+        child->GetGameObject().DestroyNow();
+    }
+    _pendingDestroy = true;
+    // Components go in reverse order of addition; the transform (first) goes last.
+    for (size_t i = _components.size(); i-- > 0;)
+    {
+        Component& component = *_components[i];
+        if (!component.IsAlive())
+        {
+            continue;
+        }
+        if (component._enabledCalled)
+        {
+            component._enabledCalled = false;
+            component.OnDisable();
+        }
+        if (component._awoken || &component == _transform)
+        {
+            component.OnDestroy();
+        }
+        component.MarkDestroyed();
+    }
+    MarkDestroyed();
+}
+
+} // namespace Platform

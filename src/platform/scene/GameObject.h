@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+class LoadedScene;
+
+/// A scene object: a transform and a list of components. Owned by its scene; destroyed through
+/// `Engine::Destroy`, at the end of the frame.
+class GameObject final : public Object
+{
+public:
+    GameObject(Engine& engine, std::string name, bool rectTransform = false);
+    ~GameObject() override;
+
+    Engine& GetEngine() const { return _engine; }
+    Transform& GetTransform() const { return *_transform; }
+    LoadedScene* Scene() const { return _scene; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    /// Adds a component. When the object is active it wakes and enables at once.
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    /// Adds a component made elsewhere (a type registry).
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <typename T>
+    T* GetComponent() const
+    {
+        for (const auto& component : _components)
+        {
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->IsAlive())
+            {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    /// Used by the engine: wakes and enables components added while the object was being built.
+    void Activate();
+    /// Used by the engine when the object is destroyed.
+    void DestroyNow();
+    bool IsPendingDestroy() const { return _pendingDestroy; }
+
+private:
+    friend class Engine;
+    friend class LoadedScene;
+    friend class SceneSystem;
+    friend class Component;
+    friend class Transform;
+
+    Component& Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool wasActive);
+    void Wake(Component& component);
+    void RefreshEnabled(Component& component);
+
+    Engine& _engine;
+    LoadedScene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _building = false;
+    bool _pendingDestroy = false;
+};
+
+template <typename T>
+T* GameObject::GetComponentInChildren() const
+{
+    if (auto* found = GetComponent<T>())
+    {
+        return found;
+    }
+    for (Transform* child : _transform->Children())
+    {
+        if (auto* found = child->GetGameObject().GetComponentInChildren<T>())
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Platform

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/scene/DataAsset.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+
+/// The data of a scene or of an object template: a list of objects with their transforms and
+/// components. JSON fields: "objects": [{"name", "parent" (an object name), "active", "rect",
+/// "transform": {...}, "components": [{"type", "fields"}]}]. Components refer to other objects
+/// of the same file by their names.
+class SceneLayout final : public DataAsset
+{
+public:
+    void Deserialize(const FieldReader& fields) override;
+    const FieldReader& Objects() const { return _objects; }
+
+private:
+    std::optional<JsonDocument> _document;
+    FieldReader _objects;
+};
+
+/// A scene loaded into the engine: it owns its objects.
+class LoadedScene final
+{
+public:
+    LoadedScene(Engine& engine, std::string name, int buildIndex, uint64_t handle);
+    ~LoadedScene();
+    LoadedScene(const LoadedScene&) = delete;
+    LoadedScene& operator=(const LoadedScene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    int BuildIndex() const { return _buildIndex; }
+    uint64_t Handle() const { return _handle; }
+    bool IsLoaded() const { return _loaded; }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+
+    /// A new, active root object in this scene.
+    GameObject& CreateObject(std::string name, bool rectTransform = false);
+    /// Moves an object (with its children) from another scene into this one.
+    void Adopt(GameObject& object);
+
+    /// Destroys every object now (disable and destroy callbacks run).
+    void DestroyAll();
+    /// Frees the objects destroyed during the frame. Called by the engine at the end of a frame.
+    void CollectDestroyed();
+
+private:
+    friend class SceneSystem;
+    Engine& _engine;
+    std::string _name;
+    int _buildIndex;
+    uint64_t _handle;
+    bool _loaded = true;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+};
+
+enum class ELoadSceneMode : int
+{
+    Single = 0,
+    Additive = 1,
+};
+
+/// A scene load or unload that completes on a later frame.
+class SceneOperation final
+{
+public:
+    /// 0 when started, 0.9 once loaded and waiting to be allowed to activate, 1 when done.
+    float Progress() const { return _progress; }
+    bool IsDone() const { return _done; }
+    bool AllowSceneActivation() const { return _allowActivation; }
+    void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
+    /// The scene this operation loaded (after it is done).
+    LoadedScene* Scene() const { return _scene; }
+    /// Runs once when done (at once when already done).
+    void Then(std::function<void()> callback);
+
+private:
+    friend class SceneSystem;
+    enum class EStage : int
+    {
+        Requested = 0,
+        Loaded = 1,
+        Done = 2,
+    };
+    bool _unload = false;
+    int _buildIndex = -1;
+    uint64_t _targetHandle = 0;
+    ELoadSceneMode _mode = ELoadSceneMode::Single;
+    EStage _stage = EStage::Requested;
+    float _progress = 0.0f;
+    bool _done = false;
+    bool _allowActivation = true;
+    LoadedScene* _scene = nullptr;
+    std::vector<std::function<void()>> _callbacks;
+};
+
+/// Loads scenes by build index from their layouts, keeps the loaded scenes and the active one.
+class SceneSystem final
+{
+public:
+    explicit SceneSystem(Engine& engine);
+    ~SceneSystem();
+
+    /// The layouts of the build, by build index.
+    void SetBuildScenes(std::vector<std::string> layoutNames);
+    int BuildSceneCount() const { return static_cast<int>(_buildScenes.size()); }
+    std::string BuildSceneName(int index) const;
+
+    /// Starts a load; null (with an error) for an index outside the build.
+    std::shared_ptr<SceneOperation> LoadSceneAsync(int buildIndex, ELoadSceneMode mode);
+    /// Starts an unload of a loaded scene; null when it is not loaded.
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(LoadedScene* scene);
+
+    /// The loaded scene of that build index, or null.
+    LoadedScene* GetSceneByBuildIndex(int buildIndex) const;
+    LoadedScene* FindByHandle(uint64_t handle) const;
+    LoadedScene* ActiveScene() const;
+    bool SetActiveScene(LoadedScene* scene);
+    std::vector<LoadedScene*> LoadedScenes() const;
+    /// The scene of objects that survive scene changes.
+    LoadedScene& Persistent() { return *_persistent; }
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// The interface's input dispatcher; while disabled no touches reach interface objects.
+    bool UiInputEnabled() const { return _uiInputEnabled; }
+    void SetUiInputEnabled(bool enabled) { _uiInputEnabled = enabled; }
+
+    /// Advances the running operations. Called by the frame loop once per frame.
+    void Process();
+    /// Frees the objects destroyed during the frame.
+    void CollectDestroyed();
+    /// Builds the objects of a layout into a scene; answers the roots.
+    std::vector<GameObject*> Instantiate(const SceneLayout& layout, LoadedScene& scene, Transform* parent = nullptr);
+
+private:
+    void Activate(SceneOperation& operation);
+    void Unload(LoadedScene& scene);
+
+    Engine& _engine;
+    std::vector<std::string> _buildScenes;
+    std::vector<std::unique_ptr<LoadedScene>> _scenes;
+    std::unique_ptr<LoadedScene> _persistent;
+    std::vector<std::shared_ptr<SceneOperation>> _operations;
+    uint64_t _activeHandle = 0;
+    uint64_t _nextHandle = 1;
+    bool _uiInputEnabled = true;
+};
+
+} // namespace Platform

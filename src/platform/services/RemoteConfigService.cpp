@@ -1,0 +1,364 @@
+#include "platform/services/RemoteConfigService.h"
+
+#include "platform/app/Engine.h"
+#include "platform/core/LogSink.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+    constexpr std::string_view kLogClass = "RemoteConfigService";
+
+    using ValueMap = std::map<std::string, std::string, std::less<>>;
+
+    /// The service installed for one engine.
+    struct InstalledService
+    {
+        std::unique_ptr<IRemoteConfigService> service;
+        uint64_t generation = 0;
+    };
+
+    InstalledService& Installed()
+    {
+        static InstalledService installed;
+        return installed;
+    }
+
+    /// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
+    /// parsing so that a hostile file cannot make the parser or the dump recurse without end.
+    int NestingDepth(std::string_view text)
+    {
+        int depth = 0;
+        int deepest = 0;
+        bool inString = false;
+        bool escaped = false;
+        for (char c : text)
+        {
+            if (inString)
+            {
+                if (escaped)
+                {
+                    escaped = false;
+                }
+                else if (c == '\\')
+                {
+                    escaped = true;
+                }
+                else if (c == '"')
+                {
+                    inString = false;
+                }
+                continue;
+            }
+            if (c == '"')
+            {
+                inString = true;
+            }
+            else if (c == '[' || c == '{')
+            {
+                deepest = std::max(deepest, ++depth);
+            }
+            else if (c == ']' || c == '}')
+            {
+                depth--;
+            }
+        }
+        return deepest;
+    }
+
+    std::optional<double> ParseDouble(std::string_view text)
+    {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        {
+            return std::nullopt;
+        }
+        return value;
+    }
+}
+
+std::string_view RemoteValueSourceName(ERemoteValueSource source)
+{
+    switch (source)
+    {
+    case ERemoteValueSource::Static:
+        return "Static";
+    case ERemoteValueSource::Remote:
+        return "Remote";
+    case ERemoteValueSource::Default:
+        return "Default";
+    }
+    return "Unknown";
+}
+
+RemoteConfigValue::RemoteConfigValue(std::string text, ERemoteValueSource source)
+    : _text(std::move(text))
+    , _source(source)
+{
+}
+
+std::vector<uint8_t> RemoteConfigValue::AsBytes() const
+{
+    return std::vector<uint8_t>(_text.begin(), _text.end());
+}
+
+std::optional<bool> RemoteConfigValue::AsBool() const
+{
+    std::string lower = _text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    if (lower == "true" || lower == "1")
+    {
+        return true;
+    }
+    if (lower == "false" || lower == "0")
+    {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int64_t> RemoteConfigValue::AsLong() const
+{
+    int64_t value = 0;
+    const char* end = _text.data() + _text.size();
+    auto [ptr, ec] = std::from_chars(_text.data(), end, value);
+    if (!_text.empty() && ec == std::errc() && ptr == end)
+    {
+        return value;
+    }
+    // "3.0" and "1e3" are whole numbers too; anything beyond 64 bits is not.
+    auto number = ParseDouble(_text);
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!number || std::floor(*number) != *number || *number < -kLimit || *number >= kLimit)
+    {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(*number);
+}
+
+std::optional<double> RemoteConfigValue::AsDouble() const
+{
+    return ParseDouble(_text);
+}
+
+struct RemoteConfigService::State
+{
+    RemoteConfigServiceOptions options;
+    ValueMap defaults;
+    ValueMap active;
+    ValueMap fetched;
+    bool hasFetched = false;
+    std::optional<double> lastFetchTime;
+
+    RemoteFetchResult CompleteFetch(double cacheSeconds, double now)
+    {
+        if (options.failFetch)
+        {
+            LogLine(ELogLevel::Warning, kLogClass, "Fetch failed: the service is set to fail");
+            return { false, "the service is set to fail" };
+        }
+        if (lastFetchTime && now - *lastFetchTime < cacheSeconds)
+        {
+            LogLine(ELogLevel::Notice, kLogClass, "Fetch answered from the values fetched before");
+            hasFetched = true;
+            return { true, {} };
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(options.file, ec))
+        {
+            std::string error = "no remote configuration at " + options.file.string();
+            LogLine(ELogLevel::Warning, kLogClass, "Fetch failed: " + error);
+            return { false, error };
+        }
+        std::string error;
+        auto values = ReadValuesFile(options.file, error);
+        if (!values)
+        {
+            LogLine(ELogLevel::Error, kLogClass, "Fetch failed: " + error);
+            return { false, error };
+        }
+        LogLine(ELogLevel::Notice, kLogClass,
+            "Fetched " + std::to_string(values->size()) + " values from " + options.file.string());
+        fetched = std::move(*values);
+        hasFetched = true;
+        lastFetchTime = now;
+        return { true, {} };
+    }
+};
+
+RemoteConfigService::RemoteConfigService(RemoteConfigServiceOptions options)
+    : _state(std::make_shared<State>())
+{
+    _state->options = std::move(options);
+}
+
+RemoteConfigService::~RemoteConfigService() = default;
+
+void RemoteConfigService::Fetch(FetchCallback callback)
+{
+    Fetch(_state->options.minimumFetchInterval, std::move(callback));
+}
+
+void RemoteConfigService::Fetch(double cacheSeconds, FetchCallback callback)
+{
+    if (!std::isfinite(cacheSeconds) || cacheSeconds < 0.0)
+    {
+        cacheSeconds = 0.0;
+    }
+    // The scheduled call holds the state, so a fetch completes (and calls back) even when this
+    // service is replaced meanwhile.
+    auto state = _state;
+    // The scheduler calls a copy of the function each frame, so the count lives outside it.
+    auto framesLeft = std::make_shared<int>(std::max(1, state->options.fetchFrames));
+    Engine::Current().GetScheduler().EveryFrame(
+        [state, framesLeft, cacheSeconds, callback = std::move(callback)]() {
+            if (--*framesLeft > 0)
+            {
+                return true;
+            }
+            RemoteFetchResult result
+                = state->CompleteFetch(cacheSeconds, Engine::Current().GetTime().RealtimeSinceStartup());
+            if (callback)
+            {
+                callback(result);
+            }
+            return false;
+        });
+}
+
+void RemoteConfigService::Activate(ActivateCallback callback)
+{
+    auto state = _state;
+    Engine::Current().GetScheduler().NextFrame([state, callback = std::move(callback)]() {
+        bool changed = false;
+        if (state->hasFetched)
+        {
+            changed = state->active != state->fetched;
+            state->active = state->fetched;
+            state->hasFetched = false;
+            LogLine(ELogLevel::Notice, kLogClass, "Activated " + std::to_string(state->active.size()) + " values");
+        }
+        if (callback)
+        {
+            callback(changed);
+        }
+    });
+}
+
+void RemoteConfigService::SetDefaults(std::map<std::string, std::string, std::less<>> defaults)
+{
+    _state->defaults = std::move(defaults);
+}
+
+RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const
+{
+    if (auto it = _state->active.find(key); it != _state->active.end())
+    {
+        return { it->second, ERemoteValueSource::Remote };
+    }
+    if (auto it = _state->defaults.find(key); it != _state->defaults.end())
+    {
+        return { it->second, ERemoteValueSource::Default };
+    }
+    return { {}, ERemoteValueSource::Static };
+}
+
+void RemoteConfigService::SetFailFetch(bool fail)
+{
+    _state->options.failFetch = fail;
+}
+
+const std::filesystem::path& RemoteConfigService::File() const
+{
+    return _state->options.file;
+}
+
+std::optional<ValueMap> RemoteConfigService::ReadValuesFile(const std::filesystem::path& file, std::string& error)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec)
+    {
+        error = "cannot read " + file.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (size > kMaxFileSize)
+    {
+        error = file.string() + " is larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+    {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    if (NestingDepth(text) > kMaxDepth)
+    {
+        error = file.string() + " nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
+    // No exceptions: invalid text (numbers beyond a double included) comes back discarded.
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded())
+    {
+        error = file.string() + " is not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object())
+    {
+        error = file.string() + " does not hold a JSON object of keys and values";
+        return std::nullopt;
+    }
+    ValueMap values;
+    for (auto it = document.begin(); it != document.end(); ++it)
+    {
+        const auto& value = it.value();
+        if (value.is_null())
+        {
+            LogLine(ELogLevel::Warning, kLogClass, "The value of '" + it.key() + "' is null; the key is left out");
+            continue;
+        }
+        values[it.key()] = value.is_string()
+            ? value.get<std::string>()
+            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return values;
+}
+
+IRemoteConfigService& RemoteConfigService::Current()
+{
+    assert(Engine::HasCurrent() && "the remote-configuration service needs a running engine");
+    Engine& engine = Engine::Current();
+    InstalledService& installed = Installed();
+    if (!installed.service || installed.generation != engine.Generation())
+    {
+        RemoteConfigServiceOptions options;
+        options.file = engine.DataDir() / "remote-config.json";
+        installed.service = std::make_unique<RemoteConfigService>(std::move(options));
+        installed.generation = engine.Generation();
+    }
+    return *installed.service;
+}
+
+void RemoteConfigService::Install(std::unique_ptr<IRemoteConfigService> service)
+{
+    assert(Engine::HasCurrent() && "the remote-configuration service needs a running engine");
+    InstalledService& installed = Installed();
+    installed.service = std::move(service);
+    installed.generation = Engine::Current().Generation();
+}
+
+} // namespace Platform

@@ -1,0 +1,233 @@
+#include "platform/time/Scheduler.h"
+
+#include "platform/time/Time.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+    // Game time is a sum of frame steps: allow for the rounding of that sum.
+    constexpr double kTimeEpsilon = 1e-9;
+}
+
+ScheduleHandle Scheduler::Add(Entry entry)
+{
+    entry.id = ++_nextId;
+    ScheduleHandle handle { entry.id };
+    // Entries added while running wait in a side list so that they start next frame.
+    if (_running)
+    {
+        _added.push_back(std::move(entry));
+    }
+    else
+    {
+        _entries.push_back(std::move(entry));
+    }
+    return handle;
+}
+
+ScheduleHandle Scheduler::NextFrame(std::function<void()> call, const Object* owner)
+{
+    Entry entry;
+    entry.kind = EKind::NextFrame;
+    entry.call = std::move(call);
+    entry.hasOwner = owner != nullptr;
+    if (owner != nullptr)
+    {
+        entry.owner = owner->LifeToken();
+    }
+    return Add(std::move(entry));
+}
+
+ScheduleHandle Scheduler::Delay(double seconds, std::function<void()> call, const Object* owner, ETimeKind kind)
+{
+    Entry entry;
+    entry.kind = EKind::Delay;
+    entry.clock = kind;
+    entry.due = (kind == ETimeKind::Game ? _gameNow : _realNow) + std::max(0.0, seconds);
+    entry.call = std::move(call);
+    entry.hasOwner = owner != nullptr;
+    if (owner != nullptr)
+    {
+        entry.owner = owner->LifeToken();
+    }
+    return Add(std::move(entry));
+}
+
+ScheduleHandle Scheduler::Every(double interval, std::function<void()> call, const Object* owner, ETimeKind kind)
+{
+    Entry entry;
+    entry.kind = EKind::Every;
+    entry.clock = kind;
+    entry.interval = std::max(0.0, interval);
+    entry.due = (kind == ETimeKind::Game ? _gameNow : _realNow) + entry.interval;
+    entry.call = std::move(call);
+    entry.hasOwner = owner != nullptr;
+    if (owner != nullptr)
+    {
+        entry.owner = owner->LifeToken();
+    }
+    return Add(std::move(entry));
+}
+
+ScheduleHandle Scheduler::EveryFrame(std::function<bool()> call, const Object* owner)
+{
+    Entry entry;
+    entry.kind = EKind::EveryFrame;
+    entry.frameCall = std::move(call);
+    entry.hasOwner = owner != nullptr;
+    if (owner != nullptr)
+    {
+        entry.owner = owner->LifeToken();
+    }
+    return Add(std::move(entry));
+}
+
+void Scheduler::Cancel(ScheduleHandle& handle)
+{
+    if (!handle.IsValid())
+    {
+        return;
+    }
+    for (auto* list : { &_entries, &_added })
+    {
+        for (auto& entry : *list)
+        {
+            if (entry.id == handle.id)
+            {
+                entry.cancelled = true;
+                entry.call = nullptr;
+                entry.frameCall = nullptr;
+            }
+        }
+    }
+    handle = {};
+}
+
+bool Scheduler::IsPending(ScheduleHandle handle) const
+{
+    if (!handle.IsValid())
+    {
+        return false;
+    }
+    for (const auto* list : { &_entries, &_added })
+    {
+        for (const auto& entry : *list)
+        {
+            if (entry.id == handle.id && !entry.cancelled)
+            {
+                return !(entry.hasOwner && entry.owner.expired());
+            }
+        }
+    }
+    return false;
+}
+
+size_t Scheduler::PendingCount() const
+{
+    size_t count = 0;
+    for (const auto* list : { &_entries, &_added })
+    {
+        for (const auto& entry : *list)
+        {
+            if (!entry.cancelled && !(entry.hasOwner && entry.owner.expired()))
+            {
+                count++;
+            }
+        }
+    }
+    return count;
+}
+
+void Scheduler::Run(const Time& time)
+{
+    _gameNow = time.GameTime();
+    _realNow = time.RealtimeSinceStartup();
+    _running = true;
+    // Index loop: calls may schedule (into _added) or cancel (flag) while we walk.
+    for (size_t i = 0; i < _entries.size(); i++)
+    {
+        Entry& entry = _entries[i];
+        if (entry.cancelled)
+        {
+            continue;
+        }
+        if (entry.hasOwner && entry.owner.expired())
+        {
+            entry.cancelled = true;
+            continue;
+        }
+        const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+        switch (entry.kind)
+        {
+        case EKind::NextFrame:
+        {
+            entry.cancelled = true;
+            auto call = std::move(entry.call);
+            call();
+            break;
+        }
+        case EKind::Delay:
+            if (now + kTimeEpsilon >= entry.due)
+            {
+                entry.cancelled = true;
+                auto call = std::move(entry.call);
+                call();
+            }
+            break;
+        case EKind::Every:
+            if (now + kTimeEpsilon >= entry.due)
+            {
+                // One call per frame at most; the next period counts from the planned time, or
+                // from now when the frame was longer than a period.
+                entry.due += entry.interval;
+                if (entry.due <= now)
+                {
+                    entry.due = now + entry.interval;
+                }
+                auto call = entry.call;
+                call();
+            }
+            break;
+        case EKind::EveryFrame:
+        {
+            auto call = entry.frameCall;
+            if (!call())
+            {
+                _entries[i].cancelled = true;
+            }
+            break;
+        }
+        }
+    }
+    _running = false;
+    std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
+    for (auto& entry : _added)
+    {
+        if (!entry.cancelled)
+        {
+            _entries.push_back(std::move(entry));
+        }
+    }
+    _added.clear();
+}
+
+void Scheduler::Clear()
+{
+    for (auto& entry : _entries)
+    {
+        entry.cancelled = true;
+    }
+    for (auto& entry : _added)
+    {
+        entry.cancelled = true;
+    }
+    if (!_running)
+    {
+        _entries.clear();
+        _added.clear();
+    }
+}
+
+} // namespace Platform

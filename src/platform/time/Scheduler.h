@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class Time;
+
+/// Which clock a delayed or periodic call counts in.
+enum class ETimeKind : int
+{
+    Game = 0,
+    Real = 1,
+};
+
+/// Identifies a scheduled call. Cancelling a finished or empty handle does nothing.
+struct ScheduleHandle
+{
+    uint64_t id = 0;
+    bool IsValid() const { return id != 0; }
+    bool operator==(const ScheduleHandle&) const = default;
+};
+
+/// The routine scheduler of the main loop: next-frame, delayed, periodic and continuous calls.
+/// A call tied to an owner is dropped when the owner is destroyed. Calls scheduled while the
+/// scheduler runs are first considered in the next frame. Main thread only.
+class Scheduler final
+{
+public:
+    /// Runs `call` in the next frame.
+    ScheduleHandle NextFrame(std::function<void()> call, const Object* owner = nullptr);
+    /// Runs `call` once `seconds` have passed in the given clock (at the first frame at or after).
+    ScheduleHandle Delay(
+        double seconds, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
+    /// Runs `call` every `interval` seconds until cancelled.
+    ScheduleHandle Every(
+        double interval, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
+    /// Runs `call` every frame, starting with the next, while it answers true.
+    ScheduleHandle EveryFrame(std::function<bool()> call, const Object* owner = nullptr);
+
+    /// Cancels a pending call and empties the handle. Safe on finished and empty handles.
+    void Cancel(ScheduleHandle& handle);
+    bool IsPending(ScheduleHandle handle) const;
+    size_t PendingCount() const;
+
+    /// Called by the frame loop once per frame, after the update pass.
+    void Run(const Time& time);
+    /// Drops every pending call.
+    void Clear();
+
+private:
+    enum class EKind : int
+    {
+        NextFrame = 0,
+        Delay = 1,
+        Every = 2,
+        EveryFrame = 3,
+    };
+    struct Entry
+    {
+        uint64_t id = 0;
+        EKind kind = EKind::NextFrame;
+        ETimeKind clock = ETimeKind::Game;
+        double due = 0.0;
+        double interval = 0.0;
+        bool hasOwner = false;
+        std::weak_ptr<const void> owner;
+        std::function<void()> call;
+        std::function<bool()> frameCall;
+        bool cancelled = false;
+    };
+    ScheduleHandle Add(Entry entry);
+
+    std::vector<Entry> _entries;
+    std::vector<Entry> _added;
+    uint64_t _nextId = 0;
+    double _gameNow = 0.0;
+    double _realNow = 0.0;
+    bool _running = false;
+};
+
+} // namespace Platform
