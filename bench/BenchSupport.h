@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-
 #include <unistd.h>
 
 namespace Bench {
@@ -15,10 +14,13 @@ class QuietLog final : public Platform::ILogSink
 {
 public:
     QuietLog() { _previous = Platform::SetLogSink(this); }
+
     ~QuietLog() override { Platform::SetLogSink(_previous); }
+
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
-    void Write(Platform::ELogSeverity, std::string_view) override {}
+
+    void Write(Platform::ELogSeverity, std::string_view) override { }
 
 private:
     Platform::ILogSink* _previous = nullptr;

@@ -1,13 +1,10 @@
+#include "BenchSupport.h"
 #include "app/GameHost.h"
 #include "framework/scenes/ScenesManager.h"
 #include "framework/update/UpdateManager.h"
-
 #include "platform/core/LogSink.h"
 
-#include "BenchSupport.h"
-
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -16,6 +13,7 @@ namespace {
 struct Tick final : Framework::IUpdatable
 {
     int count = 0;
+
     void OnUpdate() override { count++; }
 };
 
@@ -35,9 +33,11 @@ void BM_UpdateDispatch(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    state.counters["ns_per_subscriber"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(n),
+    state.counters["ns_per_subscriber"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(n),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 
 using Bench::QuietLog;
@@ -62,6 +62,7 @@ void BM_HeadlessBoot(benchmark::State& state)
     }
     std::filesystem::remove_all(data);
 }
+
 BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond);
 
-}
+} // namespace

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/generators/Generator.h"
@@ -7,19 +8,14 @@
 #include "economy/generators/GeneratorsSettings.h"
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/core/LogSink.h"
 
-#include "BenchSupport.h"
-
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-
 #include <unistd.h>
 
 namespace {
@@ -35,14 +31,28 @@ class AlwaysMet final : public Framework::ICondition
     class Controller final : public Framework::IConditionController
     {
     public:
-        Platform::Sink<IConditionController&> OnProgress() override { return Platform::Sink<IConditionController&>(_event); }
-        Platform::Sink<IConditionController&> OnComplete() override { return Platform::Sink<IConditionController&>(_event); }
+        Platform::Sink<IConditionController&> OnProgress() override
+        {
+            return Platform::Sink<IConditionController&>(_event);
+        }
+
+        Platform::Sink<IConditionController&> OnComplete() override
+        {
+            return Platform::Sink<IConditionController&>(_event);
+        }
+
         double Progress() const override { return 1.0; }
+
         double CompleteValue() const override { return 1.0; }
+
         bool Check() override { return true; }
+
         bool Start() override { return true; }
-        void Stop() override {}
-        void Reset() override {}
+
+        void Stop() override { }
+
+        void Reset() override { }
+
         void Dispose() override { _event.Clear(); }
 
     private:
@@ -51,6 +61,7 @@ class AlwaysMet final : public Framework::ICondition
 
 public:
     std::unique_ptr<Framework::IConditionController> GetController() override { return std::make_unique<Controller>(); }
+
     std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
 };
 
@@ -74,6 +85,7 @@ struct Game
             host->Step();
         }
     }
+
     ~Game()
     {
         host.reset();
@@ -89,28 +101,38 @@ struct Game
         {
             const std::string name = "BenchFloor" + std::to_string(i);
             const double cost = 10.0 * std::pow(8.0, i % 20);
-            resources.AddSource(name, R"({"type": "GeneratorModel", "fields": {
+            resources.AddSource(
+                name,
+                R"({"type": "GeneratorModel", "fields": {
                 "_rateEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig",
-                    "data": {"value": )" + std::to_string(1.0 + i % 7) + R"(}},
+                    "data": {"value": )"
+                    + std::to_string(1.0 + i % 7) + R"(}},
                 "_powerEquation": {"type": "com.Orvanta.VantrelFramework.LinearEquationConfig",
                     "data": {"baseValue": 5, "levelMultiplier": 5}},
                 "_upgradeCostEquation": {"type": "com.Orvanta.VantrelFramework.GeneratorCostEquationConfig",
-                    "data": {"startingCost": )" + std::to_string(cost) + R"(, "factorMultCost": 1.1}},
+                    "data": {"startingCost": )"
+                    + std::to_string(cost) + R"(, "factorMultCost": 1.1}},
                 "_maxLevelsUpgradeEquation": {"type": "com.Orvanta.VantrelFramework.GeneratorMaxUpgradeEquationConfig",
-                    "data": {"startingCost": )" + std::to_string(cost) + R"(, "factorMultCost": 1.1}}}})");
+                    "data": {"startingCost": )"
+                    + std::to_string(cost) + R"(, "factorMultCost": 1.1}}}})");
             list += (i ? ", \"" : "\"") + name + "\"";
-            resources.Load<Economy::Generators::GeneratorModel>(name)->SetAutoCollectCondition(std::make_unique<AlwaysMet>());
+            resources.Load<Economy::Generators::GeneratorModel>(name)->SetAutoCollectCondition(
+                std::make_unique<AlwaysMet>());
         }
-        resources.AddSource("BenchTowerSettings", R"({"type": "GeneratorsSettings", "fields": {
+        resources.AddSource(
+            "BenchTowerSettings",
+            R"({"type": "GeneratorsSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_purchaseCurrency": "CoinsCurrency", "_collectCurrency": "CoinsCurrency",
             "_powerMultiplierEquation": {"type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig",
                 "data": {"keys": [10, 25, 50, 100], "values": [2, 2, 2, 3]}},
             "_lastPowerMultiplierLevel": 500, "_lastRateMultiplierLevel": 500, "_maxOfflineTime": 86400,
-            "_generators": [)" + list + "]}}");
-        resources.AddSource("BenchTower", R"({"type": "GeneratorsModule", "fields": {"_settings": "BenchTowerSettings"}})");
+            "_generators": [)"
+                + list + "]}}");
+        resources.AddSource(
+            "BenchTower", R"({"type": "GeneratorsModule", "fields": {"_settings": "BenchTowerSettings"}})");
         auto* module = resources.Load<GeneratorsModule>("BenchTower");
-        benchManager.SetItems({}, {}, {}, { module });
+        benchManager.SetItems({}, {}, {}, {module});
         benchManager.Load();
         for (int i = 0; i < 100 && !benchManager.IsLoaded(); i++)
         {
@@ -142,6 +164,7 @@ void BM_ProductionTick100Floors(benchmark::State& state)
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
 BENCHMARK(BM_ProductionTick100Floors);
 
 /// The offline income of a 30-floor tower for a period away (seconds as the argument).
@@ -160,6 +183,7 @@ void BM_OfflineIncome30Floors(benchmark::State& state)
     state.counters["us_per_call"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
 BENCHMARK(BM_OfflineIncome30Floors)->Arg(60)->Arg(3600)->Arg(86400);
 
 /// One hour of play at 60 frames a second on the game's own tower: a player who taps every
@@ -214,6 +238,7 @@ void BM_OneHourScriptedPlayer(benchmark::State& state)
     state.counters["x_real_time"] = simulatedSeconds / realSeconds;
     state.counters["levels_bought"] = levels;
 }
+
 BENCHMARK(BM_OneHourScriptedPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

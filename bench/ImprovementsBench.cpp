@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/improvements/GeneralImprovementsController.h"
@@ -5,8 +6,6 @@
 #include "economy/improvements/GeneralImprovementsSaveData.h"
 #include "framework/modules/ModulesManager.h"
 #include "platform/core/LogSink.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,15 +1,14 @@
 #include "framework/persistence/MsgPack.h"
 #include "framework/persistence/MsgPackPersistenceProvider.h"
-
 #include "platform/core/LogSink.h"
 
 #include <benchmark/benchmark.h>
-#include <msgpack.hpp>
-
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <msgpack.hpp>
 
 namespace {
 
@@ -34,7 +33,7 @@ BenchRecord MakeRecord()
     record.saveTimestamp = 3976214400.5;
     for (int i = 0; i < 1000; i++)
     {
-        record.entries.push_back({ "Floor" + std::to_string(i), 1.5e6 * i, i * 7, i % 3 == 0 });
+        record.entries.push_back({"Floor" + std::to_string(i), 1.5e6 * i, i * 7, i % 3 == 0});
     }
     return record;
 }
@@ -43,7 +42,7 @@ BenchRecord MakeRecord()
 class SilentSink final : public Platform::ILogSink
 {
 public:
-    void Write(Platform::ELogSeverity, std::string_view) override {}
+    void Write(Platform::ELogSeverity, std::string_view) override { }
 };
 
 } // namespace
@@ -59,6 +58,7 @@ struct Framework::MsgPackFormatter<BenchEntry>
         w.Int(v.level);
         w.Bool(v.unlocked);
     }
+
     static bool Read(MsgPackReader& r, BenchEntry& v)
     {
         size_t count = 0;
@@ -76,6 +76,7 @@ struct Framework::MsgPackFormatter<BenchRecord>
         w.Double(v.saveTimestamp);
         MsgPackFormatter<std::vector<BenchEntry>>::Write(w, v.entries);
     }
+
     static bool Read(MsgPackReader& r, BenchRecord& v)
     {
         size_t count = 0;
@@ -95,6 +96,7 @@ void BM_EncodeRecord(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.data());
     }
 }
+
 BENCHMARK(BM_EncodeRecord);
 
 /// The same values packed by msgpack-cxx alone, for comparison with our writer.
@@ -127,6 +129,7 @@ void BM_MsgPackCxxPack(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.data());
     }
 }
+
 BENCHMARK(BM_MsgPackCxxPack);
 
 void BM_EncodeWriteRename(benchmark::State& state)
@@ -146,6 +149,7 @@ void BM_EncodeWriteRename(benchmark::State& state)
     std::filesystem::remove_all(folder, ignored);
     Platform::SetLogSink(previous);
 }
+
 BENCHMARK(BM_EncodeWriteRename)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeRecord(benchmark::State& state)
@@ -160,6 +164,7 @@ void BM_DecodeRecord(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
+
 BENCHMARK(BM_DecodeRecord);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "app/GameHost.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorModel.h"
@@ -5,8 +6,6 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "platform/core/LogSink.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -7,21 +7,21 @@
 namespace App {
 
 namespace {
-    std::optional<double> ParseSeconds(const std::string& text)
+std::optional<double> ParseSeconds(const std::string& text)
+{
+    if (text.empty() || text.size() > 32)
     {
-        if (text.empty() || text.size() > 32)
-        {
-            return std::nullopt;
-        }
-        char* end = nullptr;
-        double value = std::strtod(text.c_str(), &end);
-        if (end == nullptr || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 1.0e9)
-        {
-            return std::nullopt;
-        }
-        return value;
+        return std::nullopt;
     }
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 1.0e9)
+    {
+        return std::nullopt;
+    }
+    return value;
 }
+} // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args)
 {

@@ -23,6 +23,7 @@ struct ParseResult
 {
     CommandLine options;
     std::string error;
+
     bool Ok() const { return error.empty(); }
 };
 

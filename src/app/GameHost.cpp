@@ -1,14 +1,12 @@
 #include "app/GameHost.h"
 
 #include "app/GameTypes.h"
-
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
-
 #include "platform/app/CrashReporter.h"
-#include "platform/services/RemoteConfigService.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/RemoteConfigService.h"
 
 #include <chrono>
 #include <system_error>
@@ -17,7 +15,7 @@
 namespace App {
 
 namespace {
-    constexpr std::string_view kLogClass = "GameHost";
+constexpr std::string_view kLogClass = "GameHost";
 }
 
 GameHost::GameHost(HostOptions options)
@@ -27,8 +25,8 @@ GameHost::GameHost(HostOptions options)
     std::filesystem::create_directories(_options.dataDir, ec);
     if (ec)
     {
-        Framework::Log::Error(kLogClass, "Cannot create the data folder " + _options.dataDir.string() + ": "
-            + ec.message());
+        Framework::Log::Error(
+            kLogClass, "Cannot create the data folder " + _options.dataDir.string() + ": " + ec.message());
     }
     Platform::EngineOptions engineOptions;
     engineOptions.assetsDir = _options.assetsDir;
@@ -92,7 +90,8 @@ bool GameHost::Boot()
     auto* build = engine.GetResources().Load<Framework::BuildSettings>("BuildSettings");
     if (build == nullptr || build->Scenes().empty())
     {
-        engine.GetApplication().Fail("the build settings asset 'BuildSettings' is missing or lists no scene (assets: "
+        engine.GetApplication().Fail(
+            "the build settings asset 'BuildSettings' is missing or lists no scene (assets: "
             + _options.assetsDir.string() + ")");
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/app/Backend.h"
-#include "platform/time/Clock.h"
 #include "platform/app/Engine.h"
+#include "platform/time/Clock.h"
 
 #include <atomic>
 #include <filesystem>
@@ -47,6 +47,7 @@ public:
     void RunFor(double seconds);
 
     Platform::Engine& GetEngine() { return *_engine; }
+
     bool IsQuitting() const;
 
     static constexpr double kHeadlessStep = 1.0 / 60.0;

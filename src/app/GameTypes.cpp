@@ -2,7 +2,6 @@
 
 #include "economy/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
-
 #include "platform/app/Engine.h"
 
 namespace App {

@@ -8,17 +8,17 @@
 #include <vector>
 
 #ifndef TIDEMOOR_DEFAULT_ASSETS_DIR
-#define TIDEMOOR_DEFAULT_ASSETS_DIR "assets"
+    #define TIDEMOOR_DEFAULT_ASSETS_DIR "assets"
 #endif
 
 namespace {
-std::atomic<bool> s_stopRequested { false };
+std::atomic<bool> s_stopRequested{false};
 
 void RequestStop(int /*signal*/)
 {
     s_stopRequested = true;
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     host.runFor = options.runFor;
     host.dataDir = options.dataDir.empty() ? App::DefaultDataDir() : options.dataDir;
     host.assetsDir = options.assetsDir.empty() ? TIDEMOOR_DEFAULT_ASSETS_DIR : options.assetsDir;
-    host.remoteConfig
-        = options.remoteConfig.empty() ? host.dataDir / "remote-config.json" : std::filesystem::path(options.remoteConfig);
+    host.remoteConfig = options.remoteConfig.empty() ? host.dataDir / "remote-config.json"
+                                                     : std::filesystem::path(options.remoteConfig);
 
     App::GameHost game(host);
     if (!game.Boot())

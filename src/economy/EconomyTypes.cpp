@@ -7,7 +7,6 @@
 #include "economy/generators/GeneratorsTypes.h"
 #include "economy/improvements/GeneralImprovementsTypes.h"
 #include "economy/prestige/PrestigeTypes.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy {

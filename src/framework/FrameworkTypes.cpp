@@ -10,7 +10,6 @@
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework {

@@ -6,8 +6,8 @@ using App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag)
 {
-    auto result = ParseCommandLine({ "--headless", "--run-for", "3600", "--data-dir", "/tmp/x", "--remote-config",
-        "/tmp/r.json" });
+    auto result =
+        ParseCommandLine({"--headless", "--run-for", "3600", "--data-dir", "/tmp/x", "--remote-config", "/tmp/r.json"});
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_TRUE(result.options.headless);
     EXPECT_EQ(result.options.runFor, 3600.0);
@@ -28,8 +28,7 @@ void PrintTo(const BadArgsCase& c, std::ostream* os)
 }
 
 class CommandLineBad : public testing::TestWithParam<BadArgsCase>
-{
-};
+{ };
 
 TEST_P(CommandLineBad, NamesTheFlag)
 {
@@ -38,11 +37,12 @@ TEST_P(CommandLineBad, NamesTheFlag)
     EXPECT_NE(result.error.find(GetParam().mentions), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineBad,
-    testing::Values(BadArgsCase { "Unknown", { "--fly" }, "--fly" },
-        BadArgsCase { "MissingValue", { "--run-for" }, "--run-for" },
-        BadArgsCase { "NotANumber", { "--run-for", "soon" }, "--run-for" },
-        BadArgsCase { "Negative", { "--run-for", "-5" }, "--run-for" },
-        BadArgsCase { "NotFinite", { "--run-for", "inf" }, "--run-for" },
-        BadArgsCase { "EmptyPath", { "--data-dir", "" }, "--data-dir" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineBad,
+    testing::Values(
+        BadArgsCase{"Unknown", {"--fly"}, "--fly"}, BadArgsCase{"MissingValue", {"--run-for"}, "--run-for"},
+        BadArgsCase{"NotANumber", {"--run-for", "soon"}, "--run-for"},
+        BadArgsCase{"Negative", {"--run-for", "-5"}, "--run-for"},
+        BadArgsCase{"NotFinite", {"--run-for", "inf"}, "--run-for"},
+        BadArgsCase{"EmptyPath", {"--data-dir", ""}, "--data-dir"}),
     [](const testing::TestParamInfo<BadArgsCase>& p) { return std::string(p.param.name); });

@@ -1,15 +1,13 @@
 #include "app/GameHost.h"
-
 #include "framework/scenes/ScenesManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Testing::CapturingLogSink;
 using Testing::TempDir;
@@ -23,7 +21,7 @@ int RunCommand(const std::string& command, std::string& output)
     {
         return -1;
     }
-    std::array<char, 4096> buffer {};
+    std::array<char, 4096> buffer{};
     output.clear();
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr)
     {
@@ -32,7 +30,7 @@ int RunCommand(const std::string& command, std::string& output)
     int status = pclose(pipe.release());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-}
+} // namespace
 
 TEST(HeadlessBoot, TheGameBootsToActiveOnTheRealAssets)
 {

@@ -17,14 +17,14 @@
 #include "framework/scenes/ScenesManager.h"
 #include "support/HeadlessGame.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -85,8 +85,8 @@ protected:
             if (frame % 3600 == 1800)
             {
                 int count = 0;
-                auto& improvements
-                    = *ModuleOf<Economy::Improvements::GeneralImprovementsModule>("GeneralImprovements").Controller();
+                auto& improvements =
+                    *ModuleOf<Economy::Improvements::GeneralImprovementsModule>("GeneralImprovements").Controller();
                 improvements.PurchaseAllAffordableImprovements(Coins().FrameCurrencyValue() * 0.25, count);
                 generalBought += count;
             }
@@ -134,7 +134,7 @@ bool Decodes(const std::filesystem::path& file)
     return !bytes.empty() && reader.Skip() && reader.Ok() && reader.Position() == bytes.size();
 }
 
-}
+} // namespace
 
 TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndReadableSaves)
 {
@@ -168,8 +168,8 @@ TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndRead
         }
     }
     EXPECT_GE(files, 5u);
-    for (const char* name : { "Economy_2.gd", "Generators_2.gd", "Prestige_2.gd", "GeneralImprovements_2.gd",
-             "SpecialImprovements_2.gd" })
+    for (const char* name :
+         {"Economy_2.gd", "Generators_2.gd", "Prestige_2.gd", "GeneralImprovements_2.gd", "SpecialImprovements_2.gd"})
     {
         EXPECT_TRUE(std::filesystem::exists(DataDir() / name)) << name;
     }

@@ -2,8 +2,6 @@
 
 #include "framework/persistence/MsgPack.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace Testing {
 
@@ -28,7 +28,7 @@ struct CorruptInput
 inline std::vector<CorruptInput> MakeCorruptInputs(const std::vector<uint8_t>& good)
 {
     std::vector<CorruptInput> cases;
-    cases.push_back({ "Empty", {}, true });
+    cases.push_back({"Empty", {}, true});
     // Bounded so that large records stay quick: every byte of the first 2 KiB, then a sample.
     std::vector<size_t> positions;
     for (size_t i = 0; i < good.size(); i++)
@@ -40,12 +40,14 @@ inline std::vector<CorruptInput> MakeCorruptInputs(const std::vector<uint8_t>& g
     }
     for (size_t at : positions)
     {
-        cases.push_back({ "TruncatedAt" + std::to_string(at),
-            std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at)), true });
+        cases.push_back(
+            {"TruncatedAt" + std::to_string(at),
+             std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at)),
+             true});
     }
     // Other types in every position: nil, true, "", an int, a lone float64 tag, an invalid UTF-8
     // byte (also a negative fixint), the never-used tag and a 15-element array.
-    const uint8_t replacements[] = { 0xc0, 0xc3, 0xa0, 0x7f, 0xcb, 0xff, 0xc1, 0x9f };
+    const uint8_t replacements[] = {0xc0, 0xc3, 0xa0, 0x7f, 0xcb, 0xff, 0xc1, 0x9f};
     for (size_t at : positions)
     {
         for (uint8_t replacement : replacements)
@@ -56,20 +58,20 @@ inline std::vector<CorruptInput> MakeCorruptInputs(const std::vector<uint8_t>& g
             }
             std::vector<uint8_t> bytes = good;
             bytes[at] = replacement;
-            cases.push_back({ "Byte" + std::to_string(at) + "Is" + std::to_string(replacement), std::move(bytes) });
+            cases.push_back({"Byte" + std::to_string(at) + "Is" + std::to_string(replacement), std::move(bytes)});
         }
     }
     // Headers that claim far more than the file holds, and numbers at their limits.
-    const std::vector<std::vector<uint8_t>> headers {
-        { 0xdd, 0xff, 0xff, 0xff, 0xff }, // array of 4 billion
-        { 0xdf, 0xff, 0xff, 0xff, 0xff }, // map of 4 billion
-        { 0xdb, 0xff, 0xff, 0xff, 0xff }, // str of 4 GiB
-        { 0xc6, 0xff, 0xff, 0xff, 0xff }, // bin of 4 GiB
-        { 0xc9, 0xff, 0xff, 0xff, 0xff, 0x01 }, // ext of 4 GiB
-        { 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff }, // uint64 max
-        { 0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0 }, // int64 min
-        { 0xcb, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0 }, // NaN
-        { 0xcb, 0x7f, 0xef, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff }, // double max
+    const std::vector<std::vector<uint8_t>> headers{
+        {0xdd, 0xff, 0xff, 0xff, 0xff},                         // array of 4 billion
+        {0xdf, 0xff, 0xff, 0xff, 0xff},                         // map of 4 billion
+        {0xdb, 0xff, 0xff, 0xff, 0xff},                         // str of 4 GiB
+        {0xc6, 0xff, 0xff, 0xff, 0xff},                         // bin of 4 GiB
+        {0xc9, 0xff, 0xff, 0xff, 0xff, 0x01},                   // ext of 4 GiB
+        {0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, // uint64 max
+        {0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0},                      // int64 min
+        {0xcb, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0},                   // NaN
+        {0xcb, 0x7f, 0xef, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, // double max
     };
     for (size_t at : positions)
     {
@@ -77,9 +79,10 @@ inline std::vector<CorruptInput> MakeCorruptInputs(const std::vector<uint8_t>& g
         {
             std::vector<uint8_t> bytes = good;
             const size_t end = std::min(bytes.size(), at + 1);
-            bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+            bytes.erase(
+                bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), headers[h].begin(), headers[h].end());
-            cases.push_back({ "Header" + std::to_string(h) + "At" + std::to_string(at), std::move(bytes) });
+            cases.push_back({"Header" + std::to_string(h) + "At" + std::to_string(at), std::move(bytes)});
         }
     }
     std::mt19937 random(20260101u);
@@ -91,10 +94,10 @@ inline std::vector<CorruptInput> MakeCorruptInputs(const std::vector<uint8_t>& g
         {
             bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
         }
-        cases.push_back({ "BitFlips" + std::to_string(i), std::move(bytes) });
+        cases.push_back({"BitFlips" + std::to_string(i), std::move(bytes)});
     }
-    cases.push_back({ "DeepNesting", std::vector<uint8_t>(100000, 0x91), false });
-    cases.push_back({ "GarbageText", { 'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e' }, false });
+    cases.push_back({"DeepNesting", std::vector<uint8_t>(100000, 0x91), false});
+    cases.push_back({"GarbageText", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}, false});
     return cases;
 }
 
@@ -107,13 +110,13 @@ void ExpectSurvivesCorruptInputs(const T& sample)
 {
     const std::vector<uint8_t> good = Framework::MsgPackEncode(sample);
     {
-        T decoded {};
+        T decoded{};
         ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(good), decoded)) << "the good record must decode";
     }
     for (const CorruptInput& input : MakeCorruptInputs(good))
     {
         SCOPED_TRACE(input.name);
-        T decoded {};
+        T decoded{};
         std::string error;
         const bool ok = Framework::MsgPackDecode(std::span<const uint8_t>(input.bytes), decoded, &error);
         if (input.mustFail)
@@ -127,8 +130,8 @@ void ExpectSurvivesCorruptInputs(const T& sample)
         }
     }
     std::vector<uint8_t> trailing = good;
-    trailing.insert(trailing.end(), { 0xc0, 0x01, 0xff, 0xdd });
-    T decoded {};
+    trailing.insert(trailing.end(), {0xc0, 0x01, 0xff, 0xdd});
+    T decoded{};
     size_t consumed = 0;
     ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(trailing), decoded, nullptr, &consumed));
     EXPECT_EQ(consumed, good.size());

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #ifndef TIDEMOOR_ASSETS_DIR
-#error "the tests need the game's assets folder"
+    #error "the tests need the game's assets folder"
 #endif
 
 namespace Testing {

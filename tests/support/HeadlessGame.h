@@ -22,6 +22,7 @@ public:
     static void Quit(App::GameHost& host);
 
     const std::filesystem::path& DataDir() const { return _data.Path(); }
+
     Platform::ManualWallClock& Wall() { return _wall; }
 
 private:

@@ -8,8 +8,7 @@ namespace Testing {
 
 CapturingLogSink::CapturingLogSink()
     : _previous(Platform::SetLogSink(this))
-{
-}
+{ }
 
 CapturingLogSink::~CapturingLogSink()
 {
@@ -28,7 +27,10 @@ std::vector<std::string> CapturingLogSink::Lines() const
     return _lines;
 }
 
-bool CapturingLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CapturingLogSink::Contains(std::string_view text) const
+{
+    return Count(text) > 0;
+}
 
 size_t CapturingLogSink::Count(std::string_view text) const
 {
@@ -52,11 +54,11 @@ void CapturingLogSink::Clear()
 
 TempDir::TempDir()
 {
-    static std::atomic<int> s_counter { 0 };
+    static std::atomic<int> s_counter{0};
     std::random_device random;
     _path = std::filesystem::temp_directory_path()
         / ("tidemoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_counter++) + "-"
-            + std::to_string(random()));
+           + std::to_string(random()));
     std::filesystem::create_directories(_path);
 }
 
@@ -67,9 +69,8 @@ TempDir::~TempDir()
 }
 
 TestEngine::TestEngine()
-    : TestEngine(Options {})
-{
-}
+    : TestEngine(Options{})
+{ }
 
 TestEngine::TestEngine(Options options)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/time/Clock.h"
 #include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/time/Clock.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +37,7 @@ class TempDir final
 public:
     TempDir();
     ~TempDir();
+
     const std::filesystem::path& Path() const { return _path; }
 
 private:
@@ -52,19 +53,24 @@ public:
         std::filesystem::path assetsDir;
         bool inlineWorker = true;
     };
+
     TestEngine();
     explicit TestEngine(Options options);
     ~TestEngine();
 
     Platform::Engine& Engine() { return *_engine; }
+
     Platform::ManualTimeSource& Time() { return _time; }
+
     Platform::ManualWallClock& Wall() { return _wall; }
+
     const std::filesystem::path& DataDir() const { return _dataDir.Path(); }
 
     /// Moves both clocks by `dt` and runs one frame.
     void Step(double dt = 1.0 / 60.0);
     /// Runs frames of `dt` until `seconds` have passed.
     void Advance(double seconds, double dt = 1.0 / 60.0);
+
     /// Runs frames until `done` holds or `maxFrames` have run; answers whether it held.
     template <typename TDone>
     bool StepUntil(TDone done, int maxFrames = 10000, double dt = 1.0 / 60.0)

@@ -10,9 +10,7 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
 #include "economy/currencies/TermsTable.h"
-
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy {

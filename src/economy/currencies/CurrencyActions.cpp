@@ -4,7 +4,6 @@
 #include "economy/currencies/CurrencyRecords.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomyPersistenceManager.h"
-
 #include "platform/io/FieldWriter.h"
 
 #include <cmath>
@@ -17,8 +16,7 @@ SetCurrencyValueAction::SetCurrencyValueAction(const SetCurrencyValueActionConfi
     , _silent(config.silent)
     , _save(config.save)
     , _saveAsync(config.saveAsync)
-{
-}
+{ }
 
 SetCurrencyValueAction::SetCurrencyValueAction(
     CurrencyController* currency, double currencyValue, bool silent, bool save, bool saveAsync)
@@ -27,8 +25,7 @@ SetCurrencyValueAction::SetCurrencyValueAction(
     , _silent(silent)
     , _save(save)
     , _saveAsync(saveAsync)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IActionController> SetCurrencyValueAction::GetController()
 {

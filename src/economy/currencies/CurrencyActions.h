@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/currencies/CurrencyBinding.h"
-
 #include "framework/blocks/IAction.h"
 
 #include <memory>
@@ -20,13 +19,18 @@ class SetCurrencyValueAction final : public Framework::IAction
 {
 public:
     explicit SetCurrencyValueAction(const SetCurrencyValueActionConfig& config);
-    SetCurrencyValueAction(CurrencyController* currency, double currencyValue, bool silent = false, bool save = false,
+    SetCurrencyValueAction(
+        CurrencyController* currency, double currencyValue, bool silent = false, bool save = false,
         bool saveAsync = false);
 
     CurrencyController* Currency() const { return _currency->Currency(); }
+
     double CurrencyValue() const { return _currencyValue; }
+
     bool Silent() const { return _silent; }
+
     bool Save() const { return _save; }
+
     bool SaveAsync() const { return _saveAsync; }
 
     std::unique_ptr<Framework::IActionController> GetController() override;
@@ -46,8 +50,8 @@ class SetCurrencyValueActionController final : public Framework::IActionControll
 public:
     explicit SetCurrencyValueActionController(SetCurrencyValueAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// False, changing nothing, while the currency or its economy module is not initialised.
     bool Execute(std::span<const double> args) override;
 
@@ -70,6 +74,7 @@ public:
     bool saveAsync = false;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;

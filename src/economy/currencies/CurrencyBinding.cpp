@@ -2,7 +2,6 @@
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy {

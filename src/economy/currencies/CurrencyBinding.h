@@ -27,12 +27,15 @@ public:
     static std::shared_ptr<CurrencyBinding> Of(CurrencyController* currency);
 
     CurrencyController* Currency() const { return _currency.Get(); }
+
     /// The module key: that of the currency's module once it is set up, else the one asked for.
     std::string ModuleKey() const;
     /// The currency key: that of the currency when present, else the one asked for.
     std::string CurrencyKey() const;
+
     /// Whether the module lookup has finished (successfully or not).
     bool IsResolved() const { return _resolved; }
+
     /// Raised once when the module lookup finishes, currency found or not.
     Platform::Sink<> OnResolved() { return Platform::Sink<>(_onResolved); }
 

@@ -4,9 +4,7 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyRecords.h"
 #include "economy/currencies/TermsTable.h"
-
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -15,59 +13,61 @@
 namespace Economy {
 
 namespace {
-    int Sign(double value)
-    {
-        return (value > 0.0) - (value < 0.0);
-    }
-
-    std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
-    {
-        if (!record.IsValid())
-        {
-            return nullptr;
-        }
-        return record.Get(context);
-    }
-
-    bool ReadCurrencyRecord(const Platform::FieldReader& data, std::string& economyModule, std::string& currency,
-        Framework::EquationConfig& valueEquation)
-    {
-        RecordFields fields(data);
-        fields("economyModule", economyModule);
-        fields("currency", currency);
-        const Platform::FieldReader equation = data.Child("valueEquation");
-        if (equation.IsValid() && !equation.IsNull())
-        {
-            if (!equation.IsObject())
-            {
-                equation.Error("the value equation should be a record with \"type\" and \"data\"");
-                return false;
-            }
-            valueEquation = Framework::EquationConfig::Read(equation);
-        }
-        return fields.Ok();
-    }
-
-    void WriteCurrencyRecord(Platform::FieldWriter& data, const std::string& economyModule, const std::string& currency,
-        const Framework::EquationConfig& valueEquation)
-    {
-        data.Write("economyModule", economyModule);
-        data.Write("currency", currency);
-        Platform::FieldWriter equation;
-        valueEquation.Write(equation);
-        data.Write("valueEquation", equation);
-    }
-
-    std::string ViewKeyOf(const CurrencyController* currency)
-    {
-        if (currency == nullptr)
-        {
-            return {};
-        }
-        const CurrencyModel* model = currency->Model();
-        return model != nullptr ? model->ViewKey() : currency->Key();
-    }
+int Sign(double value)
+{
+    return (value > 0.0) - (value < 0.0);
 }
+
+std::unique_ptr<Framework::IEquation> BuildEquation(const Framework::EquationConfig& record, std::string_view context)
+{
+    if (!record.IsValid())
+    {
+        return nullptr;
+    }
+    return record.Get(context);
+}
+
+bool ReadCurrencyRecord(
+    const Platform::FieldReader& data, std::string& economyModule, std::string& currency,
+    Framework::EquationConfig& valueEquation)
+{
+    RecordFields fields(data);
+    fields("economyModule", economyModule);
+    fields("currency", currency);
+    const Platform::FieldReader equation = data.Child("valueEquation");
+    if (equation.IsValid() && !equation.IsNull())
+    {
+        if (!equation.IsObject())
+        {
+            equation.Error("the value equation should be a record with \"type\" and \"data\"");
+            return false;
+        }
+        valueEquation = Framework::EquationConfig::Read(equation);
+    }
+    return fields.Ok();
+}
+
+void WriteCurrencyRecord(
+    Platform::FieldWriter& data, const std::string& economyModule, const std::string& currency,
+    const Framework::EquationConfig& valueEquation)
+{
+    data.Write("economyModule", economyModule);
+    data.Write("currency", currency);
+    Platform::FieldWriter equation;
+    valueEquation.Write(equation);
+    data.Write("valueEquation", equation);
+}
+
+std::string ViewKeyOf(const CurrencyController* currency)
+{
+    if (currency == nullptr)
+    {
+        return {};
+    }
+    const CurrencyModel* model = currency->Model();
+    return model != nullptr ? model->ViewKey() : currency->Key();
+}
+} // namespace
 
 // --- Shared bodies ---
 
@@ -142,24 +142,23 @@ bool CurrencyConditionControllerBase::CompleteWhen(bool reached)
 // --- Earn or spend ---
 
 ChangeCurrencyValueCondition::ChangeCurrencyValueCondition(const ChangeCurrencyValueConditionConfig& config)
-    : CurrencyConditionBase(CurrencyBinding::Resolve(config.economyModule, config.currency),
-          BuildEquation(config.valueEquation, "ChangeCurrencyValueCondition"))
-{
-}
+    : CurrencyConditionBase(
+        CurrencyBinding::Resolve(config.economyModule, config.currency),
+        BuildEquation(config.valueEquation, "ChangeCurrencyValueCondition"))
+{ }
 
 ChangeCurrencyValueCondition::ChangeCurrencyValueCondition(
     CurrencyController* currency, std::unique_ptr<Framework::IEquation> valueEquation)
     : CurrencyConditionBase(CurrencyBinding::Of(currency), std::move(valueEquation))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IConditionController> ChangeCurrencyValueCondition::GetController()
 {
     return std::make_unique<ChangeCurrencyValueConditionController>(*this, ComputeTarget(), 0.0);
 }
 
-std::unique_ptr<Framework::IConditionController> ChangeCurrencyValueCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+ChangeCurrencyValueCondition::GetController(double completeValue, double progress)
 {
     return std::make_unique<ChangeCurrencyValueConditionController>(*this, completeValue, progress);
 }
@@ -227,22 +226,21 @@ std::string ChangeCurrencyValueConditionController::MissionDescription() const
         return {};
     }
     return Framework::Log::Format(
-        TermsTable::Translate(MissionDescriptionKey()), { model->FormatCurrency(CompleteValue(), false) });
+        TermsTable::Translate(MissionDescriptionKey()), {model->FormatCurrency(CompleteValue(), false)});
 }
 
 // --- Hold a value ---
 
 CurrencyValueCondition::CurrencyValueCondition(const CurrencyValueConditionConfig& config)
-    : CurrencyConditionBase(CurrencyBinding::Resolve(config.economyModule, config.currency),
-          BuildEquation(config.valueEquation, "CurrencyValueCondition"))
-{
-}
+    : CurrencyConditionBase(
+        CurrencyBinding::Resolve(config.economyModule, config.currency),
+        BuildEquation(config.valueEquation, "CurrencyValueCondition"))
+{ }
 
 CurrencyValueCondition::CurrencyValueCondition(
     CurrencyController* currency, std::unique_ptr<Framework::IEquation> valueEquation)
     : CurrencyConditionBase(CurrencyBinding::Of(currency), std::move(valueEquation))
-{
-}
+{ }
 
 std::unique_ptr<Framework::IConditionController> CurrencyValueCondition::GetController()
 {
@@ -251,8 +249,8 @@ std::unique_ptr<Framework::IConditionController> CurrencyValueCondition::GetCont
         *this, ComputeTarget(), currency != nullptr ? currency->Value() : 0.0);
 }
 
-std::unique_ptr<Framework::IConditionController> CurrencyValueCondition::GetController(
-    double completeValue, double progress)
+std::unique_ptr<Framework::IConditionController>
+CurrencyValueCondition::GetController(double completeValue, double progress)
 {
     return std::make_unique<CurrencyValueConditionController>(*this, completeValue, progress);
 }
@@ -320,7 +318,8 @@ std::string CurrencyValueConditionController::MissionDescription() const
     {
         return {};
     }
-    return Framework::Log::Format(TermsTable::Translate(MissionDescriptionKey()), { model->FormatCurrency(_completeValue) });
+    return Framework::Log::Format(
+        TermsTable::Translate(MissionDescriptionKey()), {model->FormatCurrency(_completeValue)});
 }
 
 // --- Records ---

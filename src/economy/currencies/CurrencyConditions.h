@@ -1,11 +1,9 @@
 #pragma once
 
 #include "economy/currencies/CurrencyBinding.h"
-
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "platform/core/Event.h"
 
 #include <memory>
@@ -23,8 +21,11 @@ class CurrencyConditionBase : public Framework::ICondition
 {
 public:
     CurrencyController* Currency() const { return _currency->Currency(); }
+
     const std::shared_ptr<CurrencyBinding>& Binding() const { return _currency; }
+
     Framework::IEquation* ValueEquation() const { return _valueEquation.get(); }
+
     /// The target: the equation computed with no variables (0 without an equation).
     double ComputeTarget() const;
 
@@ -32,8 +33,7 @@ protected:
     CurrencyConditionBase(std::shared_ptr<CurrencyBinding> currency, std::unique_ptr<Framework::IEquation> equation)
         : _currency(std::move(currency))
         , _valueEquation(std::move(equation))
-    {
-    }
+    { }
 
 private:
     std::shared_ptr<CurrencyBinding> _currency;
@@ -52,11 +52,14 @@ public:
     {
         return Platform::Sink<Framework::IConditionController&>(_onProgress);
     }
+
     Platform::Sink<Framework::IConditionController&> OnComplete() override
     {
         return Platform::Sink<Framework::IConditionController&>(_onComplete);
     }
+
     double Progress() const override { return _progress; }
+
     bool Start() override;
     void Stop() override;
     void Dispose() override;
@@ -66,16 +69,20 @@ protected:
         : _base(condition)
         , _completeValue(completeValue)
         , _progress(progress)
-    {
-    }
+    { }
+
     /// A change of the currency's visible value.
     virtual void OnCurrencyChange(double delta) = 0;
+
     /// The currency arrived after `Start`.
-    virtual void OnCurrencyArrived() {}
+    virtual void OnCurrencyArrived() { }
+
     /// Marks the condition met when the progress has reached the target, raising `OnComplete`
     /// once; answers whether it is met.
     bool CompleteWhen(bool reached);
+
     void RaiseProgress() { _onProgress.Raise(*this); }
+
     void Listen(CurrencyController& currency);
 
     CurrencyConditionBase& _base;
@@ -143,6 +150,7 @@ public:
     CurrencyValueConditionController(CurrencyValueCondition& condition, double target, double progress);
 
     double CompleteValue() const override { return _completeValue; }
+
     bool Check() override;
     void Reset() override;
     /// "Mission_" + view key + "Value_Description".
@@ -161,14 +169,15 @@ private:
 class ChangeCurrencyValueConditionConfig final : public Framework::IConditionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.Economy.ChangeCurrencyValueConditionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.Economy.ChangeCurrencyValueConditionConfig";
 
     std::string economyModule;
     std::string currency;
     Framework::EquationConfig valueEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::ICondition> Get() const override;
@@ -185,6 +194,7 @@ public:
     Framework::EquationConfig valueEquation;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::ICondition> Get() const override;

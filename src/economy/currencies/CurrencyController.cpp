@@ -3,9 +3,7 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySaveData.h"
-
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <cmath>
@@ -47,8 +45,8 @@ void CurrencyController::Setup(EconomyModule& context, const CurrencyData& curre
 {
     if (!std::isfinite(currencyData.Ammount()))
     {
-        Framework::Log::Warn("CurrencyController", "The saved amount of {0} is not a number; it starts from its starting value",
-            Key());
+        Framework::Log::Warn(
+            "CurrencyController", "The saved amount of {0} is not a number; it starts from its starting value", Key());
         Setup(context);
         return;
     }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "framework/update/UpdateManager.h"
-
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/DataAsset.h"
 
 #include <string>
 
@@ -27,11 +26,15 @@ public:
     /// The currency key: the model's asset name (the currency's own asset name when it has no
     /// model). Hides the asset name on purpose: every feature finds a currency by this key.
     const std::string& Key() const;
+
     CurrencyModel* Model() const { return _model.Get(); }
+
     /// The owning economy module, once set up.
     EconomyModule* Context() const { return _context.Get(); }
+
     /// The visible value: what readers and listeners see.
     double Value() const { return _value; }
+
     /// The working value: every change of this frame included.
     double FrameCurrencyValue() const { return _frameCurrencyValue; }
 
@@ -53,8 +56,10 @@ public:
     /// Working value := value, whatever its sign (a value that is not a finite number is refused
     /// with a warning).
     void Set(double value);
+
     /// Whether the working value covers `amount`.
     bool CanAfford(double amount) const { return _frameCurrencyValue >= amount; }
+
     /// Publishes the working value now, raising `OnChange` when the visible value changes.
     void Sync();
     /// Publishes the working value now without an event.

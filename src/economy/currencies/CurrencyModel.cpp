@@ -2,9 +2,7 @@
 
 #include "economy/currencies/CurrencyView.h"
 #include "economy/currencies/TermsTable.h"
-
 #include "framework/formatting/BigNumbersHelper.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <algorithm>
@@ -15,45 +13,47 @@
 namespace Economy {
 
 namespace {
-    float Channel(float value)
+float Channel(float value)
+{
+    if (!std::isfinite(value))
     {
-        if (!std::isfinite(value))
-        {
-            return 0.0f;
-        }
-        return std::clamp(value, 0.0f, 1.0f);
+        return 0.0f;
     }
-
-    void ReadColor(const Platform::FieldReader& fields, std::string_view key, Color& out)
-    {
-        if (!fields.Has(key))
-        {
-            return;
-        }
-        std::vector<float> values;
-        if (!fields.Read(key, values))
-        {
-            return;
-        }
-        if (values.size() != 3 && values.size() != 4)
-        {
-            fields.Child(key).Error("a colour should be [r, g, b] or [r, g, b, a]");
-            return;
-        }
-        out.r = Channel(values[0]);
-        out.g = Channel(values[1]);
-        out.b = Channel(values[2]);
-        out.a = values.size() == 4 ? Channel(values[3]) : 1.0f;
-    }
-
-    std::string HexColor(const Color& color)
-    {
-        auto byte = [](float channel) { return static_cast<unsigned>(std::lround(Channel(channel) * 255.0f)); };
-        char text[8];
-        std::snprintf(text, sizeof(text), "%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b));
-        return text;
-    }
+    return std::clamp(value, 0.0f, 1.0f);
 }
+
+void ReadColor(const Platform::FieldReader& fields, std::string_view key, Color& out)
+{
+    if (!fields.Has(key))
+    {
+        return;
+    }
+    std::vector<float> values;
+    if (!fields.Read(key, values))
+    {
+        return;
+    }
+    if (values.size() != 3 && values.size() != 4)
+    {
+        fields.Child(key).Error("a colour should be [r, g, b] or [r, g, b, a]");
+        return;
+    }
+    out.r = Channel(values[0]);
+    out.g = Channel(values[1]);
+    out.b = Channel(values[2]);
+    out.a = values.size() == 4 ? Channel(values[3]) : 1.0f;
+}
+
+std::string HexColor(const Color& color)
+{
+    auto byte = [](float channel) {
+        return static_cast<unsigned>(std::lround(Channel(channel) * 255.0f));
+    };
+    char text[8];
+    std::snprintf(text, sizeof(text), "%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b));
+    return text;
+}
+} // namespace
 
 std::string CurrencyModel::Name() const
 {
@@ -85,7 +85,8 @@ std::string CurrencyModel::FormatCurrencyWithColor(double value, std::string_vie
     return FormatCurrencyWithColor(value, _showDecimals, valueHexColor);
 }
 
-std::string CurrencyModel::FormatCurrencyWithColor(double value, bool showDecimals, std::string_view valueHexColor) const
+std::string
+CurrencyModel::FormatCurrencyWithColor(double value, bool showDecimals, std::string_view valueHexColor) const
 {
     return _currencyPrefix
         + Framework::BigNumbersHelper::FormatWithSuffix(value, showDecimals, _suffixColorString, valueHexColor);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Object.h"
+#include "platform/scene/DataAsset.h"
 
 #include <string>
 #include <string_view>
@@ -37,24 +37,37 @@ class CurrencyModel : public Platform::DataAsset
 public:
     /// The key used for terms and sprite addresses: `_viewKey` when overridden, else the key.
     const std::string& ViewKey() const { return _overrideViewKey ? _viewKey : Key(); }
+
     /// The translated name, from the term ViewKey + "_Name".
     std::string Name() const;
 
     double StartingValue() const { return _startingValue; }
+
     CurrencyTypes CurrencyType() const { return _currencyType; }
+
     bool PrefixIsIcon() const { return _prefixIsIcon; }
+
     const std::string& CurrencyPrefix() const { return _currencyPrefix; }
+
     const std::string& CurrencyPrefixWithTint() const { return _currencyPrefixWithTint; }
+
     const Color& LightColor() const { return _lightColor; }
+
     const Color& DarkColor() const { return _darkColor; }
+
     /// Six upper-case hexadecimal digits RRGGBB, without "#" and alpha.
     std::string LightColorString() const;
     std::string DarkColorString() const;
+
     const std::string& GameplayMaterial() const { return _gameplayMaterial; }
+
     const std::string& SuffixColorString() const { return _suffixColorString; }
+
     bool ShowDecimals() const { return _showDecimals; }
+
     /// Address of the small icon sprite.
     const std::string& Icon() const { return _icon; }
+
     /// Address of the large icon sprite: ViewKey + "Icon_Large".
     std::string LargeIconAddress() const { return ViewKey() + "Icon_Large"; }
 
@@ -72,6 +85,7 @@ public:
 
     /// The HUD display of this currency, when one is set up (null otherwise).
     CurrencyView* View() const { return _view.Get(); }
+
     /// Stores the HUD display; the display does it itself when it is set up.
     void Setup(CurrencyView* view);
 
@@ -79,17 +93,21 @@ public:
 
     /// For models made in code (tests, generated assets).
     void SetStartingValue(double value) { _startingValue = value; }
+
     void SetViewKey(bool overrideViewKey, std::string viewKey)
     {
         _overrideViewKey = overrideViewKey;
         _viewKey = std::move(viewKey);
     }
+
     void SetPrefix(std::string prefix, bool prefixIsIcon = false)
     {
         _currencyPrefix = std::move(prefix);
         _prefixIsIcon = prefixIsIcon;
     }
+
     void SetShowDecimals(bool showDecimals) { _showDecimals = showDecimals; }
+
     void SetColors(Color light, Color dark)
     {
         _lightColor = light;
@@ -103,8 +121,8 @@ private:
     CurrencyTypes _currencyType = CurrencyTypes::HARD;
     std::string _currencyPrefix;
     std::string _currencyPrefixWithTint;
-    Color _lightColor { 1.0f, 1.0f, 1.0f, 1.0f };
-    Color _darkColor { 0.0f, 0.0f, 0.0f, 1.0f };
+    Color _lightColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color _darkColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::string _icon;
     std::string _gameplayMaterial;
     std::string _suffixColorString;

@@ -2,9 +2,7 @@
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyRecords.h"
-
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -15,17 +13,15 @@ namespace Economy {
 
 CurrencyPrice::CurrencyPrice(const CurrencyPriceConfig& config)
     : _currency(CurrencyBinding::Resolve(
-          config.economyModule.empty() ? std::string(CurrencyBinding::kDefaultModuleKey) : config.economyModule,
-          config.currency))
+        config.economyModule.empty() ? std::string(CurrencyBinding::kDefaultModuleKey) : config.economyModule,
+        config.currency))
     , _baseAmmount(config.baseAmount)
-{
-}
+{ }
 
 CurrencyPrice::CurrencyPrice(CurrencyController* currency, float baseAmount)
     : _currency(CurrencyBinding::Of(currency))
     , _baseAmmount(std::isfinite(baseAmount) ? baseAmount : 0.0f)
-{
-}
+{ }
 
 float CurrencyPrice::Ammount() const
 {
@@ -51,13 +47,20 @@ bool CurrencyPrice::Pay()
         CurrencyController* currency = Currency();
         if (currency == nullptr)
         {
-            Framework::Log::Warn("CurrencyPrice", "Refused a payment of {0} in {1}: the currency is not available", amount,
+            Framework::Log::Warn(
+                "CurrencyPrice",
+                "Refused a payment of {0} in {1}: the currency is not available",
+                amount,
                 _currency->CurrencyKey());
             return false;
         }
         if (!currency->CanAfford(amount))
         {
-            Framework::Log::Warn("CurrencyPrice", "Refused a payment of {0} {1}: only {2} left", amount, currency->Key(),
+            Framework::Log::Warn(
+                "CurrencyPrice",
+                "Refused a payment of {0} {1}: only {2} left",
+                amount,
+                currency->Key(),
                 currency->FrameCurrencyValue());
             return false;
         }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "economy/currencies/CurrencyBinding.h"
-
 #include "framework/blocks/IPrice.h"
-
 #include "platform/core/Event.h"
 
 #include <memory>
@@ -24,10 +22,14 @@ public:
     CurrencyPrice(CurrencyController* currency, float baseAmount);
 
     CurrencyController* Currency() const { return _currency->Currency(); }
+
     float BaseAmount() const { return _baseAmmount; }
+
     /// The base amount less the discount.
     float Ammount() const;
+
     bool IsFree() const { return Ammount() <= 0.0f; }
+
     /// Whether the currency's working value covers the price, so that a second payment in the
     /// same frame sees the first one. A free price can always be paid.
     bool CanPay() const;
@@ -60,6 +62,7 @@ public:
     std::string currency;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IPrice> Get() const override;

@@ -4,9 +4,7 @@
 #include "economy/currencies/CurrencyRecords.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomyPersistenceManager.h"
-
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldWriter.h"
 
 #include <cmath>
@@ -15,20 +13,17 @@ namespace Economy {
 
 CurrencyReward::CurrencyReward()
     : _currency(CurrencyBinding::Of(nullptr))
-{
-}
+{ }
 
 CurrencyReward::CurrencyReward(const CurrencyRewardConfig& config)
     : _currency(CurrencyBinding::Resolve(config.economyModule, config.currency))
     , _currencyValue(config.currencyValue)
-{
-}
+{ }
 
 CurrencyReward::CurrencyReward(CurrencyController* currency, double currencyValue)
     : _currency(CurrencyBinding::Of(currency))
     , _currencyValue(std::isfinite(currencyValue) ? currencyValue : 0.0)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IRewardController> CurrencyReward::GetController()
 {
@@ -46,8 +41,7 @@ std::unique_ptr<Framework::IRewardConfig> CurrencyReward::GetConfig() const
 
 CurrencyRewardController::CurrencyRewardController(CurrencyReward& reward)
     : _reward(reward)
-{
-}
+{ }
 
 double CurrencyRewardController::CurrencyValue() const
 {
@@ -59,7 +53,9 @@ void CurrencyRewardController::Take()
     CurrencyController* currency = Currency();
     if (currency == nullptr)
     {
-        Framework::Log::Warn("CurrencyRewardController", "A reward of {0} was not granted: its currency is not available",
+        Framework::Log::Warn(
+            "CurrencyRewardController",
+            "A reward of {0} was not granted: its currency is not available",
             CurrencyValue());
         return;
     }

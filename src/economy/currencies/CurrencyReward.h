@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/currencies/CurrencyBinding.h"
-
 #include "framework/blocks/IReward.h"
 
 #include <memory>
@@ -23,6 +22,7 @@ public:
     CurrencyReward(CurrencyController* currency, double currencyValue);
 
     CurrencyController* Currency() const { return _currency->Currency(); }
+
     double CurrencyValue() const { return _currencyValue; }
 
     std::unique_ptr<Framework::IRewardController> GetController() override;
@@ -40,11 +40,14 @@ public:
     explicit CurrencyRewardController(CurrencyReward& reward);
 
     CurrencyReward& Reward() const { return _reward; }
+
     CurrencyController* Currency() const { return _reward.Currency(); }
+
     /// The amount the next take grants: the reward's amount times the multiplier.
     double CurrencyValue() const;
 
     bool CanBeMultiplied() const override { return true; }
+
     /// Adds the amount to the currency and asks the economy for a debounced save.
     void Take() override;
     /// Keeps the multiplier, then takes.
@@ -66,6 +69,7 @@ public:
     double currencyValue = 0.0;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IReward> Get() const override;

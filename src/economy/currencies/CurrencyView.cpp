@@ -2,7 +2,6 @@
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <algorithm>

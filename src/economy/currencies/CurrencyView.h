@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace Economy {
 
@@ -15,10 +15,13 @@ class CurrencyView : public Platform::Component
 {
 public:
     CurrencyController* Currency() const { return _currency.Get(); }
+
     /// The amount on display.
     double ShownValue() const { return _shownValue; }
+
     /// Whether the shown amount covers `amount`.
     bool CanSpend(double amount) const { return _shownValue >= amount; }
+
     /// Lowers the shown amount ahead of the currency (coins leaving the display).
     void Lower(double amount);
     /// Binds the display to a currency and registers it with the currency's model.

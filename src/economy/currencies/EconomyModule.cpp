@@ -4,9 +4,7 @@
 #include "economy/currencies/EconomyPersistenceManager.h"
 #include "economy/currencies/EconomySaveData.h"
 #include "economy/currencies/EconomySettings.h"
-
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 

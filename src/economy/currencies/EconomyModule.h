@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -23,8 +22,10 @@ public:
     ~EconomyModule() override;
 
     EconomySettings* Settings() const { return _settings.Get(); }
+
     /// The save-file manager; exists from set-up until stop.
     EconomyPersistenceManager* Persistence() const { return _persistence.get(); }
+
     /// The currency of that key in the settings; null when none.
     CurrencyController* GetCurrency(std::string_view key) const;
 

@@ -3,15 +3,13 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy {
 
 EconomyPersistenceManager::EconomyPersistenceManager(EconomyModule& context, Framework::PersistenceSettings& settings)
     : Base(context, settings)
-{
-}
+{ }
 
 EconomyPersistenceManager::~EconomyPersistenceManager()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/currencies/EconomySaveData.h"
-
 #include "framework/persistence/PersistenceManager.h"
 
 #include <functional>

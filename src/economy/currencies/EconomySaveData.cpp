@@ -9,8 +9,7 @@ namespace Economy {
 CurrencyData::CurrencyData(const CurrencyController& currency)
     : _key(currency.Key())
     , _ammount(currency.Value())
-{
-}
+{ }
 
 void EconomySaveData::Fill(EconomyModule& context)
 {
@@ -88,7 +87,7 @@ void MsgPackFormatter<Economy::CurrencyData>::Write(MsgPackWriter& writer, const
 
 bool MsgPackFormatter<Economy::CurrencyData>::Read(MsgPackReader& reader, Economy::CurrencyData& value)
 {
-    value = Economy::CurrencyData {};
+    value = Economy::CurrencyData{};
     size_t count = 0;
     if (!BeginRecord(reader, 0, count))
     {
@@ -125,7 +124,7 @@ void MsgPackFormatter<Economy::EconomySaveData>::Write(MsgPackWriter& writer, co
 
 bool MsgPackFormatter<Economy::EconomySaveData>::Read(MsgPackReader& reader, Economy::EconomySaveData& value)
 {
-    value = Economy::EconomySaveData {};
+    value = Economy::EconomySaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -18,15 +18,17 @@ public:
     CurrencyData() = default;
     /// The currency's key and visible value.
     explicit CurrencyData(const CurrencyController& currency);
+
     CurrencyData(std::optional<std::string> key, double ammount)
         : _key(std::move(key))
         , _ammount(ammount)
-    {
-    }
+    { }
 
     /// Absent in an entry written without a key.
     const std::optional<std::string>& Key() const { return _key; }
+
     double Ammount() const { return _ammount; }
+
     void SetAmmount(double ammount) { _ammount = ammount; }
 
     bool operator==(const CurrencyData&) const = default;
@@ -45,6 +47,7 @@ public:
     using CurrencyList = std::vector<std::optional<CurrencyData>>;
 
     const std::optional<CurrencyList>& Currencies() const { return _currencies; }
+
     void SetCurrencies(std::optional<CurrencyList> currencies) { _currencies = std::move(currencies); }
 
     /// Takes the visible values of the module's currencies: updates the entry of each known key

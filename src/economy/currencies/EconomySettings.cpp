@@ -1,7 +1,6 @@
 #include "economy/currencies/EconomySettings.h"
 
 #include "economy/currencies/CurrencyController.h"
-
 #include "platform/io/FieldReader.h"
 
 namespace Economy {

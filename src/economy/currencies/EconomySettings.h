@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/persistence/PersistenceSettings.h"
-
 #include "platform/core/Object.h"
 
 #include <string_view>

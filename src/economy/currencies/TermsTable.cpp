@@ -1,7 +1,6 @@
 #include "economy/currencies/TermsTable.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 

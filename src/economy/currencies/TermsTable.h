@@ -17,6 +17,7 @@ public:
 
     /// The text of a term; the term itself when the table has none.
     std::string Get(std::string_view term) const;
+
     bool Has(std::string_view term) const { return _terms.find(term) != _terms.end(); }
 
     /// The text of a term in the economy's table; the term itself when the table or the term is

@@ -2,9 +2,8 @@
 
 #include "economy/expansions/IExpansionComponent.h"
 #include "framework/log/Log.h"
-
-#include "platform/scene/Component.h"
 #include "platform/io/FieldReader.h"
+#include "platform/scene/Component.h"
 
 #include <cmath>
 #include <limits>
@@ -13,17 +12,17 @@
 namespace Economy::Expansions {
 
 namespace {
-    constexpr std::string_view kLogClass = "Expansion";
+constexpr std::string_view kLogClass = "Expansion";
 }
 
-Expansion::Expansion(double levelRequired, double currencyReward, double generatorPowerMultiplicator,
+Expansion::Expansion(
+    double levelRequired, double currencyReward, double generatorPowerMultiplicator,
     std::vector<Platform::Ref<Platform::GameObject>> visibleComponents)
     : _levelRequired(levelRequired)
     , _currencyReward(currencyReward)
     , _generatorPowerMultiplicator(generatorPowerMultiplicator)
     , _visibleComponents(std::move(visibleComponents))
-{
-}
+{ }
 
 bool Expansion::IsVisible(const IExpansionComponent& component) const
 {
@@ -60,7 +59,8 @@ void Expansion::Deserialize(const Platform::FieldReader& fields)
     fields.Read("_generatorPowerMultiplicator", _generatorPowerMultiplicator);
     if (!std::isfinite(_generatorPowerMultiplicator) || _generatorPowerMultiplicator <= 0.0)
     {
-        fields.Error("an expansion's income factor of " + std::to_string(_generatorPowerMultiplicator)
+        fields.Error(
+            "an expansion's income factor of " + std::to_string(_generatorPowerMultiplicator)
             + " is not usable; it is 1");
         _generatorPowerMultiplicator = 1.0;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
 
 #include <vector>
 
@@ -22,14 +22,19 @@ class Expansion final
 {
 public:
     double LevelRequired() const { return _levelRequired; }
+
     double CurrencyReward() const { return _currencyReward; }
+
     double GeneratorPowerMultiplicator() const { return _generatorPowerMultiplicator; }
+
     /// Position in its controller's list; -1 until set up.
     int Index() const { return _index; }
+
     void Setup(int index) { _index = index; }
 
     /// Whether the component sits on one of the objects shown in this expansion.
     bool IsVisible(const IExpansionComponent& component) const;
+
     const std::vector<Platform::Ref<Platform::GameObject>>& VisibleObjects() const { return _visibleComponents; }
 
     /// Reads one expansion. Unusable numbers are logged and replaced: a required level that is
@@ -39,7 +44,8 @@ public:
     void Deserialize(const Platform::FieldReader& fields);
 
     /// For expansions made in code (tests, tools).
-    Expansion(double levelRequired, double currencyReward, double generatorPowerMultiplicator,
+    Expansion(
+        double levelRequired, double currencyReward, double generatorPowerMultiplicator,
         std::vector<Platform::Ref<Platform::GameObject>> visibleComponents = {});
     Expansion() = default;
 

@@ -17,7 +17,10 @@ float ExpansionComponent::EaseInOut(float t)
     return 1.0f - u * u / 2.0f;
 }
 
-void ExpansionComponent::SetVisible(bool visible) { GetGameObject().SetActive(visible); }
+void ExpansionComponent::SetVisible(bool visible)
+{
+    GetGameObject().SetActive(visible);
+}
 
 void ExpansionComponent::PrepareExpand()
 {

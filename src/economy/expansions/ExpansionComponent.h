@@ -1,9 +1,8 @@
 #pragma once
 
 #include "economy/expansions/IExpansionComponent.h"
-#include "toolkit/behaviours/Behaviours.h"
-
 #include "platform/time/Scheduler.h"
+#include "toolkit/behaviours/Behaviours.h"
 
 namespace Economy::Expansions {
 
@@ -26,7 +25,9 @@ public:
     void Expand() override;
 
     float FlashAmount() const { return _flashAmount; }
+
     bool IsReadyToExpand() const { return _readyToExpand; }
+
     bool IsExpanding() const { return _expanding; }
 
     /// The in-out quadratic ease of the flash: 0 at 0, 1 at 1, half way at 0.5.

@@ -9,7 +9,6 @@
 #include "economy/expansions/SpecialImprovementsModule.h"
 #include "economy/expansions/SpecialImprovementsSettings.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy::Expansions {

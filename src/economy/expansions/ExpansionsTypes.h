@@ -10,4 +10,4 @@ namespace Economy::Expansions {
 /// special improvements (module, settings, model, terms and the price-lowering action's record).
 void RegisterExpansionsTypes(Platform::Engine& engine);
 
-}
+} // namespace Economy::Expansions

@@ -10,7 +10,6 @@
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -20,46 +19,51 @@
 namespace Economy::Expansions {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorExpansionsController";
+constexpr std::string_view kLogClass = "GeneratorExpansionsController";
 
-    Platform::Event<GeneratorExpansionsController&>& CanClaimRewardChangeEvent()
-    {
-        static Platform::Event<GeneratorExpansionsController&> event;
-        return event;
-    }
-    Platform::Event<bool>& CanClaimSomeRewardChangeEvent()
-    {
-        static Platform::Event<bool> event;
-        return event;
-    }
-    Platform::Event<GeneratorExpansionsController&, const Expansion&>& ClaimRewardEvent()
-    {
-        static Platform::Event<GeneratorExpansionsController&, const Expansion&> event;
-        return event;
-    }
+Platform::Event<GeneratorExpansionsController&>& CanClaimRewardChangeEvent()
+{
+    static Platform::Event<GeneratorExpansionsController&> event;
+    return event;
+}
 
-    void CollectExpansionComponents(
-        const Platform::GameObject& object, std::vector<Platform::Ref<Platform::Component>>& out)
+Platform::Event<bool>& CanClaimSomeRewardChangeEvent()
+{
+    static Platform::Event<bool> event;
+    return event;
+}
+
+Platform::Event<GeneratorExpansionsController&, const Expansion&>& ClaimRewardEvent()
+{
+    static Platform::Event<GeneratorExpansionsController&, const Expansion&> event;
+    return event;
+}
+
+void CollectExpansionComponents(
+    const Platform::GameObject& object, std::vector<Platform::Ref<Platform::Component>>& out)
+{
+    for (const auto& component : object.Components())
     {
-        for (const auto& component : object.Components())
+        if (component->IsAlive() && dynamic_cast<IExpansionComponent*>(component.get()) != nullptr)
         {
-            if (component->IsAlive() && dynamic_cast<IExpansionComponent*>(component.get()) != nullptr)
-            {
-                out.emplace_back(component.get());
-            }
+            out.emplace_back(component.get());
         }
-        for (const Platform::Transform* child : object.GetTransform().Children())
-        {
-            CollectExpansionComponents(child->GetGameObject(), out);
-        }
+    }
+    for (const Platform::Transform* child : object.GetTransform().Children())
+    {
+        CollectExpansionComponents(child->GetGameObject(), out);
     }
 }
+} // namespace
 
 int GeneratorExpansionsController::s_canClaimSomeRewardCount = 0;
 
 GeneratorExpansionsController::GeneratorExpansionsController() = default;
 
-GeneratorExpansionsController::~GeneratorExpansionsController() { ReleaseClaimCount(); }
+GeneratorExpansionsController::~GeneratorExpansionsController()
+{
+    ReleaseClaimCount();
+}
 
 Platform::Sink<GeneratorExpansionsController&> GeneratorExpansionsController::OnCanClaimRewardChange()
 {
@@ -106,8 +110,7 @@ void GeneratorExpansionsController::Setup(GeneratorsExpansionsModule& module, Ge
 {
     _context = &module;
     _generator = &generator;
-    _generatorLife
-        = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool> {};
+    _generatorLife = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool>{};
     _expansionsComponents.clear();
     CollectExpansionComponents(GetGameObject(), _expansionsComponents);
 
@@ -122,8 +125,8 @@ void GeneratorExpansionsController::Setup(GeneratorsExpansionsModule& module, Ge
     }
 
     GeneratorsExpansionsPersistenceManager* persistence = module.Persistence();
-    const GeneratorExpansionData* entry
-        = persistence != nullptr ? persistence->Data().EntryAt(generator.Index()) : nullptr;
+    const GeneratorExpansionData* entry =
+        persistence != nullptr ? persistence->Data().EntryAt(generator.Index()) : nullptr;
     if (entry == nullptr)
     {
         return;
@@ -134,15 +137,23 @@ void GeneratorExpansionsController::Setup(GeneratorsExpansionsModule& module, Ge
     if (current < -1 || current >= count)
     {
         const int clamped = std::clamp(current, -1, count - 1);
-        Framework::Log::Warn(kLogClass, "{0}: the saved expansion {1} does not exist; expansion {2} is kept",
-            generator.Model().Key(), current, clamped);
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the saved expansion {1} does not exist; expansion {2} is kept",
+            generator.Model().Key(),
+            current,
+            clamped);
         current = clamped;
     }
     if (reward < 0 || reward > count)
     {
         const int clamped = std::clamp(reward, 0, count);
-        Framework::Log::Warn(kLogClass, "{0}: the saved reward index {1} does not exist; {2} is kept",
-            generator.Model().Key(), reward, clamped);
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the saved reward index {1} does not exist; {2} is kept",
+            generator.Model().Key(),
+            reward,
+            clamped);
         reward = clamped;
     }
     _currentExpansionIndex = current;
@@ -188,7 +199,7 @@ void GeneratorExpansionsController::OnLevelChange()
     const int before = _allowedExpansionIndex;
     const int count = static_cast<int>(_expansions.size());
     while (_allowedExpansionIndex + 1 < count
-        && _expansions[static_cast<size_t>(_allowedExpansionIndex + 1)].LevelRequired() <= level)
+           && _expansions[static_cast<size_t>(_allowedExpansionIndex + 1)].LevelRequired() <= level)
     {
         _allowedExpansionIndex++;
     }
@@ -226,8 +237,11 @@ void GeneratorExpansionsController::Expand()
     if (_currentExpansionIndex + 1 >= static_cast<int>(_expansions.size()))
     {
         const Generators::Generator* generator = Generator();
-        Framework::Log::Warn(kLogClass, "{0} has no expansion after {1}; nothing to expand",
-            generator != nullptr ? generator->Model().Key() : Name(), _currentExpansionIndex);
+        Framework::Log::Warn(
+            kLogClass,
+            "{0} has no expansion after {1}; nothing to expand",
+            generator != nullptr ? generator->Model().Key() : Name(),
+            _currentExpansionIndex);
         return;
     }
     SetCurrentExpansionIndex(_currentExpansionIndex + 1);
@@ -349,7 +363,8 @@ void GeneratorExpansionsController::RecomputeCanClaimReward()
 {
     const Generators::Generator* generator = Generator();
     const Expansion* current = CurrentExpansion();
-    SetCanClaimReward(current != nullptr && generator != nullptr
+    SetCanClaimReward(
+        current != nullptr && generator != nullptr
         && current->LevelRequired() <= static_cast<double>(generator->Level())
         && _currentExpansionIndex >= _currentRewardIndex);
 }
@@ -423,7 +438,10 @@ bool GeneratorExpansionsController::IsVisibleNow(const IExpansionComponent& comp
     return current != nullptr && current->IsVisible(component);
 }
 
-void GeneratorExpansionsController::OnDestroy() { ReleaseClaimCount(); }
+void GeneratorExpansionsController::OnDestroy()
+{
+    ReleaseClaimCount();
+}
 
 void GeneratorExpansionsController::ReleaseClaimCount()
 {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "economy/expansions/Expansion.h"
-#include "toolkit/behaviours/Behaviours.h"
-
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "toolkit/behaviours/Behaviours.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,16 +56,25 @@ public:
     double ClaimReward();
 
     GeneratorsExpansionsModule* Context() const { return _context.Get(); }
+
     /// The floor; null before set-up and once the tower it belongs to is gone.
     Generators::Generator* Generator() const;
+
     const std::vector<Expansion>& Expansions() const { return _expansions; }
+
     /// Every expansion component collected at set-up that still exists.
     std::vector<IExpansionComponent*> ExpansionsComponents() const;
+
     bool CanExpand() const { return _currentExpansionIndex < _allowedExpansionIndex; }
+
     bool CanClaimReward() const { return _canClaimReward; }
+
     int AllowedExpansionIndex() const { return _allowedExpansionIndex; }
+
     int CurrentExpansionIndex() const { return _currentExpansionIndex; }
+
     int CurrentRewardIndex() const { return _currentRewardIndex; }
+
     /// The expansion reached; null while the floor was never opened.
     const Expansion* CurrentExpansion() const;
     /// Product of the factors of expansions 0 to the current one (1 while never opened).
@@ -74,12 +82,15 @@ public:
 
     /// True when a further expansion becomes allowed, false when the last allowed one was taken.
     Platform::Sink<bool> OnCanExpandChange() { return Platform::Sink<bool>(_onCanExpandChange); }
+
     /// After a reward was claimed.
     Platform::Sink<> OnCurrentRewardChange() { return Platform::Sink<>(_onCurrentRewardChange); }
 
     /// Whether some floor has a reward to claim.
     static bool CanClaimSomeReward() { return s_canClaimSomeRewardCount > 0; }
+
     static int CanClaimSomeRewardCount() { return s_canClaimSomeRewardCount; }
+
     /// A floor's `CanClaimReward` changed.
     static Platform::Sink<GeneratorExpansionsController&> OnCanClaimRewardChange();
     /// The number of floors with a reward went from 0 to 1 (true) or from 1 to 0 (false).

@@ -9,20 +9,19 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
 namespace Economy::Expansions {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorsExpansionsModule";
+constexpr std::string_view kLogClass = "GeneratorsExpansionsModule";
 
-    const Generators::GeneratorsController* Tower(const Generators::GeneratorsModule* generators)
-    {
-        return generators != nullptr ? generators->Controller() : nullptr;
-    }
+const Generators::GeneratorsController* Tower(const Generators::GeneratorsModule* generators)
+{
+    return generators != nullptr ? generators->Controller() : nullptr;
 }
+} // namespace
 
 GeneratorsExpansionsModule::GeneratorsExpansionsModule() = default;
 
@@ -47,7 +46,10 @@ void GeneratorsExpansionsModule::Deserialize(const Platform::FieldReader& fields
     }
 }
 
-void GeneratorsExpansionsModule::SetSettings(GeneratorsExpansionsSettings* settings) { _settings = settings; }
+void GeneratorsExpansionsModule::SetSettings(GeneratorsExpansionsSettings* settings)
+{
+    _settings = settings;
+}
 
 void GeneratorsExpansionsModule::SetGenerators(Generators::GeneratorsModule* generators)
 {
@@ -73,8 +75,8 @@ GeneratorsExpansionsSettings& GeneratorsExpansionsModule::Settings() const
     }
     if (!_emptySettings)
     {
-        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings
-            = std::make_unique<GeneratorsExpansionsSettings>();
+        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings =
+            std::make_unique<GeneratorsExpansionsSettings>();
     }
     return *_emptySettings;
 }
@@ -84,7 +86,10 @@ GeneratorExpansionsController* GeneratorsExpansionsModule::GetController(size_t 
     return index < _controllers.size() ? _controllers[index].Get() : nullptr;
 }
 
-CurrencyController* GeneratorsExpansionsModule::RewardCurrency() const { return Settings().RewardCurrency(); }
+CurrencyController* GeneratorsExpansionsModule::RewardCurrency() const
+{
+    return Settings().RewardCurrency();
+}
 
 std::string GeneratorsExpansionsModule::TemplateAddress(const Generators::GeneratorModel& model)
 {
@@ -124,7 +129,8 @@ void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const b
     }
     const std::string address = TemplateAddress(tower->Generators()[index]->Model());
     std::weak_ptr<const bool> weak = run;
-    Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(address,
+    Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(
+        address,
         [this, weak, index, address, callback = std::move(callback)](
             GeneratorExpansionsController* controller) mutable {
             auto alive = weak.lock();
@@ -150,8 +156,10 @@ void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const b
             }
             if (controller == nullptr)
             {
-                Framework::Log::Error(kLogClass,
-                    "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions", Key(),
+                Framework::Log::Error(
+                    kLogClass,
+                    "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions",
+                    Key(),
                     address);
                 Platform::GameObject& object = Platform::Engine::Current().CreateGameObject(address);
                 controller = &object.AddComponent<GeneratorExpansionsController>();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -15,7 +14,7 @@ class CurrencyController;
 namespace Economy::Generators {
 class GeneratorModel;
 class GeneratorsModule;
-}
+} // namespace Economy::Generators
 
 namespace Economy::Expansions {
 
@@ -40,11 +39,15 @@ public:
     /// The settings; empty settings (logged at set-up) when the asset names none.
     GeneratorsExpansionsSettings& Settings() const;
     Generators::GeneratorsModule* Generators() const;
+
     /// One per floor in tower order, from set-up on; an entry reads as null once its world object
     /// is gone (with its scene).
     const std::vector<Platform::Ref<GeneratorExpansionsController>>& Controllers() const { return _controllers; }
+
     GeneratorExpansionsController* GetController(size_t index) const;
+
     GeneratorsExpansionsPersistenceManager* Persistence() const { return _persistence.get(); }
+
     CurrencyController* RewardCurrency() const;
 
     /// The address of a floor's object template: the floor's key followed by "Tank".

@@ -55,7 +55,7 @@ void MsgPackFormatter<Economy::Expansions::GeneratorExpansionData>::Write(
 bool MsgPackFormatter<Economy::Expansions::GeneratorExpansionData>::Read(
     MsgPackReader& reader, Economy::Expansions::GeneratorExpansionData& value)
 {
-    value = Economy::Expansions::GeneratorExpansionData {};
+    value = Economy::Expansions::GeneratorExpansionData{};
     if (reader.IsNil())
     {
         return reader.Nil();
@@ -94,7 +94,7 @@ void MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>::Write(
 bool MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>::Read(
     MsgPackReader& reader, Economy::Expansions::GeneratorsExpansionsSaveData& value)
 {
-    value = Economy::Expansions::GeneratorsExpansionsSaveData {};
+    value = Economy::Expansions::GeneratorsExpansionsSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -15,11 +15,11 @@ class GeneratorsExpansionsModule;
 struct GeneratorExpansionData
 {
     GeneratorExpansionData() = default;
+
     GeneratorExpansionData(int32_t currentExpansionIndex, int32_t currentRewardIndex)
         : _currentExpansionIndex(currentExpansionIndex)
         , _currentRewardIndex(currentRewardIndex)
-    {
-    }
+    { }
 
     int32_t _currentExpansionIndex = 0;
     int32_t _currentRewardIndex = 0;
@@ -38,6 +38,7 @@ public:
     {
         return _generatorExpansionData;
     }
+
     /// The entry of the floor at `index`; null when the record has no list, the list is shorter
     /// or the entry is missing.
     const GeneratorExpansionData* EntryAt(int index) const;
@@ -78,4 +79,4 @@ struct MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>
 namespace Economy::Expansions {
 using GeneratorExpansionDataFormatter = Framework::MsgPackFormatter<GeneratorExpansionData>;
 using GeneratorsExpansionsSaveDataFormatter = Framework::MsgPackFormatter<GeneratorsExpansionsSaveData>;
-}
+} // namespace Economy::Expansions

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/persistence/PersistenceSettings.h"
-
 #include "platform/core/Object.h"
 
 namespace Economy {
@@ -18,6 +17,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     CurrencyController* RewardCurrency() const { return _rewardCurrency.Get(); }
+
     /// For settings made in code (tests).
     void SetRewardCurrency(CurrencyController* currency);
 

@@ -17,14 +17,13 @@
 namespace Economy::SpecialImprovements {
 
 namespace {
-    constexpr std::string_view kLogClass = "SpecialImprovement";
+constexpr std::string_view kLogClass = "SpecialImprovement";
 }
 
 SpecialImprovement::SpecialImprovement(SpecialImprovementsModule& context, SpecialImprovementModel& model)
     : _context(context)
     , _model(model)
-{
-}
+{ }
 
 SpecialImprovement::~SpecialImprovement() = default;
 
@@ -49,7 +48,7 @@ void SpecialImprovement::Init()
 {
     if (_level > 0)
     {
-        ExecuteMechanic({ static_cast<double>(_level) + 1.0, 1.0 }, "restored");
+        ExecuteMechanic({static_cast<double>(_level) + 1.0, 1.0}, "restored");
     }
 }
 
@@ -89,7 +88,7 @@ void SpecialImprovement::LevelUp()
         return;
     }
     _level++;
-    ExecuteMechanic({ static_cast<double>(_level) }, "bought");
+    ExecuteMechanic({static_cast<double>(_level)}, "bought");
     ComputeNextLevelUpgradeCost();
 }
 
@@ -122,12 +121,16 @@ void SpecialImprovement::ComputeNextLevelUpgradeCost()
         _nextLevelUpgradeCost = std::numeric_limits<double>::infinity();
         return;
     }
-    const double vars[] = { static_cast<double>(_level) };
+    const double vars[] = {static_cast<double>(_level)};
     const double cost = equation->Calc(vars);
     if (!std::isfinite(cost) || cost < 0.0)
     {
-        Framework::Log::Warn(kLogClass, "{0}: the price {1} of level {2} is not usable; the level cannot be bought",
-            _model.Key(), cost, _level + 1);
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the price {1} of level {2} is not usable; the level cannot be bought",
+            _model.Key(),
+            cost,
+            _level + 1);
         _nextLevelUpgradeCost = std::numeric_limits<double>::infinity();
         return;
     }
@@ -144,8 +147,11 @@ void SpecialImprovement::ExecuteMechanic(std::initializer_list<double> args, con
     const std::vector<double> values(args);
     if (!controller->Execute(values))
     {
-        Framework::Log::Warn(kLogClass,
-            "{0}: the mechanic of level {1} could not act when {2}; its target is not ready", _model.Key(), _level,
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the mechanic of level {1} could not act when {2}; its target is not ready",
+            _model.Key(),
+            _level,
             when);
     }
 }

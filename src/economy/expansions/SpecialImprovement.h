@@ -41,13 +41,18 @@ public:
     void ImproveUpgradeCost(float multiplier);
 
     SpecialImprovementModel& Model() const { return _model; }
+
     SpecialImprovementsModule& Context() const { return _context; }
+
     int32_t Level() const { return _level; }
+
     /// The price of the next level: the cost equation at the current level times the cost
     /// multiplier; infinite (never affordable) when the model has no equation or its value is not
     /// a finite amount of 0 or more.
     double NextLevelUpgradeCost() const { return _nextLevelUpgradeCost; }
+
     float PurchaseCostMultiplier() const { return _purchaseCostMultiplier; }
+
     /// The mechanic's controller, made on first use; null when the model has no mechanic.
     Framework::IActionController* MechanicController();
 

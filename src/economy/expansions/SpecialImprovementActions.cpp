@@ -5,7 +5,6 @@
 #include "economy/generators/GeneratorActions.h"
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -17,20 +16,19 @@ namespace Economy::SpecialImprovements {
 ImproveSpecialImprovementUpgradeCostAction::ImproveSpecialImprovementUpgradeCostAction(
     const ImproveSpecialImprovementUpgradeCostActionConfig& config)
     : _specialImprovementsModule(SpecialImprovementsModuleBinding::Resolve(config.specialImprovementsModule))
-    , _improveFactorEquation(config.improveFactorEquation.IsValid()
+    , _improveFactorEquation(
+          config.improveFactorEquation.IsValid()
               ? config.improveFactorEquation.Get("a special improvement price action")
               : nullptr)
     , _improveIndex(config.improveIndex)
-{
-}
+{ }
 
 ImproveSpecialImprovementUpgradeCostAction::ImproveSpecialImprovementUpgradeCostAction(
     SpecialImprovementsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation, int improveIndex)
     : _specialImprovementsModule(SpecialImprovementsModuleBinding::Of(module))
     , _improveFactorEquation(std::move(improveFactorEquation))
     , _improveIndex(improveIndex)
-{
-}
+{ }
 
 ImproveSpecialImprovementUpgradeCostAction::~ImproveSpecialImprovementUpgradeCostAction() = default;
 
@@ -78,7 +76,7 @@ float ImproveSpecialImprovementUpgradeCostActionController::GetImproveFactor(int
     {
         return 0.0f;
     }
-    const double vars[] = { static_cast<double>(level) };
+    const double vars[] = {static_cast<double>(level)};
     const double value = equation->Calc(vars);
     return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }

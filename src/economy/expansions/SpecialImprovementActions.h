@@ -1,7 +1,6 @@
 #pragma once
 
 #include "economy/generators/GeneratorConditions.h"
-
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -28,12 +27,15 @@ class ImproveSpecialImprovementUpgradeCostAction final : public Framework::IActi
 {
 public:
     explicit ImproveSpecialImprovementUpgradeCostAction(const ImproveSpecialImprovementUpgradeCostActionConfig& config);
-    ImproveSpecialImprovementUpgradeCostAction(SpecialImprovementsModule* module,
-        std::unique_ptr<Framework::IEquation> improveFactorEquation, int improveIndex);
+    ImproveSpecialImprovementUpgradeCostAction(
+        SpecialImprovementsModule* module, std::unique_ptr<Framework::IEquation> improveFactorEquation,
+        int improveIndex);
     ~ImproveSpecialImprovementUpgradeCostAction() override;
 
     SpecialImprovementsModule* GetSpecialImprovementsModule() const { return _specialImprovementsModule->Module(); }
+
     const Framework::IEquation* ImproveFactorEquation() const { return _improveFactorEquation.get(); }
+
     /// -1: every improvement; otherwise the position of one improvement.
     int ImproveIndex() const { return _improveIndex; }
 
@@ -53,13 +55,14 @@ class ImproveSpecialImprovementUpgradeCostActionController final : public Framew
 public:
     explicit ImproveSpecialImprovementUpgradeCostActionController(ImproveSpecialImprovementUpgradeCostAction& action)
         : _action(action)
-    {
-    }
+    { }
+
     /// With [end, start] the reductions of levels start to end - 1, with [level] that level's.
     /// False, changing nothing, while the module is not ready.
     bool Execute(std::span<const double> args) override;
     /// The reduction of one level.
     float GetImproveFactor(int level) const;
+
     float CurrentMultiplier() const { return _currentMultiplier; }
 
 private:
@@ -72,14 +75,15 @@ private:
 class ImproveSpecialImprovementUpgradeCostActionConfig final : public Framework::IActionConfig
 {
 public:
-    static constexpr std::string_view kTypeName
-        = "com.Orvanta.VantrelFramework.SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig";
+    static constexpr std::string_view kTypeName =
+        "com.Orvanta.VantrelFramework.SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig";
 
     std::string specialImprovementsModule;
     Framework::EquationConfig improveFactorEquation;
     int improveIndex = -1;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IAction> Get() const override;

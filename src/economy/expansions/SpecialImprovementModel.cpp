@@ -3,30 +3,29 @@
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/config/ConfigRecords.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
 namespace Economy::SpecialImprovements {
 
 namespace {
-    std::string Translate(const std::string& term)
+std::string Translate(const std::string& term)
+{
+    if (Platform::Engine::HasCurrent())
     {
-        if (Platform::Engine::HasCurrent())
+        auto& resources = Platform::Engine::Current().GetResources();
+        if (resources.Exists(SpecialImprovementModel::kTermsAsset))
         {
-            auto& resources = Platform::Engine::Current().GetResources();
-            if (resources.Exists(SpecialImprovementModel::kTermsAsset))
+            const auto* table = resources.Load<TermsTable>(SpecialImprovementModel::kTermsAsset);
+            if (table != nullptr && table->Has(term))
             {
-                const auto* table = resources.Load<TermsTable>(SpecialImprovementModel::kTermsAsset);
-                if (table != nullptr && table->Has(term))
-                {
-                    return table->Get(term);
-                }
+                return table->Get(term);
             }
         }
-        return TermsTable::Translate(term);
     }
+    return TermsTable::Translate(term);
 }
+} // namespace
 
 SpecialImprovementModel::SpecialImprovementModel() = default;
 SpecialImprovementModel::~SpecialImprovementModel() = default;
@@ -50,13 +49,25 @@ void SpecialImprovementModel::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-std::string SpecialImprovementModel::NameTerm() const { return "SpecialImprovement_" + Key() + "_Name"; }
+std::string SpecialImprovementModel::NameTerm() const
+{
+    return "SpecialImprovement_" + Key() + "_Name";
+}
 
-std::string SpecialImprovementModel::DescriptionTerm() const { return "SpecialImprovement_" + Key() + "_Description"; }
+std::string SpecialImprovementModel::DescriptionTerm() const
+{
+    return "SpecialImprovement_" + Key() + "_Description";
+}
 
-std::string SpecialImprovementModel::DisplayName() const { return Translate(NameTerm()); }
+std::string SpecialImprovementModel::DisplayName() const
+{
+    return Translate(NameTerm());
+}
 
-std::string SpecialImprovementModel::Description() const { return Translate(DescriptionTerm()); }
+std::string SpecialImprovementModel::Description() const
+{
+    return Translate(DescriptionTerm());
+}
 
 void SpecialImprovementModel::SetIcon(Framework::Image& image) const
 {

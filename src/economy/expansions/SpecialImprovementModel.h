@@ -2,7 +2,6 @@
 
 #include "framework/blocks/IAction.h"
 #include "framework/blocks/IEquation.h"
-
 #include "platform/scene/DataAsset.h"
 
 #include <memory>
@@ -32,7 +31,9 @@ public:
     /// Shared so that an improvement keeps the mechanic its controller was made from when the
     /// model's mechanic is replaced later.
     const std::shared_ptr<Framework::IAction>& Mechanic() const { return _mechanic; }
+
     const std::shared_ptr<Framework::IEquation>& UpgradeCost() const { return _upgradeCost; }
+
     int MaxLevel() const { return _maxLevel; }
 
     /// "SpecialImprovement_<key>_Name".
@@ -46,8 +47,8 @@ public:
     void SetIcon(Framework::Image& image) const;
 
     /// Replaces the three values (remote configuration, tools, tests).
-    void Setup(std::shared_ptr<Framework::IAction> mechanic, std::shared_ptr<Framework::IEquation> upgradeCost,
-        int maxLevel);
+    void Setup(
+        std::shared_ptr<Framework::IAction> mechanic, std::shared_ptr<Framework::IEquation> upgradeCost, int maxLevel);
 
 private:
     std::shared_ptr<Framework::IAction> _mechanic;

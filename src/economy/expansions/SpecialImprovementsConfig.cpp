@@ -2,40 +2,39 @@
 
 #include "economy/expansions/SpecialImprovementModel.h"
 #include "economy/expansions/SpecialImprovementsSettings.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
 namespace Economy::SpecialImprovements {
 
 namespace {
-    /// A building-block record must be null or an object whose "type" is a string and whose
-    /// "data" is a string or an object.
-    template <typename TRecord>
-    bool ReadRecordMember(const Platform::FieldReader& fields, std::string_view key, TRecord& out)
+/// A building-block record must be null or an object whose "type" is a string and whose
+/// "data" is a string or an object.
+template <typename TRecord>
+bool ReadRecordMember(const Platform::FieldReader& fields, std::string_view key, TRecord& out)
+{
+    const Platform::FieldReader member = fields.Child(key);
+    if (!member.IsValid() || member.IsNull())
     {
-        const Platform::FieldReader member = fields.Child(key);
-        if (!member.IsValid() || member.IsNull())
-        {
-            return true;
-        }
-        if (!member.IsObject())
-        {
-            member.Error("'" + std::string(key) + "' should be a record object");
-            return false;
-        }
-        const Platform::FieldReader type = member.Child("type");
-        const Platform::FieldReader data = member.Child("data");
-        if ((type.IsValid() && !type.IsString() && !type.IsNull())
-            || (data.IsValid() && !data.IsString() && !data.IsObject() && !data.IsNull()))
-        {
-            member.Error("'" + std::string(key) + "' should hold a \"type\" string and a \"data\" string or object");
-            return false;
-        }
-        out = TRecord::Read(member);
         return true;
     }
+    if (!member.IsObject())
+    {
+        member.Error("'" + std::string(key) + "' should be a record object");
+        return false;
+    }
+    const Platform::FieldReader type = member.Child("type");
+    const Platform::FieldReader data = member.Child("data");
+    if ((type.IsValid() && !type.IsString() && !type.IsNull())
+        || (data.IsValid() && !data.IsString() && !data.IsObject() && !data.IsNull()))
+    {
+        member.Error("'" + std::string(key) + "' should hold a \"type\" string and a \"data\" string or object");
+        return false;
+    }
+    out = TRecord::Read(member);
+    return true;
 }
+} // namespace
 
 SpecialImprovementModelConfig SpecialImprovementModelConfig::FromModel(const SpecialImprovementModel& model)
 {
@@ -49,7 +48,7 @@ SpecialImprovementModelConfig SpecialImprovementModelConfig::FromModel(const Spe
 
 bool SpecialImprovementModelConfig::Read(const Platform::FieldReader& fields)
 {
-    *this = SpecialImprovementModelConfig {};
+    *this = SpecialImprovementModelConfig{};
     if (!fields.IsObject())
     {
         fields.Error("a special improvement entry should be an object");

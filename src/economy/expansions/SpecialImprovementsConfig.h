@@ -8,7 +8,7 @@
 namespace Platform {
 class FieldReader;
 class FieldWriter;
-}
+} // namespace Platform
 
 namespace Economy::SpecialImprovements {
 

@@ -14,8 +14,8 @@ namespace Economy::SpecialImprovements {
 SpecialImprovementsController::SpecialImprovementsController(SpecialImprovementsModule& context)
     : _context(context)
 {
-    const SpecialImprovementsSaveData* record
-        = context.Persistence() != nullptr ? &context.Persistence()->Data() : nullptr;
+    const SpecialImprovementsSaveData* record =
+        context.Persistence() != nullptr ? &context.Persistence()->Data() : nullptr;
     for (SpecialImprovementModel* model : context.Settings().SpecialImprovements())
     {
         auto improvement = std::make_unique<SpecialImprovement>(context, *model);

@@ -30,6 +30,7 @@ public:
     void ImproveUpgradeCost(int improveIndex, float multiplier);
 
     const std::vector<std::unique_ptr<SpecialImprovement>>& SpecialImprovements() const { return _specialImprovements; }
+
     /// The improvement of that model key, or null.
     SpecialImprovement* GetByKey(std::string_view key) const;
 

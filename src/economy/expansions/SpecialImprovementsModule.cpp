@@ -4,14 +4,13 @@
 #include "economy/expansions/SpecialImprovementsPersistenceManager.h"
 #include "economy/expansions/SpecialImprovementsSettings.h"
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
 namespace Economy::SpecialImprovements {
 
 namespace {
-    constexpr std::string_view kLogClass = "SpecialImprovementsModule";
+constexpr std::string_view kLogClass = "SpecialImprovementsModule";
 }
 
 SpecialImprovementsModule::SpecialImprovementsModule() = default;
@@ -33,7 +32,10 @@ void SpecialImprovementsModule::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-void SpecialImprovementsModule::SetSettings(SpecialImprovementsSettings* settings) { _settings = settings; }
+void SpecialImprovementsModule::SetSettings(SpecialImprovementsSettings* settings)
+{
+    _settings = settings;
+}
 
 Framework::ICondition* SpecialImprovementsModule::InitCondition() const
 {

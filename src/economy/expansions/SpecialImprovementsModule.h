@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/modules/Module.h"
-
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -27,8 +26,11 @@ public:
 
     /// The settings; empty settings (logged at set-up) when the asset names none.
     SpecialImprovementsSettings& Settings() const;
+
     SpecialImprovementsController* Controller() const { return _controller.get(); }
+
     SpecialImprovementsPersistenceManager* Persistence() const { return _persistence.get(); }
+
     /// Initialised, or restoring its improvements' effects during its own initialisation (when
     /// its own price-lowering mechanics must already act).
     bool IsReady() const { return IsInitialized() || _initializing; }

@@ -10,8 +10,7 @@ namespace Economy::SpecialImprovements {
 SpecialImprovementData::SpecialImprovementData(const SpecialImprovement& improvement)
     : _key(improvement.Model().Key())
     , _level(improvement.Level())
-{
-}
+{ }
 
 const SpecialImprovementData* SpecialImprovementsSaveData::GetCardDataByKey(std::string_view key) const
 {
@@ -59,7 +58,7 @@ void MsgPackFormatter<SpecialImprovementData>::Write(MsgPackWriter& writer, cons
 
 bool MsgPackFormatter<SpecialImprovementData>::Read(MsgPackReader& reader, SpecialImprovementData& value)
 {
-    value = SpecialImprovementData {};
+    value = SpecialImprovementData{};
     if (reader.IsNil())
     {
         return reader.Nil();
@@ -97,7 +96,7 @@ void MsgPackFormatter<SpecialImprovementsSaveData>::Write(
 
 bool MsgPackFormatter<SpecialImprovementsSaveData>::Read(MsgPackReader& reader, SpecialImprovementsSaveData& value)
 {
-    value = SpecialImprovementsSaveData {};
+    value = SpecialImprovementsSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -17,11 +17,12 @@ class SpecialImprovementsModule;
 struct SpecialImprovementData
 {
     SpecialImprovementData() = default;
+
     SpecialImprovementData(std::optional<std::string> key, int32_t level)
         : _key(std::move(key))
         , _level(level)
-    {
-    }
+    { }
+
     explicit SpecialImprovementData(const SpecialImprovement& improvement);
 
     std::optional<std::string> _key;
@@ -73,4 +74,4 @@ struct MsgPackFormatter<Economy::SpecialImprovements::SpecialImprovementsSaveDat
 namespace Economy::SpecialImprovements {
 using SpecialImprovementDataFormatter = Framework::MsgPackFormatter<SpecialImprovementData>;
 using SpecialImprovementsSaveDataFormatter = Framework::MsgPackFormatter<SpecialImprovementsSaveData>;
-}
+} // namespace Economy::SpecialImprovements

@@ -6,7 +6,6 @@
 #include "framework/log/Log.h"
 #include "framework/remote/JsonSettingsImportHelper.h"
 #include "framework/remote/RemoteConfig.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <memory>
@@ -14,17 +13,17 @@
 namespace Economy::SpecialImprovements {
 
 namespace {
-    constexpr std::string_view kLogClass = "SpecialImprovementsSettings";
+constexpr std::string_view kLogClass = "SpecialImprovementsSettings";
 
-    /// What one model takes from the remote record, built before anything is applied.
-    struct PendingModel
-    {
-        SpecialImprovementModel* model = nullptr;
-        std::shared_ptr<Framework::IAction> mechanic;
-        std::shared_ptr<Framework::IEquation> upgradeCost;
-        int maxLevel = 0;
-    };
-}
+/// What one model takes from the remote record, built before anything is applied.
+struct PendingModel
+{
+    SpecialImprovementModel* model = nullptr;
+    std::shared_ptr<Framework::IAction> mechanic;
+    std::shared_ptr<Framework::IEquation> upgradeCost;
+    int maxLevel = 0;
+};
+} // namespace
 
 void SpecialImprovementsSettings::Deserialize(const Platform::FieldReader& fields)
 {
@@ -46,7 +45,10 @@ void SpecialImprovementsSettings::Deserialize(const Platform::FieldReader& field
     fields.Read("_useRemoteConfig", _useRemoteConfig);
 }
 
-void SpecialImprovementsSettings::SetUpgradeCurrency(CurrencyController* currency) { _upgradeCurrency = currency; }
+void SpecialImprovementsSettings::SetUpgradeCurrency(CurrencyController* currency)
+{
+    _upgradeCurrency = currency;
+}
 
 void SpecialImprovementsSettings::SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig)
 {
@@ -83,8 +85,10 @@ bool SpecialImprovementsSettings::FromJson(std::string_view json)
     }
     if (json.size() > Framework::RemoteConfig::kMaxSettingsText)
     {
-        Framework::Log::Error(kLogClass,
-            "{0}: the remote special improvements are longer than {1} characters; the assets' values are kept", Key(),
+        Framework::Log::Error(
+            kLogClass,
+            "{0}: the remote special improvements are longer than {1} characters; the assets' values are kept",
+            Key(),
             Framework::RemoteConfig::kMaxSettingsText);
         return false;
     }
@@ -92,8 +96,11 @@ bool SpecialImprovementsSettings::FromJson(std::string_view json)
     auto document = Platform::JsonDocument::Parse(json, error);
     if (!document)
     {
-        Framework::Log::Error(kLogClass,
-            "{0}: the remote special improvements are not JSON ({1}); the assets' values are kept", Key(), error);
+        Framework::Log::Error(
+            kLogClass,
+            "{0}: the remote special improvements are not JSON ({1}); the assets' values are kept",
+            Key(),
+            error);
         return false;
     }
     SpecialImprovementsConfig config;
@@ -131,8 +138,11 @@ bool SpecialImprovementsSettings::FromConfig(const std::vector<SpecialImprovemen
             std::shared_ptr<Framework::IAction> mechanic = entry->mechanicConfig.Get(model->Key() + " mechanic");
             if (!mechanic)
             {
-                Framework::Log::Error(kLogClass, "{0}: the mechanic sent for {1} cannot be built; nothing is changed",
-                    Key(), model->Key());
+                Framework::Log::Error(
+                    kLogClass,
+                    "{0}: the mechanic sent for {1} cannot be built; nothing is changed",
+                    Key(),
+                    model->Key());
                 return false;
             }
             next.mechanic = std::move(mechanic);
@@ -142,8 +152,11 @@ bool SpecialImprovementsSettings::FromConfig(const std::vector<SpecialImprovemen
             std::shared_ptr<Framework::IEquation> cost = entry->costEquationConfig.Get(model->Key() + " cost equation");
             if (!cost)
             {
-                Framework::Log::Error(kLogClass,
-                    "{0}: the cost equation sent for {1} cannot be built; nothing is changed", Key(), model->Key());
+                Framework::Log::Error(
+                    kLogClass,
+                    "{0}: the cost equation sent for {1} cannot be built; nothing is changed",
+                    Key(),
+                    model->Key());
                 return false;
             }
             next.upgradeCost = std::move(cost);

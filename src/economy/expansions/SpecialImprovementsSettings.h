@@ -2,7 +2,6 @@
 
 #include "economy/expansions/SpecialImprovementsConfig.h"
 #include "framework/persistence/PersistenceSettings.h"
-
 #include "platform/core/Object.h"
 
 #include <string>
@@ -32,9 +31,13 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     const std::vector<SpecialImprovementModel*>& SpecialImprovements() const { return _specialImprovements; }
+
     CurrencyController* UpgradeCurrency() const { return _upgradeCurrency.Get(); }
+
     Framework::RemoteConfig* RemoteConfig() const { return _remoteConfig.Get(); }
+
     bool UseRemoteConfig() const { return _useRemoteConfig; }
+
     bool IsSetup() const { return _isSetup; }
 
     /// Once per run of the game: when remote configuration is on, applies the JSON sent under
@@ -60,6 +63,7 @@ public:
     {
         _specialImprovements = std::move(models);
     }
+
     void SetUpgradeCurrency(CurrencyController* currency);
     void SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig);
 

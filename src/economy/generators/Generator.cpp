@@ -19,30 +19,32 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "Generator";
+constexpr std::string_view kLogClass = "Generator";
 
-    double Eval(const Framework::IEquation* equation, double x, double fallback)
+double Eval(const Framework::IEquation* equation, double x, double fallback)
+{
+    if (equation == nullptr)
     {
-        if (equation == nullptr)
-        {
-            return fallback;
-        }
-        const double vars[1] = { x };
-        return equation->Calc(vars);
+        return fallback;
     }
-
-    uint32_t AddLevels(uint32_t level, uint32_t levels)
-    {
-        return levels > kNoLevel - level ? kNoLevel : level + levels;
-    }
-
-    bool IsUsableFactor(double factor) { return std::isfinite(factor) && factor > 0.0; }
+    const double vars[1] = {x};
+    return equation->Calc(vars);
 }
+
+uint32_t AddLevels(uint32_t level, uint32_t levels)
+{
+    return levels > kNoLevel - level ? kNoLevel : level + levels;
+}
+
+bool IsUsableFactor(double factor)
+{
+    return std::isfinite(factor) && factor > 0.0;
+}
+} // namespace
 
 Generator::Generator(GeneratorModel& model)
     : _model(&model)
-{
-}
+{ }
 
 Generator::~Generator()
 {
@@ -65,8 +67,8 @@ void Generator::SetData(const GeneratorData& data)
     float countdown = data._nextGenerationTimeLeft;
     if (!std::isfinite(countdown) || countdown < 0.0f)
     {
-        Framework::Log::Warn(kLogClass, "{0}: the saved countdown {1} is not usable; it starts at 0", _model->Key(),
-            countdown);
+        Framework::Log::Warn(
+            kLogClass, "{0}: the saved countdown {1} is not usable; it starts at 0", _model->Key(), countdown);
         countdown = 0.0f;
     }
     _nextGenerationTimeLeft = countdown;
@@ -75,7 +77,10 @@ void Generator::SetData(const GeneratorData& data)
 
 // ---- Settings and equations ----
 
-const GeneratorsSettings& Generator::Settings() const { return _context->Settings(); }
+const GeneratorsSettings& Generator::Settings() const
+{
+    return _context->Settings();
+}
 
 float Generator::GlobalRateMultiplier() const
 {
@@ -89,9 +94,15 @@ double Generator::GlobalPowerMultiplier() const
     return progression != nullptr ? static_cast<double>(progression->GlobalPowerMultiplier()) : 1.0;
 }
 
-double Generator::RateAt(uint32_t level) const { return Eval(_model->RateEquation(), level, 0.0); }
+double Generator::RateAt(uint32_t level) const
+{
+    return Eval(_model->RateEquation(), level, 0.0);
+}
 
-double Generator::PowerAt(uint32_t level) const { return Eval(_model->PowerEquation(), level, 0.0); }
+double Generator::PowerAt(uint32_t level) const
+{
+    return Eval(_model->PowerEquation(), level, 0.0);
+}
 
 double Generator::PowerMilestoneAt(uint32_t level) const
 {
@@ -109,16 +120,28 @@ uint32_t Generator::PendingLevel() const
 }
 
 namespace {
-    uint32_t ScanLast(uint32_t last) { return std::min(last, GeneratorsSettings::kMilestoneScanLimit); }
+uint32_t ScanLast(uint32_t last)
+{
+    return std::min(last, GeneratorsSettings::kMilestoneScanLimit);
 }
+} // namespace
 
 // ---- Properties ----
 
-bool Generator::RateNotOverflows() const { return _rate > Settings().MaxRate(); }
+bool Generator::RateNotOverflows() const
+{
+    return _rate > Settings().MaxRate();
+}
 
-bool Generator::NextLevelRateNotOverflows() const { return _nextLevelRate > Settings().MaxRate(); }
+bool Generator::NextLevelRateNotOverflows() const
+{
+    return _nextLevelRate > Settings().MaxRate();
+}
 
-float Generator::ActualRate() const { return RateNotOverflows() ? _rate : Settings().ConstantRate(); }
+float Generator::ActualRate() const
+{
+    return RateNotOverflows() ? _rate : Settings().ConstantRate();
+}
 
 float Generator::ActualNextLevelRate() const
 {
@@ -251,20 +274,21 @@ void Generator::SetRatePowerCompensation()
 
 void Generator::SetNextLevelRatePowerCompensation()
 {
-    _nextLevelRatePowerMultiplier
-        = (!NextLevelRateNotOverflows() && _nextLevelRate > 0.0f) ? Settings().ConstantRate() / _nextLevelRate : 1.0f;
+    _nextLevelRatePowerMultiplier =
+        (!NextLevelRateNotOverflows() && _nextLevelRate > 0.0f) ? Settings().ConstantRate() / _nextLevelRate : 1.0f;
 }
 
 void Generator::SetPower()
 {
-    SetPower(((PowerAt(_level) * _powerMultiplier) * static_cast<double>(_ratePowerMultiplier)) * GlobalPowerMultiplier());
+    SetPower(
+        ((PowerAt(_level) * _powerMultiplier) * static_cast<double>(_ratePowerMultiplier)) * GlobalPowerMultiplier());
     SetNextLevelPower();
 }
 
 void Generator::SetNextLevelPower()
 {
     _nextLevelPower = (((PowerAt(PendingLevel()) * _powerMultiplier) * NextLevelPowerMultiplier())
-                          * static_cast<double>(_nextLevelRatePowerMultiplier))
+                       * static_cast<double>(_nextLevelRatePowerMultiplier))
         * GlobalPowerMultiplier();
 }
 
@@ -276,7 +300,7 @@ void Generator::SetUpgradeCost()
         _upgradeCost = 0.0;
         return;
     }
-    const double vars[2] = { static_cast<double>(_level), static_cast<double>(_level != 0 ? _nextUpgradeLevels : 1) };
+    const double vars[2] = {static_cast<double>(_level), static_cast<double>(_level != 0 ? _nextUpgradeLevels : 1)};
     _upgradeCost = equation->Calc(vars) * static_cast<double>(_upgradeCostMultiplier);
 }
 
@@ -297,7 +321,7 @@ void Generator::SetPowerMultiplier()
         }
         if (k > _level)
         {
-            _nextPowerMultiplier = { static_cast<uint32_t>(k), a };
+            _nextPowerMultiplier = {static_cast<uint32_t>(k), a};
             stopped = true;
             break;
         }
@@ -306,7 +330,7 @@ void Generator::SetPowerMultiplier()
     }
     if (!stopped || k >= last)
     {
-        _nextPowerMultiplier = { kNoLevel, 1.0 };
+        _nextPowerMultiplier = {kNoLevel, 1.0};
     }
 }
 
@@ -325,7 +349,7 @@ void Generator::SetRateMultiplier()
         }
         if (k > _level)
         {
-            _nextRateMultiplier = { static_cast<uint32_t>(k), a };
+            _nextRateMultiplier = {static_cast<uint32_t>(k), a};
             stopped = true;
             break;
         }
@@ -334,7 +358,7 @@ void Generator::SetRateMultiplier()
     }
     if (!stopped || k >= last)
     {
-        _nextRateMultiplier = { kNoLevel, 1.0f };
+        _nextRateMultiplier = {kNoLevel, 1.0f};
     }
 }
 
@@ -352,7 +376,7 @@ void Generator::SetNextLevelPowerMultiplier()
             lastLevel = static_cast<uint32_t>(i);
         }
     }
-    _nextLevelPowerMultiplier = { lastLevel, product };
+    _nextLevelPowerMultiplier = {lastLevel, product};
 }
 
 void Generator::SetNextLevelRateMultiplier()
@@ -369,7 +393,7 @@ void Generator::SetNextLevelRateMultiplier()
             lastLevel = static_cast<uint32_t>(i);
         }
     }
-    _nextLevelRateMultiplier = { lastLevel, product };
+    _nextLevelRateMultiplier = {lastLevel, product};
 }
 
 void Generator::UpgradeNextLevelPowerMultiplier()
@@ -389,7 +413,7 @@ void Generator::UpgradeNextLevelPowerMultiplier()
         }
         if (!found)
         {
-            _nextPowerMultiplier = { static_cast<uint32_t>(k), a };
+            _nextPowerMultiplier = {static_cast<uint32_t>(k), a};
             found = true;
         }
         if (k > pending)
@@ -399,10 +423,10 @@ void Generator::UpgradeNextLevelPowerMultiplier()
         product *= a;
         remembered = static_cast<uint32_t>(k);
     }
-    _nextLevelPowerMultiplier = { remembered, product };
+    _nextLevelPowerMultiplier = {remembered, product};
     if (k >= last)
     {
-        _nextPowerMultiplier = { kNoLevel, 1.0 };
+        _nextPowerMultiplier = {kNoLevel, 1.0};
     }
 }
 
@@ -423,7 +447,7 @@ void Generator::UpgradeNextLevelRateMultiplier()
         }
         if (!found)
         {
-            _nextRateMultiplier = { static_cast<uint32_t>(k), a };
+            _nextRateMultiplier = {static_cast<uint32_t>(k), a};
             found = true;
         }
         if (k > pending)
@@ -433,10 +457,10 @@ void Generator::UpgradeNextLevelRateMultiplier()
         product *= a;
         remembered = static_cast<uint32_t>(k);
     }
-    _nextLevelRateMultiplier = { remembered, product };
+    _nextLevelRateMultiplier = {remembered, product};
     if (k >= last)
     {
-        _nextRateMultiplier = { kNoLevel, 1.0f };
+        _nextRateMultiplier = {kNoLevel, 1.0f};
     }
 }
 
@@ -570,8 +594,13 @@ bool Generator::Upgrade()
     }
     if (currency->FrameCurrencyValue() < cost)
     {
-        Framework::Log::Warn(kLogClass, "{0}: {1} levels cost {2}, more than the {3} held; nothing bought",
-            _model->Key(), levels, cost, currency->FrameCurrencyValue());
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: {1} levels cost {2}, more than the {3} held; nothing bought",
+            _model->Key(),
+            levels,
+            cost,
+            currency->FrameCurrencyValue());
         return false;
     }
     _onBeforeUpgrade.Raise(levels, cost);
@@ -651,8 +680,8 @@ void Generator::Init(float offlineSeconds)
         GeneratorsProgression& progression = *_context->Progression();
         _globalPowerSubscription = progression.OnGlobalLevelPowerMultipliersChange().Subscribe(
             [this](float factor) { MultiplyPower(static_cast<double>(factor)); });
-        _globalRateSubscription
-            = progression.OnGlobalLevelRateMultipliersChange().Subscribe([this](float factor) { MultiplyRate(factor); });
+        _globalRateSubscription =
+            progression.OnGlobalLevelRateMultipliersChange().Subscribe([this](float factor) { MultiplyRate(factor); });
     }
 }
 
@@ -756,7 +785,7 @@ uint32_t Generator::GetMaxUpgradeLevels(double money) const
     {
         money /= static_cast<double>(_upgradeCostMultiplier);
     }
-    const double vars[2] = { static_cast<double>(_level), money };
+    const double vars[2] = {static_cast<double>(_level), money};
     const double count = std::trunc(equation->Calc(vars));
     if (!(count >= 1.0))
     {
@@ -773,8 +802,8 @@ uint32_t Generator::GetNextUpgradeLevels(double money) const
     {
         return 0;
     }
-    const uint64_t last = std::max(
-        ScanLast(Settings().LastPowerMultiplierLevel()), ScanLast(Settings().LastRateMultiplierLevel()));
+    const uint64_t last =
+        std::max(ScanLast(Settings().LastPowerMultiplierLevel()), ScanLast(Settings().LastRateMultiplierLevel()));
     for (uint32_t i = 1; i <= count; i++)
     {
         const uint64_t level = static_cast<uint64_t>(_level) + i;
@@ -812,9 +841,12 @@ double Generator::GetNextLevelPowerPerSecond(bool discardTemporary) const
 }
 
 namespace {
-    /// Whole batches, bounded so that no count overflows.
-    double Batches(double cycles) { return std::floor(std::min(cycles, 2147483647.0)); }
+/// Whole batches, bounded so that no count overflows.
+double Batches(double cycles)
+{
+    return std::floor(std::min(cycles, 2147483647.0));
 }
+} // namespace
 
 double Generator::GetTimeGeneration(float timeElapsed) const
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/ICondition.h"
-
 #include "platform/core/Event.h"
 
 #include <cstdint>
@@ -89,35 +88,63 @@ public:
     void MultiplyUpgradeCost(float m);
 
     GeneratorsModule* Context() const { return _context; }
+
     GeneratorModel& Model() const { return *_model; }
+
     int Index() const { return _index; }
+
     uint32_t Level() const { return _level; }
+
     /// Sets the level: recomputes everything and raises OnLevelChange with the unsigned
     /// difference; nothing when unchanged.
     void SetLevel(uint32_t level);
+
     float Rate() const { return _rate; }
+
     float NextLevelRate() const { return _nextLevelRate; }
+
     double Power() const { return _power; }
+
     double NextLevelPower() const { return _nextLevelPower; }
+
     double UpgradeCost() const { return _upgradeCost; }
+
     bool AutoCollect() const { return _autoCollect; }
+
     double CurrencyStored() const { return _currencyStored; }
+
     float NextGenerationTimeLeft() const { return _nextGenerationTimeLeft; }
+
     void SetNextGenerationTimeLeft(float value);
+
     uint32_t RateMultiplierLevel() const { return _rateMultiplierLevel; }
+
     std::pair<uint32_t, float> NextRateMultiplier() const { return _nextRateMultiplier; }
+
     uint32_t PowerMultiplierLevel() const { return _powerMultiplierLevel; }
+
     std::pair<uint32_t, double> NextPowerMultiplier() const { return _nextPowerMultiplier; }
+
     float NextLevelRateMultiplier() const { return _nextLevelRateMultiplier.second; }
+
     uint32_t NextLevelRateMultiplierLevel() const { return _nextLevelRateMultiplier.first; }
+
     double NextLevelPowerMultiplier() const { return _nextLevelPowerMultiplier.second; }
+
     uint32_t NextLevelPowerMultiplierLevel() const { return _nextLevelPowerMultiplier.first; }
+
     double PowerMultiplier() const { return _powerMultiplier; }
+
     double PowerTemporaryMultiplier() const { return _powerTemporaryMultiplier; }
+
     float RateMultiplier() const { return _rateMultiplier; }
+
     float RateTemporaryMultiplier() const { return _rateTemporaryMultiplier; }
+
     float UpgradeCostMultiplier() const { return _upgradeCostMultiplier; }
+
     float UpgradeCostTemporaryMultiplier() const { return _upgradeCostTemporaryMultiplier; }
+
     bool IsOwned() const { return _level != 0; }
 
     /// The cycle time is above the speed cap (not capped).
@@ -128,22 +155,35 @@ public:
     float ActualNextLevelRate() const;
     /// Income per second (cached): power over the actual rate; 0 while unowned.
     double PowerPerSecond();
+
     /// The buy amount: the chosen amount while owned, 1 while unowned.
     uint32_t NextUpgradeLevels() const { return _level != 0 ? _nextUpgradeLevels : 1; }
+
     /// Chooses the buy amount (0 counts as 1); recomputes the pending purchase while owned.
     void SetNextUpgradeLevels(uint32_t levels);
 
     Platform::Sink<uint32_t, double> OnBeforeUpgrade() { return Platform::Sink<uint32_t, double>(_onBeforeUpgrade); }
+
     Platform::Sink<uint32_t> OnLevelChange() { return Platform::Sink<uint32_t>(_onLevelChange); }
+
     Platform::Sink<Generator&> OnAutoCollect() { return Platform::Sink<Generator&>(_onAutoCollect); }
+
     Platform::Sink<> OnLevelPowerMultiplierChange() { return Platform::Sink<>(_onLevelPowerMultiplierChange); }
+
     Platform::Sink<> OnLevelRateMultiplierChange() { return Platform::Sink<>(_onLevelRateMultiplierChange); }
+
     Platform::Sink<> OnPowerMultiplierChange() { return Platform::Sink<>(_onPowerMultiplierChange); }
+
     Platform::Sink<> OnRateMultiplierChange() { return Platform::Sink<>(_onRateMultiplierChange); }
+
     Platform::Sink<> OnUpgradeCostMultiplierChange() { return Platform::Sink<>(_onUpgradeCostMultiplierChange); }
+
     Platform::Sink<> OnNextCollectTimeChange() { return Platform::Sink<>(_onNextCollectTimeChange); }
+
     Platform::Sink<> OnNextUpgradeLevelsChange() { return Platform::Sink<>(_onNextUpgradeLevelsChange); }
+
     Platform::Sink<double> OnCurrencyCollect() { return Platform::Sink<double>(_onCurrencyCollect); }
+
     Platform::Sink<> OnCurrencyStore() { return Platform::Sink<>(_onCurrencyStore); }
 
 private:
@@ -193,10 +233,10 @@ private:
     double _upgradeCost = 0.0;
     float _rateMultiplier = 1.0f;
     float _rateTemporaryMultiplier = 1.0f;
-    std::pair<uint32_t, float> _nextLevelRateMultiplier { 0, 0.0f };
+    std::pair<uint32_t, float> _nextLevelRateMultiplier{0, 0.0f};
     double _powerMultiplier = 1.0;
     double _powerTemporaryMultiplier = 1.0;
-    std::pair<uint32_t, double> _nextLevelPowerMultiplier { 0, 0.0 };
+    std::pair<uint32_t, double> _nextLevelPowerMultiplier{0, 0.0};
     float _ratePowerMultiplier = 1.0f;
     float _nextLevelRatePowerMultiplier = 1.0f;
     float _upgradeCostMultiplier = 1.0f;
@@ -205,9 +245,9 @@ private:
     /// While a level is set directly: the step the pending values are priced for.
     uint32_t _stepOverride = 0;
     float _nextGenerationTimeLeft = 0.0f;
-    std::pair<uint32_t, float> _nextRateMultiplier { 0, 0.0f };
+    std::pair<uint32_t, float> _nextRateMultiplier{0, 0.0f};
     uint32_t _rateMultiplierLevel = 0;
-    std::pair<uint32_t, double> _nextPowerMultiplier { 0, 0.0 };
+    std::pair<uint32_t, double> _nextPowerMultiplier{0, 0.0};
     uint32_t _powerMultiplierLevel = 0;
     double _currencyStored = 0.0;
     double _powerPerSecond = 0.0;

@@ -1,7 +1,6 @@
 #include "economy/generators/GeneratorCostEquation.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -11,7 +10,7 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorCostEquation";
+constexpr std::string_view kLogClass = "GeneratorCostEquation";
 }
 
 uint32_t ToLevel(double value)
@@ -28,33 +27,32 @@ uint32_t ToLevel(double value)
 }
 
 namespace Detail {
-    bool ReadCurve(const Platform::FieldReader& data, double& startingCost, float& factorMultCost)
+bool ReadCurve(const Platform::FieldReader& data, double& startingCost, float& factorMultCost)
+{
+    double cost = 0.0;
+    float factor = 0.0f;
+    data.Read("startingCost", cost);
+    data.Read("factorMultCost", factor);
+    if (!std::isfinite(cost) || cost < 0.0)
     {
-        double cost = 0.0;
-        float factor = 0.0f;
-        data.Read("startingCost", cost);
-        data.Read("factorMultCost", factor);
-        if (!std::isfinite(cost) || cost < 0.0)
-        {
-            data.Error("the starting cost must be a finite number of 0 or more");
-            return false;
-        }
-        if (!std::isfinite(factor) || factor <= 0.0f)
-        {
-            data.Error("the cost factor must be a finite number above 0");
-            return false;
-        }
-        startingCost = cost;
-        factorMultCost = factor;
-        return true;
+        data.Error("the starting cost must be a finite number of 0 or more");
+        return false;
     }
+    if (!std::isfinite(factor) || factor <= 0.0f)
+    {
+        data.Error("the cost factor must be a finite number above 0");
+        return false;
+    }
+    startingCost = cost;
+    factorMultCost = factor;
+    return true;
 }
+} // namespace Detail
 
 GeneratorCostEquation::GeneratorCostEquation(double startingCost, float factorMultCost)
     : _startingCost(startingCost)
     , _factorMultCost(factorMultCost)
-{
-}
+{ }
 
 double GeneratorCostEquation::Calc(std::span<const double> vars) const
 {
@@ -78,8 +76,9 @@ double GeneratorCostEquation::Calc(std::span<const double> vars) const
         else
         {
             // Saturate rather than wrap, so a huge purchase never prices as a small one.
-            const uint32_t end
-                = count > std::numeric_limits<uint32_t>::max() - level ? std::numeric_limits<uint32_t>::max() : level + count;
+            const uint32_t end = count > std::numeric_limits<uint32_t>::max() - level
+                ? std::numeric_limits<uint32_t>::max()
+                : level + count;
             const double oneMinusFactor = static_cast<double>(1.0f - _factorMultCost);
             result = _startingCost * (std::pow(factor, level) - std::pow(factor, end)) / oneMinusFactor;
         }
@@ -104,8 +103,7 @@ std::unique_ptr<Framework::IEquationConfig> GeneratorCostEquation::GetConfig() c
 GeneratorCostEquationConfig::GeneratorCostEquationConfig(const GeneratorCostEquation& equation)
     : startingCost(equation.StartingCost())
     , factorMultCost(equation.FactorMultCost())
-{
-}
+{ }
 
 bool GeneratorCostEquationConfig::Read(const Platform::FieldReader& data)
 {

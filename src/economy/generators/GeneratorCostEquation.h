@@ -14,9 +14,9 @@ namespace Economy::Generators {
 uint32_t ToLevel(double value);
 
 namespace Detail {
-    /// Reads the two numbers of a cost-curve record; false (logged) on numbers no curve can use.
-    bool ReadCurve(const Platform::FieldReader& data, double& startingCost, float& factorMultCost);
-}
+/// Reads the two numbers of a cost-curve record; false (logged) on numbers no curve can use.
+bool ReadCurve(const Platform::FieldReader& data, double& startingCost, float& factorMultCost);
+} // namespace Detail
 
 /// The price of levels on a geometric curve: level L costs s × f^L, and N levels bought at L
 /// cost the sum of the prices of L … L+N−1. Variables [L] or [L, N].
@@ -27,6 +27,7 @@ public:
     GeneratorCostEquation(double startingCost, float factorMultCost);
 
     double StartingCost() const { return _startingCost; }
+
     float FactorMultCost() const { return _factorMultCost; }
 
     /// Needs at least one variable; an empty list prices nothing (0).
@@ -51,6 +52,7 @@ public:
     float factorMultCost = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     /// Refuses (false, logged) a non-finite or negative starting cost and a factor that is not
     /// a finite number above 0.
     bool Read(const Platform::FieldReader& data) override;

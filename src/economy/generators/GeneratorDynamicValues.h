@@ -3,9 +3,9 @@
 #include "framework/blocks/IDynamicValue.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/modules/Module.h"
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/DataAsset.h"
 
 #include <memory>
 

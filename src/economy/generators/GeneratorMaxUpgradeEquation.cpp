@@ -2,7 +2,6 @@
 
 #include "economy/generators/GeneratorCostEquation.h"
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -13,8 +12,7 @@ namespace Economy::Generators {
 GeneratorMaxUpgradeEquation::GeneratorMaxUpgradeEquation(double startingCost, float factorMultCost)
     : _startingCost(startingCost)
     , _factorMultCost(factorMultCost)
-{
-}
+{ }
 
 double GeneratorMaxUpgradeEquation::Calc(std::span<const double> vars) const
 {
@@ -44,8 +42,7 @@ std::unique_ptr<Framework::IEquationConfig> GeneratorMaxUpgradeEquation::GetConf
 GeneratorMaxUpgradeEquationConfig::GeneratorMaxUpgradeEquationConfig(const GeneratorMaxUpgradeEquation& equation)
     : startingCost(equation.StartingCost())
     , factorMultCost(equation.FactorMultCost())
-{
-}
+{ }
 
 bool GeneratorMaxUpgradeEquationConfig::Read(const Platform::FieldReader& data)
 {

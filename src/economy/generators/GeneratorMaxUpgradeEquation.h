@@ -18,6 +18,7 @@ public:
     GeneratorMaxUpgradeEquation(double startingCost, float factorMultCost);
 
     double StartingCost() const { return _startingCost; }
+
     float FactorMultCost() const { return _factorMultCost; }
 
     /// Needs at least two variables; fewer buy nothing (0).
@@ -42,6 +43,7 @@ public:
     float factorMultCost = 0.0f;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<Framework::IEquation> Get() const override;

@@ -4,7 +4,6 @@
 #include "economy/generators/Generator.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 
 namespace Economy::Generators {
@@ -34,7 +33,10 @@ void GeneratorModel::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-std::string GeneratorModel::NameTerm() const { return "Generator_" + Key() + "_Name"; }
+std::string GeneratorModel::NameTerm() const
+{
+    return "Generator_" + Key() + "_Name";
+}
 
 std::unique_ptr<Generator> GeneratorModel::GetController()
 {
@@ -67,9 +69,9 @@ FishModel* GeneratorModel::GetFish(int improveLevel) const
     return _generalImprovesFishes[static_cast<size_t>(index)];
 }
 
-void GeneratorModel::SetEquations(std::unique_ptr<Framework::IEquation> rate,
-    std::unique_ptr<Framework::IEquation> power, std::unique_ptr<Framework::IEquation> upgradeCost,
-    std::unique_ptr<Framework::IEquation> maxLevels)
+void GeneratorModel::SetEquations(
+    std::unique_ptr<Framework::IEquation> rate, std::unique_ptr<Framework::IEquation> power,
+    std::unique_ptr<Framework::IEquation> upgradeCost, std::unique_ptr<Framework::IEquation> maxLevels)
 {
     _rateEquation = std::move(rate);
     _powerEquation = std::move(power);
@@ -83,12 +85,12 @@ void GeneratorModel::SetAutoCollectCondition(std::unique_ptr<Framework::IConditi
 }
 
 namespace {
-    double Eval(const Framework::IEquation* equation, double x)
-    {
-        const double vars[1] = { x };
-        return equation != nullptr ? equation->Calc(vars) : 0.0;
-    }
+double Eval(const Framework::IEquation* equation, double x)
+{
+    const double vars[1] = {x};
+    return equation != nullptr ? equation->Calc(vars) : 0.0;
 }
+} // namespace
 
 double GeneratorModel::DebugIncomePerSecond(uint32_t level) const
 {
@@ -96,7 +98,10 @@ double GeneratorModel::DebugIncomePerSecond(uint32_t level) const
     return rate > 0.0 ? Eval(_powerEquation.get(), level) / rate : 0.0;
 }
 
-double GeneratorModel::DebugPurchaseCost(uint32_t level) const { return Eval(_upgradeCostEquation.get(), level); }
+double GeneratorModel::DebugPurchaseCost(uint32_t level) const
+{
+    return Eval(_upgradeCostEquation.get(), level);
+}
 
 double GeneratorModel::DebugPurchaseTime(uint32_t level, float powerMultiplier) const
 {

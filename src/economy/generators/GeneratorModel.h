@@ -2,7 +2,6 @@
 
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
-
 #include "platform/scene/DataAsset.h"
 
 #include <cstdint>
@@ -31,28 +30,36 @@ public:
 
     /// Cycle time in seconds at a level; one variable, the level.
     const Framework::IEquation* RateEquation() const { return _rateEquation.get(); }
+
     /// Income of one batch at a level.
     const Framework::IEquation* PowerEquation() const { return _powerEquation.get(); }
+
     /// Price of a purchase: [level, levels bought].
     const Framework::IEquation* UpgradeCostEquation() const { return _upgradeCostEquation.get(); }
+
     /// Levels an amount buys: [level, money].
     const Framework::IEquation* MaxLevelsUpgradeEquation() const { return _maxLevelsUpgradeEquation.get(); }
+
     /// Null when the floor never collects by itself.
     Framework::ICondition* AutoCollectCondition() const { return _autoCollectCondition.get(); }
+
     const std::vector<FishModel*>& GeneralImprovesFishes() const { return _generalImprovesFishes; }
 
     /// The localisation term of the floor's name: "Generator_<Key>_Name".
     std::string NameTerm() const;
     /// A new runtime generator for this floor; the model keeps observing it until it goes.
     std::unique_ptr<Generator> GetController();
+
     /// The live generator, or null when none exists.
     Generator* Controller() const { return _controller; }
+
     /// The fish for a general-improvement level: entry (level + 1) mod count; null when the
     /// list is empty.
     FishModel* GetFish(int improveLevel) const;
 
     /// For code-built floors (tests, tools).
-    void SetEquations(std::unique_ptr<Framework::IEquation> rate, std::unique_ptr<Framework::IEquation> power,
+    void SetEquations(
+        std::unique_ptr<Framework::IEquation> rate, std::unique_ptr<Framework::IEquation> power,
         std::unique_ptr<Framework::IEquation> upgradeCost, std::unique_ptr<Framework::IEquation> maxLevels);
     void SetAutoCollectCondition(std::unique_ptr<Framework::ICondition> condition);
 

@@ -9,7 +9,6 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/generators/GeneratorsSettings.h"
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 
 #include <cmath>
@@ -17,7 +16,7 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorsController";
+constexpr std::string_view kLogClass = "GeneratorsController";
 }
 
 GeneratorsController::GeneratorsController(GeneratorsModule& context)
@@ -37,7 +36,10 @@ GeneratorsController::GeneratorsController(GeneratorsModule& context)
     }
 }
 
-GeneratorsController::~GeneratorsController() { Dispose(); }
+GeneratorsController::~GeneratorsController()
+{
+    Dispose();
+}
 
 Generator* GeneratorsController::GetGenerator(size_t index) const
 {
@@ -58,8 +60,11 @@ void GeneratorsController::SetData()
     }
     if (list->size() < _generators.size())
     {
-        Framework::Log::Notice(kLogClass, "the save holds {0} floors of {1}; the new floors start unowned",
-            list->size(), _generators.size());
+        Framework::Log::Notice(
+            kLogClass,
+            "the save holds {0} floors of {1}; the new floors start unowned",
+            list->size(),
+            _generators.size());
     }
     const size_t count = std::min(list->size(), _generators.size());
     for (size_t i = 0; i < count; i++)
@@ -161,9 +166,15 @@ void GeneratorsController::SetPowerPerSecondDirty()
     _onTotalPowerPerSecondChange.Raise();
 }
 
-float GeneratorsController::MaxRate() const { return _context.Settings().MaxRate(); }
+float GeneratorsController::MaxRate() const
+{
+    return _context.Settings().MaxRate();
+}
 
-float GeneratorsController::ConstantRate() const { return _context.Settings().ConstantRate(); }
+float GeneratorsController::ConstantRate() const
+{
+    return _context.Settings().ConstantRate();
+}
 
 void GeneratorsController::SetNextUpgradeLevels(uint32_t levels)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/update/UpdateManager.h"
-
 #include "platform/core/Event.h"
 
 #include <cstdint>
@@ -27,6 +26,7 @@ public:
     GeneratorsController& operator=(const GeneratorsController&) = delete;
 
     const std::vector<std::unique_ptr<Generator>>& Generators() const { return _generators; }
+
     Generator* GetGenerator(size_t index) const;
 
     /// Copies the saved levels and countdowns into the generators. Floors without a saved entry

@@ -6,7 +6,6 @@
 #include "economy/generators/GeneratorsSettings.h"
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
@@ -16,12 +15,15 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorsModule";
+constexpr std::string_view kLogClass = "GeneratorsModule";
 }
 
 GeneratorsModule::GeneratorsModule() = default;
 
-GeneratorsModule::~GeneratorsModule() { DisposeRuntime(); }
+GeneratorsModule::~GeneratorsModule()
+{
+    DisposeRuntime();
+}
 
 void GeneratorsModule::Deserialize(const Platform::FieldReader& fields)
 {
@@ -47,9 +49,15 @@ GeneratorsSettings& GeneratorsModule::Settings() const
     return *_emptySettings;
 }
 
-CurrencyController* GeneratorsModule::PurchaseCurrency() const { return Settings().PurchaseCurrency(); }
+CurrencyController* GeneratorsModule::PurchaseCurrency() const
+{
+    return Settings().PurchaseCurrency();
+}
 
-CurrencyController* GeneratorsModule::CollectCurrency() const { return Settings().CollectCurrency(); }
+CurrencyController* GeneratorsModule::CollectCurrency() const
+{
+    return Settings().CollectCurrency();
+}
 
 void GeneratorsModule::RunSetup(Framework::Callback callback)
 {

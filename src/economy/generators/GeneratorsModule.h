@@ -33,13 +33,20 @@ public:
 
     /// The settings; an empty tower (logged at set-up) when the asset names none.
     GeneratorsSettings& Settings() const;
+
     void SetSettings(GeneratorsSettings* settings) { _settings = settings; }
+
     GeneratorsController* Controller() const { return _controller.get(); }
+
     GeneratorsProgression* Progression() const { return _progression.get(); }
+
     OfflineGeneratorsController* Offline() const { return _offline.get(); }
+
     GeneratorsPersistenceManager* Persistence() const { return _persistence.get(); }
+
     CurrencyController* PurchaseCurrency() const;
     CurrencyController* CollectCurrency() const;
+
     /// Expires when the module's runtime objects go (its stop, or a new set-up).
     /// (Named apart from `Object::LifeToken`, which `Platform::Ref` reads for the asset itself.)
     std::weak_ptr<const bool> RuntimeToken() const { return _lifeToken; }

@@ -4,7 +4,6 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/timers/TimeHelper.h"
-
 #include "platform/app/Engine.h"
 
 #include <cmath>
@@ -14,18 +13,23 @@ namespace Economy::Generators {
 GeneratorsPersistenceManager::GeneratorsPersistenceManager(
     GeneratorsModule& context, Framework::PersistenceSettings& settings)
     : PersistenceManager(context, settings)
-{
-}
+{ }
 
 // The record's fill reads the live tower, so a pending save is written while it still exists.
-GeneratorsPersistenceManager::~GeneratorsPersistenceManager() { Dispose(); }
+GeneratorsPersistenceManager::~GeneratorsPersistenceManager()
+{
+    Dispose();
+}
 
 double GeneratorsPersistenceManager::CurrentTimestamp()
 {
     return Framework::TimeHelper::GetTimestamp();
 }
 
-double GeneratorsPersistenceManager::RealTime() { return Platform::Engine::Current().GetTime().RealtimeSinceStartup(); }
+double GeneratorsPersistenceManager::RealTime()
+{
+    return Platform::Engine::Current().GetTime().RealtimeSinceStartup();
+}
 
 float GeneratorsPersistenceManager::TimeSinceLastSave()
 {
@@ -36,8 +40,8 @@ float GeneratorsPersistenceManager::TimeSinceLastSave()
     }
     if (!std::isfinite(saved) || saved < 0.0)
     {
-        Framework::Log::Warn("GeneratorsPersistenceManager", "the saved timestamp {0} is not usable; no time away",
-            saved);
+        Framework::Log::Warn(
+            "GeneratorsPersistenceManager", "the saved timestamp {0} is not usable; no time away", saved);
         return 0.0f;
     }
     if (_timeSinceLastSave > 0.0f)

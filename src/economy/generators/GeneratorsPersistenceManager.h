@@ -9,8 +9,7 @@ class GeneratorsModule;
 
 /// Keeps the tower's record in "<PersistenceKey>_<VersionName>.gd" and tells how long the game
 /// was away since that record was written. Main thread only.
-class GeneratorsPersistenceManager final
-    : public Framework::PersistenceManager<GeneratorsModule, GeneratorsSaveData>
+class GeneratorsPersistenceManager final : public Framework::PersistenceManager<GeneratorsModule, GeneratorsSaveData>
 {
 public:
     GeneratorsPersistenceManager(GeneratorsModule& context, Framework::PersistenceSettings& settings);

@@ -12,28 +12,28 @@
 namespace Economy::Generators {
 
 namespace {
-    float Milestone(const Framework::IEquation* equation, uint64_t level)
+float Milestone(const Framework::IEquation* equation, uint64_t level)
+{
+    if (equation == nullptr)
     {
-        if (equation == nullptr)
-        {
-            return 1.0f;
-        }
-        const double vars[1] = { static_cast<double>(level) };
-        return static_cast<float>(equation->Calc(vars));
+        return 1.0f;
     }
-
-    /// The product of the milestone factors of the levels after `previous` up to `current`.
-    float Product(const Framework::IEquation* equation, uint32_t previous, uint32_t current, uint32_t last)
-    {
-        float x = 1.0f;
-        const uint64_t end = std::min(current, std::min(last, GeneratorsSettings::kMilestoneScanLimit));
-        for (uint64_t k = static_cast<uint64_t>(previous) + 1; k <= end; k++)
-        {
-            x = x * Milestone(equation, k);
-        }
-        return x;
-    }
+    const double vars[1] = {static_cast<double>(level)};
+    return static_cast<float>(equation->Calc(vars));
 }
+
+/// The product of the milestone factors of the levels after `previous` up to `current`.
+float Product(const Framework::IEquation* equation, uint32_t previous, uint32_t current, uint32_t last)
+{
+    float x = 1.0f;
+    const uint64_t end = std::min(current, std::min(last, GeneratorsSettings::kMilestoneScanLimit));
+    for (uint64_t k = static_cast<uint64_t>(previous) + 1; k <= end; k++)
+    {
+        x = x * Milestone(equation, k);
+    }
+    return x;
+}
+} // namespace
 
 GeneratorsProgression::GeneratorsProgression(GeneratorsModule& context)
     : _context(context)
@@ -77,8 +77,8 @@ void GeneratorsProgression::SetGlobalLevelPowerMultiplier(uint32_t previousMinLe
         return;
     }
     const GeneratorsSettings& settings = _context.Settings();
-    const float x = Product(
-        settings.PowerMultiplierEquation(), previousMinLevel, _minLevel, settings.LastPowerMultiplierLevel());
+    const float x =
+        Product(settings.PowerMultiplierEquation(), previousMinLevel, _minLevel, settings.LastPowerMultiplierLevel());
     if (x == 1.0f)
     {
         return;
@@ -94,8 +94,8 @@ void GeneratorsProgression::SetGlobalLevelRateMultiplier(uint32_t previousMinLev
         return;
     }
     const GeneratorsSettings& settings = _context.Settings();
-    const float x = Product(
-        settings.RateMultiplierEquation(), previousMinLevel, _minLevel, settings.LastRateMultiplierLevel());
+    const float x =
+        Product(settings.RateMultiplierEquation(), previousMinLevel, _minLevel, settings.LastRateMultiplierLevel());
     if (x == 1.0f)
     {
         return;

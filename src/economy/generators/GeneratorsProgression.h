@@ -20,7 +20,9 @@ public:
     explicit GeneratorsProgression(GeneratorsModule& context);
 
     float GlobalPowerMultiplier() const { return _globalPowerMultiplier; }
+
     float GlobalRateMultiplier() const { return _globalRateMultiplier; }
+
     uint32_t MinLevel() const { return _minLevel; }
 
     /// Recomputes the lowest level; when it changed raises OnMinLevelChange(previous) and applies
@@ -33,10 +35,12 @@ public:
     void Restart();
 
     Platform::Sink<uint32_t> OnMinLevelChange() { return Platform::Sink<uint32_t>(_onMinLevelChange); }
+
     Platform::Sink<float> OnGlobalLevelPowerMultipliersChange()
     {
         return Platform::Sink<float>(_onGlobalLevelPowerMultipliersChange);
     }
+
     Platform::Sink<float> OnGlobalLevelRateMultipliersChange()
     {
         return Platform::Sink<float>(_onGlobalLevelRateMultipliersChange);

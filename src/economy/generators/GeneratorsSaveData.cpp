@@ -10,8 +10,7 @@ namespace Economy::Generators {
 GeneratorData::GeneratorData(const Generator& generator)
     : _level(generator.Level())
     , _nextGenerationTimeLeft(generator.NextGenerationTimeLeft())
-{
-}
+{ }
 
 void GeneratorsSaveData::Fill(GeneratorsModule& module)
 {
@@ -43,7 +42,7 @@ void MsgPackFormatter<Economy::Generators::GeneratorData>::Write(
 bool MsgPackFormatter<Economy::Generators::GeneratorData>::Read(
     MsgPackReader& reader, Economy::Generators::GeneratorData& value)
 {
-    value = Economy::Generators::GeneratorData {};
+    value = Economy::Generators::GeneratorData{};
     if (reader.IsNil())
     {
         return reader.Nil();
@@ -82,7 +81,7 @@ void MsgPackFormatter<Economy::Generators::GeneratorsSaveData>::Write(
 bool MsgPackFormatter<Economy::Generators::GeneratorsSaveData>::Read(
     MsgPackReader& reader, Economy::Generators::GeneratorsSaveData& value)
 {
-    value = Economy::Generators::GeneratorsSaveData {};
+    value = Economy::Generators::GeneratorsSaveData{};
     if (reader.IsNil())
     {
         return reader.Nil();

@@ -15,11 +15,12 @@ class GeneratorsModule;
 struct GeneratorData
 {
     GeneratorData() = default;
+
     GeneratorData(uint32_t level, float nextGenerationTimeLeft)
         : _level(level)
         , _nextGenerationTimeLeft(nextGenerationTimeLeft)
-    {
-    }
+    { }
+
     explicit GeneratorData(const Generator& generator);
 
     uint32_t _level = 0;
@@ -39,6 +40,7 @@ public:
     std::optional<std::vector<GeneratorData>> _list;
 
     double SaveTimestamp() const { return _saveTimestamp; }
+
     const std::optional<std::vector<GeneratorData>>& List() const { return _list; }
 
     /// The current time and one entry per generator of the module's controller, in tower order.
@@ -75,4 +77,4 @@ struct MsgPackFormatter<Economy::Generators::GeneratorsSaveData>
 namespace Economy::Generators {
 using GeneratorDataFormatter = Framework::MsgPackFormatter<GeneratorData>;
 using GeneratorsSaveDataFormatter = Framework::MsgPackFormatter<GeneratorsSaveData>;
-}
+} // namespace Economy::Generators

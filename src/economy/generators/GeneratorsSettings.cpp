@@ -6,7 +6,6 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
 #include "framework/remote/RemoteConfig.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <cmath>
@@ -15,52 +14,52 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "GeneratorsSettings";
+constexpr std::string_view kLogClass = "GeneratorsSettings";
 
-    /// Reads a number that must be finite and at least `minimum`; anything else keeps `out`.
-    template <typename T>
-    void ReadNumber(const Platform::FieldReader& fields, std::string_view key, T& out, T minimum)
+/// Reads a number that must be finite and at least `minimum`; anything else keeps `out`.
+template <typename T>
+void ReadNumber(const Platform::FieldReader& fields, std::string_view key, T& out, T minimum)
+{
+    T value = out;
+    if (!fields.Read(key, value))
     {
-        T value = out;
-        if (!fields.Read(key, value))
-        {
-            return;
-        }
-        if (!std::isfinite(value) || value < minimum)
-        {
-            Framework::Log::Warn(kLogClass, "{0}: {1} is not usable; keeping {2}", fields.Context(), key, out);
-            return;
-        }
-        out = value;
+        return;
     }
-
-    void ReadLevel(const Platform::FieldReader& fields, std::string_view key, uint32_t& out)
+    if (!std::isfinite(value) || value < minimum)
     {
-        int64_t value = out;
-        if (!fields.Read(key, value))
-        {
-            return;
-        }
-        if (value < 0 || value > static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
-        {
-            Framework::Log::Warn(kLogClass, "{0}: {1} is not a level; keeping {2}", fields.Context(), key, out);
-            return;
-        }
-        out = static_cast<uint32_t>(value);
+        Framework::Log::Warn(kLogClass, "{0}: {1} is not usable; keeping {2}", fields.Context(), key, out);
+        return;
     }
-
-    /// A remote number replaces the value only when it is finite and at least `minimum`.
-    template <typename T>
-    void ApplyRemote(const std::string& key, T remote, T& value, T minimum)
-    {
-        if (!std::isfinite(remote) || remote < minimum)
-        {
-            Framework::Log::Warn(kLogClass, "the remote value {0} = {1} is not usable; keeping {2}", key, remote, value);
-            return;
-        }
-        value = remote;
-    }
+    out = value;
 }
+
+void ReadLevel(const Platform::FieldReader& fields, std::string_view key, uint32_t& out)
+{
+    int64_t value = out;
+    if (!fields.Read(key, value))
+    {
+        return;
+    }
+    if (value < 0 || value > static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
+    {
+        Framework::Log::Warn(kLogClass, "{0}: {1} is not a level; keeping {2}", fields.Context(), key, out);
+        return;
+    }
+    out = static_cast<uint32_t>(value);
+}
+
+/// A remote number replaces the value only when it is finite and at least `minimum`.
+template <typename T>
+void ApplyRemote(const std::string& key, T remote, T& value, T minimum)
+{
+    if (!std::isfinite(remote) || remote < minimum)
+    {
+        Framework::Log::Warn(kLogClass, "the remote value {0} = {1} is not usable; keeping {2}", key, remote, value);
+        return;
+    }
+    value = remote;
+}
+} // namespace
 
 GeneratorsSettings::GeneratorsSettings() = default;
 GeneratorsSettings::~GeneratorsSettings() = default;
@@ -94,8 +93,8 @@ void GeneratorsSettings::Deserialize(const Platform::FieldReader& fields)
     }
     if (_lastRateMultiplierLevel > kMilestoneScanLimit || _lastPowerMultiplierLevel > kMilestoneScanLimit)
     {
-        Framework::Log::Warn(kLogClass, "{0}: milestones are looked for up to level {1} at most", Key(),
-            kMilestoneScanLimit);
+        Framework::Log::Warn(
+            kLogClass, "{0}: milestones are looked for up to level {1} at most", Key(), kMilestoneScanLimit);
     }
     if (_generators.empty())
     {
@@ -115,7 +114,10 @@ GeneratorModel* GeneratorsSettings::GetByKey(std::string_view key) const
     return nullptr;
 }
 
-void GeneratorsSettings::Setup(const GeneratorsModule& module) { Setup(module.Key()); }
+void GeneratorsSettings::Setup(const GeneratorsModule& module)
+{
+    Setup(module.Key());
+}
 
 void GeneratorsSettings::Setup(const std::string& moduleKey)
 {
@@ -133,17 +135,23 @@ void GeneratorsSettings::Setup(const std::string& moduleKey)
         const std::string maxTime = moduleKey + "_MaxOfflineTime";
         ApplyRemote(maxTime, remote->GetFloatValue(maxTime, _maxOfflineTime), _maxOfflineTime, 0.0f);
         const std::string multiplier = moduleKey + "_OfflineMultiplier";
-        ApplyRemote(multiplier, remote->GetFloatValue(multiplier, _offlineRewardMultiplier),
-            _offlineRewardMultiplier, 0.0f);
+        ApplyRemote(
+            multiplier, remote->GetFloatValue(multiplier, _offlineRewardMultiplier), _offlineRewardMultiplier, 0.0f);
         const std::string video = moduleKey + "_OfflineVideoMultiplier";
-        ApplyRemote(video, remote->GetFloatValue(video, _offlineRewardVideoMultiplier),
-            _offlineRewardVideoMultiplier, 0.0f);
+        ApplyRemote(
+            video, remote->GetFloatValue(video, _offlineRewardVideoMultiplier), _offlineRewardVideoMultiplier, 0.0f);
         const std::string premium = moduleKey + "_OfflinePremiumMultiplier";
-        ApplyRemote(premium, remote->GetFloatValue(premium, _offlineRewardPurchaseMultiplier),
-            _offlineRewardPurchaseMultiplier, 0.0f);
+        ApplyRemote(
+            premium,
+            remote->GetFloatValue(premium, _offlineRewardPurchaseMultiplier),
+            _offlineRewardPurchaseMultiplier,
+            0.0f);
         const std::string price = moduleKey + "_OfflinePremiumPrice";
-        ApplyRemote(price, remote->GetDoubleValue(price, _offlineRewardMultiplierPurchaseCost),
-            _offlineRewardMultiplierPurchaseCost, 0.0);
+        ApplyRemote(
+            price,
+            remote->GetDoubleValue(price, _offlineRewardMultiplierPurchaseCost),
+            _offlineRewardMultiplierPurchaseCost,
+            0.0);
     }
     _isSetup = true;
 }
@@ -160,8 +168,9 @@ void GeneratorsSettings::SetCurrencies(CurrencyController* purchase, CurrencyCon
     _collectCurrency = collect;
 }
 
-void GeneratorsSettings::SetMilestones(std::unique_ptr<Framework::IEquation> rate, uint32_t lastRateLevel,
-    std::unique_ptr<Framework::IEquation> power, uint32_t lastPowerLevel)
+void GeneratorsSettings::SetMilestones(
+    std::unique_ptr<Framework::IEquation> rate, uint32_t lastRateLevel, std::unique_ptr<Framework::IEquation> power,
+    uint32_t lastPowerLevel)
 {
     _rateMultiplierEquation = std::move(rate);
     _lastRateMultiplierLevel = lastRateLevel;

@@ -46,23 +46,41 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     const std::vector<GeneratorModel*>& Generators() const { return _generators; }
+
     CurrencyController* PurchaseCurrency() const { return _purchaseCurrency; }
+
     CurrencyController* CollectCurrency() const { return _collectCurrency; }
+
     const Framework::IEquation* RateMultiplierEquation() const { return _rateMultiplierEquation.get(); }
+
     const Framework::IEquation* PowerMultiplierEquation() const { return _powerMultiplierEquation.get(); }
+
     uint32_t LastRateMultiplierLevel() const { return _lastRateMultiplierLevel; }
+
     uint32_t LastPowerMultiplierLevel() const { return _lastPowerMultiplierLevel; }
+
     float MaxRate() const { return _maxRate; }
+
     float ConstantRate() const { return _constantRate; }
+
     float MinOfflineTime() const { return _minOfflineTime; }
+
     float MaxOfflineTime() const { return _maxOfflineTime; }
+
     float OfflineRewardMultiplier() const { return _offlineRewardMultiplier; }
+
     float OfflineRewardVideoMultiplier() const { return _offlineRewardVideoMultiplier; }
+
     CurrencyController* OfflineRewardMultiplierPurchaseCurrency() const { return _offlinePurchaseCurrency; }
+
     double OfflineRewardMultiplierPurchaseCost() const { return _offlineRewardMultiplierPurchaseCost; }
+
     float OfflineRewardPurchaseMultiplier() const { return _offlineRewardPurchaseMultiplier; }
+
     bool UseMinRewardOnTimeJumps() const { return _useMinRewardOnTimeJumps; }
+
     bool UseRemoteConfig() const { return _useRemoteConfig; }
+
     bool IsSetup() const { return _isSetup; }
 
     /// The first floor with that asset name (exact), else null.
@@ -78,12 +96,16 @@ public:
 
     /// For code-built settings (tests, tools).
     void SetGenerators(std::vector<GeneratorModel*> generators) { _generators = std::move(generators); }
+
     void SetCurrencies(CurrencyController* purchase, CurrencyController* collect);
-    void SetMilestones(std::unique_ptr<Framework::IEquation> rate, uint32_t lastRateLevel,
-        std::unique_ptr<Framework::IEquation> power, uint32_t lastPowerLevel);
+    void SetMilestones(
+        std::unique_ptr<Framework::IEquation> rate, uint32_t lastRateLevel, std::unique_ptr<Framework::IEquation> power,
+        uint32_t lastPowerLevel);
     void SetSpeedCap(float maxRate, float constantRate);
     void SetOffline(float minOfflineTime, float maxOfflineTime, float multiplier);
+
     void SetUseMinRewardOnTimeJumps(bool use) { _useMinRewardOnTimeJumps = use; }
+
     void SetRemoteConfig(bool use, Framework::RemoteConfig* remoteConfig);
 
 private:

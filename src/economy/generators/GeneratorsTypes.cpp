@@ -8,7 +8,6 @@
 #include "economy/generators/GeneratorsSettings.h"
 #include "economy/generators/TimeJumpReward.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/app/Engine.h"
 
 namespace Economy::Generators {

@@ -11,7 +11,6 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
-
 #include "platform/app/Engine.h"
 
 #include <algorithm>
@@ -20,17 +19,19 @@
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "OfflineGeneratorsController";
+constexpr std::string_view kLogClass = "OfflineGeneratorsController";
 }
 
 OfflineGeneratorsController::OfflineGeneratorsController(GeneratorsModule& context)
     : _context(context)
     , _offlineRewardMultiplier(context.Settings().OfflineRewardMultiplier())
     , _maxOfflineTime(context.Settings().MaxOfflineTime())
-{
-}
+{ }
 
-OfflineGeneratorsController::~OfflineGeneratorsController() { Dispose(); }
+OfflineGeneratorsController::~OfflineGeneratorsController()
+{
+    Dispose();
+}
 
 void OfflineGeneratorsController::Init()
 {

@@ -36,7 +36,9 @@ public:
 
     void ImproveOfflineRewardMultiplier(float m);
     void ImproveOfflineTime(float seconds);
+
     float OfflineRewardMultiplier() const { return _offlineRewardMultiplier; }
+
     float MaxOfflineTime() const { return _maxOfflineTime; }
 
     /// Raised with the (uncapped) seconds away and the sum before it is paid; handlers may
@@ -45,6 +47,7 @@ public:
     {
         return Platform::Sink<float, double&>(_onBeforeOfflineRewardEarn);
     }
+
     /// Raised with the seconds away and the amount paid.
     Platform::Sink<float, double> OnOfflineRewardEarn() { return Platform::Sink<float, double>(_onOfflineRewardEarn); }
 

@@ -4,32 +4,30 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
 namespace Economy::Generators {
 
 namespace {
-    constexpr std::string_view kLogClass = "TimeJumpReward";
+constexpr std::string_view kLogClass = "TimeJumpReward";
 
-    double Jump(GeneratorsModule* module, float seconds)
+double Jump(GeneratorsModule* module, float seconds)
+{
+    GeneratorsController* controller = module != nullptr ? module->Controller() : nullptr;
+    if (controller == nullptr)
     {
-        GeneratorsController* controller = module != nullptr ? module->Controller() : nullptr;
-        if (controller == nullptr)
-        {
-            Framework::Log::Error(kLogClass, "the generators module is not set up; the time jump pays nothing");
-            return 0.0;
-        }
-        return controller->TimeJump(seconds);
+        Framework::Log::Error(kLogClass, "the generators module is not set up; the time jump pays nothing");
+        return 0.0;
     }
+    return controller->TimeJump(seconds);
 }
+} // namespace
 
 TimeJumpReward::TimeJumpReward(GeneratorsModule* module, int32_t time)
     : _generatorsModule(module)
     , _time(time)
-{
-}
+{ }
 
 std::unique_ptr<Framework::IRewardController> TimeJumpReward::GetController()
 {
@@ -52,8 +50,7 @@ double TimeJumpReward::GetReward() const
 
 TimeJumpRewardController::TimeJumpRewardController(TimeJumpReward& reward)
     : _reward(reward)
-{
-}
+{ }
 
 void TimeJumpRewardController::Take()
 {

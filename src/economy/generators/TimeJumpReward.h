@@ -19,6 +19,7 @@ public:
     TimeJumpReward(GeneratorsModule* module, int32_t time);
 
     GeneratorsModule* GetGeneratorsModule() const { return _generatorsModule; }
+
     int32_t Time() const { return _time; }
 
     std::unique_ptr<Framework::IRewardController> GetController() override;
@@ -38,10 +39,12 @@ public:
     explicit TimeJumpRewardController(TimeJumpReward& reward);
 
     const TimeJumpReward& Reward() const { return _reward; }
+
     /// The amount paid by the last take; 0 before.
     double RewardValue() const { return _rewardValue; }
 
     bool CanBeMultiplied() const override { return true; }
+
     void Take() override;
     /// Pays `multiplier` times the seconds (the product in single precision).
     void Take(float multiplier) override;
@@ -61,6 +64,7 @@ public:
     int time = 0;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     /// Refuses (false, logged) a negative time.
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;

@@ -5,8 +5,8 @@
 #include "framework/blocks/IDynamicValue.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
+#include "platform/scene/DataAsset.h"
 
 #include <memory>
 #include <span>

@@ -1,36 +1,35 @@
 #include "framework/assets/AssetsHelper.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/scene/Scenes.h"
 
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "AssetsHelper";
+constexpr std::string_view kLogClass = "AssetsHelper";
 
-    /// The image, unless it was destroyed (or is being destroyed this frame).
-    Image* LiveImage(const Platform::Ref<Image>& ref)
+/// The image, unless it was destroyed (or is being destroyed this frame).
+Image* LiveImage(const Platform::Ref<Image>& ref)
+{
+    Image* image = ref.Get();
+    if (image == nullptr || image->GetGameObject().IsPendingDestroy())
     {
-        Image* image = ref.Get();
-        if (image == nullptr || image->GetGameObject().IsPendingDestroy())
-        {
-            return nullptr;
-        }
-        return image;
+        return nullptr;
     }
-
-    Sprite* AsSprite(const std::string& address, Platform::DataAsset* asset)
-    {
-        auto* sprite = dynamic_cast<Sprite*>(asset);
-        if (asset != nullptr && sprite == nullptr)
-        {
-            Log::Error(kLogClass, "The asset at '" + address + "' is not a Sprite; the image shows none");
-        }
-        return sprite;
-    }
+    return image;
 }
+
+Sprite* AsSprite(const std::string& address, Platform::DataAsset* asset)
+{
+    auto* sprite = dynamic_cast<Sprite*>(asset);
+    if (asset != nullptr && sprite == nullptr)
+    {
+        Log::Error(kLogClass, "The asset at '" + address + "' is not a Sprite; the image shows none");
+    }
+    return sprite;
+}
+} // namespace
 
 void AssetsHelper::LoadAsset(std::string_view address, std::function<void(Platform::DataAsset*)> done)
 {
@@ -59,7 +58,8 @@ void AssetsHelper::SetSprite(std::string_view address, Image& image, bool resize
 {
     image.GetGameObject().SetActive(false);
     Platform::Ref<Image> target(&image);
-    LoadAsset(address,
+    LoadAsset(
+        address,
         [address = std::string(address), target, resize, callback = std::move(callback)](Platform::DataAsset* asset) {
             Image* live = LiveImage(target);
             if (live == nullptr)
@@ -109,64 +109,63 @@ void AssetsHelper::SetSprite(std::string_view address, const std::vector<Image*>
 void AssetsHelper::InstantiateTemplate(
     std::string_view address, const Placement& placement, std::function<void(Platform::GameObject*)> done)
 {
-    LoadAsset(address,
-        [address = std::string(address), placement, done = std::move(done)](Platform::DataAsset* asset) {
-            auto* layout = dynamic_cast<Platform::SceneLayout*>(asset);
-            if (layout == nullptr)
+    LoadAsset(address, [address = std::string(address), placement, done = std::move(done)](Platform::DataAsset* asset) {
+        auto* layout = dynamic_cast<Platform::SceneLayout*>(asset);
+        if (layout == nullptr)
+        {
+            if (asset != nullptr)
             {
-                if (asset != nullptr)
-                {
-                    LogWrongType(address, "SceneLayout");
-                }
+                LogWrongType(address, "SceneLayout");
+            }
+            done(nullptr);
+            return;
+        }
+        auto& engine = Platform::Engine::Current();
+        Platform::LoadedScene* scene = nullptr;
+        Platform::Transform* parent = nullptr;
+        if (placement.hasParent)
+        {
+            parent = placement.parent.Get();
+            if (parent == nullptr || parent->GetGameObject().IsPendingDestroy())
+            {
+                Log::Warn(kLogClass, "The parent of an instance of '" + address + "' is gone; no instance is made");
                 done(nullptr);
                 return;
             }
-            auto& engine = Platform::Engine::Current();
-            Platform::LoadedScene* scene = nullptr;
-            Platform::Transform* parent = nullptr;
-            if (placement.hasParent)
-            {
-                parent = placement.parent.Get();
-                if (parent == nullptr || parent->GetGameObject().IsPendingDestroy())
-                {
-                    Log::Warn(kLogClass, "The parent of an instance of '" + address + "' is gone; no instance is made");
-                    done(nullptr);
-                    return;
-                }
-                scene = parent->GetGameObject().Scene();
-            }
-            else
-            {
-                scene = engine.GetScenes().ActiveScene();
-            }
-            if (scene == nullptr)
-            {
-                Log::Error(kLogClass, "There is no scene to make an instance of '" + address + "' in");
-                done(nullptr);
-                return;
-            }
-            auto roots = engine.GetScenes().Instantiate(*layout, *scene, parent);
-            if (roots.empty())
-            {
-                Log::Error(kLogClass, "The template '" + address + "' holds no object");
-                done(nullptr);
-                return;
-            }
-            Platform::GameObject* instance = roots.front();
-            if (placement.hasPose)
-            {
-                instance->GetTransform().SetPosition(placement.position);
-                instance->GetTransform().SetLocalRotation(placement.rotation);
-            }
-            done(instance);
-        });
+            scene = parent->GetGameObject().Scene();
+        }
+        else
+        {
+            scene = engine.GetScenes().ActiveScene();
+        }
+        if (scene == nullptr)
+        {
+            Log::Error(kLogClass, "There is no scene to make an instance of '" + address + "' in");
+            done(nullptr);
+            return;
+        }
+        auto roots = engine.GetScenes().Instantiate(*layout, *scene, parent);
+        if (roots.empty())
+        {
+            Log::Error(kLogClass, "The template '" + address + "' holds no object");
+            done(nullptr);
+            return;
+        }
+        Platform::GameObject* instance = roots.front();
+        if (placement.hasPose)
+        {
+            instance->GetTransform().SetPosition(placement.position);
+            instance->GetTransform().SetLocalRotation(placement.rotation);
+        }
+        done(instance);
+    });
 }
 
 void AssetsHelper::RejectInstance(
     const std::string& address, const std::string& expected, Platform::GameObject& instance)
 {
-    Log::Error(kLogClass,
-        "The template '" + address + "' has no " + expected + " on its root; the instance is released");
+    Log::Error(
+        kLogClass, "The template '" + address + "' has no " + expected + " on its root; the instance is released");
     Platform::Engine::Current().Destroy(instance);
 }
 

@@ -3,12 +3,11 @@
 #include "framework/assets/Image.h"
 #include "framework/assets/Sprite.h"
 #include "framework/modules/Module.h"
-
+#include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 #include "platform/scene/DataAsset.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeName.h"
 
 #include <cstddef>
 #include <functional>
@@ -48,8 +47,8 @@ public:
     static void Get(std::string_view address, std::function<void(T*)> callback)
     {
         static_assert(std::is_polymorphic_v<T>, "assets are found by their dynamic type");
-        LoadAsset(address,
-            [address = std::string(address), callback = std::move(callback)](Platform::DataAsset* asset) {
+        LoadAsset(
+            address, [address = std::string(address), callback = std::move(callback)](Platform::DataAsset* asset) {
                 T* typed = dynamic_cast<T*>(asset);
                 if (asset != nullptr && typed == nullptr)
                 {
@@ -77,8 +76,9 @@ public:
     template <typename T>
     static void Instantiate(std::string_view address, std::function<void(T*)> callback)
     {
-        InstantiateTemplate(address, Placement {}, Adapt<T>(address, std::move(callback)));
+        InstantiateTemplate(address, Placement{}, Adapt<T>(address, std::move(callback)));
     }
+
     /// As above, with the instance made a child of `parent` (in the parent's scene). A parent
     /// destroyed before the load completes gives null and no instance.
     template <typename T>
@@ -89,10 +89,11 @@ public:
         placement.parent = &parent;
         InstantiateTemplate(address, placement, Adapt<T>(address, std::move(callback)));
     }
+
     /// As above, with the instance's root placed at a world position and rotation (degrees).
     template <typename T>
-    static void Instantiate(
-        std::string_view address, Platform::Vector3 position, float rotation, std::function<void(T*)> callback)
+    static void
+    Instantiate(std::string_view address, Platform::Vector3 position, float rotation, std::function<void(T*)> callback)
     {
         Placement placement;
         placement.hasPose = true;
@@ -130,7 +131,8 @@ private:
     template <typename T>
     static std::function<void(Platform::GameObject*)> Adapt(std::string_view address, std::function<void(T*)> callback)
     {
-        static_assert(std::is_same_v<T, Platform::GameObject> || std::is_base_of_v<Platform::Component, T>,
+        static_assert(
+            std::is_same_v<T, Platform::GameObject> || std::is_base_of_v<Platform::Component, T>,
             "an instance is a scene object or one of its components");
         return [address = std::string(address), callback = std::move(callback)](Platform::GameObject* instance) {
             if constexpr (std::is_same_v<T, Platform::GameObject>)

@@ -4,7 +4,6 @@
 #include "framework/assets/Sprite.h"
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework {

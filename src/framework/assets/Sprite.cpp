@@ -7,7 +7,7 @@ namespace Framework {
 void Sprite::Deserialize(const Platform::FieldReader& fields)
 {
     fields.Read("_texture", _texture);
-    for (auto [key, out] : { std::pair { "_width", &_size.x }, std::pair { "_height", &_size.y } })
+    for (auto [key, out] : {std::pair{"_width", &_size.x}, std::pair{"_height", &_size.y}})
     {
         float value = *out;
         if (!fields.Read(key, value))

@@ -14,8 +14,10 @@ class Sprite final : public Platform::DataAsset
 {
 public:
     const std::string& Texture() const { return _texture; }
+
     /// Width and height of the texture rectangle.
     Platform::Vector2 Size() const { return _size; }
+
     void SetSize(Platform::Vector2 size) { _size = size; }
 
     void Deserialize(const Platform::FieldReader& fields) override;

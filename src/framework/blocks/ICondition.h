@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/IConfigRecord.h"
-
 #include "platform/core/Event.h"
 
 #include <memory>
@@ -46,8 +45,10 @@ public:
     virtual void Reset() = 0;
     /// Stops and drops every subscriber.
     virtual void Dispose() = 0;
+
     /// Localisation term describing the condition in a mission; empty when none.
     virtual std::string MissionDescriptionKey() const { return {}; }
+
     /// Ready text describing the condition; empty when none.
     virtual std::string MissionDescription() const { return {}; }
 };

@@ -5,7 +5,7 @@
 namespace Platform {
 class FieldReader;
 class FieldWriter;
-}
+} // namespace Platform
 
 namespace Framework {
 

@@ -7,7 +7,6 @@
 #include "framework/scenes/Scene.h"
 #include "framework/scenes/ScenesManager.h"
 #include "framework/timers/TimeHelper.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
@@ -15,45 +14,45 @@
 namespace Framework {
 
 namespace {
-    /// Loads a module asset on a later frame and hands it on, unless the owner has gone.
-    template <typename TModule>
-    void LoadModule(const std::string& key, std::weak_ptr<const bool> alive, std::function<void(TModule*)> done)
+/// Loads a module asset on a later frame and hands it on, unless the owner has gone.
+template <typename TModule>
+void LoadModule(const std::string& key, std::weak_ptr<const bool> alive, std::function<void(TModule*)> done)
+{
+    if (!Platform::Engine::HasCurrent() || key.empty())
     {
-        if (!Platform::Engine::HasCurrent() || key.empty())
-        {
-            done(nullptr);
-            return;
-        }
-        Platform::Engine::Current().GetResources().LoadAsync(key)->Then(
-            [alive = std::move(alive), done = std::move(done), key](Platform::DataAsset* asset) {
-                if (alive.expired())
-                {
-                    return;
-                }
-                auto* module = dynamic_cast<TModule*>(asset);
-                if (asset != nullptr && module == nullptr)
-                {
-                    Log::Error("FrameworkConditions", "'{0}' is not a module of the kind the condition waits for", key);
-                }
-                done(module);
-            });
+        done(nullptr);
+        return;
     }
-
-    bool ReadTimerRecord(const Platform::FieldReader& data, std::string_view key, FixedDateTimeTimerConfig& out)
-    {
-        const Platform::FieldReader field = data.Child(key);
-        if (!field.IsValid() || field.IsNull())
-        {
-            return true;
-        }
-        if (!field.IsObject())
-        {
-            field.Error("a date should be an object with \"endTimestamp\"");
-            return false;
-        }
-        return out.Read(field);
-    }
+    Platform::Engine::Current().GetResources().LoadAsync(key)->Then(
+        [alive = std::move(alive), done = std::move(done), key](Platform::DataAsset* asset) {
+            if (alive.expired())
+            {
+                return;
+            }
+            auto* module = dynamic_cast<TModule*>(asset);
+            if (asset != nullptr && module == nullptr)
+            {
+                Log::Error("FrameworkConditions", "'{0}' is not a module of the kind the condition waits for", key);
+            }
+            done(module);
+        });
 }
+
+bool ReadTimerRecord(const Platform::FieldReader& data, std::string_view key, FixedDateTimeTimerConfig& out)
+{
+    const Platform::FieldReader field = data.Child(key);
+    if (!field.IsValid() || field.IsNull())
+    {
+        return true;
+    }
+    if (!field.IsObject())
+    {
+        field.Error("a date should be an object with \"endTimestamp\"");
+        return false;
+    }
+    return out.Read(field);
+}
+} // namespace
 
 void RegisterFrameworkConditions()
 {
@@ -68,14 +67,12 @@ void RegisterFrameworkConditions()
 
 DateRangeCondition::DateRangeCondition()
     : DateRangeCondition(0.0, 0.0)
-{
-}
+{ }
 
 DateRangeCondition::DateRangeCondition(double beginTimestamp, double endTimestamp)
     : _beginDate(std::make_unique<FixedDateTimeTimer>(beginTimestamp))
     , _endDate(std::make_unique<FixedDateTimeTimer>(endTimestamp))
-{
-}
+{ }
 
 std::unique_ptr<IConditionController> DateRangeCondition::GetController()
 {
@@ -94,8 +91,7 @@ DateRangeConditionController::DateRangeConditionController(DateRangeCondition& c
     : _condition(condition)
     , _beginTimer(condition.BeginDate().EndTimestamp())
     , _endTimer(condition.EndDate().EndTimestamp())
-{
-}
+{ }
 
 DateRangeConditionController::~DateRangeConditionController()
 {
@@ -183,8 +179,7 @@ std::unique_ptr<ICondition> DateRangeConditionConfig::Get() const
 ModuleInitializedCondition::ModuleInitializedCondition(Module* module)
     : _module(module)
     , _moduleKey(module != nullptr ? module->Key() : std::string())
-{
-}
+{ }
 
 ModuleInitializedCondition::ModuleInitializedCondition(std::string moduleKey)
     : _moduleKey(std::move(moduleKey))
@@ -349,14 +344,14 @@ bool MultipleConditionsController::Start()
 
 void MultipleConditionsController::WaitForComplete(size_t index)
 {
-    _completeSubscriptions[index]
-        = _children[index]->OnComplete().Subscribe([this, index](IConditionController&) { ChildCompleted(index); });
+    _completeSubscriptions[index] =
+        _children[index]->OnComplete().Subscribe([this, index](IConditionController&) { ChildCompleted(index); });
 }
 
 void MultipleConditionsController::WatchProgress(size_t index)
 {
-    _progressSubscriptions[index]
-        = _children[index]->OnProgress().Subscribe([this, index](IConditionController&) { ChildProgressed(index); });
+    _progressSubscriptions[index] =
+        _children[index]->OnProgress().Subscribe([this, index](IConditionController&) { ChildProgressed(index); });
 }
 
 void MultipleConditionsController::ChildCompleted(size_t index)
@@ -472,8 +467,7 @@ TutorialCompletedCondition::TutorialCompletedCondition(TutorialModule* tutorialM
     : _tutorialModule(tutorialModule)
     , _tutorialModuleKey(tutorialModule != nullptr ? tutorialModule->Key() : std::string())
     , _completed(completed)
-{
-}
+{ }
 
 TutorialCompletedCondition::TutorialCompletedCondition(std::string tutorialModuleKey, bool completed)
     : _tutorialModuleKey(std::move(tutorialModuleKey))
@@ -596,15 +590,15 @@ CurrentSceneCondition::CurrentSceneCondition(Scene* scene, bool useFromScene, Sc
     : _scene(scene)
     , _useFromScene(useFromScene)
     , _fromScene(fromScene)
-{
-}
+{ }
 
 std::unique_ptr<IConditionController> CurrentSceneCondition::GetController()
 {
     return std::make_unique<CurrentSceneConditionController>(*this);
 }
 
-std::unique_ptr<IConditionController> CurrentSceneCondition::GetController(double /*completeValue*/, double /*progress*/)
+std::unique_ptr<IConditionController>
+CurrentSceneCondition::GetController(double /*completeValue*/, double /*progress*/)
 {
     return GetController();
 }

@@ -3,7 +3,6 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/timers/FixedDateTimeTimer.h"
-
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
@@ -29,6 +28,7 @@ public:
     {
         return Platform::Sink<IConditionController&>(_onProgress);
     }
+
     Platform::Sink<IConditionController&> OnComplete() override
     {
         return Platform::Sink<IConditionController&>(_onComplete);
@@ -36,7 +36,9 @@ public:
 
 protected:
     void RaiseProgress() { _onProgress.Raise(*this); }
+
     void RaiseComplete() { _onComplete.Raise(*this); }
+
     void DropSubscribers()
     {
         _onProgress.Clear();
@@ -58,6 +60,7 @@ public:
     DateRangeCondition(double beginTimestamp, double endTimestamp);
 
     const FixedDateTimeTimer& BeginDate() const { return *_beginDate; }
+
     const FixedDateTimeTimer& EndDate() const { return *_endDate; }
 
     std::unique_ptr<IConditionController> GetController() override;
@@ -78,12 +81,18 @@ public:
     ~DateRangeConditionController() override;
 
     DateRangeCondition& Condition() const { return _condition; }
+
     double Progress() const override { return _completed ? 1.0 : 0.0; }
+
     double CompleteValue() const override { return 1.0; }
+
     bool Check() override { return _completed; }
+
     bool Start() override;
     void Stop() override;
-    void Reset() override {}
+
+    void Reset() override { }
+
     void Dispose() override;
 
 private:
@@ -109,6 +118,7 @@ public:
     FixedDateTimeTimerConfig endDate;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<ICondition> Get() const override;
@@ -126,9 +136,12 @@ public:
     explicit ModuleInitializedCondition(std::string moduleKey);
 
     Module* GetModule() const { return _module.Get(); }
+
     const std::string& ModuleKey() const { return _moduleKey; }
+
     /// Whether the module lookup has finished (module found or not).
     bool IsResolved() const { return _resolved; }
+
     Platform::Sink<> OnResolved() { return Platform::Sink<>(*_onResolved); }
 
     std::unique_ptr<IConditionController> GetController() override;
@@ -148,16 +161,21 @@ class ModuleInitializedConditionController final : public ConditionControllerBas
 public:
     explicit ModuleInitializedConditionController(ModuleInitializedCondition& condition)
         : _condition(condition)
-    {
-    }
+    { }
+
     ~ModuleInitializedConditionController() override { Dispose(); }
 
     double Progress() const override { return IsMet() ? 1.0 : 0.0; }
+
     double CompleteValue() const override { return 1.0; }
+
     bool Check() override { return IsMet(); }
+
     bool Start() override;
     void Stop() override;
-    void Reset() override {}
+
+    void Reset() override { }
+
     void Dispose() override;
 
 private:
@@ -179,6 +197,7 @@ public:
     std::string module;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<ICondition> Get() const override;
@@ -193,6 +212,7 @@ public:
     MultipleConditions(std::vector<std::unique_ptr<ICondition>> conditions, int conditionsRequired);
 
     const std::vector<std::unique_ptr<ICondition>>& Conditions() const { return _conditions; }
+
     int ConditionsRequired() const { return _conditionsRequired; }
 
     std::unique_ptr<IConditionController> GetController() override;
@@ -212,9 +232,13 @@ public:
     ~MultipleConditionsController() override;
 
     const std::vector<std::unique_ptr<IConditionController>>& ConditionControllers() const { return _children; }
+
     double Progress() const override { return _progress; }
+
     double CompleteValue() const override { return _condition.ConditionsRequired(); }
+
     bool Check() override { return _progress >= _condition.ConditionsRequired(); }
+
     bool Start() override;
     void Stop() override;
     void Reset() override;
@@ -243,6 +267,7 @@ public:
     int conditionsRequired = 0;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     /// Builds the valid records in order and skips the others.
@@ -261,8 +286,11 @@ public:
     TutorialCompletedCondition(std::string tutorialModuleKey, bool completed);
 
     TutorialModule* GetTutorialModule() const { return _tutorialModule.Get(); }
+
     bool Completed() const { return _completed; }
+
     bool IsResolved() const { return _resolved; }
+
     Platform::Sink<> OnResolved() { return Platform::Sink<>(*_onResolved); }
 
     std::unique_ptr<IConditionController> GetController() override;
@@ -285,17 +313,23 @@ class TutorialCompletedConditionController final : public ConditionControllerBas
 public:
     explicit TutorialCompletedConditionController(TutorialCompletedCondition& condition)
         : _condition(condition)
-    {
-    }
+    { }
+
     ~TutorialCompletedConditionController() override { Dispose(); }
 
     double Progress() const override { return IsMet() ? 1.0 : 0.0; }
+
     double CompleteValue() const override { return 1.0; }
+
     bool Check() override { return IsMet(); }
+
     bool Start() override;
     void Stop() override;
-    void Reset() override {}
+
+    void Reset() override { }
+
     void Dispose() override;
+
     std::string MissionDescriptionKey() const override { return "Mission_TutorialCompleted_Description"; }
 
 private:
@@ -318,6 +352,7 @@ public:
     bool completed = false;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<ICondition> Get() const override;
@@ -333,7 +368,9 @@ public:
     CurrentSceneCondition(Scene* scene, bool useFromScene = false, Scene* fromScene = nullptr);
 
     Scene* GetScene() const { return _scene.Get(); }
+
     bool UseFromScene() const { return _useFromScene; }
+
     Scene* FromScene() const { return _fromScene.Get(); }
 
     std::unique_ptr<IConditionController> GetController() override;
@@ -354,15 +391,20 @@ class CurrentSceneConditionController final : public ConditionControllerBase
 public:
     explicit CurrentSceneConditionController(CurrentSceneCondition& condition)
         : _condition(condition)
-    {
-    }
+    { }
 
     double Progress() const override;
+
     double CompleteValue() const override { return 1.0; }
+
     bool Check() override;
+
     bool Start() override { return Check(); }
-    void Stop() override {}
-    void Reset() override {}
+
+    void Stop() override { }
+
+    void Reset() override { }
+
     void Dispose() override { DropSubscribers(); }
 
 private:

@@ -7,7 +7,6 @@
 #include "framework/blocks/IReward.h"
 #include "framework/blocks/ITimerConfig.h"
 #include "framework/config/ConfigTypeRegistry.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -20,13 +19,13 @@ namespace Framework {
 class Timer;
 
 namespace Detail {
-    /// Rebuilds a record of `kind` from its two strings; null (with an error naming the context)
-    /// when the type is empty, unknown or of another kind, or the data is not valid JSON.
-    std::unique_ptr<IConfigRecord> ReadRecord(
-        EConfigKind kind, const std::optional<std::string>& type, const std::optional<std::string>& data,
-        std::string_view context);
-    std::string WriteRecordData(const IConfigRecord& record);
-}
+/// Rebuilds a record of `kind` from its two strings; null (with an error naming the context)
+/// when the type is empty, unknown or of another kind, or the data is not valid JSON.
+std::unique_ptr<IConfigRecord> ReadRecord(
+    EConfigKind kind, const std::optional<std::string>& type, const std::optional<std::string>& data,
+    std::string_view context);
+std::string WriteRecordData(const IConfigRecord& record);
+} // namespace Detail
 
 /// The generic record that carries any model of one kind as two strings: the full class name
 /// of its configuration record and that record's JSON text. JSON form: {"type": "...",
@@ -39,11 +38,12 @@ public:
     std::optional<std::string> data;
 
     GenericConfig() = default;
+
     GenericConfig(std::optional<std::string> typeName, std::optional<std::string> dataText)
         : type(std::move(typeName))
         , data(std::move(dataText))
-    {
-    }
+    { }
+
     /// The record of a model; both strings absent for an absent model.
     static GenericConfig FromModel(const TModel* model)
     {
@@ -71,6 +71,7 @@ public:
         auto record = Detail::ReadRecord(Kind, type, data, context);
         return std::unique_ptr<TConfig>(dynamic_cast<TConfig*>(record.release()));
     }
+
     /// A new, independent model; null (logged) on an invalid record.
     auto Get(std::string_view context = "record") const -> decltype(std::declval<TConfig>().Get())
     {
@@ -110,12 +111,14 @@ public:
         }
         return record;
     }
+
     /// Writes the two-string JSON form (absent strings as "").
     void Write(Platform::FieldWriter& out) const
     {
         out.Write("type", type.value_or(std::string()));
         out.Write("data", data.value_or(std::string()));
     }
+
     bool operator==(const GenericConfig&) const = default;
 };
 

@@ -7,7 +7,6 @@
 #include "framework/blocks/IPrice.h"
 #include "framework/blocks/IReward.h"
 #include "framework/blocks/ITimerConfig.h"
-
 #include "platform/io/FieldReader.h"
 
 #include <memory>
@@ -18,13 +17,13 @@ namespace Framework {
 /// through the record registry. A missing or null field answers null silently; an unknown
 /// record name or bad data logs an error and answers null.
 namespace ConfigRecords {
-    std::unique_ptr<ICondition> ReadCondition(const Platform::FieldReader& record);
-    std::unique_ptr<IEquation> ReadEquation(const Platform::FieldReader& record);
-    std::unique_ptr<IReward> ReadReward(const Platform::FieldReader& record);
-    std::unique_ptr<IAction> ReadAction(const Platform::FieldReader& record);
-    std::unique_ptr<IPrice> ReadPrice(const Platform::FieldReader& record);
-    /// Timers are rebuilt per use from their configuration record (`Get()` makes a new timer).
-    std::unique_ptr<ITimerConfig> ReadTimer(const Platform::FieldReader& record);
-}
+std::unique_ptr<ICondition> ReadCondition(const Platform::FieldReader& record);
+std::unique_ptr<IEquation> ReadEquation(const Platform::FieldReader& record);
+std::unique_ptr<IReward> ReadReward(const Platform::FieldReader& record);
+std::unique_ptr<IAction> ReadAction(const Platform::FieldReader& record);
+std::unique_ptr<IPrice> ReadPrice(const Platform::FieldReader& record);
+/// Timers are rebuilt per use from their configuration record (`Get()` makes a new timer).
+std::unique_ptr<ITimerConfig> ReadTimer(const Platform::FieldReader& record);
+} // namespace ConfigRecords
 
 } // namespace Framework

@@ -45,6 +45,7 @@ public:
     {
         Register(std::string(T::kTypeName), KindOf<T>(), []() { return std::make_unique<T>(); });
     }
+
     void Register(std::string typeName, EConfigKind kind, std::function<std::unique_ptr<IConfigRecord>()> factory);
 
     /// A new, empty record of that name; null when the name is not registered.
@@ -89,6 +90,7 @@ private:
         EConfigKind kind;
         std::function<std::unique_ptr<IConfigRecord>()> factory;
     };
+
     std::map<std::string, Entry, std::less<>> _entries;
 };
 

@@ -83,36 +83,39 @@ std::string Log::Format(std::string_view format, std::initializer_list<std::stri
 }
 
 namespace {
-    void Write(ELogLevel level, std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
+void Write(ELogLevel level, std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
+{
+    // The template first, then the caller's placeholders: a class name or message that
+    // holds braces is therefore formatted too, exactly as the line reaches the sink.
+    std::string line = Platform::FormatLogLine(level, cls, format);
+    Platform::ELogSeverity severity = Platform::ELogSeverity::Info;
+    if (level == ELogLevel::Warning)
     {
-        // The template first, then the caller's placeholders: a class name or message that
-        // holds braces is therefore formatted too, exactly as the line reaches the sink.
-        std::string line = Platform::FormatLogLine(level, cls, format);
-        Platform::ELogSeverity severity = Platform::ELogSeverity::Info;
-        if (level == ELogLevel::Warning)
-        {
-            severity = Platform::ELogSeverity::Warning;
-        }
-        else if (level == ELogLevel::Error)
-        {
-            severity = Platform::ELogSeverity::Error;
-        }
-        Platform::WriteLogLine(severity, Log::Format(line, a));
+        severity = Platform::ELogSeverity::Warning;
     }
+    else if (level == ELogLevel::Error)
+    {
+        severity = Platform::ELogSeverity::Error;
+    }
+    Platform::WriteLogLine(severity, Log::Format(line, a));
 }
+} // namespace
 
 void Log::NoticeFormatted(std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
 {
     Write(ELogLevel::Notice, cls, format, a);
 }
+
 void Log::WarnFormatted(std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
 {
     Write(ELogLevel::Warning, cls, format, a);
 }
+
 void Log::ErrorFormatted(std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
 {
     Write(ELogLevel::Error, cls, format, a);
 }
+
 void Log::EventFormatted(std::string_view cls, std::string_view format, std::initializer_list<std::string> a)
 {
     Write(ELogLevel::Event, cls, format, a);

@@ -21,22 +21,25 @@ public:
     template <typename... Args>
     static void Notice(std::string_view className, std::string_view format, const Args&... args)
     {
-        NoticeFormatted(className, format, { ToText(args)... });
+        NoticeFormatted(className, format, {ToText(args)...});
     }
+
     template <typename... Args>
     static void Warn(std::string_view className, std::string_view format, const Args&... args)
     {
-        WarnFormatted(className, format, { ToText(args)... });
+        WarnFormatted(className, format, {ToText(args)...});
     }
+
     template <typename... Args>
     static void Error(std::string_view className, std::string_view format, const Args&... args)
     {
-        ErrorFormatted(className, format, { ToText(args)... });
+        ErrorFormatted(className, format, {ToText(args)...});
     }
+
     template <typename... Args>
     static void Event(std::string_view className, std::string_view format, const Args&... args)
     {
-        EventFormatted(className, format, { ToText(args)... });
+        EventFormatted(className, format, {ToText(args)...});
     }
 
     /// An exception's text, as it is, without template or class.

@@ -1,7 +1,6 @@
 #include "framework/modules/Module.h"
 
 #include "framework/modules/ModulesManager.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework {
@@ -112,14 +111,14 @@ void Module::Unload(bool exists)
     const EModuleUnloadMode mode = exists ? UnloadModeWhenModuleExists() : UnloadModeWhenModuleNotExists();
     switch (mode)
     {
-    case EModuleUnloadMode::Clear:
-        Clear();
-        break;
-    case EModuleUnloadMode::Stop:
-        Stop();
-        break;
-    case EModuleUnloadMode::None:
-        break;
+        case EModuleUnloadMode::Clear:
+            Clear();
+            break;
+        case EModuleUnloadMode::Stop:
+            Stop();
+            break;
+        case EModuleUnloadMode::None:
+            break;
     }
 }
 

@@ -2,10 +2,9 @@
 
 #include "framework/blocks/ICondition.h"
 #include "framework/modules/ModuleInterfaces.h"
-
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/DataAsset.h"
 
 #include <memory>
 #include <string>
@@ -33,9 +32,13 @@ public:
 
     /// The condition that must hold before the module initialises; none by default.
     virtual ICondition* InitCondition() const { return nullptr; }
+
     virtual EModuleUnloadMode UnloadModeWhenModuleExists() const { return EModuleUnloadMode::Clear; }
+
     virtual EModuleUnloadMode UnloadModeWhenModuleNotExists() const { return EModuleUnloadMode::Clear; }
+
     virtual std::string ViewKey() const { return Key(); }
+
     virtual std::string PersistenceKey() const { return Key(); }
 
     /// Not initialised, not set up: the next Setup runs RunSetup again.
@@ -53,9 +56,13 @@ public:
 
     /// The manager that last set the module up (null when it is gone).
     ModulesManager* GetModulesManager() const { return _modulesManager.Get(); }
+
     bool IsSetup() const { return _isSetup; }
+
     bool IsInitialized() const { return _isInitialized; }
+
     Platform::Sink<> OnSetup() { return Platform::Sink<>(_onSetup); }
+
     Platform::Sink<> OnInitialize() { return Platform::Sink<>(_onInitialize); }
 
 protected:
@@ -83,8 +90,10 @@ class TutorialModule : public Module
 {
 public:
     bool IsCompleted() const { return _isCompleted; }
+
     /// Marks the tutorial complete and raises OnComplete (on every call).
     void Complete();
+
     Platform::Sink<> OnComplete() { return Platform::Sink<>(_onComplete); }
 
     void Init(Callback callback) override;
@@ -110,8 +119,10 @@ class Upgrader : public Platform::DataAsset, public IUpgrader
 {
 public:
     int Progress() const { return _progress; }
+
     /// Stores the progress and reports the change; nothing when it is unchanged.
     void SetProgress(int progress);
+
     Platform::Sink<int> OnProgress() override { return Platform::Sink<int>(_onProgress); }
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/blocks/ICondition.h"
-
 #include "platform/scene/DataAsset.h"
 
 #include <memory>
@@ -15,7 +14,9 @@ class ModuleSettings : public Platform::DataAsset
 {
 public:
     ICondition* InitCondition() const { return _initCondition.get(); }
+
     bool OverrideViewKey() const { return _overrideViewKey; }
+
     const std::string& ViewKey() const { return _viewKey; }
 
     void Deserialize(const Platform::FieldReader& fields) override;

@@ -1,50 +1,50 @@
 #include "framework/modules/ModulesManager.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "ModulesManager";
+constexpr std::string_view kLogClass = "ModulesManager";
 
-    /// An item's text form: its asset name, or its type when it is not an asset.
-    template <typename T>
-    std::string Describe(T* item)
+/// An item's text form: its asset name, or its type when it is not an asset.
+template <typename T>
+std::string Describe(T* item)
+{
+    if (auto* asset = dynamic_cast<Platform::DataAsset*>(item))
     {
-        if (auto* asset = dynamic_cast<Platform::DataAsset*>(item))
-        {
-            return asset->Name();
-        }
-        return "item";
+        return asset->Name();
     }
+    return "item";
+}
 
-    template <typename T>
-    void ReadItems(const Platform::FieldReader& fields, std::string_view key, std::vector<T*>& out,
-        std::vector<std::string>& errors)
+template <typename T>
+void ReadItems(
+    const Platform::FieldReader& fields, std::string_view key, std::vector<T*>& out, std::vector<std::string>& errors)
+{
+    out.clear();
+    for (const auto& item : fields.Items(key))
     {
-        out.clear();
-        for (const auto& item : fields.Items(key))
+        auto name = item.AsString();
+        if (!name)
         {
-            auto name = item.AsString();
-            if (!name)
-            {
-                errors.push_back(std::string(key) + " holds an entry that is not an asset name");
-                continue;
-            }
-            Platform::DataAsset* asset = item.Resolver() != nullptr ? item.Resolver()->ResolveAsset(*name) : nullptr;
-            T* typed = dynamic_cast<T*>(asset);
-            if (typed == nullptr)
-            {
-                errors.push_back(std::string(key) + " names '" + *name + "', which is "
-                    + (asset == nullptr ? "not a known asset" : "not of the right kind"));
-                continue;
-            }
-            out.push_back(typed);
+            errors.push_back(std::string(key) + " holds an entry that is not an asset name");
+            continue;
         }
+        Platform::DataAsset* asset = item.Resolver() != nullptr ? item.Resolver()->ResolveAsset(*name) : nullptr;
+        T* typed = dynamic_cast<T*>(asset);
+        if (typed == nullptr)
+        {
+            errors.push_back(
+                std::string(key) + " names '" + *name + "', which is "
+                + (asset == nullptr ? "not a known asset" : "not of the right kind"));
+            continue;
+        }
+        out.push_back(typed);
     }
 }
+} // namespace
 
 ModulesManager::~ModulesManager() = default;
 
@@ -61,8 +61,9 @@ void ModulesManager::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-void ModulesManager::SetItems(std::vector<IUpgrader*> upgraders, std::vector<IServiceConnection*> services,
-    std::vector<IDownloader*> downloaders, std::vector<Module*> modules)
+void ModulesManager::SetItems(
+    std::vector<IUpgrader*> upgraders, std::vector<IServiceConnection*> services, std::vector<IDownloader*> downloaders,
+    std::vector<Module*> modules)
 {
     _upgraders = std::move(upgraders);
     _androidServices = std::move(services);

@@ -2,9 +2,8 @@
 
 #include "framework/modules/Module.h"
 #include "framework/modules/ModuleInterfaces.h"
-
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
+#include "platform/scene/DataAsset.h"
 #include "platform/time/Scheduler.h"
 
 #include <string>
@@ -41,6 +40,7 @@ public:
 
     /// The first listed module with that key, else null.
     Module* GetModule(std::string_view key) const;
+
     template <typename T>
     T* GetModule() const
     {
@@ -53,34 +53,48 @@ public:
         }
         return nullptr;
     }
+
     template <typename T>
     T* GetModule(std::string_view key) const
     {
         return dynamic_cast<T*>(GetModule(key));
     }
+
     bool Exists(const Module* module) const;
     /// The module asset of that name, whether or not a manager lists it.
     static Module* Get(std::string_view key);
 
     int TotalLoadingSteps() const { return _totalLoadingSteps; }
+
     int CurrentLoadingStep() const { return _currentLoadingStep; }
+
     void SetCurrentLoadingStep(int step);
+
     EState State() const { return _state; }
+
     void SetState(EState state);
+
     bool IsLoaded() const { return _state == EState::Loaded; }
+
     /// While set, every persistence manager of this manager's modules refuses to save.
     bool LockSaveGame() const { return _lockSaveGame; }
+
     void SetLockSaveGame(bool locked) { _lockSaveGame = locked; }
+
     /// Whether the asset listed names that could not be resolved.
     bool HasConfigurationErrors() const { return !_configurationErrors.empty(); }
 
     Platform::Sink<> OnLoadProgress() { return Platform::Sink<>(_onLoadProgress); }
+
     Platform::Sink<> OnLoadComplete() { return Platform::Sink<>(_onLoadComplete); }
+
     Platform::Sink<EState> OnStateChange() { return Platform::Sink<EState>(_onStateChange); }
 
     /// For tests and code-built managers: the lists.
-    void SetItems(std::vector<IUpgrader*> upgraders, std::vector<IServiceConnection*> services,
+    void SetItems(
+        std::vector<IUpgrader*> upgraders, std::vector<IServiceConnection*> services,
         std::vector<IDownloader*> downloaders, std::vector<Module*> modules);
+
     const std::vector<Module*>& Modules() const { return _modules; }
 
 private:
@@ -97,7 +111,6 @@ private:
     void EndLoading();
     void Advance();
     void LowMemory();
-
 
     std::vector<IUpgrader*> _upgraders;
     std::vector<IServiceConnection*> _androidServices;

@@ -1,7 +1,6 @@
 #include "framework/pause/PauseManager.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
@@ -11,18 +10,24 @@
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "PauseManager";
-    /// Seconds from 1900-01-01 to 1970-01-01, both UTC.
-    constexpr double kSecondsFrom1900To1970 = 2208988800.0;
+constexpr std::string_view kLogClass = "PauseManager";
+/// Seconds from 1900-01-01 to 1970-01-01, both UTC.
+constexpr double kSecondsFrom1900To1970 = 2208988800.0;
 
-    double RealNow() { return Platform::Engine::Current().TimeSource().Now(); }
+double RealNow()
+{
+    return Platform::Engine::Current().TimeSource().Now();
 }
+} // namespace
 
 void PauseManager::SetAwayTimeBeforeChangeSession(float seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0f)
     {
-        Log::Error(kLogClass, "An away time of {0} s cannot end a session; keeping {1} s", seconds,
+        Log::Error(
+            kLogClass,
+            "An away time of {0} s cannot end a session; keeping {1} s",
+            seconds,
             _awayTimeBeforeChangeSession);
         return;
     }
@@ -90,7 +95,8 @@ void PauseManager::OnSingletonAwake()
         return;
     }
     auto& application = Platform::Engine::Current().GetApplication();
-    _pauseSubscription = application.OnPauseChanged().Subscribe([this](bool paused) { HandlePauseNotification(paused); });
+    _pauseSubscription =
+        application.OnPauseChanged().Subscribe([this](bool paused) { HandlePauseNotification(paused); });
     _quitSubscription = application.OnQuit().Subscribe([this]() { HandleQuit(); });
 }
 

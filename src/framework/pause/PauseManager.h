@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/update/Singleton.h"
-
 #include "platform/core/Event.h"
 
 #include <optional>
@@ -22,17 +21,23 @@ public:
 
     /// Raised first on every pause (true), resume (false) and quit (true) notification.
     Platform::Sink<bool> OnPauseChange() { return Platform::Sink<bool>(_onPauseChange); }
+
     /// A new session has begun.
     Platform::Sink<> OnSessionChange() { return Platform::Sink<>(_onSessionChange); }
+
     /// The application pauses or quits (once per real change).
     Platform::Sink<> OnPause() { return Platform::Sink<>(_onPause); }
+
     /// The application resumes, or has started.
     Platform::Sink<> OnResume() { return Platform::Sink<>(_onResume); }
 
     /// Once set, stays set for the rest of the process.
     bool IsNewSession() const { return _isNewSession; }
+
     bool IsPaused() const { return _isPaused; }
+
     float AwayTimeBeforeChangeSession() const { return _awayTimeBeforeChangeSession; }
+
     void SetAwayTimeBeforeChangeSession(float seconds);
 
     void Deserialize(const Platform::FieldReader& fields) override;

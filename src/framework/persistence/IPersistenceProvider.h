@@ -35,9 +35,8 @@ public:
     virtual bool WriteBytes(const std::filesystem::path& filename, std::span<const uint8_t> bytes) = 0;
     /// Writes on the worker thread; `onEnd(written)` runs once, on the main thread, also after a
     /// failed write. Main thread only.
-    virtual void WriteBytesAsync(const std::filesystem::path& filename, std::vector<uint8_t> bytes,
-        std::function<void(bool written)> onEnd)
-        = 0;
+    virtual void WriteBytesAsync(
+        const std::filesystem::path& filename, std::vector<uint8_t> bytes, std::function<void(bool written)> onEnd) = 0;
     /// A file that could not be decoded: logs `reason` as an error and keeps the file aside
     /// before anything can overwrite it. Main thread.
     virtual void Unreadable(const std::filesystem::path& filename, std::string_view reason) = 0;
@@ -52,21 +51,21 @@ public:
         const ELoadStatus status = ReadBytes(filename, bytes);
         if (status == ELoadStatus::Missing)
         {
-            return T {};
+            return T{};
         }
         if (status == ELoadStatus::Unreadable)
         {
             Unreadable(filename, "the file cannot be read");
-            return T {};
+            return T{};
         }
-        T record {};
+        T record{};
         std::string error;
         size_t consumed = 0;
         if (!MsgPackDecode(std::span<const uint8_t>(bytes), record, &error, &consumed))
         {
             Unreadable(filename, bytes.empty() ? "the file is empty" : error);
             // A half-read record must not leak into the game: start from a new one.
-            return T {};
+            return T{};
         }
         if (consumed < bytes.size())
         {

@@ -8,72 +8,71 @@
 namespace Framework {
 
 namespace {
-    /// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-    bool IsValidUtf8(const uint8_t* text, size_t length)
+/// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsValidUtf8(const uint8_t* text, size_t length)
+{
+    size_t i = 0;
+    while (i < length)
     {
-        size_t i = 0;
-        while (i < length)
+        const uint8_t c = text[i];
+        if (c < 0x80)
         {
-            const uint8_t c = text[i];
-            if (c < 0x80)
-            {
-                i++;
-                continue;
-            }
-            size_t extra = 0;
-            uint32_t code = 0;
-            uint32_t min = 0;
-            if ((c & 0xE0) == 0xC0)
-            {
-                extra = 1;
-                code = c & 0x1Fu;
-                min = 0x80;
-            }
-            else if ((c & 0xF0) == 0xE0)
-            {
-                extra = 2;
-                code = c & 0x0Fu;
-                min = 0x800;
-            }
-            else if ((c & 0xF8) == 0xF0)
-            {
-                extra = 3;
-                code = c & 0x07u;
-                min = 0x10000;
-            }
-            else
-            {
-                return false;
-            }
-            if (length - i <= extra)
-            {
-                return false;
-            }
-            for (size_t k = 1; k <= extra; k++)
-            {
-                const uint8_t next = text[i + k];
-                if ((next & 0xC0) != 0x80)
-                {
-                    return false;
-                }
-                code = (code << 6) | (next & 0x3Fu);
-            }
-            if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            {
-                return false;
-            }
-            i += extra + 1;
+            i++;
+            continue;
         }
-        return true;
+        size_t extra = 0;
+        uint32_t code = 0;
+        uint32_t min = 0;
+        if ((c & 0xE0) == 0xC0)
+        {
+            extra = 1;
+            code = c & 0x1Fu;
+            min = 0x80;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            extra = 2;
+            code = c & 0x0Fu;
+            min = 0x800;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            extra = 3;
+            code = c & 0x07u;
+            min = 0x10000;
+        }
+        else
+        {
+            return false;
+        }
+        if (length - i <= extra)
+        {
+            return false;
+        }
+        for (size_t k = 1; k <= extra; k++)
+        {
+            const uint8_t next = text[i + k];
+            if ((next & 0xC0) != 0x80)
+            {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        {
+            return false;
+        }
+        i += extra + 1;
     }
+    return true;
 }
+} // namespace
 
 // ---- Reader ----
 
 MsgPackReader::MsgPackReader(std::span<const uint8_t> bytes)
     : _bytes(bytes)
-{
-}
+{ }
 
 bool MsgPackReader::Fail(const char* reason)
 {
@@ -85,7 +84,10 @@ bool MsgPackReader::Fail(const char* reason)
     return false;
 }
 
-bool MsgPackReader::Fail() { return Fail("unexpected value"); }
+bool MsgPackReader::Fail()
+{
+    return Fail("unexpected value");
+}
 
 bool MsgPackReader::Need(size_t count)
 {
@@ -111,7 +113,10 @@ uint64_t MsgPackReader::Big(size_t width)
     return value;
 }
 
-bool MsgPackReader::IsNil() const { return _ok && !AtEnd() && _bytes[_position] == 0xc0; }
+bool MsgPackReader::IsNil() const
+{
+    return _ok && !AtEnd() && _bytes[_position] == 0xc0;
+}
 
 bool MsgPackReader::Nil()
 {
@@ -238,24 +243,24 @@ bool MsgPackReader::ReadInteger(int64_t& asSigned, uint64_t& asUnsigned, bool& i
     size_t width = 0;
     switch (tag)
     {
-    case 0xcc:
-    case 0xd0:
-        width = 1;
-        break;
-    case 0xcd:
-    case 0xd1:
-        width = 2;
-        break;
-    case 0xce:
-    case 0xd2:
-        width = 4;
-        break;
-    case 0xcf:
-    case 0xd3:
-        width = 8;
-        break;
-    default:
-        return Fail("expected an integer");
+        case 0xcc:
+        case 0xd0:
+            width = 1;
+            break;
+        case 0xcd:
+        case 0xd1:
+            width = 2;
+            break;
+        case 0xce:
+        case 0xd2:
+            width = 4;
+            break;
+        case 0xcf:
+        case 0xd3:
+            width = 8;
+            break;
+        default:
+            return Fail("expected an integer");
     }
     if (!Need(1 + width))
     {
@@ -272,18 +277,18 @@ bool MsgPackReader::ReadInteger(int64_t& asSigned, uint64_t& asUnsigned, bool& i
     isUnsigned = false;
     switch (width)
     {
-    case 1:
-        asSigned = static_cast<int8_t>(raw);
-        break;
-    case 2:
-        asSigned = static_cast<int16_t>(raw);
-        break;
-    case 4:
-        asSigned = static_cast<int32_t>(raw);
-        break;
-    default:
-        asSigned = static_cast<int64_t>(raw);
-        break;
+        case 1:
+            asSigned = static_cast<int8_t>(raw);
+            break;
+        case 2:
+            asSigned = static_cast<int16_t>(raw);
+            break;
+        case 4:
+            asSigned = static_cast<int32_t>(raw);
+            break;
+        default:
+            asSigned = static_cast<int64_t>(raw);
+            break;
     }
     return true;
 }
@@ -483,7 +488,10 @@ bool MsgPackReader::Read(std::optional<std::string>& out)
     return true;
 }
 
-bool MsgPackReader::Skip() { return SkipValue(0); }
+bool MsgPackReader::Skip()
+{
+    return SkipValue(0);
+}
 
 bool MsgPackReader::SkipValue(int depth)
 {
@@ -550,47 +558,47 @@ bool MsgPackReader::SkipValue(int depth)
     }
     switch (tag)
     {
-    case 0xcc:
-    case 0xd0:
-        return skipBytes(0, 1);
-    case 0xcd:
-    case 0xd1:
-        return skipBytes(0, 2);
-    case 0xca:
-    case 0xce:
-    case 0xd2:
-        return skipBytes(0, 4);
-    case 0xcb:
-    case 0xcf:
-    case 0xd3:
-        return skipBytes(0, 8);
-    case 0xc4: // bin and str: length, then data
-    case 0xd9:
-        return skipBytes(1, 0);
-    case 0xc5:
-    case 0xda:
-        return skipBytes(2, 0);
-    case 0xc6:
-    case 0xdb:
-        return skipBytes(4, 0);
-    case 0xd4: // fixext 1..16: type byte, then data
-        return skipBytes(0, 2);
-    case 0xd5:
-        return skipBytes(0, 3);
-    case 0xd6:
-        return skipBytes(0, 5);
-    case 0xd7:
-        return skipBytes(0, 9);
-    case 0xd8:
-        return skipBytes(0, 17);
-    case 0xc7: // ext 8/16/32: length, type byte, then data
-        return skipBytes(1, 1);
-    case 0xc8:
-        return skipBytes(2, 1);
-    case 0xc9:
-        return skipBytes(4, 1);
-    default:
-        return Fail("unknown value type");
+        case 0xcc:
+        case 0xd0:
+            return skipBytes(0, 1);
+        case 0xcd:
+        case 0xd1:
+            return skipBytes(0, 2);
+        case 0xca:
+        case 0xce:
+        case 0xd2:
+            return skipBytes(0, 4);
+        case 0xcb:
+        case 0xcf:
+        case 0xd3:
+            return skipBytes(0, 8);
+        case 0xc4: // bin and str: length, then data
+        case 0xd9:
+            return skipBytes(1, 0);
+        case 0xc5:
+        case 0xda:
+            return skipBytes(2, 0);
+        case 0xc6:
+        case 0xdb:
+            return skipBytes(4, 0);
+        case 0xd4: // fixext 1..16: type byte, then data
+            return skipBytes(0, 2);
+        case 0xd5:
+            return skipBytes(0, 3);
+        case 0xd6:
+            return skipBytes(0, 5);
+        case 0xd7:
+            return skipBytes(0, 9);
+        case 0xd8:
+            return skipBytes(0, 17);
+        case 0xc7: // ext 8/16/32: length, type byte, then data
+            return skipBytes(1, 1);
+        case 0xc8:
+            return skipBytes(2, 1);
+        case 0xc9:
+            return skipBytes(4, 1);
+        default:
+            return Fail("unknown value type");
     }
 }
 

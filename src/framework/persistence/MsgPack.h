@@ -35,6 +35,7 @@ public:
             PutBig<uint32_t>(0xdd, count);
         }
     }
+
     void MapHeader(uint32_t count)
     {
         if (count < 16)
@@ -50,8 +51,11 @@ public:
             PutBig<uint32_t>(0xdf, count);
         }
     }
+
     void Nil() { Put(0xc0); }
+
     void Bool(bool value) { Put(value ? 0xc3 : 0xc2); }
+
     void Int(int64_t value)
     {
         if (value >= 0)
@@ -79,6 +83,7 @@ public:
             PutBig<uint64_t>(0xd3, static_cast<uint64_t>(value));
         }
     }
+
     void UInt(uint64_t value)
     {
         if (value < 0x80)
@@ -102,8 +107,11 @@ public:
             PutBig<uint64_t>(0xcf, value);
         }
     }
+
     void Float(float value) { PutBig<uint32_t>(0xca, std::bit_cast<uint32_t>(value)); } // float32
+
     void Double(double value) { PutBig<uint64_t>(0xcb, std::bit_cast<uint64_t>(value)); } // float64
+
     void String(std::string_view value)
     {
         const size_t length = value.size();
@@ -128,8 +136,11 @@ public:
             std::memcpy(Grow(length), value.data(), length);
         }
     }
+
     void String(const std::string& value) { String(std::string_view(value)); }
+
     void String(const char* value) { String(std::string_view(value)); }
+
     /// A str, or nil when absent.
     void String(const std::optional<std::string>& value)
     {
@@ -142,12 +153,14 @@ public:
             Nil();
         }
     }
+
     /// What has been written so far.
     const std::vector<uint8_t>& Bytes() const
     {
         _buffer.resize(_size);
         return _buffer;
     }
+
     /// Hands the bytes over and starts again empty.
     std::vector<uint8_t> Take()
     {
@@ -155,6 +168,7 @@ public:
         _size = 0;
         return std::exchange(_buffer, {});
     }
+
     void Reserve(size_t bytes)
     {
         if (_buffer.size() < bytes)
@@ -169,13 +183,15 @@ private:
     {
         if (_buffer.size() - _size < count)
         {
-            _buffer.resize(std::max({ _buffer.size() * 2, _size + count, size_t { 256 } }));
+            _buffer.resize(std::max({_buffer.size() * 2, _size + count, size_t{256}}));
         }
         uint8_t* at = _buffer.data() + _size;
         _size += count;
         return at;
     }
+
     void Put(uint8_t byte) { *Grow(1) = byte; }
+
     template <typename TUnsigned>
     void PutBig(uint8_t tag, TUnsigned value)
     {
@@ -213,9 +229,11 @@ public:
     static constexpr int kMaxDepth = 64;
 
     explicit MsgPackReader(std::span<const uint8_t> bytes);
+
     bool Ok() const { return _ok; }
+
     bool IsNil() const; // the next value is nil (not consumed)
-    bool Nil(); // consumes a nil
+    bool Nil();         // consumes a nil
     bool ArrayHeader(size_t& count);
     bool MapHeader(size_t& count);
     bool Read(bool& out);
@@ -223,16 +241,21 @@ public:
     bool Read(int64_t& out);
     bool Read(uint32_t& out);
     bool Read(uint64_t& out);
-    bool Read(float& out); // float32, float64 (range-checked) or integer
+    bool Read(float& out);  // float32, float64 (range-checked) or integer
     bool Read(double& out); // float32, float64 or integer
     bool Read(std::string& out);
     bool Read(std::optional<std::string>& out); // str or nil
-    bool Skip(); // one whole value, nested, depth-limited
+    bool Skip();                                // one whole value, nested, depth-limited
+
     size_t Position() const { return _position; }
+
     size_t Remaining() const { return _bytes.size() - _position; }
+
     bool AtEnd() const { return _position >= _bytes.size(); }
+
     /// Marks the input as bad (a formatter found a value it cannot accept); answers false.
     bool Fail();
+
     /// Why reading stopped, for the log ("" while Ok()).
     const std::string& Error() const { return _error; }
 
@@ -258,9 +281,12 @@ struct MsgPackFormatter;
 
 /// Whether a type has a record formatter.
 template <typename T>
-concept HasMsgPackFormatter = requires(MsgPackWriter& writer, MsgPackReader& reader, const T& in, T& out) {
+concept HasMsgPackFormatter = requires(MsgPackWriter& writer, MsgPackReader& reader, const T& in, T& out)
+{
     MsgPackFormatter<T>::Write(writer, in);
-    { MsgPackFormatter<T>::Read(reader, out) } -> std::same_as<bool>;
+    {
+        MsgPackFormatter<T>::Read(reader, out)
+        } -> std::same_as<bool>;
 };
 
 // Formatters of the plain values a record holds.
@@ -268,48 +294,63 @@ template <>
 struct MsgPackFormatter<bool>
 {
     static void Write(MsgPackWriter& w, bool v) { w.Bool(v); }
+
     static bool Read(MsgPackReader& r, bool& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<int32_t>
 {
     static void Write(MsgPackWriter& w, int32_t v) { w.Int(v); }
+
     static bool Read(MsgPackReader& r, int32_t& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<int64_t>
 {
     static void Write(MsgPackWriter& w, int64_t v) { w.Int(v); }
+
     static bool Read(MsgPackReader& r, int64_t& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<uint32_t>
 {
     static void Write(MsgPackWriter& w, uint32_t v) { w.UInt(v); }
+
     static bool Read(MsgPackReader& r, uint32_t& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<float>
 {
     static void Write(MsgPackWriter& w, float v) { w.Float(v); }
+
     static bool Read(MsgPackReader& r, float& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<double>
 {
     static void Write(MsgPackWriter& w, double v) { w.Double(v); }
+
     static bool Read(MsgPackReader& r, double& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<std::string>
 {
     static void Write(MsgPackWriter& w, const std::string& v) { w.String(v); }
+
     static bool Read(MsgPackReader& r, std::string& v) { return r.Read(v); }
 };
+
 template <>
 struct MsgPackFormatter<std::optional<std::string>>
 {
     static void Write(MsgPackWriter& w, const std::optional<std::string>& v) { w.String(v); }
+
     static bool Read(MsgPackReader& r, std::optional<std::string>& v) { return r.Read(v); }
 };
 
@@ -326,6 +367,7 @@ struct MsgPackFormatter<std::vector<T>>
             MsgPackFormatter<T>::Write(w, value);
         }
     }
+
     static bool Read(MsgPackReader& r, std::vector<T>& values)
     {
         values.clear();
@@ -342,7 +384,7 @@ struct MsgPackFormatter<std::vector<T>>
         values.reserve(count);
         for (size_t i = 0; i < count; i++)
         {
-            T value {};
+            T value{};
             if (!MsgPackFormatter<T>::Read(r, value))
             {
                 return r.Fail();
@@ -368,6 +410,7 @@ struct MsgPackFormatter<std::optional<T>>
             w.Nil();
         }
     }
+
     static bool Read(MsgPackReader& r, std::optional<T>& value)
     {
         if (r.IsNil())

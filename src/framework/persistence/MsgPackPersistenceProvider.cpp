@@ -1,9 +1,8 @@
 #include "framework/persistence/MsgPackPersistenceProvider.h"
 
 #include "framework/log/Log.h"
-
-#include "platform/io/AtomicFile.h"
 #include "platform/app/Engine.h"
+#include "platform/io/AtomicFile.h"
 
 #include <map>
 #include <memory>
@@ -12,31 +11,31 @@
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "MsgPackPersistenceProvider";
+constexpr std::string_view kLogClass = "MsgPackPersistenceProvider";
 
-    /// Per save file: one write at a time, and the number of the newest write requested and
-    /// written, so that an older record never replaces a newer one.
-    struct FileState
+/// Per save file: one write at a time, and the number of the newest write requested and
+/// written, so that an older record never replaces a newer one.
+struct FileState
+{
+    std::mutex writing;
+    uint64_t requested = 0;
+    uint64_t written = 0;
+};
+
+std::mutex s_filesMutex;
+std::map<std::string, std::shared_ptr<FileState>> s_files;
+
+std::shared_ptr<FileState> StateOf(const std::filesystem::path& filename)
+{
+    std::lock_guard lock(s_filesMutex);
+    auto& state = s_files[filename.lexically_normal().string()];
+    if (!state)
     {
-        std::mutex writing;
-        uint64_t requested = 0;
-        uint64_t written = 0;
-    };
-
-    std::mutex s_filesMutex;
-    std::map<std::string, std::shared_ptr<FileState>> s_files;
-
-    std::shared_ptr<FileState> StateOf(const std::filesystem::path& filename)
-    {
-        std::lock_guard lock(s_filesMutex);
-        auto& state = s_files[filename.lexically_normal().string()];
-        if (!state)
-        {
-            state = std::make_shared<FileState>();
-        }
-        return state;
+        state = std::make_shared<FileState>();
     }
+    return state;
 }
+} // namespace
 
 std::filesystem::path MsgPackPersistenceProvider::CorruptPath(const std::filesystem::path& filename)
 {
@@ -62,13 +61,13 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
     std::string error;
     switch (Platform::AtomicFile::Read(filename, kMaxFileBytes, out, error))
     {
-    case Platform::AtomicFile::EReadResult::Missing:
-        return ELoadStatus::Missing;
-    case Platform::AtomicFile::EReadResult::Read:
-        Log::Notice(kLogClass, "File found! Reading...");
-        return ELoadStatus::Read;
-    case Platform::AtomicFile::EReadResult::Failed:
-        break;
+        case Platform::AtomicFile::EReadResult::Missing:
+            return ELoadStatus::Missing;
+        case Platform::AtomicFile::EReadResult::Read:
+            Log::Notice(kLogClass, "File found! Reading...");
+            return ELoadStatus::Read;
+        case Platform::AtomicFile::EReadResult::Failed:
+            break;
     }
     Log::Error(kLogClass, error);
     return ELoadStatus::Unreadable;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/persistence/IPersistenceProvider.h"
-
 #include "platform/scene/DataAsset.h"
 
 #include <cstdint>
@@ -28,7 +27,8 @@ public:
 
     ELoadStatus ReadBytes(const std::filesystem::path& filename, std::vector<uint8_t>& out) override;
     bool WriteBytes(const std::filesystem::path& filename, std::span<const uint8_t> bytes) override;
-    void WriteBytesAsync(const std::filesystem::path& filename, std::vector<uint8_t> bytes,
+    void WriteBytesAsync(
+        const std::filesystem::path& filename, std::vector<uint8_t> bytes,
         std::function<void(bool written)> onEnd) override;
     void Unreadable(const std::filesystem::path& filename, std::string_view reason) override;
     void TrailingBytes(const std::filesystem::path& filename, size_t count) override;
@@ -40,12 +40,13 @@ public:
 
 protected:
     /// Called by every read and write first.
-    virtual void Setup() {}
+    virtual void Setup() { }
 
 private:
     /// Writes `bytes` as the record of write number `sequence`; skipped (and true) when a newer
     /// record of that file has been written meanwhile.
-    static bool WriteSequenced(const std::filesystem::path& filename, std::span<const uint8_t> bytes, uint64_t sequence);
+    static bool
+    WriteSequenced(const std::filesystem::path& filename, std::span<const uint8_t> bytes, uint64_t sequence);
     static uint64_t NextSequence(const std::filesystem::path& filename);
 };
 

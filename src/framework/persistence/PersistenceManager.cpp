@@ -4,47 +4,47 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework::Detail {
 
 namespace {
-    constexpr std::string_view kLogClass = "PersistenceManager";
+constexpr std::string_view kLogClass = "PersistenceManager";
 
-    /// A key or version that came from data must not lead out of the data folder.
-    std::string SafeFileComponent(const std::string& text, const std::string& fallback)
+/// A key or version that came from data must not lead out of the data folder.
+std::string SafeFileComponent(const std::string& text, const std::string& fallback)
+{
+    std::string safe;
+    safe.reserve(text.size());
+    for (char c : text)
     {
-        std::string safe;
-        safe.reserve(text.size());
-        for (char c : text)
-        {
-            const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-                || c == '-' || c == '.';
-            safe.push_back(allowed ? c : '_');
-        }
-        if (!safe.empty() && safe.front() == '.')
-        {
-            safe.front() = '_';
-        }
-        if (safe.empty())
-        {
-            safe = fallback;
-        }
-        if (safe != text)
-        {
-            Log::Warn(kLogClass, "The text '{0}' in a save file name was changed to '{1}'", text, safe);
-        }
-        return safe;
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '-' || c == '.';
+        safe.push_back(allowed ? c : '_');
     }
+    if (!safe.empty() && safe.front() == '.')
+    {
+        safe.front() = '_';
+    }
+    if (safe.empty())
+    {
+        safe = fallback;
+    }
+    if (safe != text)
+    {
+        Log::Warn(kLogClass, "The text '{0}' in a save file name was changed to '{1}'", text, safe);
+    }
+    return safe;
 }
+} // namespace
 
 std::filesystem::path SaveFilePath(const Module& module, const PersistenceSettings& settings)
 {
     const std::string key = settings.OverridePersistenceKey() ? settings.PersistenceKey() : module.PersistenceKey();
-    const std::string name = SafeFileComponent(key, "Module") + "_" + SafeFileComponent(settings.VersionName(), "0") + ".gd";
-    const std::filesystem::path folder
-        = Platform::Engine::HasCurrent() ? Platform::Engine::Current().DataDir() : std::filesystem::path();
+    const std::string name =
+        SafeFileComponent(key, "Module") + "_" + SafeFileComponent(settings.VersionName(), "0") + ".gd";
+    const std::filesystem::path folder =
+        Platform::Engine::HasCurrent() ? Platform::Engine::Current().DataDir() : std::filesystem::path();
     return folder / name;
 }
 
@@ -57,7 +57,9 @@ IPersistenceProvider& ResolveProvider(const PersistenceSettings& settings, bool&
     if (!warned)
     {
         warned = true;
-        Log::Error(kLogClass, "The settings of {0} name no persistence provider; the game's default is used",
+        Log::Error(
+            kLogClass,
+            "The settings of {0} name no persistence provider; the game's default is used",
             std::string(key));
     }
     return TidemoorPersistenceProvider::Shared();
@@ -108,8 +110,8 @@ void PostRefusal(std::function<void(bool written)> onEnd)
 
 void LogWriteFailed(const std::filesystem::path& filename)
 {
-    Log::Error(kLogClass, "The save to {0} failed; the record stays pending and the next save retries",
-        filename.string());
+    Log::Error(
+        kLogClass, "The save to {0} failed; the record stays pending and the next save retries", filename.string());
 }
 
 void LogDroppedSave(const std::filesystem::path& filename)

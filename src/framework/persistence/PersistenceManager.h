@@ -3,7 +3,6 @@
 #include "framework/modules/Module.h"
 #include "framework/persistence/IPersistenceProvider.h"
 #include "framework/persistence/PersistenceSettings.h"
-
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/time/Scheduler.h"
@@ -17,23 +16,23 @@
 namespace Framework {
 
 namespace Detail {
-    /// `<data folder>/<persistence key>_<version name>.gd`; the settings' key when they override
-    /// it. Characters that could leave the data folder are replaced (with a warning).
-    std::filesystem::path SaveFilePath(const Module& module, const PersistenceSettings& settings);
-    /// The settings' provider, or the game's default provider (with an error, once per caller)
-    /// when the settings name none.
-    IPersistenceProvider& ResolveProvider(const PersistenceSettings& settings, bool& warned, std::string_view key);
-    /// Whether the module's modules manager forbids saving now.
-    bool IsSaveLocked(const Module* module);
-    /// Subscribes to the process's pause manager; an empty subscription after quit.
-    Platform::Subscription SubscribeToPause(std::function<void()> handler);
-    Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner);
-    void CancelSave(Platform::ScheduleHandle& handle);
-    /// A refused asynchronous save still answers: `onEnd(false)` from the main-thread queue.
-    void PostRefusal(std::function<void(bool written)> onEnd);
-    void LogWriteFailed(const std::filesystem::path& filename);
-    void LogDroppedSave(const std::filesystem::path& filename);
-}
+/// `<data folder>/<persistence key>_<version name>.gd`; the settings' key when they override
+/// it. Characters that could leave the data folder are replaced (with a warning).
+std::filesystem::path SaveFilePath(const Module& module, const PersistenceSettings& settings);
+/// The settings' provider, or the game's default provider (with an error, once per caller)
+/// when the settings name none.
+IPersistenceProvider& ResolveProvider(const PersistenceSettings& settings, bool& warned, std::string_view key);
+/// Whether the module's modules manager forbids saving now.
+bool IsSaveLocked(const Module* module);
+/// Subscribes to the process's pause manager; an empty subscription after quit.
+Platform::Subscription SubscribeToPause(std::function<void()> handler);
+Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner);
+void CancelSave(Platform::ScheduleHandle& handle);
+/// A refused asynchronous save still answers: `onEnd(false)` from the main-thread queue.
+void PostRefusal(std::function<void(bool written)> onEnd);
+void LogWriteFailed(const std::filesystem::path& filename);
+void LogDroppedSave(const std::filesystem::path& filename);
+} // namespace Detail
 
 /// Keeps one module's save record in one file: loads it on first use, fills it from the module
 /// and writes it now, on the worker, or one second after the last request; a pending debounced
@@ -56,9 +55,11 @@ public:
     {
         _pauseSubscription = Detail::SubscribeToPause([this]() { OnPause(); });
     }
+
     /// Disposes. A feature whose manager overrides `Save` calls `Dispose` itself, in its module's
     /// Stop, while the state that `Fill` reads is still intact.
     virtual ~PersistenceManager() { PersistenceManager::Dispose(); }
+
     PersistenceManager(const PersistenceManager&) = delete;
     PersistenceManager& operator=(const PersistenceManager&) = delete;
 
@@ -169,8 +170,10 @@ public:
     }
 
     const std::filesystem::path& Filename() const { return _filename; }
+
     /// A debounced save is pending, or the last write failed.
     bool IsDirty() const { return _isDirty; }
+
     bool HasData() const { return _data.has_value(); }
 
 protected:
@@ -179,13 +182,15 @@ protected:
     {
         if (!_settings.UsePersistence())
         {
-            return TSaveData {};
+            return TSaveData{};
         }
         return Provider().template LoadData<TSaveData>(_filename);
     }
 
     TModule& Context() { return _context; }
+
     PersistenceSettings& Settings() { return _settings; }
+
     IPersistenceProvider& Provider() { return Detail::ResolveProvider(_settings, _warnedProvider, _context.Key()); }
 
     /// Refusal check, a new record when none is loaded, the end of a pending debounced save and

@@ -15,9 +15,13 @@ class PersistenceSettings : public ModuleSettings
 public:
     /// The provider named by the asset; null when none is named or the name is not a provider.
     IPersistenceProvider* PersistenceProvider() const { return _persistenceProvider; }
+
     bool OverridePersistenceKey() const { return _overridePersistenceKey; }
+
     const std::string& PersistenceKey() const { return _persistenceKey; }
+
     const std::string& VersionName() const { return _versionName; }
+
     /// False for a feature that runs without a save file.
     virtual bool UsePersistence() const { return true; }
 
@@ -25,11 +29,13 @@ public:
 
     /// For settings made in code (tests, generated assets).
     void SetPersistenceProvider(IPersistenceProvider* provider) { _persistenceProvider = provider; }
+
     void SetPersistenceKey(bool overrideKey, std::string key)
     {
         _overridePersistenceKey = overrideKey;
         _persistenceKey = std::move(key);
     }
+
     void SetVersionName(std::string versionName) { _versionName = std::move(versionName); }
 
 private:

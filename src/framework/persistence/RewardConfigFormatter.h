@@ -17,9 +17,10 @@ struct MsgPackFormatter<RewardConfig>
         writer.String(value.type);
         writer.String(value.data);
     }
+
     static bool Read(MsgPackReader& reader, RewardConfig& value)
     {
-        value = RewardConfig {};
+        value = RewardConfig{};
         if (reader.IsNil())
         {
             return reader.Nil();

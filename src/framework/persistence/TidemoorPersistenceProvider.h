@@ -14,13 +14,14 @@ class TidemoorPersistenceProvider final : public MsgPackPersistenceProvider
 public:
     /// The provider that managers fall back to when their settings name none.
     static TidemoorPersistenceProvider& Shared();
+
     static bool IsSetUp() { return s_isSetUp.load(); }
 
 protected:
     void Setup() override;
 
 private:
-    static inline std::atomic<bool> s_isSetUp { false };
+    static inline std::atomic<bool> s_isSetUp{false};
 };
 
 } // namespace Framework

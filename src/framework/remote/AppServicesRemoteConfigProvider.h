@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/remote/IRemoteConfigProvider.h"
-
 #include "platform/scene/DataAsset.h"
 
 namespace Platform {
@@ -23,10 +22,15 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     bool UseDefaultCacheDuration() const { return _useDefaultCacheDuration; }
+
     void SetUseDefaultCacheDuration(bool use) { _useDefaultCacheDuration = use; }
+
     int CacheDuration() const { return _cacheDuration; }
+
     void SetCacheDuration(int seconds) { _cacheDuration = seconds < 0 ? 0 : seconds; }
+
     double FetchTimeout() const { return _fetchTimeout; }
+
     void SetFetchTimeout(double seconds);
 
     /// Fetches, logs truthfully whether the fetch succeeded, activates what was fetched and calls
@@ -34,8 +38,9 @@ public:
     /// see them. Calls back exactly once, on the main thread, on a later frame, also on failure
     /// and when the service does not answer within the fetch timeout.
     void FetchConfig(Callback callback) override;
+
     /// Nothing to free: the service keeps its values.
-    void Clean() override {}
+    void Clean() override { }
 
     std::vector<uint8_t> GetByteArrayValue(std::string_view key) const override;
     std::string GetStringValue(std::string_view key) const override;

@@ -33,8 +33,8 @@ public:
     virtual float GetFloatValue(std::string_view key) const = 0;
     virtual double GetDoubleValue(std::string_view key) const = 0;
 
-    virtual std::vector<uint8_t> GetByteArrayValue(std::string_view key, const std::vector<uint8_t>& fallback) const
-        = 0;
+    virtual std::vector<uint8_t>
+    GetByteArrayValue(std::string_view key, const std::vector<uint8_t>& fallback) const = 0;
     virtual std::string GetStringValue(std::string_view key, const std::string& fallback) const = 0;
     virtual bool GetBooleanValue(std::string_view key, bool fallback) const = 0;
     virtual int GetIntegerValue(std::string_view key, int fallback) const = 0;

@@ -17,15 +17,14 @@ public:
     template <typename TConfig>
     static bool TryImportFromJsonFile(const Platform::DataAsset& /*settings*/, TConfig& config)
     {
-        config = TConfig {};
+        config = TConfig{};
         return false;
     }
 
     /// Does nothing in the game.
     template <typename T>
     static void ExportToJsonFile(std::string_view /*name*/, const T& /*object*/)
-    {
-    }
+    { }
 };
 
 } // namespace Framework

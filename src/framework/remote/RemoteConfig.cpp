@@ -1,14 +1,13 @@
 #include "framework/remote/RemoteConfig.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "RemoteConfig";
+constexpr std::string_view kLogClass = "RemoteConfig";
 }
 
 void RemoteConfig::Deserialize(const Platform::FieldReader& fields)
@@ -49,57 +48,69 @@ void RemoteConfig::Clean()
 
 std::vector<uint8_t> RemoteConfig::GetByteArrayValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetByteArrayValue(key) : std::vector<uint8_t> {};
+    return HasProvider() ? _provider->GetByteArrayValue(key) : std::vector<uint8_t>{};
 }
+
 std::string RemoteConfig::GetStringValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetStringValue(key) : std::string {};
+    return HasProvider() ? _provider->GetStringValue(key) : std::string{};
 }
+
 bool RemoteConfig::GetBooleanValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetBooleanValue(key) : bool {};
+    return HasProvider() ? _provider->GetBooleanValue(key) : bool{};
 }
+
 int RemoteConfig::GetIntegerValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetIntegerValue(key) : int {};
+    return HasProvider() ? _provider->GetIntegerValue(key) : int{};
 }
+
 int64_t RemoteConfig::GetLongValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetLongValue(key) : int64_t {};
+    return HasProvider() ? _provider->GetLongValue(key) : int64_t{};
 }
+
 float RemoteConfig::GetFloatValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetFloatValue(key) : float {};
+    return HasProvider() ? _provider->GetFloatValue(key) : float{};
 }
+
 double RemoteConfig::GetDoubleValue(std::string_view key) const
 {
-    return HasProvider() ? _provider->GetDoubleValue(key) : double {};
+    return HasProvider() ? _provider->GetDoubleValue(key) : double{};
 }
 
 std::vector<uint8_t> RemoteConfig::GetByteArrayValue(std::string_view key, const std::vector<uint8_t>& fallback) const
 {
     return _provider != nullptr ? _provider->GetByteArrayValue(key, fallback) : fallback;
 }
+
 std::string RemoteConfig::GetStringValue(std::string_view key, const std::string& fallback) const
 {
     return _provider != nullptr ? _provider->GetStringValue(key, fallback) : fallback;
 }
+
 bool RemoteConfig::GetBooleanValue(std::string_view key, bool fallback) const
 {
     return _provider != nullptr ? _provider->GetBooleanValue(key, fallback) : fallback;
 }
+
 int RemoteConfig::GetIntegerValue(std::string_view key, int fallback) const
 {
     return _provider != nullptr ? _provider->GetIntegerValue(key, fallback) : fallback;
 }
+
 int64_t RemoteConfig::GetLongValue(std::string_view key, int64_t fallback) const
 {
     return _provider != nullptr ? _provider->GetLongValue(key, fallback) : fallback;
 }
+
 float RemoteConfig::GetFloatValue(std::string_view key, float fallback) const
 {
     return _provider != nullptr ? _provider->GetFloatValue(key, fallback) : fallback;
 }
+
 double RemoteConfig::GetDoubleValue(std::string_view key, double fallback) const
 {
     return _provider != nullptr ? _provider->GetDoubleValue(key, fallback) : fallback;
@@ -120,8 +131,9 @@ bool RemoteConfig::ApplySettingsOverride(std::string_view moduleKey, Platform::D
     const std::string keeps = "; " + settings.Key() + " keeps its values";
     if (text.size() > kMaxSettingsText)
     {
-        Log::Error(kLogClass, "The remote '" + key + "' is longer than " + std::to_string(kMaxSettingsText)
-                + " characters" + keeps);
+        Log::Error(
+            kLogClass,
+            "The remote '" + key + "' is longer than " + std::to_string(kMaxSettingsText) + " characters" + keeps);
         return false;
     }
     std::string error;
@@ -131,8 +143,8 @@ bool RemoteConfig::ApplySettingsOverride(std::string_view moduleKey, Platform::D
         Log::Error(kLogClass, "The remote '" + key + "' is " + error + keeps);
         return false;
     }
-    Platform::IReferenceResolver* resolver
-        = Platform::Engine::HasCurrent() ? &Platform::Engine::Current().GetResources() : nullptr;
+    Platform::IReferenceResolver* resolver =
+        Platform::Engine::HasCurrent() ? &Platform::Engine::Current().GetResources() : nullptr;
     const Platform::FieldReader fields = document->Root(settings.Key() + " (remote " + key + ")", resolver);
     if (!fields.IsObject())
     {
@@ -159,22 +171,27 @@ void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view na
 {
     value = GetBooleanValue(ValueKey(moduleKey, name), value);
 }
+
 void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view name, int& value) const
 {
     value = GetIntegerValue(ValueKey(moduleKey, name), value);
 }
+
 void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view name, int64_t& value) const
 {
     value = GetLongValue(ValueKey(moduleKey, name), value);
 }
+
 void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view name, float& value) const
 {
     value = GetFloatValue(ValueKey(moduleKey, name), value);
 }
+
 void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view name, double& value) const
 {
     value = GetDoubleValue(ValueKey(moduleKey, name), value);
 }
+
 void RemoteConfig::OverrideValue(std::string_view moduleKey, std::string_view name, std::string& value) const
 {
     value = GetStringValue(ValueKey(moduleKey, name), value);

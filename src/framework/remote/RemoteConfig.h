@@ -18,11 +18,12 @@ class RemoteConfig final : public Downloader
 {
 public:
     /// Remote settings text longer than this is refused.
-    static constexpr size_t kMaxSettingsText = size_t { 256 } * 1024;
+    static constexpr size_t kMaxSettingsText = size_t{256} * 1024;
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
     IRemoteConfigProvider* Provider() const { return _provider; }
+
     void SetProvider(IRemoteConfigProvider* provider) { _provider = provider; }
 
     /// Fetches through the provider. Calls back exactly once, on the main thread, also on failure.

@@ -3,7 +3,6 @@
 #include "framework/config/ConfigTypeRegistry.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
-
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
@@ -12,44 +11,44 @@
 namespace Framework {
 
 namespace {
-    /// Reads an array of nested records; false (logged) when the member is not an array.
-    template <typename TRecord, typename TRead>
-    bool ReadList(const Platform::FieldReader& data, std::string_view key, std::vector<TRecord>& out, TRead read)
+/// Reads an array of nested records; false (logged) when the member is not an array.
+template <typename TRecord, typename TRead>
+bool ReadList(const Platform::FieldReader& data, std::string_view key, std::vector<TRecord>& out, TRead read)
+{
+    out.clear();
+    const Platform::FieldReader list = data.Child(key);
+    if (!list.IsValid() || list.IsNull())
     {
-        out.clear();
-        const Platform::FieldReader list = data.Child(key);
-        if (!list.IsValid() || list.IsNull())
-        {
-            return true;
-        }
-        if (!list.IsArray())
-        {
-            list.Error("this member should be an array of records");
-            return false;
-        }
-        bool ok = true;
-        for (const Platform::FieldReader& item : list.Items())
-        {
-            TRecord record;
-            ok = read(item, record) && ok;
-            out.push_back(std::move(record));
-        }
-        return ok;
+        return true;
     }
-
-    template <typename TRecord>
-    void WriteNested(Platform::FieldWriter& data, std::string_view key, const TRecord& record)
+    if (!list.IsArray())
     {
-        Platform::FieldWriter nested;
-        record.Write(nested);
-        data.Write(key, nested);
+        list.Error("this member should be an array of records");
+        return false;
     }
-
-    RewardConfig ReadRewardRecord(const Platform::FieldReader& field)
+    bool ok = true;
+    for (const Platform::FieldReader& item : list.Items())
     {
-        return RewardConfig::Read(field);
+        TRecord record;
+        ok = read(item, record) && ok;
+        out.push_back(std::move(record));
     }
+    return ok;
 }
+
+template <typename TRecord>
+void WriteNested(Platform::FieldWriter& data, std::string_view key, const TRecord& record)
+{
+    Platform::FieldWriter nested;
+    record.Write(nested);
+    data.Write(key, nested);
+}
+
+RewardConfig ReadRewardRecord(const Platform::FieldReader& field)
+{
+    return RewardConfig::Read(field);
+}
+} // namespace
 
 void RegisterFrameworkRewards()
 {
@@ -181,10 +180,10 @@ void RandomRewardChancesConfig::Write(Platform::FieldWriter& data) const
 }
 
 RandomRewardChances::RandomRewardChances(const RandomRewardChancesConfig& config)
-    : RandomRewardChances(config.rewardConfig.IsValid() ? config.rewardConfig.Get("RandomReward") : nullptr,
-          config.chances, config.cacheController)
-{
-}
+    : RandomRewardChances(
+        config.rewardConfig.IsValid() ? config.rewardConfig.Get("RandomReward") : nullptr, config.chances,
+        config.cacheController)
+{ }
 
 RandomRewardChances::RandomRewardChances(std::unique_ptr<IReward> reward, float chances, bool cacheController)
     : _reward(std::move(reward))
@@ -282,7 +281,10 @@ void RandomRewardController::TakeOne(const float* multiplier)
 
 bool RandomRewardConfig::Read(const Platform::FieldReader& data)
 {
-    return ReadList(data, "rewardsChances", rewardsChances,
+    return ReadList(
+        data,
+        "rewardsChances",
+        rewardsChances,
         [](const Platform::FieldReader& item, RandomRewardChancesConfig& record) { return record.Read(item); });
 }
 
@@ -310,13 +312,13 @@ std::unique_ptr<IReward> RandomRewardConfig::Get() const
 
 // --- Selective reward ---
 
-SelectiveReward::SelectiveReward(std::unique_ptr<ICondition> selectCondition, std::unique_ptr<IReward> completedReward,
+SelectiveReward::SelectiveReward(
+    std::unique_ptr<ICondition> selectCondition, std::unique_ptr<IReward> completedReward,
     std::unique_ptr<IReward> uncompletedReward)
     : _selectCondition(std::move(selectCondition))
     , _completedReward(std::move(completedReward))
     , _uncompletedReward(std::move(uncompletedReward))
-{
-}
+{ }
 
 std::unique_ptr<IRewardController> SelectiveReward::GetController()
 {
@@ -346,8 +348,8 @@ SelectiveRewardController::SelectiveRewardController(SelectiveReward& reward)
         return;
     }
     _selectedReward = &reward.UncompletedReward();
-    _completeSubscription
-        = _conditionController->OnComplete().Subscribe([this](IConditionController&) { ConditionCompleted(); });
+    _completeSubscription =
+        _conditionController->OnComplete().Subscribe([this](IConditionController&) { ConditionCompleted(); });
 }
 
 SelectiveRewardController::~SelectiveRewardController()

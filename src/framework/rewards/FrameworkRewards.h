@@ -4,7 +4,6 @@
 #include "framework/blocks/IReward.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/rewards/RandomHelper.h"
-
 #include "platform/core/Event.h"
 
 #include <functional>
@@ -25,10 +24,10 @@ class MultipleRewards final : public IReward
 {
 public:
     MultipleRewards() = default;
+
     explicit MultipleRewards(std::vector<std::unique_ptr<IReward>> rewards)
         : _rewards(std::move(rewards))
-    {
-    }
+    { }
 
     const std::vector<std::unique_ptr<IReward>>& Rewards() const { return _rewards; }
 
@@ -45,14 +44,14 @@ class MultipleRewardsController final : public IRewardController
 public:
     explicit MultipleRewardsController(MultipleRewards& rewards)
         : _rewards(rewards)
-    {
-    }
+    { }
 
     /// One controller per reward (null for an empty slot): made on the first read and kept; a
     /// take replaces them with the ones it took.
     const std::vector<std::unique_ptr<IRewardController>>& RewardControllers();
 
     bool CanBeMultiplied() const override { return true; }
+
     void Take() override;
     void Take(float multiplier) override;
 
@@ -73,6 +72,7 @@ public:
     std::vector<RewardConfig> rewards;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<IReward> Get() const override;
@@ -100,13 +100,19 @@ public:
     RandomRewardChances(std::unique_ptr<IReward> reward, float chances, bool cacheController);
 
     IReward* Reward() const { return _reward.get(); }
+
     float Chances() const override { return _chances; }
+
     bool CacheController() const { return _cacheController; }
+
     int Index() const { return _index; }
+
     void Setup(int index) { _index = index; }
+
     /// The entry's controller: the kept one when caching and one is kept, otherwise a new one
     /// (then kept). Null when the entry has no reward.
     IRewardController* RewardController();
+
     IRewardController* Pick() { return RewardController(); }
 
     RandomRewardChancesConfig GetConfig() const;
@@ -124,10 +130,10 @@ class RandomReward final : public IReward
 {
 public:
     RandomReward() = default;
+
     explicit RandomReward(std::vector<std::unique_ptr<RandomRewardChances>> rewardsChances)
         : _rewardsChances(std::move(rewardsChances))
-    {
-    }
+    { }
 
     const std::vector<std::unique_ptr<RandomRewardChances>>& RewardsChances() const { return _rewardsChances; }
 
@@ -145,10 +151,12 @@ public:
     explicit RandomRewardController(RandomReward& reward);
 
     RandomReward& Reward() const { return _reward; }
+
     /// The entry of the last take (null before the first).
     RandomRewardChances* PickedReward() const { return _pickedReward; }
 
     bool CanBeMultiplied() const override { return true; }
+
     void Take() override;
     void Take(float multiplier) override;
 
@@ -168,6 +176,7 @@ public:
     std::vector<RandomRewardChancesConfig> rewardsChances;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     std::unique_ptr<IReward> Get() const override;
@@ -179,11 +188,14 @@ public:
 class SelectiveReward final : public IReward
 {
 public:
-    SelectiveReward(std::unique_ptr<ICondition> selectCondition, std::unique_ptr<IReward> completedReward,
+    SelectiveReward(
+        std::unique_ptr<ICondition> selectCondition, std::unique_ptr<IReward> completedReward,
         std::unique_ptr<IReward> uncompletedReward);
 
     ICondition& SelectCondition() const { return *_selectCondition; }
+
     IReward& CompletedReward() const { return *_completedReward; }
+
     IReward& UncompletedReward() const { return *_uncompletedReward; }
 
     std::unique_ptr<IRewardController> GetController() override;
@@ -203,9 +215,11 @@ public:
     ~SelectiveRewardController() override;
 
     IReward* SelectedReward() const { return _selectedReward; }
+
     IRewardController* SelectedRewardController() const { return _selectedRewardController.get(); }
 
     bool CanBeMultiplied() const override { return true; }
+
     void Take() override;
     void Take(float multiplier) override;
 
@@ -234,6 +248,7 @@ public:
     RewardConfig uncompletedReward;
 
     std::string_view TypeName() const override { return kTypeName; }
+
     bool Read(const Platform::FieldReader& data) override;
     void Write(Platform::FieldWriter& data) const override;
     /// Null (logged) when one of the three nested records cannot be built.

@@ -10,18 +10,18 @@
 namespace Framework {
 
 namespace {
-    std::mt19937& Generator()
-    {
-        static std::mt19937 s_generator { std::random_device {}() };
-        return s_generator;
-    }
-
-    std::function<float(float, float)>& Source()
-    {
-        static std::function<float(float, float)> s_source;
-        return s_source;
-    }
+std::mt19937& Generator()
+{
+    static std::mt19937 s_generator{std::random_device{}()};
+    return s_generator;
 }
+
+std::function<float(float, float)>& Source()
+{
+    static std::function<float(float, float)> s_source;
+    return s_source;
+}
+} // namespace
 
 float RandomHelper::Range(float min, float max)
 {

@@ -62,6 +62,7 @@ public:
     {
         return PickWithChances(pickChances, GetTotalChances(pickChances));
     }
+
     template <typename T>
     static IPickChances<T>* PickWithChances(std::span<IPickChances<T>* const> pickChances, float totalChances)
     {
@@ -77,6 +78,7 @@ public:
         }
         return PickWithRoll(pickChances, totalChances, Range(0.0f, totalChances));
     }
+
     /// The walk of a weighted pick with a given draw r in [0, total]: entry i owns the interval
     /// from the sum of the weights after it to that sum plus its own weight, a draw on a boundary
     /// going to the earlier entry. A draw below the rounding remainder left after the last entry
@@ -108,6 +110,7 @@ public:
         }
         return PickWithChances(pairs, total);
     }
+
     template <typename T>
     static std::optional<T> PickWithChances(const std::vector<std::pair<T, float>>& pairs, float totalChances)
     {
@@ -127,6 +130,7 @@ public:
         }
         return std::nullopt;
     }
+
     /// A key of a table picked by weight, in the table's own order.
     template <typename T>
     static std::optional<T> PickWithChances(const std::map<T, float>& table)

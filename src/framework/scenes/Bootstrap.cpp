@@ -2,27 +2,26 @@
 
 #include "framework/log/Log.h"
 #include "framework/scenes/ScenesManager.h"
-
 #include "platform/app/Engine.h"
 
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "Bootstrap";
-    uint64_t s_bootedGeneration = 0;
+constexpr std::string_view kLogClass = "Bootstrap";
+uint64_t s_bootedGeneration = 0;
 
-    /// Marks the boot as done for this engine; answers whether it was still pending.
-    bool TakeBoot()
+/// Marks the boot as done for this engine; answers whether it was still pending.
+bool TakeBoot()
+{
+    const uint64_t generation = Platform::Engine::Current().Generation();
+    if (s_bootedGeneration == generation)
     {
-        const uint64_t generation = Platform::Engine::Current().Generation();
-        if (s_bootedGeneration == generation)
-        {
-            return false;
-        }
-        s_bootedGeneration = generation;
-        return true;
+        return false;
     }
+    s_bootedGeneration = generation;
+    return true;
 }
+} // namespace
 
 bool Bootstrap::IsBootPending()
 {
@@ -80,8 +79,7 @@ void Bootstrap::Start()
     }
     ScenesManager::SetCurrentScene(startScene);
     ScenesManager::SetCurrentState(ScenesManager::EState::LoadingModules);
-    auto* manager
-        = Platform::Engine::Current().GetResources().Load<ModulesManager>(startScene->Key() + "Modules");
+    auto* manager = Platform::Engine::Current().GetResources().Load<ModulesManager>(startScene->Key() + "Modules");
     if (manager == nullptr)
     {
         application.Fail("the modules manager of " + startScene->Key() + " cannot be loaded");

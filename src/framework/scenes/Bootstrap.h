@@ -2,9 +2,8 @@
 
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Scene.h"
-
-#include "platform/scene/Component.h"
 #include "platform/core/Event.h"
+#include "platform/scene/Component.h"
 
 namespace Framework {
 

@@ -36,11 +36,15 @@ class Scene final : public Platform::DataAsset
 {
 public:
     int Index() const { return _index; }
+
     EChangeSceneView ChangeSceneMode() const { return _changeSceneView; }
+
     int LoadingSceneIndex() const { return _loadingSceneIndex; }
+
     SceneContext* Context() const { return _context; }
 
     void Deserialize(const Platform::FieldReader& fields) override;
+
     void Set(int index, int loadingSceneIndex)
     {
         _index = index;
@@ -59,6 +63,7 @@ class BuildSettings final : public Platform::DataAsset
 {
 public:
     const std::vector<std::string>& Scenes() const { return _scenes; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:

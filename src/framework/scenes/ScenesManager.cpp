@@ -1,7 +1,6 @@
 #include "framework/scenes/ScenesManager.h"
 
 #include "framework/log/Log.h"
-
 #include "platform/app/Engine.h"
 
 #include <memory>
@@ -9,122 +8,127 @@
 namespace Framework {
 
 namespace {
-    constexpr std::string_view kLogClass = "ScenesManager";
-    constexpr double kPollInterval = 0.01;
-    constexpr double kSettleDelay = 0.1;
+constexpr std::string_view kLogClass = "ScenesManager";
+constexpr double kPollInterval = 0.01;
+constexpr double kSettleDelay = 0.1;
 
-    /// The switcher's state, made anew for every engine.
-    struct SwitcherState
-    {
-        uint64_t generation = 0;
-        Platform::Ref<Scene> previousScene;
-        Platform::Ref<Scene> currentScene;
-        Platform::Ref<ModulesManager> currentModulesManager;
-        std::shared_ptr<Platform::SceneOperation> loadOperation;
-        uint64_t unloadScene = 0;
-        ScenesManager::EState state = ScenesManager::EState::LoadingScene;
-        bool changing = false;
-        Platform::ScheduleHandle progressHandle;
-        Platform::Subscription completion;
-        Platform::Event<Scene&> onBeforeSceneChange;
-        Platform::Event<float> onLoadSceneProgress;
-        Platform::Event<> onSceneChange;
-        Platform::Event<> onStateChange;
-    };
+/// The switcher's state, made anew for every engine.
+struct SwitcherState
+{
+    uint64_t generation = 0;
+    Platform::Ref<Scene> previousScene;
+    Platform::Ref<Scene> currentScene;
+    Platform::Ref<ModulesManager> currentModulesManager;
+    std::shared_ptr<Platform::SceneOperation> loadOperation;
+    uint64_t unloadScene = 0;
+    ScenesManager::EState state = ScenesManager::EState::LoadingScene;
+    bool changing = false;
+    Platform::ScheduleHandle progressHandle;
+    Platform::Subscription completion;
+    Platform::Event<Scene&> onBeforeSceneChange;
+    Platform::Event<float> onLoadSceneProgress;
+    Platform::Event<> onSceneChange;
+    Platform::Event<> onStateChange;
+};
 
-    SwitcherState& S()
+SwitcherState& S()
+{
+    static std::unique_ptr<SwitcherState> s_state;
+    const uint64_t generation = Platform::Engine::HasCurrent() ? Platform::Engine::Current().Generation() : 0;
+    if (!s_state || s_state->generation != generation)
     {
-        static std::unique_ptr<SwitcherState> s_state;
-        const uint64_t generation = Platform::Engine::HasCurrent() ? Platform::Engine::Current().Generation() : 0;
-        if (!s_state || s_state->generation != generation)
-        {
-            s_state = std::make_unique<SwitcherState>();
-            s_state->generation = generation;
-        }
-        return *s_state;
+        s_state = std::make_unique<SwitcherState>();
+        s_state->generation = generation;
     }
+    return *s_state;
+}
 
-    Platform::Engine& E() { return Platform::Engine::Current(); }
+Platform::Engine& E()
+{
+    return Platform::Engine::Current();
+}
 
-    /// Checks `done` now and then every 10 ms of real time; runs `then` once it holds.
-    void PollUntil(std::function<bool()> done, std::function<void()> then)
+/// Checks `done` now and then every 10 ms of real time; runs `then` once it holds.
+void PollUntil(std::function<bool()> done, std::function<void()> then)
+{
+    if (done())
     {
-        if (done())
-        {
-            then();
-            return;
-        }
-        auto handle = std::make_shared<Platform::ScheduleHandle>();
-        *handle = E().GetScheduler().Every(
-            kPollInterval,
-            [handle, done = std::move(done), then = std::move(then)]() {
-                if (!done())
-                {
-                    return;
-                }
-                auto& scheduler = E().GetScheduler();
-                scheduler.Cancel(*handle);
-                then();
-            },
-            nullptr, Platform::ETimeKind::Real);
+        then();
+        return;
     }
-
-    void Wait(double seconds, std::function<void()> then)
-    {
-        E().GetScheduler().Delay(seconds, std::move(then), nullptr, Platform::ETimeKind::Real);
-    }
-
-    /// Loads the modules manager of a scene: the asset named by its key followed by "Modules".
-    void LoadManager(Scene& scene, std::function<void(ModulesManager&)> then)
-    {
-        const std::string name = scene.Key() + "Modules";
-        auto request = E().GetResources().LoadAsync(name);
-        PollUntil([request]() { return request->IsDone(); },
-            [request, name, then = std::move(then)]() {
-                auto* manager = dynamic_cast<ModulesManager*>(request->Asset());
-                if (manager == nullptr)
-                {
-                    E().GetApplication().Fail("the scene's modules manager '" + name + "' cannot be loaded");
-                    return;
-                }
-                then(*manager);
-            });
-    }
-
-    void Finish()
-    {
-        auto& s = S();
-        s.changing = false;
-        E().GetScenes().SetUiInputEnabled(true);
-        Log::Notice(kLogClass, "Scene " + (s.currentScene ? s.currentScene->Key() : std::string("?")) + " is active");
-        ScenesManager::SetCurrentState(ScenesManager::EState::Active);
-    }
-
-    void StartProgressReporter()
-    {
-        auto& s = S();
-        E().GetScheduler().Cancel(s.progressHandle);
-        auto report = []() {
-            auto& state = S();
-            if (!state.loadOperation)
+    auto handle = std::make_shared<Platform::ScheduleHandle>();
+    *handle = E().GetScheduler().Every(
+        kPollInterval,
+        [handle, done = std::move(done), then = std::move(then)]() {
+            if (!done())
             {
-                E().GetScheduler().Cancel(state.progressHandle);
                 return;
             }
-            const float progress = state.loadOperation->Progress();
-            state.onLoadSceneProgress.Raise(progress);
-            if (progress >= 1.0f)
+            auto& scheduler = E().GetScheduler();
+            scheduler.Cancel(*handle);
+            then();
+        },
+        nullptr,
+        Platform::ETimeKind::Real);
+}
+
+void Wait(double seconds, std::function<void()> then)
+{
+    E().GetScheduler().Delay(seconds, std::move(then), nullptr, Platform::ETimeKind::Real);
+}
+
+/// Loads the modules manager of a scene: the asset named by its key followed by "Modules".
+void LoadManager(Scene& scene, std::function<void(ModulesManager&)> then)
+{
+    const std::string name = scene.Key() + "Modules";
+    auto request = E().GetResources().LoadAsync(name);
+    PollUntil(
+        [request]() { return request->IsDone(); },
+        [request, name, then = std::move(then)]() {
+            auto* manager = dynamic_cast<ModulesManager*>(request->Asset());
+            if (manager == nullptr)
             {
-                E().GetScheduler().Cancel(state.progressHandle);
+                E().GetApplication().Fail("the scene's modules manager '" + name + "' cannot be loaded");
+                return;
             }
-        };
-        report();
-        if (s.loadOperation && s.loadOperation->Progress() < 1.0f)
+            then(*manager);
+        });
+}
+
+void Finish()
+{
+    auto& s = S();
+    s.changing = false;
+    E().GetScenes().SetUiInputEnabled(true);
+    Log::Notice(kLogClass, "Scene " + (s.currentScene ? s.currentScene->Key() : std::string("?")) + " is active");
+    ScenesManager::SetCurrentState(ScenesManager::EState::Active);
+}
+
+void StartProgressReporter()
+{
+    auto& s = S();
+    E().GetScheduler().Cancel(s.progressHandle);
+    auto report = []() {
+        auto& state = S();
+        if (!state.loadOperation)
         {
-            s.progressHandle = E().GetScheduler().Every(kPollInterval, report, nullptr, Platform::ETimeKind::Real);
+            E().GetScheduler().Cancel(state.progressHandle);
+            return;
         }
+        const float progress = state.loadOperation->Progress();
+        state.onLoadSceneProgress.Raise(progress);
+        if (progress >= 1.0f)
+        {
+            E().GetScheduler().Cancel(state.progressHandle);
+        }
+    };
+    report();
+    if (s.loadOperation && s.loadOperation->Progress() < 1.0f)
+    {
+        s.progressHandle = E().GetScheduler().Every(kPollInterval, report, nullptr, Platform::ETimeKind::Real);
     }
 }
+} // namespace
 
 bool ScenesManager::ChangeScene(Scene& scene)
 {
@@ -225,7 +229,8 @@ void ScenesManager::ActivateScene(bool unloadPreviousScene, ModulesManager* prev
     s.loadOperation->SetAllowSceneActivation(true);
     const int index = s.currentScene->Index();
     Platform::Ref<ModulesManager> previous(previousModulesManager);
-    PollUntil([index]() { return E().GetScenes().GetSceneByBuildIndex(index) != nullptr; },
+    PollUntil(
+        [index]() { return E().GetScenes().GetSceneByBuildIndex(index) != nullptr; },
         [index, unloadPreviousScene, previous]() {
             Scene* current = CurrentScene();
             if (current == nullptr)
@@ -252,7 +257,8 @@ void ScenesManager::ActivateScene(bool unloadPreviousScene, ModulesManager* prev
                         {
                             const uint64_t handle = scene->Handle();
                             E().GetScenes().UnloadSceneAsync(scene);
-                            PollUntil([handle]() { return E().GetScenes().FindByHandle(handle) == nullptr; },
+                            PollUntil(
+                                [handle]() { return E().GetScenes().FindByHandle(handle) == nullptr; },
                                 []() { Finish(); });
                         }
                         else
@@ -294,11 +300,30 @@ void ScenesManager::SetCurrentState(EState state)
     s.onStateChange.Raise();
 }
 
-void ScenesManager::SetCurrentModulesManager(ModulesManager* manager) { S().currentModulesManager = manager; }
-Scene* ScenesManager::PreviousScene() { return S().previousScene.Get(); }
-Scene* ScenesManager::CurrentScene() { return S().currentScene.Get(); }
-ModulesManager* ScenesManager::CurrentModulesManager() { return S().currentModulesManager.Get(); }
-ScenesManager::EState ScenesManager::State() { return S().state; }
+void ScenesManager::SetCurrentModulesManager(ModulesManager* manager)
+{
+    S().currentModulesManager = manager;
+}
+
+Scene* ScenesManager::PreviousScene()
+{
+    return S().previousScene.Get();
+}
+
+Scene* ScenesManager::CurrentScene()
+{
+    return S().currentScene.Get();
+}
+
+ModulesManager* ScenesManager::CurrentModulesManager()
+{
+    return S().currentModulesManager.Get();
+}
+
+ScenesManager::EState ScenesManager::State()
+{
+    return S().state;
+}
 
 float ScenesManager::Progress()
 {
@@ -306,9 +331,24 @@ float ScenesManager::Progress()
     return s.loadOperation ? s.loadOperation->Progress() : 0.0f;
 }
 
-Platform::Sink<Scene&> ScenesManager::OnBeforeSceneChange() { return Platform::Sink<Scene&>(S().onBeforeSceneChange); }
-Platform::Sink<float> ScenesManager::OnLoadSceneProgress() { return Platform::Sink<float>(S().onLoadSceneProgress); }
-Platform::Sink<> ScenesManager::OnSceneChange() { return Platform::Sink<>(S().onSceneChange); }
-Platform::Sink<> ScenesManager::OnStateChange() { return Platform::Sink<>(S().onStateChange); }
+Platform::Sink<Scene&> ScenesManager::OnBeforeSceneChange()
+{
+    return Platform::Sink<Scene&>(S().onBeforeSceneChange);
+}
+
+Platform::Sink<float> ScenesManager::OnLoadSceneProgress()
+{
+    return Platform::Sink<float>(S().onLoadSceneProgress);
+}
+
+Platform::Sink<> ScenesManager::OnSceneChange()
+{
+    return Platform::Sink<>(S().onSceneChange);
+}
+
+Platform::Sink<> ScenesManager::OnStateChange()
+{
+    return Platform::Sink<>(S().onStateChange);
+}
 
 } // namespace Framework

@@ -2,7 +2,6 @@
 
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Scene.h"
-
 #include "platform/core/Event.h"
 
 namespace Framework {
@@ -39,7 +38,9 @@ public:
     static Scene* CurrentScene();
     static ModulesManager* CurrentModulesManager();
     static EState State();
+
     static bool IsActive() { return State() == EState::Active; }
+
     /// The running scene load's progress (0 to 1), or 0 when there is none.
     static float Progress();
 

@@ -1,8 +1,8 @@
 #include "framework/timers/TimeHelper.h"
 
 #include "framework/log/Log.h"
-#include "platform/time/Clock.h"
 #include "platform/app/Engine.h"
+#include "platform/time/Clock.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeName.h"
+#include "platform/scene/Component.h"
 
 namespace Framework {
 
@@ -43,8 +43,7 @@ public:
     /// Whether a live instance exists; never creates one.
     static bool HasInstance()
     {
-        if (!Platform::Engine::HasCurrent()
-            || s_destroyedGeneration == Platform::Engine::Current().Generation())
+        if (!Platform::Engine::HasCurrent() || s_destroyedGeneration == Platform::Engine::Current().Generation())
         {
             return false;
         }
@@ -61,8 +60,10 @@ protected:
         }
         OnSingletonAwake();
     }
+
     /// The component's own wake-up, after registration.
-    virtual void OnSingletonAwake() {}
+    virtual void OnSingletonAwake() { }
+
 public:
     /// Whether the object survives scene changes.
     static constexpr bool kGlobal = false;
@@ -95,8 +96,7 @@ private:
 /// A singleton whose component can hold fields of interface type.
 template <typename T>
 class SerializedSingleton : public Singleton<T>
-{
-};
+{ };
 
 /// A singleton whose object survives the replacement of scenes.
 template <typename T>

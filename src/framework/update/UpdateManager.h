@@ -44,6 +44,7 @@ public:
             _first = _last = &component;
         }
     }
+
     void AddFirst(TSubscriber& component)
     {
         Node& node = component.NodeFor(this);
@@ -66,6 +67,7 @@ public:
             _first = _last = &component;
         }
     }
+
     void AddBefore(TSubscriber& component, TSubscriber& before)
     {
         Node& node = component.NodeFor(this);
@@ -87,6 +89,7 @@ public:
         }
         beforeNode.previous = &component;
     }
+
     void AddAfter(TSubscriber& component, TSubscriber& after)
     {
         Node& node = component.NodeFor(this);
@@ -108,6 +111,7 @@ public:
         }
         afterNode.next = &component;
     }
+
     void Remove(TSubscriber* component)
     {
         if (component == nullptr)
@@ -141,7 +145,7 @@ public:
         {
             _pendingNext = node.next;
         }
-        node = Node {};
+        node = Node{};
     }
 
     template <typename TCall>
@@ -158,6 +162,7 @@ public:
     }
 
     TSubscriber* First() const { return _first; }
+
     TSubscriber* Last() const { return _last; }
 
 private:
@@ -172,8 +177,10 @@ class IUpdatable
 public:
     virtual ~IUpdatable() = default;
     virtual void OnUpdate() = 0;
+
     /// The subscriber's own node; linked while listed.
     const UpdateListNode<IUpdatable>& UpdateNode() const { return _updateNode; }
+
     UpdateListNode<IUpdatable>& NodeFor(const void* /*list*/) { return _updateNode; }
 
 private:
@@ -186,7 +193,9 @@ class ILateUpdatable
 public:
     virtual ~ILateUpdatable() = default;
     virtual void OnLateUpdate() = 0;
+
     const UpdateListNode<ILateUpdatable>& LateUpdateNode() const { return _lateUpdateNode; }
+
     UpdateListNode<ILateUpdatable>& NodeFor(const void* /*list*/) { return _lateUpdateNode; }
 
 private:
@@ -199,7 +208,9 @@ class IFixedUpdatable
 public:
     virtual ~IFixedUpdatable() = default;
     virtual void OnFixedUpdate() = 0;
+
     const UpdateListNode<IFixedUpdatable>& FixedUpdateNode() const { return _fixedUpdateNode; }
+
     UpdateListNode<IFixedUpdatable>& NodeFor(const void* /*list*/) { return _fixedUpdateNode; }
 
 private:
@@ -215,13 +226,20 @@ public:
     UpdateManagerBase() { this->WantUpdates(Platform::kUpdateEveryFrame); }
 
     void Add(TSubscriber& component) { _list.Add(component); }
+
     void AddFirst(TSubscriber& component) { _list.AddFirst(component); }
+
     void AddBefore(TSubscriber& component, TSubscriber& before) { _list.AddBefore(component, before); }
+
     void AddAfter(TSubscriber& component, TSubscriber& after) { _list.AddAfter(component, after); }
+
     void Remove(TSubscriber* component) { _list.Remove(component); }
+
     /// Real seconds between the last two dispatches.
     float RealDeltaTime() const { return _realDeltaTime; }
+
     TSubscriber* First() const { return _list.First(); }
+
     TSubscriber* Last() const { return _list.Last(); }
 
     /// One pass over the subscribers; the frame loop calls it through the component's update.
@@ -235,6 +253,7 @@ public:
 
 protected:
     void Start() override { _lastUpdateTime = Platform::Engine::Current().GetTime().RealtimeSinceStartup(); }
+
     void Update() override { Dispatch(); }
 
 private:
@@ -245,8 +264,7 @@ private:
 
 /// Per-frame dispatch to `IUpdatable` subscribers.
 class UpdateManager final : public UpdateManagerBase<UpdateManager, IUpdatable, &IUpdatable::OnUpdate>
-{
-};
+{ };
 
 /// Per-frame dispatch to `ILateUpdatable` subscribers, after the update manager's pass.
 class LateUpdateManager final

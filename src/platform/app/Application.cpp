@@ -13,30 +13,30 @@ extern char** environ;
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "Application";
+constexpr std::string_view kLogClass = "Application";
 
-    std::string ReadCpuModel()
+std::string ReadCpuModel()
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line))
     {
-        std::ifstream in("/proc/cpuinfo");
-        std::string line;
-        while (std::getline(in, line))
+        if (line.rfind("model name", 0) == 0)
         {
-            if (line.rfind("model name", 0) == 0)
+            auto colon = line.find(':');
+            if (colon != std::string::npos && colon + 2 <= line.size())
             {
-                auto colon = line.find(':');
-                if (colon != std::string::npos && colon + 2 <= line.size())
-                {
-                    return line.substr(colon + 2);
-                }
+                return line.substr(colon + 2);
             }
         }
-        return "unknown";
     }
+    return "unknown";
 }
+} // namespace
 
 Application::Application()
 {
-    utsname name {};
+    utsname name{};
     if (uname(&name) == 0)
     {
         _device.model = std::string(name.nodename) + " (" + name.machine + ")";
@@ -52,9 +52,15 @@ void Application::NotifyPause(bool paused)
     _onPause.Raise(paused);
 }
 
-void Application::NotifyLowMemory() { _onLowMemory.Raise(); }
+void Application::NotifyLowMemory()
+{
+    _onLowMemory.Raise();
+}
 
-void Application::NotifyDeepLink(const std::string& url) { _onDeepLink.Raise(url); }
+void Application::NotifyDeepLink(const std::string& url)
+{
+    _onDeepLink.Raise(url);
+}
 
 void Application::Quit()
 {
@@ -83,7 +89,7 @@ bool Application::OpenUrl(const std::string& url) const
     }
     std::string opener = "xdg-open";
     std::string argument = url;
-    char* argv[] = { opener.data(), argument.data(), nullptr };
+    char* argv[] = {opener.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     {

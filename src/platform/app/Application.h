@@ -25,9 +25,12 @@ public:
 
     /// Raised with true when the application loses the foreground and false when it returns.
     Sink<bool> OnPauseChanged() { return Sink<bool>(_onPause); }
+
     /// Raised once when the application starts to quit.
     Sink<> OnQuit() { return Sink<>(_onQuit); }
+
     Sink<> OnLowMemory() { return Sink<>(_onLowMemory); }
+
     Sink<std::string> OnDeepLink() { return Sink<std::string>(_onDeepLink); }
 
     /// Raised by the back-end (or a test) when the platform reports the event.
@@ -36,11 +39,15 @@ public:
     void NotifyDeepLink(const std::string& url);
     /// Starts quitting: raises OnQuit once; the frame loop stops after the current frame.
     void Quit();
+
     bool IsQuitting() const { return _quitting; }
+
     /// Quits because the game cannot go on (a configuration fault): logs the reason as an error
     /// and makes the process exit with a failure code.
     void Fail(const std::string& reason);
+
     int ExitCode() const { return _exitCode; }
+
     bool IsPaused() const { return _paused; }
 
     /// Opens a web or mail address with the desktop's opener. Only http, https and mailto
@@ -51,6 +58,7 @@ public:
 
     /// Metadata for crash reports; written into a report if the process dies on a fatal signal.
     void SetCrashMetadata(const std::string& key, const std::string& value);
+
     const std::map<std::string, std::string>& CrashMetadata() const { return _crashMetadata; }
 
 private:

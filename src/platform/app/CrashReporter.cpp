@@ -9,35 +9,35 @@
 namespace Platform::CrashReporter {
 
 namespace {
-    // Everything the handler touches is prepared beforehand: a signal handler may only make
-    // async-signal-safe calls.
-    std::array<char, 4096> s_path {};
-    std::array<char, 8192> s_text {};
-    volatile size_t s_textLength = 0;
-    bool s_installed = false;
+// Everything the handler touches is prepared beforehand: a signal handler may only make
+// async-signal-safe calls.
+std::array<char, 4096> s_path{};
+std::array<char, 8192> s_text{};
+volatile size_t s_textLength = 0;
+bool s_installed = false;
 
-    void WriteAll(int fd, const char* data, size_t length)
+void WriteAll(int fd, const char* data, size_t length)
+{
+    while (length > 0)
     {
-        while (length > 0)
+        ssize_t written = ::write(fd, data, length);
+        if (written <= 0)
         {
-            ssize_t written = ::write(fd, data, length);
-            if (written <= 0)
-            {
-                return;
-            }
-            data += written;
-            length -= static_cast<size_t>(written);
+            return;
         }
+        data += written;
+        length -= static_cast<size_t>(written);
     }
+}
 
-    void Handle(int signal)
+void Handle(int signal)
+{
+    int fd = ::open(s_path.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0)
     {
-        int fd = ::open(s_path.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0)
+        const char* name = "fatal signal\n";
+        switch (signal)
         {
-            const char* name = "fatal signal\n";
-            switch (signal)
-            {
             case SIGSEGV:
                 name = "signal SIGSEGV\n";
                 break;
@@ -55,15 +55,15 @@ namespace {
                 break;
             default:
                 break;
-            }
-            WriteAll(fd, name, std::strlen(name));
-            WriteAll(fd, s_text.data(), s_textLength);
-            ::close(fd);
         }
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        WriteAll(fd, name, std::strlen(name));
+        WriteAll(fd, s_text.data(), s_textLength);
+        ::close(fd);
     }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
+} // namespace
 
 void Install(const std::filesystem::path& folder)
 {
@@ -78,7 +78,7 @@ void Install(const std::filesystem::path& folder)
         return;
     }
     s_installed = true;
-    for (int signal : { SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL })
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
     {
         std::signal(signal, Handle);
     }

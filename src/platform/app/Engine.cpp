@@ -3,16 +3,16 @@
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace Platform {
 
 namespace {
-    Engine* s_current = nullptr;
-    std::atomic<uint64_t> s_generation { 0 };
-}
+Engine* s_current = nullptr;
+std::atomic<uint64_t> s_generation{0};
+} // namespace
 
 Engine::Engine(EngineOptions options)
     : _generation(++s_generation)
@@ -142,8 +142,10 @@ void Engine::RegisterComponent(Component& component)
             return;
         }
         const int order = component.ExecutionOrder();
-        auto at = std::upper_bound(_updatables.begin(), _updatables.end(), order,
-            [](int value, const Ref<Component>& ref) { return ref && value < ref->ExecutionOrder(); });
+        auto at =
+            std::upper_bound(_updatables.begin(), _updatables.end(), order, [](int value, const Ref<Component>& ref) {
+                return ref && value < ref->ExecutionOrder();
+            });
         _updatables.insert(at, Ref<Component>(&component));
     }
 }
@@ -189,17 +191,17 @@ void Engine::RunUpdates(uint32_t flag)
         }
         switch (flag)
         {
-        case kUpdateEveryFrame:
-            component->Update();
-            break;
-        case kUpdateLate:
-            component->LateUpdate();
-            break;
-        case kUpdateFixed:
-            component->FixedUpdate();
-            break;
-        default:
-            break;
+            case kUpdateEveryFrame:
+                component->Update();
+                break;
+            case kUpdateLate:
+                component->LateUpdate();
+                break;
+            case kUpdateFixed:
+                component->FixedUpdate();
+                break;
+            default:
+                break;
         }
     }
     _iteratingUpdates = false;

@@ -2,16 +2,16 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
-#include "platform/time/Clock.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/io/Preferences.h"
+#include "platform/io/Worker.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/io/Preferences.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/io/Worker.h"
 
 #include <filesystem>
 #include <memory>
@@ -45,25 +45,40 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+
     /// Counts engines made in this process; statics tied to an engine compare it.
     uint64_t Generation() const { return _generation; }
 
     Time& GetTime() { return _time; }
+
     const ITimeSource& TimeSource() const { return *_timeSource; }
+
     const IWallClock& WallClock() const { return *_wallClock; }
+
     Scheduler& GetScheduler() { return _scheduler; }
+
     Resources& GetResources() { return *_resources; }
+
     SceneSystem& GetScenes() { return *_scenes; }
+
     Application& GetApplication() { return _application; }
+
     MainThreadQueue& MainQueue() { return _mainQueue; }
+
     Worker& GetWorker() { return *_worker; }
+
     /// The key-value preferences, kept in "preferences.json" in the data folder (in memory only
     /// when there is no data folder); saved when the engine shuts down.
     Preferences& GetPreferences() { return *_preferences; }
+
     IBackend& Backend() { return *_backend; }
+
     TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
+
     TypeRegistry<Component>& ComponentTypes() { return _componentTypes; }
+
     const std::filesystem::path& DataDir() const { return _dataDir; }
+
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
     /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
@@ -97,6 +112,7 @@ public:
         }
         return nullptr;
     }
+
     /// Every loaded scene, the persistent one last.
     std::vector<LoadedScene*> AllScenes() const;
 

@@ -14,16 +14,18 @@ class Subscription final
 {
 public:
     Subscription() = default;
+
     explicit Subscription(std::function<void()> disconnect)
         : _disconnect(std::move(disconnect))
-    {
-    }
+    { }
+
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
+
     Subscription(Subscription&& other) noexcept
         : _disconnect(std::exchange(other._disconnect, nullptr))
-    {
-    }
+    { }
+
     Subscription& operator=(Subscription&& other) noexcept
     {
         if (this != &other)
@@ -33,6 +35,7 @@ public:
         }
         return *this;
     }
+
     ~Subscription() { Reset(); }
 
     /// Disconnects now; does nothing when already disconnected.
@@ -44,6 +47,7 @@ public:
             disconnect();
         }
     }
+
     bool IsConnected() const { return static_cast<bool>(_disconnect); }
 
 private:
@@ -61,8 +65,8 @@ public:
 
     Event()
         : _state(std::make_shared<State>())
-    {
-    }
+    { }
+
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     Event(Event&&) = delete;
@@ -73,7 +77,7 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler handler)
     {
         const uint64_t id = ++_state->nextId;
-        _state->entries.push_back(Entry { id, std::make_shared<Handler>(std::move(handler)) });
+        _state->entries.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
         std::weak_ptr<State> weak = _state;
         return Subscription([weak, id]() {
             if (auto state = weak.lock())
@@ -87,7 +91,7 @@ public:
     void SubscribeForever(Handler handler)
     {
         const uint64_t id = ++_state->nextId;
-        _state->entries.push_back(Entry { id, std::make_shared<Handler>(std::move(handler)) });
+        _state->entries.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
     }
 
     void Raise(Args... args)
@@ -137,6 +141,7 @@ private:
         uint64_t id = 0;
         std::shared_ptr<Handler> handler;
     };
+
     struct State
     {
         std::vector<Entry> entries;
@@ -157,11 +162,13 @@ private:
                 Compact();
             }
         }
+
         void Compact()
         {
             std::erase_if(entries, [](const Entry& e) { return e.handler == nullptr; });
         }
     };
+
     std::shared_ptr<State> _state;
 };
 
@@ -172,8 +179,8 @@ class Sink final
 public:
     explicit Sink(Event<Args...>& event)
         : _event(&event)
-    {
-    }
+    { }
+
     [[nodiscard]] Subscription Subscribe(typename Event<Args...>::Handler handler)
     {
         return _event->Subscribe(std::move(handler));

@@ -7,10 +7,10 @@
 namespace Platform {
 
 namespace {
-    StderrLogSink s_stderrSink;
-    std::atomic<ILogSink*> s_sink { nullptr };
-    std::mutex s_stderrMutex;
-}
+StderrLogSink s_stderrSink;
+std::atomic<ILogSink*> s_sink{nullptr};
+std::mutex s_stderrMutex;
+} // namespace
 
 void StderrLogSink::Write(ELogSeverity /*severity*/, std::string_view line)
 {
@@ -30,18 +30,18 @@ std::string FormatLogLine(ELogLevel level, std::string_view className, std::stri
     std::string_view tag = "NOTICE";
     switch (level)
     {
-    case ELogLevel::Notice:
-        tag = "NOTICE";
-        break;
-    case ELogLevel::Warning:
-        tag = "WARN";
-        break;
-    case ELogLevel::Error:
-        tag = "ERROR";
-        break;
-    case ELogLevel::Event:
-        tag = "EVENT";
-        break;
+        case ELogLevel::Notice:
+            tag = "NOTICE";
+            break;
+        case ELogLevel::Warning:
+            tag = "WARN";
+            break;
+        case ELogLevel::Error:
+            tag = "ERROR";
+            break;
+        case ELogLevel::Event:
+            tag = "EVENT";
+            break;
     }
     if (className.empty())
     {

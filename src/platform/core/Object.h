@@ -17,11 +17,15 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return _name; }
+
     void SetName(std::string name) { _name = std::move(name); }
+
     uint64_t InstanceId() const { return _instanceId; }
+
     /// False once the object has been destroyed (its memory may still be held until the end of
     /// the frame).
     bool IsAlive() const { return _life != nullptr; }
+
     std::weak_ptr<const void> LifeToken() const { return _life; }
 
 protected:
@@ -40,6 +44,7 @@ class Ref final
 {
 public:
     Ref() = default;
+
     Ref(T* object) // NOLINT(google-explicit-constructor): a Ref stands in for a pointer
         : _object(object)
     {
@@ -48,12 +53,19 @@ public:
             _life = object->LifeToken();
         }
     }
+
     T* Get() const { return _life.expired() ? nullptr : _object; }
+
     T* operator->() const { return Get(); }
+
     T& operator*() const { return *Get(); }
+
     explicit operator bool() const { return Get() != nullptr; }
+
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
+
     bool operator==(const T* other) const { return Get() == other; }
+
     void Reset()
     {
         _object = nullptr;

@@ -18,8 +18,11 @@ public:
     template <typename T>
     void Register(std::string name)
     {
-        _factories[std::move(name)] = []() { return std::make_unique<T>(); };
+        _factories[std::move(name)] = []() {
+            return std::make_unique<T>();
+        };
     }
+
     void Register(std::string name, Factory factory) { _factories[std::move(name)] = std::move(factory); }
 
     /// A new instance, or null for an unknown name.
@@ -32,6 +35,7 @@ public:
         }
         return it->second();
     }
+
     bool Contains(std::string_view name) const { return _factories.find(name) != _factories.end(); }
 
 private:

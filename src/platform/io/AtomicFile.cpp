@@ -9,40 +9,44 @@
 namespace Platform::AtomicFile {
 
 namespace {
-    std::string Reason(const std::string& what, const std::filesystem::path& path, int error)
+std::string Reason(const std::string& what, const std::filesystem::path& path, int error)
+{
+    return what + " " + path.string() + ": " + std::strerror(error);
+}
+
+/// Closes a descriptor when it goes out of scope.
+class FileHandle final
+{
+public:
+    explicit FileHandle(int fd)
+        : _fd(fd)
+    { }
+
+    ~FileHandle() { Close(); }
+
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return _fd; }
+
+    bool IsOpen() const { return _fd >= 0; }
+
+    /// Answers 0, or the error of the close.
+    int Close()
     {
-        return what + " " + path.string() + ": " + std::strerror(error);
+        if (_fd < 0)
+        {
+            return 0;
+        }
+        const int result = ::close(_fd);
+        _fd = -1;
+        return result == 0 ? 0 : errno;
     }
 
-    /// Closes a descriptor when it goes out of scope.
-    class FileHandle final
-    {
-    public:
-        explicit FileHandle(int fd)
-            : _fd(fd)
-        {
-        }
-        ~FileHandle() { Close(); }
-        FileHandle(const FileHandle&) = delete;
-        FileHandle& operator=(const FileHandle&) = delete;
-        int Get() const { return _fd; }
-        bool IsOpen() const { return _fd >= 0; }
-        /// Answers 0, or the error of the close.
-        int Close()
-        {
-            if (_fd < 0)
-            {
-                return 0;
-            }
-            const int result = ::close(_fd);
-            _fd = -1;
-            return result == 0 ? 0 : errno;
-        }
-
-    private:
-        int _fd;
-    };
-}
+private:
+    int _fd;
+};
+} // namespace
 
 EReadResult Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>& out, std::string& error)
 {
@@ -57,7 +61,10 @@ EReadResult Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vec
         error = Reason("cannot open", path, errno);
         return EReadResult::Failed;
     }
-    struct stat info {};
+
+    struct stat info
+    { };
+
     if (::fstat(file.Get(), &info) != 0)
     {
         error = Reason("cannot inspect", path, errno);
@@ -99,7 +106,8 @@ EReadResult Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vec
     return EReadResult::Read;
 }
 
-bool Write(const std::filesystem::path& path, const std::filesystem::path& temporary, std::span<const uint8_t> bytes,
+bool Write(
+    const std::filesystem::path& path, const std::filesystem::path& temporary, std::span<const uint8_t> bytes,
     std::string& error)
 {
     {

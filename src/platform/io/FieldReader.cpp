@@ -2,37 +2,59 @@
 
 #include "platform/core/LogSink.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "FieldReader";
+constexpr std::string_view kLogClass = "FieldReader";
 
-    std::string Describe(const nlohmann::json& value)
-    {
-        return std::string(value.type_name());
-    }
+std::string Describe(const nlohmann::json& value)
+{
+    return std::string(value.type_name());
 }
+} // namespace
 
 FieldReader::FieldReader(const nlohmann::json* node, std::string context, IReferenceResolver* resolver)
     : _node(node)
     , _context(std::move(context))
     , _resolver(resolver)
+{ }
+
+bool FieldReader::IsNull() const
 {
+    return _node == nullptr || _node->is_null();
 }
 
-bool FieldReader::IsNull() const { return _node == nullptr || _node->is_null(); }
-bool FieldReader::IsObject() const { return _node != nullptr && _node->is_object(); }
-bool FieldReader::IsArray() const { return _node != nullptr && _node->is_array(); }
-bool FieldReader::IsString() const { return _node != nullptr && _node->is_string(); }
-bool FieldReader::IsNumber() const { return _node != nullptr && _node->is_number(); }
-bool FieldReader::IsBool() const { return _node != nullptr && _node->is_boolean(); }
+bool FieldReader::IsObject() const
+{
+    return _node != nullptr && _node->is_object();
+}
+
+bool FieldReader::IsArray() const
+{
+    return _node != nullptr && _node->is_array();
+}
+
+bool FieldReader::IsString() const
+{
+    return _node != nullptr && _node->is_string();
+}
+
+bool FieldReader::IsNumber() const
+{
+    return _node != nullptr && _node->is_number();
+}
+
+bool FieldReader::IsBool() const
+{
+    return _node != nullptr && _node->is_boolean();
+}
 
 size_t FieldReader::Size() const
 {
@@ -57,7 +79,10 @@ const nlohmann::json* FieldReader::Find(std::string_view key) const
     return &*it;
 }
 
-bool FieldReader::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool FieldReader::Has(std::string_view key) const
+{
+    return Find(key) != nullptr;
+}
 
 void FieldReader::Error(std::string_view message) const
 {
@@ -86,29 +111,19 @@ bool FieldReader::Read(std::string_view key, bool& out) const
 }
 
 namespace {
-    template <typename TInt>
-    bool ReadInteger(const FieldReader& reader, const nlohmann::json* value, std::string_view key, TInt& out)
+template <typename TInt>
+bool ReadInteger(const FieldReader& reader, const nlohmann::json* value, std::string_view key, TInt& out)
+{
+    if (value == nullptr)
     {
-        if (value == nullptr)
+        return false;
+    }
+    if (value->is_number_integer())
+    {
+        if (value->is_number_unsigned())
         {
-            return false;
-        }
-        if (value->is_number_integer())
-        {
-            if (value->is_number_unsigned())
-            {
-                auto v = value->get<uint64_t>();
-                if (v > static_cast<uint64_t>(std::numeric_limits<TInt>::max()))
-                {
-                    reader.Error("field '" + std::string(key) + "' is out of range");
-                    return false;
-                }
-                out = static_cast<TInt>(v);
-                return true;
-            }
-            auto v = value->get<int64_t>();
-            if (v < static_cast<int64_t>(std::numeric_limits<TInt>::min())
-                || v > static_cast<int64_t>(std::numeric_limits<TInt>::max()))
+            auto v = value->get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<TInt>::max()))
             {
                 reader.Error("field '" + std::string(key) + "' is out of range");
                 return false;
@@ -116,23 +131,40 @@ namespace {
             out = static_cast<TInt>(v);
             return true;
         }
-        if (value->is_number_float())
+        auto v = value->get<int64_t>();
+        if (v < static_cast<int64_t>(std::numeric_limits<TInt>::min())
+            || v > static_cast<int64_t>(std::numeric_limits<TInt>::max()))
         {
-            double v = value->get<double>();
-            if (std::floor(v) == v && v >= static_cast<double>(std::numeric_limits<TInt>::min())
-                && v <= static_cast<double>(std::numeric_limits<TInt>::max()))
-            {
-                out = static_cast<TInt>(v);
-                return true;
-            }
+            reader.Error("field '" + std::string(key) + "' is out of range");
+            return false;
         }
-        reader.Error("field '" + std::string(key) + "' should be an integer, not " + Describe(*value));
-        return false;
+        out = static_cast<TInt>(v);
+        return true;
     }
+    if (value->is_number_float())
+    {
+        double v = value->get<double>();
+        if (std::floor(v) == v && v >= static_cast<double>(std::numeric_limits<TInt>::min())
+            && v <= static_cast<double>(std::numeric_limits<TInt>::max()))
+        {
+            out = static_cast<TInt>(v);
+            return true;
+        }
+    }
+    reader.Error("field '" + std::string(key) + "' should be an integer, not " + Describe(*value));
+    return false;
+}
+} // namespace
+
+bool FieldReader::Read(std::string_view key, int& out) const
+{
+    return ReadInteger(*this, Find(key), key, out);
 }
 
-bool FieldReader::Read(std::string_view key, int& out) const { return ReadInteger(*this, Find(key), key, out); }
-bool FieldReader::Read(std::string_view key, int64_t& out) const { return ReadInteger(*this, Find(key), key, out); }
+bool FieldReader::Read(std::string_view key, int64_t& out) const
+{
+    return ReadInteger(*this, Find(key), key, out);
+}
 
 bool FieldReader::Read(std::string_view key, double& out) const
 {
@@ -189,70 +221,85 @@ bool FieldReader::Read(std::string_view key, std::string& out) const
 }
 
 namespace {
-    template <typename T>
-    bool ReadList(const FieldReader& reader, std::string_view key, std::vector<T>& out)
+template <typename T>
+bool ReadList(const FieldReader& reader, std::string_view key, std::vector<T>& out)
+{
+    if (!reader.Has(key))
     {
-        if (!reader.Has(key))
-        {
-            return false;
-        }
-        FieldReader list = reader.Child(key);
-        if (!list.IsArray())
-        {
-            reader.Error("field '" + std::string(key) + "' should be an array");
-            return false;
-        }
-        std::vector<T> values;
-        values.reserve(list.Size());
-        for (size_t i = 0; i < list.Size(); i++)
-        {
-            FieldReader item = list.At(i);
-            T value {};
-            bool ok = false;
-            if constexpr (std::is_same_v<T, std::string>)
-            {
-                auto s = item.AsString();
-                ok = s.has_value();
-                if (ok)
-                {
-                    value = *s;
-                }
-            }
-            else if constexpr (std::is_floating_point_v<T>)
-            {
-                auto d = item.AsDouble();
-                ok = d.has_value() && std::isfinite(*d)
-                    && std::fabs(*d) <= static_cast<double>(std::numeric_limits<T>::max());
-                if (ok)
-                {
-                    value = static_cast<T>(*d);
-                }
-            }
-            else
-            {
-                auto n = item.AsInt();
-                ok = n.has_value() && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max();
-                if (ok)
-                {
-                    value = static_cast<T>(*n);
-                }
-            }
-            if (!ok)
-            {
-                reader.Error("field '" + std::string(key) + "' has a bad element at " + std::to_string(i));
-                return false;
-            }
-            values.push_back(std::move(value));
-        }
-        out = std::move(values);
-        return true;
+        return false;
     }
+    FieldReader list = reader.Child(key);
+    if (!list.IsArray())
+    {
+        reader.Error("field '" + std::string(key) + "' should be an array");
+        return false;
+    }
+    std::vector<T> values;
+    values.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); i++)
+    {
+        FieldReader item = list.At(i);
+        T value{};
+        bool ok = false;
+        if constexpr (std::is_same_v<T, std::string>)
+        {
+            auto s = item.AsString();
+            ok = s.has_value();
+            if (ok)
+            {
+                value = *s;
+            }
+        }
+        else if constexpr (std::is_floating_point_v<T>)
+        {
+            auto d = item.AsDouble();
+            ok = d.has_value() && std::isfinite(*d)
+                && std::fabs(*d) <= static_cast<double>(std::numeric_limits<T>::max());
+            if (ok)
+            {
+                value = static_cast<T>(*d);
+            }
+        }
+        else
+        {
+            auto n = item.AsInt();
+            ok = n.has_value() && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max();
+            if (ok)
+            {
+                value = static_cast<T>(*n);
+            }
+        }
+        if (!ok)
+        {
+            reader.Error("field '" + std::string(key) + "' has a bad element at " + std::to_string(i));
+            return false;
+        }
+        values.push_back(std::move(value));
+    }
+    out = std::move(values);
+    return true;
+}
+} // namespace
+
+bool FieldReader::Read(std::string_view key, std::vector<double>& out) const
+{
+    return ReadList(*this, key, out);
 }
 
-bool FieldReader::Read(std::string_view key, std::vector<double>& out) const { return ReadList(*this, key, out); }
-bool FieldReader::Read(std::string_view key, std::vector<float>& out) const { return ReadList(*this, key, out); }
-bool FieldReader::Read(std::string_view key, std::vector<int>& out) const { return ReadList(*this, key, out); }
-bool FieldReader::Read(std::string_view key, std::vector<std::string>& out) const { return ReadList(*this, key, out); }
+bool FieldReader::Read(std::string_view key, std::vector<float>& out) const
+{
+    return ReadList(*this, key, out);
+}
+
+bool FieldReader::Read(std::string_view key, std::vector<int>& out) const
+{
+    return ReadList(*this, key, out);
+}
+
+bool FieldReader::Read(std::string_view key, std::vector<std::string>& out) const
+{
+    return ReadList(*this, key, out);
+}
 
 std::optional<bool> FieldReader::AsBool() const
 {
@@ -463,8 +510,8 @@ bool FieldReader::ReadObjectBase(std::string_view key, Object*& out) const
 
 JsonDocument::JsonDocument()
     : _json(std::make_unique<nlohmann::json>())
-{
-}
+{ }
+
 JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace Platform {
 
@@ -36,11 +36,14 @@ public:
     FieldReader(const nlohmann::json* node, std::string context, IReferenceResolver* resolver = nullptr);
 
     const std::string& Context() const { return _context; }
+
     /// The same node, read with another resolver.
     FieldReader WithResolver(IReferenceResolver* resolver) const { return FieldReader(_node, _context, resolver); }
+
     IReferenceResolver* Resolver() const { return _resolver; }
 
     bool IsValid() const { return _node != nullptr; }
+
     bool IsNull() const;
     bool IsObject() const;
     bool IsArray() const;
@@ -180,6 +183,7 @@ public:
     static std::optional<JsonDocument> ParseFile(const std::string& path, std::string& error);
 
     FieldReader Root(std::string context, IReferenceResolver* resolver = nullptr) const;
+
     const nlohmann::json& Json() const { return *_json; }
 
 private:

@@ -1,8 +1,8 @@
 #include "platform/io/FieldWriter.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -13,32 +13,49 @@ struct FieldWriter::Impl
 
 FieldWriter::FieldWriter()
     : _impl(std::make_unique<Impl>())
-{
-}
+{ }
+
 FieldWriter::~FieldWriter() = default;
 FieldWriter::FieldWriter(FieldWriter&&) noexcept = default;
 FieldWriter& FieldWriter::operator=(FieldWriter&&) noexcept = default;
 
 namespace {
-    // JSON has no NaN or infinity: such a number is written as null and reads back as missing.
-    nlohmann::ordered_json Number(double value)
+// JSON has no NaN or infinity: such a number is written as null and reads back as missing.
+nlohmann::ordered_json Number(double value)
+{
+    if (!std::isfinite(value))
     {
-        if (!std::isfinite(value))
-        {
-            return nullptr;
-        }
-        return value;
+        return nullptr;
     }
+    return value;
+}
+} // namespace
+
+void FieldWriter::Write(std::string_view key, bool value)
+{
+    _impl->object[std::string(key)] = value;
 }
 
-void FieldWriter::Write(std::string_view key, bool value) { _impl->object[std::string(key)] = value; }
-void FieldWriter::Write(std::string_view key, int value) { _impl->object[std::string(key)] = value; }
-void FieldWriter::Write(std::string_view key, int64_t value) { _impl->object[std::string(key)] = value; }
+void FieldWriter::Write(std::string_view key, int value)
+{
+    _impl->object[std::string(key)] = value;
+}
+
+void FieldWriter::Write(std::string_view key, int64_t value)
+{
+    _impl->object[std::string(key)] = value;
+}
+
 void FieldWriter::Write(std::string_view key, float value)
 {
     _impl->object[std::string(key)] = Number(static_cast<double>(value));
 }
-void FieldWriter::Write(std::string_view key, double value) { _impl->object[std::string(key)] = Number(value); }
+
+void FieldWriter::Write(std::string_view key, double value)
+{
+    _impl->object[std::string(key)] = Number(value);
+}
+
 void FieldWriter::Write(std::string_view key, std::string_view value)
 {
     _impl->object[std::string(key)] = std::string(value);
@@ -89,7 +106,10 @@ void FieldWriter::Write(std::string_view key, const std::vector<FieldWriter>& ob
     _impl->object[std::string(key)] = std::move(array);
 }
 
-void FieldWriter::WriteNull(std::string_view key) { _impl->object[std::string(key)] = nullptr; }
+void FieldWriter::WriteNull(std::string_view key)
+{
+    _impl->object[std::string(key)] = nullptr;
+}
 
 std::string FieldWriter::Dump() const
 {

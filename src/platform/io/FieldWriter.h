@@ -1,12 +1,12 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace Platform {
 
@@ -26,8 +26,11 @@ public:
     void Write(std::string_view key, float value);
     void Write(std::string_view key, double value);
     void Write(std::string_view key, std::string_view value);
+
     void Write(std::string_view key, const char* value) { Write(key, std::string_view(value)); }
+
     void Write(std::string_view key, const std::string& value) { Write(key, std::string_view(value)); }
+
     void Write(std::string_view key, const std::vector<double>& values);
     void Write(std::string_view key, const std::vector<float>& values);
     void Write(std::string_view key, const std::vector<int>& values);

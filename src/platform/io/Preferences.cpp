@@ -1,25 +1,25 @@
 #include "platform/io/Preferences.h"
 
-#include "platform/io/AtomicFile.h"
 #include "platform/core/LogSink.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/io/AtomicFile.h"
 
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "Preferences";
+constexpr std::string_view kLogClass = "Preferences";
 
-    std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix)
-    {
-        std::filesystem::path result = path;
-        result += std::string(suffix);
-        return result;
-    }
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix)
+{
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
 }
+} // namespace
 
 Preferences::Preferences(std::filesystem::path path)
     : _path(std::move(path))
@@ -99,7 +99,10 @@ void Preferences::Load()
             _values[key] = value.get<std::string>();
             continue;
         }
-        LogLine(ELogLevel::Warning, kLogClass, "Ignored the preference '" + key + "': not an int, float or string in range");
+        LogLine(
+            ELogLevel::Warning,
+            kLogClass,
+            "Ignored the preference '" + key + "': not an int, float or string in range");
     }
 }
 
@@ -146,7 +149,8 @@ void Preferences::SetFloat(std::string_view key, float value)
 {
     if (!std::isfinite(value))
     {
-        LogLine(ELogLevel::Warning, kLogClass, "Ignored a non-finite value for the preference '" + std::string(key) + "'");
+        LogLine(
+            ELogLevel::Warning, kLogClass, "Ignored a non-finite value for the preference '" + std::string(key) + "'");
         return;
     }
     _values.insert_or_assign(std::string(key), value);
@@ -159,7 +163,10 @@ void Preferences::SetString(std::string_view key, std::string_view value)
     _dirty = true;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Preferences::HasKey(std::string_view key) const
+{
+    return _values.find(key) != _values.end();
+}
 
 void Preferences::DeleteKey(std::string_view key)
 {

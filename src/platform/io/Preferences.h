@@ -43,7 +43,9 @@ public:
     /// Writes the file now when something changed; answers whether the file holds the store
     /// (true when nothing needed writing). A failed write is logged and retried by the next Save.
     bool Save();
+
     bool IsDirty() const { return _dirty; }
+
     const std::filesystem::path& Path() const { return _path; }
 
 private:

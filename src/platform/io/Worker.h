@@ -39,6 +39,7 @@ public:
     void Post(std::function<void()> job, std::function<void()> continuation = nullptr);
     /// Blocks until every job posted so far has run (their continuations are queued).
     void WaitIdle();
+
     bool IsInline() const { return _inline; }
 
 private:

@@ -9,8 +9,11 @@ class NullBackend final : public IBackend
 {
 public:
     bool Init() override { return true; }
-    void PollEvents(Application& /*application*/) override {}
-    void Render(const SceneSystem& /*scenes*/) override {}
+
+    void PollEvents(Application& /*application*/) override { }
+
+    void Render(const SceneSystem& /*scenes*/) override { }
+
     bool IsHeadless() const override { return true; }
 };
 

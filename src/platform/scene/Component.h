@@ -29,12 +29,17 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
+
     Transform& GetTransform() const;
+
     bool Enabled() const { return _enabled; }
+
     void SetEnabled(bool enabled);
     /// The component is enabled and its object is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+
     uint32_t UpdateFlags() const { return _updateFlags; }
+
     /// Lower orders get their per-frame calls first; equal orders run in the order they joined.
     int ExecutionOrder() const { return _executionOrder; }
 
@@ -42,17 +47,25 @@ public:
     virtual void Deserialize(const FieldReader& fields);
 
 protected:
-    virtual void Awake() {}
-    virtual void Start() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Awake() { }
+
+    virtual void Start() { }
+
+    virtual void OnEnable() { }
+
+    virtual void OnDisable() { }
+
+    virtual void OnDestroy() { }
+
+    virtual void Update() { }
+
+    virtual void LateUpdate() { }
+
+    virtual void FixedUpdate() { }
 
     /// Asks the frame loop for per-frame calls; call from the constructor.
     void WantUpdates(uint32_t flags) { _updateFlags = flags; }
+
     /// Call from the constructor.
     void SetExecutionOrder(int order) { _executionOrder = order; }
 

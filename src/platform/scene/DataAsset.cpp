@@ -4,8 +4,6 @@
 
 namespace Platform {
 
-void DataAsset::Deserialize(const FieldReader& /*fields*/)
-{
-}
+void DataAsset::Deserialize(const FieldReader& /*fields*/) { }
 
 } // namespace Platform

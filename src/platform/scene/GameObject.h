@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 #include <memory>
@@ -22,10 +22,13 @@ public:
     ~GameObject() override;
 
     Engine& GetEngine() const { return _engine; }
+
     Transform& GetTransform() const { return *_transform; }
+
     LoadedScene* Scene() const { return _scene; }
 
     bool ActiveSelf() const { return _activeSelf; }
+
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
@@ -38,6 +41,7 @@ public:
         Attach(std::move(component));
         return ref;
     }
+
     /// Adds a component made elsewhere (a type registry).
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
@@ -53,6 +57,7 @@ public:
         }
         return nullptr;
     }
+
     template <typename T>
     T* GetComponentInChildren() const;
 
@@ -62,6 +67,7 @@ public:
     void Activate();
     /// Used by the engine when the object is destroyed.
     void DestroyNow();
+
     bool IsPendingDestroy() const { return _pendingDestroy; }
 
 private:

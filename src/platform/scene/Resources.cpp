@@ -7,7 +7,7 @@
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "Resources";
+constexpr std::string_view kLogClass = "Resources";
 }
 
 void ResourceRequest::Then(std::function<void(DataAsset*)> callback)
@@ -23,8 +23,7 @@ void ResourceRequest::Then(std::function<void(DataAsset*)> callback)
 Resources::Resources(std::filesystem::path root, TypeRegistry<DataAsset>& types)
     : _root(std::move(root))
     , _types(types)
-{
-}
+{ }
 
 Resources::~Resources()
 {
@@ -43,7 +42,8 @@ void Resources::Scan()
         return;
     }
     for (auto it = std::filesystem::recursive_directory_iterator(_root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec))
     {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json")
         {
@@ -53,9 +53,11 @@ void Resources::Scan()
         auto [existing, inserted] = _files.emplace(name, it->path());
         if (!inserted)
         {
-            LogLine(ELogLevel::Error, kLogClass,
-                "Asset name '" + name + "' is used by both " + existing->second.string() + " and "
-                    + it->path().string() + "; keeping the first");
+            LogLine(
+                ELogLevel::Error,
+                kLogClass,
+                "Asset name '" + name + "' is used by both " + existing->second.string() + " and " + it->path().string()
+                    + "; keeping the first");
         }
     }
 }

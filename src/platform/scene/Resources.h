@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/scene/DataAsset.h"
 #include "platform/core/Event.h"
-#include "platform/io/FieldReader.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/DataAsset.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,10 +21,13 @@ class ResourceRequest final
 {
 public:
     bool IsDone() const { return _done; }
+
     /// 0 while waiting, 1 once done.
     float Progress() const { return _done ? 1.0f : 0.0f; }
+
     /// The loaded asset; null when the load failed or is not done.
     DataAsset* Asset() const { return _asset.Get(); }
+
     /// Runs once when done (at once when already done).
     void Then(std::function<void(DataAsset*)> callback);
 
@@ -47,11 +50,13 @@ public:
     /// Indexes the asset files under the root. An asset name found twice is an error (the first
     /// one is kept).
     void Scan();
+
     const std::filesystem::path& Root() const { return _root; }
 
     /// The asset of that name, loaded on first use; null (with an error naming it) when it is
     /// missing, malformed or of an unknown type.
     DataAsset* Load(std::string_view name);
+
     template <typename T>
     T* Load(std::string_view name)
     {
@@ -67,6 +72,7 @@ public:
         }
         return typed;
     }
+
     /// Whether an asset of that name is known (loaded, in memory or on disk).
     bool Exists(std::string_view name) const;
     bool IsLoaded(std::string_view name) const;
@@ -88,6 +94,7 @@ public:
     void ProcessPending();
 
     DataAsset* ResolveAsset(std::string_view name) override { return Load(name); }
+
     Object* ResolveObject(std::string_view name) override;
 
     /// Parses an asset body `{"type": ..., "fields": {...}}` into a new, unnamed asset.

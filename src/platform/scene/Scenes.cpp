@@ -9,29 +9,30 @@
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "SceneSystem";
+constexpr std::string_view kLogClass = "SceneSystem";
 
-    /// Resolves object names of one instantiation, and asset names through the store.
-    class InstantiationResolver final : public IReferenceResolver
+/// Resolves object names of one instantiation, and asset names through the store.
+class InstantiationResolver final : public IReferenceResolver
+{
+public:
+    InstantiationResolver(Resources& resources, const std::map<std::string, GameObject*, std::less<>>& objects)
+        : _resources(resources)
+        , _objects(objects)
+    { }
+
+    DataAsset* ResolveAsset(std::string_view name) override { return _resources.Load(name); }
+
+    Object* ResolveObject(std::string_view name) override
     {
-    public:
-        InstantiationResolver(Resources& resources, const std::map<std::string, GameObject*, std::less<>>& objects)
-            : _resources(resources)
-            , _objects(objects)
-        {
-        }
-        DataAsset* ResolveAsset(std::string_view name) override { return _resources.Load(name); }
-        Object* ResolveObject(std::string_view name) override
-        {
-            auto it = _objects.find(name);
-            return it == _objects.end() ? nullptr : it->second;
-        }
+        auto it = _objects.find(name);
+        return it == _objects.end() ? nullptr : it->second;
+    }
 
-    private:
-        Resources& _resources;
-        const std::map<std::string, GameObject*, std::less<>>& _objects;
-    };
-}
+private:
+    Resources& _resources;
+    const std::map<std::string, GameObject*, std::less<>>& _objects;
+};
+} // namespace
 
 void SceneLayout::Deserialize(const FieldReader& fields)
 {
@@ -49,8 +50,7 @@ LoadedScene::LoadedScene(Engine& engine, std::string name, int buildIndex, uint6
     , _name(std::move(name))
     , _buildIndex(buildIndex)
     , _handle(handle)
-{
-}
+{ }
 
 LoadedScene::~LoadedScene()
 {
@@ -78,8 +78,10 @@ void LoadedScene::Adopt(GameObject& object)
     {
         Adopt(child->GetGameObject());
     }
-    auto it = std::find_if(from->_objects.begin(), from->_objects.end(),
-        [&object](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
+    auto it =
+        std::find_if(from->_objects.begin(), from->_objects.end(), [&object](const std::unique_ptr<GameObject>& o) {
+            return o.get() == &object;
+        });
     if (it == from->_objects.end())
     {
         return;
@@ -132,8 +134,7 @@ void SceneOperation::Then(std::function<void()> callback)
 SceneSystem::SceneSystem(Engine& engine)
     : _engine(engine)
     , _persistent(std::make_unique<LoadedScene>(engine, "DontDestroyOnLoad", -1, 0))
-{
-}
+{ }
 
 SceneSystem::~SceneSystem()
 {
@@ -160,7 +161,9 @@ std::shared_ptr<SceneOperation> SceneSystem::LoadSceneAsync(int buildIndex, ELoa
 {
     if (buildIndex < 0 || buildIndex >= BuildSceneCount())
     {
-        LogLine(ELogLevel::Error, kLogClass,
+        LogLine(
+            ELogLevel::Error,
+            kLogClass,
             "There is no scene with build index " + std::to_string(buildIndex) + " (the build has "
                 + std::to_string(BuildSceneCount()) + ")");
         return nullptr;
@@ -389,7 +392,9 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
             auto it = byName.find(parentName);
             if (it == byName.end())
             {
-                LogLine(ELogLevel::Error, kLogClass,
+                LogLine(
+                    ELogLevel::Error,
+                    kLogClass,
                     "Layout '" + layout.Key() + "': object '" + object->Name() + "' names the unknown parent '"
                         + parentName + "'");
             }
@@ -421,9 +426,11 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
             auto component = _engine.ComponentTypes().Create(type);
             if (!component)
             {
-                LogLine(ELogLevel::Error, kLogClass,
-                    "Layout '" + layout.Key() + "': object '" + object->Name() + "' has the unknown component '"
-                        + type + "'");
+                LogLine(
+                    ELogLevel::Error,
+                    kLogClass,
+                    "Layout '" + layout.Key() + "': object '" + object->Name() + "' has the unknown component '" + type
+                        + "'");
                 continue;
             }
             Component& added = object->AddComponent(std::move(component));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/DataAsset.h"
 #include "platform/io/FieldReader.h"
+#include "platform/scene/DataAsset.h"
 #include "platform/scene/GameObject.h"
 
 #include <functional>
@@ -21,6 +21,7 @@ class SceneLayout final : public DataAsset
 {
 public:
     void Deserialize(const FieldReader& fields) override;
+
     const FieldReader& Objects() const { return _objects; }
 
 private:
@@ -38,9 +39,13 @@ public:
     LoadedScene& operator=(const LoadedScene&) = delete;
 
     const std::string& Name() const { return _name; }
+
     int BuildIndex() const { return _buildIndex; }
+
     uint64_t Handle() const { return _handle; }
+
     bool IsLoaded() const { return _loaded; }
+
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
 
     /// A new, active root object in this scene.
@@ -75,11 +80,16 @@ class SceneOperation final
 public:
     /// 0 when started, 0.9 once loaded and waiting to be allowed to activate, 1 when done.
     float Progress() const { return _progress; }
+
     bool IsDone() const { return _done; }
+
     bool AllowSceneActivation() const { return _allowActivation; }
+
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
+
     /// The scene this operation loaded (after it is done).
     LoadedScene* Scene() const { return _scene; }
+
     /// Runs once when done (at once when already done).
     void Then(std::function<void()> callback);
 
@@ -112,7 +122,9 @@ public:
 
     /// The layouts of the build, by build index.
     void SetBuildScenes(std::vector<std::string> layoutNames);
+
     int BuildSceneCount() const { return static_cast<int>(_buildScenes.size()); }
+
     std::string BuildSceneName(int index) const;
 
     /// Starts a load; null (with an error) for an index outside the build.
@@ -126,12 +138,15 @@ public:
     LoadedScene* ActiveScene() const;
     bool SetActiveScene(LoadedScene* scene);
     std::vector<LoadedScene*> LoadedScenes() const;
+
     /// The scene of objects that survive scene changes.
     LoadedScene& Persistent() { return *_persistent; }
+
     void DontDestroyOnLoad(GameObject& object);
 
     /// The interface's input dispatcher; while disabled no touches reach interface objects.
     bool UiInputEnabled() const { return _uiInputEnabled; }
+
     void SetUiInputEnabled(bool enabled) { _uiInputEnabled = enabled; }
 
     /// Advances the running operations. Called by the frame loop once per frame.

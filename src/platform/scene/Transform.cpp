@@ -10,26 +10,27 @@
 namespace Platform {
 
 namespace {
-    void ReadVector(const FieldReader& fields, std::string_view key, Vector3& out)
+void ReadVector(const FieldReader& fields, std::string_view key, Vector3& out)
+{
+    std::vector<float> values;
+    if (fields.Read(key, values) && values.size() >= 2)
     {
-        std::vector<float> values;
-        if (fields.Read(key, values) && values.size() >= 2)
-        {
-            out.x = values[0];
-            out.y = values[1];
-            out.z = values.size() >= 3 ? values[2] : out.z;
-        }
-    }
-    void ReadVector(const FieldReader& fields, std::string_view key, Vector2& out)
-    {
-        std::vector<float> values;
-        if (fields.Read(key, values) && values.size() >= 2)
-        {
-            out.x = values[0];
-            out.y = values[1];
-        }
+        out.x = values[0];
+        out.y = values[1];
+        out.z = values.size() >= 3 ? values[2] : out.z;
     }
 }
+
+void ReadVector(const FieldReader& fields, std::string_view key, Vector2& out)
+{
+    std::vector<float> values;
+    if (fields.Read(key, values) && values.size() >= 2)
+    {
+        out.x = values[0];
+        out.y = values[1];
+    }
+}
+} // namespace
 
 void Transform::SetParent(Transform* parent)
 {
@@ -58,8 +59,10 @@ Vector3 Transform::Position() const
         const float s = std::sin(radians);
         const float x = position.x * p->_localScale.x;
         const float y = position.y * p->_localScale.y;
-        position = { p->_localPosition.x + x * c - y * s, p->_localPosition.y + x * s + y * c,
-            p->_localPosition.z + position.z * p->_localScale.z };
+        position = {
+            p->_localPosition.x + x * c - y * s,
+            p->_localPosition.y + x * s + y * c,
+            p->_localPosition.z + position.z * p->_localScale.z};
     }
     return position;
 }
@@ -74,19 +77,21 @@ void Transform::SetPosition(Vector3 world)
     const Vector3 origin = _parent->Position();
     // Undo the parents' rotation and scale, outermost last.
     float rotation = 0.0f;
-    Vector3 scale { 1.0f, 1.0f, 1.0f };
+    Vector3 scale{1.0f, 1.0f, 1.0f};
     for (const Transform* p = _parent; p != nullptr; p = p->_parent)
     {
         rotation += p->_localRotation;
-        scale = { scale.x * p->_localScale.x, scale.y * p->_localScale.y, scale.z * p->_localScale.z };
+        scale = {scale.x * p->_localScale.x, scale.y * p->_localScale.y, scale.z * p->_localScale.z};
     }
     const float radians = -rotation * std::numbers::pi_v<float> / 180.0f;
     const float dx = world.x - origin.x;
     const float dy = world.y - origin.y;
     const float x = dx * std::cos(radians) - dy * std::sin(radians);
     const float y = dx * std::sin(radians) + dy * std::cos(radians);
-    _localPosition = { scale.x != 0.0f ? x / scale.x : 0.0f, scale.y != 0.0f ? y / scale.y : 0.0f,
-        scale.z != 0.0f ? (world.z - origin.z) / scale.z : 0.0f };
+    _localPosition = {
+        scale.x != 0.0f ? x / scale.x : 0.0f,
+        scale.y != 0.0f ? y / scale.y : 0.0f,
+        scale.z != 0.0f ? (world.z - origin.z) / scale.z : 0.0f};
 }
 
 void Transform::Deserialize(const FieldReader& fields)

@@ -8,7 +8,7 @@
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "SdlBackend";
+constexpr std::string_view kLogClass = "SdlBackend";
 }
 
 struct SdlBackend::Impl
@@ -51,8 +51,13 @@ bool SdlBackend::Init()
         return false;
     }
     _impl->videoStarted = true;
-    _impl->window = SDL_CreateWindow("Tidemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _impl->width,
-        _impl->height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _impl->window = SDL_CreateWindow(
+        "Tidemoor",
+        SDL_WINDOWPOS_CENTERED,
+        SDL_WINDOWPOS_CENTERED,
+        _impl->width,
+        _impl->height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_impl->window == nullptr)
     {
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot open the window: ") + SDL_GetError());
@@ -78,35 +83,35 @@ void SdlBackend::PollEvents(Application& application)
     {
         switch (event.type)
         {
-        case SDL_QUIT:
-            application.Quit();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event)
-            {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (!application.IsPaused())
+            case SDL_QUIT:
+                application.Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event)
                 {
-                    application.NotifyPause(true);
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (!application.IsPaused())
+                        {
+                            application.NotifyPause(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (application.IsPaused())
+                        {
+                            application.NotifyPause(false);
+                        }
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (application.IsPaused())
-                {
-                    application.NotifyPause(false);
-                }
+            case SDL_APP_LOWMEMORY:
+                application.NotifyLowMemory();
                 break;
             default:
                 break;
-            }
-            break;
-        case SDL_APP_LOWMEMORY:
-            application.NotifyLowMemory();
-            break;
-        default:
-            break;
         }
     }
 }

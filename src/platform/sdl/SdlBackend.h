@@ -17,6 +17,7 @@ public:
     bool Init() override;
     void PollEvents(Application& application) override;
     void Render(const SceneSystem& scenes) override;
+
     bool IsHeadless() const override { return false; }
 
 private:

@@ -3,8 +3,6 @@
 #include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -12,91 +10,93 @@
 #include <fstream>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 namespace Platform {
 
 namespace {
-    constexpr std::string_view kLogClass = "RemoteConfigService";
+constexpr std::string_view kLogClass = "RemoteConfigService";
 
-    using ValueMap = std::map<std::string, std::string, std::less<>>;
+using ValueMap = std::map<std::string, std::string, std::less<>>;
 
-    /// The service installed for one engine.
-    struct InstalledService
-    {
-        std::unique_ptr<IRemoteConfigService> service;
-        uint64_t generation = 0;
-    };
+/// The service installed for one engine.
+struct InstalledService
+{
+    std::unique_ptr<IRemoteConfigService> service;
+    uint64_t generation = 0;
+};
 
-    InstalledService& Installed()
-    {
-        static InstalledService installed;
-        return installed;
-    }
-
-    /// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
-    /// parsing so that a hostile file cannot make the parser or the dump recurse without end.
-    int NestingDepth(std::string_view text)
-    {
-        int depth = 0;
-        int deepest = 0;
-        bool inString = false;
-        bool escaped = false;
-        for (char c : text)
-        {
-            if (inString)
-            {
-                if (escaped)
-                {
-                    escaped = false;
-                }
-                else if (c == '\\')
-                {
-                    escaped = true;
-                }
-                else if (c == '"')
-                {
-                    inString = false;
-                }
-                continue;
-            }
-            if (c == '"')
-            {
-                inString = true;
-            }
-            else if (c == '[' || c == '{')
-            {
-                deepest = std::max(deepest, ++depth);
-            }
-            else if (c == ']' || c == '}')
-            {
-                depth--;
-            }
-        }
-        return deepest;
-    }
-
-    std::optional<double> ParseDouble(std::string_view text)
-    {
-        double value = 0.0;
-        const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
-        {
-            return std::nullopt;
-        }
-        return value;
-    }
+InstalledService& Installed()
+{
+    static InstalledService installed;
+    return installed;
 }
+
+/// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
+/// parsing so that a hostile file cannot make the parser or the dump recurse without end.
+int NestingDepth(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text)
+    {
+        if (inString)
+        {
+            if (escaped)
+            {
+                escaped = false;
+            }
+            else if (c == '\\')
+            {
+                escaped = true;
+            }
+            else if (c == '"')
+            {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            deepest = std::max(deepest, ++depth);
+        }
+        else if (c == ']' || c == '}')
+        {
+            depth--;
+        }
+    }
+    return deepest;
+}
+
+std::optional<double> ParseDouble(std::string_view text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+} // namespace
 
 std::string_view RemoteValueSourceName(ERemoteValueSource source)
 {
     switch (source)
     {
-    case ERemoteValueSource::Static:
-        return "Static";
-    case ERemoteValueSource::Remote:
-        return "Remote";
-    case ERemoteValueSource::Default:
-        return "Default";
+        case ERemoteValueSource::Static:
+            return "Static";
+        case ERemoteValueSource::Remote:
+            return "Remote";
+        case ERemoteValueSource::Default:
+            return "Default";
     }
     return "Unknown";
 }
@@ -104,8 +104,7 @@ std::string_view RemoteValueSourceName(ERemoteValueSource source)
 RemoteConfigValue::RemoteConfigValue(std::string text, ERemoteValueSource source)
     : _text(std::move(text))
     , _source(source)
-{
-}
+{ }
 
 std::vector<uint8_t> RemoteConfigValue::AsBytes() const
 {
@@ -115,8 +114,9 @@ std::vector<uint8_t> RemoteConfigValue::AsBytes() const
 std::optional<bool> RemoteConfigValue::AsBool() const
 {
     std::string lower = _text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     if (lower == "true" || lower == "1")
     {
         return true;
@@ -166,34 +166,36 @@ struct RemoteConfigService::State
         if (options.failFetch)
         {
             LogLine(ELogLevel::Warning, kLogClass, "Fetch failed: the service is set to fail");
-            return { false, "the service is set to fail" };
+            return {false, "the service is set to fail"};
         }
         if (lastFetchTime && now - *lastFetchTime < cacheSeconds)
         {
             LogLine(ELogLevel::Notice, kLogClass, "Fetch answered from the values fetched before");
             hasFetched = true;
-            return { true, {} };
+            return {true, {}};
         }
         std::error_code ec;
         if (!std::filesystem::exists(options.file, ec))
         {
             std::string error = "no remote configuration at " + options.file.string();
             LogLine(ELogLevel::Warning, kLogClass, "Fetch failed: " + error);
-            return { false, error };
+            return {false, error};
         }
         std::string error;
         auto values = ReadValuesFile(options.file, error);
         if (!values)
         {
             LogLine(ELogLevel::Error, kLogClass, "Fetch failed: " + error);
-            return { false, error };
+            return {false, error};
         }
-        LogLine(ELogLevel::Notice, kLogClass,
+        LogLine(
+            ELogLevel::Notice,
+            kLogClass,
             "Fetched " + std::to_string(values->size()) + " values from " + options.file.string());
         fetched = std::move(*values);
         hasFetched = true;
         lastFetchTime = now;
-        return { true, {} };
+        return {true, {}};
     }
 };
 
@@ -221,20 +223,19 @@ void RemoteConfigService::Fetch(double cacheSeconds, FetchCallback callback)
     auto state = _state;
     // The scheduler calls a copy of the function each frame, so the count lives outside it.
     auto framesLeft = std::make_shared<int>(std::max(1, state->options.fetchFrames));
-    Engine::Current().GetScheduler().EveryFrame(
-        [state, framesLeft, cacheSeconds, callback = std::move(callback)]() {
-            if (--*framesLeft > 0)
-            {
-                return true;
-            }
-            RemoteFetchResult result
-                = state->CompleteFetch(cacheSeconds, Engine::Current().GetTime().RealtimeSinceStartup());
-            if (callback)
-            {
-                callback(result);
-            }
-            return false;
-        });
+    Engine::Current().GetScheduler().EveryFrame([state, framesLeft, cacheSeconds, callback = std::move(callback)]() {
+        if (--*framesLeft > 0)
+        {
+            return true;
+        }
+        RemoteFetchResult result =
+            state->CompleteFetch(cacheSeconds, Engine::Current().GetTime().RealtimeSinceStartup());
+        if (callback)
+        {
+            callback(result);
+        }
+        return false;
+    });
 }
 
 void RemoteConfigService::Activate(ActivateCallback callback)
@@ -265,13 +266,13 @@ RemoteConfigValue RemoteConfigService::GetValue(std::string_view key) const
 {
     if (auto it = _state->active.find(key); it != _state->active.end())
     {
-        return { it->second, ERemoteValueSource::Remote };
+        return {it->second, ERemoteValueSource::Remote};
     }
     if (auto it = _state->defaults.find(key); it != _state->defaults.end())
     {
-        return { it->second, ERemoteValueSource::Default };
+        return {it->second, ERemoteValueSource::Default};
     }
-    return { {}, ERemoteValueSource::Static };
+    return {{}, ERemoteValueSource::Static};
 }
 
 void RemoteConfigService::SetFailFetch(bool fail)
@@ -331,9 +332,8 @@ std::optional<ValueMap> RemoteConfigService::ReadValuesFile(const std::filesyste
             LogLine(ELogLevel::Warning, kLogClass, "The value of '" + it.key() + "' is null; the key is left out");
             continue;
         }
-        values[it.key()] = value.is_string()
-            ? value.get<std::string>()
-            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        values[it.key()] = value.is_string() ? value.get<std::string>()
+                                             : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return values;
 }

@@ -35,7 +35,9 @@ public:
     RemoteConfigValue(std::string text, ERemoteValueSource source);
 
     ERemoteValueSource Source() const { return _source; }
+
     const std::string& Text() const { return _text; }
+
     std::vector<uint8_t> AsBytes() const;
     /// "true"/"false" in any case, or "1"/"0".
     std::optional<bool> AsBool() const;
@@ -99,7 +101,7 @@ struct RemoteConfigServiceOptions
 class RemoteConfigService final : public IRemoteConfigService
 {
 public:
-    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t { 1024 } * 1024;
+    static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1024} * 1024;
     static constexpr int kMaxDepth = 64;
 
     explicit RemoteConfigService(RemoteConfigServiceOptions options);
@@ -125,8 +127,8 @@ public:
     static void Install(std::unique_ptr<IRemoteConfigService> service);
 
     /// Reads a values file; on failure answers nothing and says why in `error`.
-    static std::optional<std::map<std::string, std::string, std::less<>>> ReadValuesFile(
-        const std::filesystem::path& file, std::string& error);
+    static std::optional<std::map<std::string, std::string, std::less<>>>
+    ReadValuesFile(const std::filesystem::path& file, std::string& error);
 
 private:
     struct State;

@@ -4,8 +4,7 @@ namespace Platform {
 
 SteadyTimeSource::SteadyTimeSource()
     : _start(std::chrono::steady_clock::now())
-{
-}
+{ }
 
 double SteadyTimeSource::Now() const
 {

@@ -43,7 +43,9 @@ class ManualTimeSource final : public ITimeSource
 {
 public:
     double Now() const override { return _now; }
+
     void Advance(double seconds) { _now += seconds; }
+
     void Set(double seconds) { _now = seconds; }
 
 private:
@@ -55,7 +57,9 @@ class ManualWallClock final : public IWallClock
 {
 public:
     double UtcNowUnixSeconds() const override { return _now; }
+
     void Advance(double seconds) { _now += seconds; }
+
     void Set(double unixSeconds) { _now = unixSeconds; }
 
 private:
@@ -69,8 +73,8 @@ public:
     OffsetWallClock(const ITimeSource& source, double unixSecondsAtZero)
         : _source(source)
         , _offset(unixSecondsAtZero)
-    {
-    }
+    { }
+
     double UtcNowUnixSeconds() const override { return _offset + _source.Now(); }
 
 private:

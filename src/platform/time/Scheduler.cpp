@@ -7,14 +7,14 @@
 namespace Platform {
 
 namespace {
-    // Game time is a sum of frame steps: allow for the rounding of that sum.
-    constexpr double kTimeEpsilon = 1e-9;
-}
+// Game time is a sum of frame steps: allow for the rounding of that sum.
+constexpr double kTimeEpsilon = 1e-9;
+} // namespace
 
 ScheduleHandle Scheduler::Add(Entry entry)
 {
     entry.id = ++_nextId;
-    ScheduleHandle handle { entry.id };
+    ScheduleHandle handle{entry.id};
     // Entries added while running wait in a side list so that they start next frame.
     if (_running)
     {
@@ -90,7 +90,7 @@ void Scheduler::Cancel(ScheduleHandle& handle)
     {
         return;
     }
-    for (auto* list : { &_entries, &_added })
+    for (auto* list : {&_entries, &_added})
     {
         for (auto& entry : *list)
         {
@@ -111,7 +111,7 @@ bool Scheduler::IsPending(ScheduleHandle handle) const
     {
         return false;
     }
-    for (const auto* list : { &_entries, &_added })
+    for (const auto* list : {&_entries, &_added})
     {
         for (const auto& entry : *list)
         {
@@ -127,7 +127,7 @@ bool Scheduler::IsPending(ScheduleHandle handle) const
 size_t Scheduler::PendingCount() const
 {
     size_t count = 0;
-    for (const auto* list : { &_entries, &_added })
+    for (const auto* list : {&_entries, &_added})
     {
         for (const auto& entry : *list)
         {
@@ -161,44 +161,44 @@ void Scheduler::Run(const Time& time)
         const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
         switch (entry.kind)
         {
-        case EKind::NextFrame:
-        {
-            entry.cancelled = true;
-            auto call = std::move(entry.call);
-            call();
-            break;
-        }
-        case EKind::Delay:
-            if (now + kTimeEpsilon >= entry.due)
+            case EKind::NextFrame:
             {
                 entry.cancelled = true;
                 auto call = std::move(entry.call);
                 call();
+                break;
             }
-            break;
-        case EKind::Every:
-            if (now + kTimeEpsilon >= entry.due)
-            {
-                // One call per frame at most; the next period counts from the planned time, or
-                // from now when the frame was longer than a period.
-                entry.due += entry.interval;
-                if (entry.due <= now)
+            case EKind::Delay:
+                if (now + kTimeEpsilon >= entry.due)
                 {
-                    entry.due = now + entry.interval;
+                    entry.cancelled = true;
+                    auto call = std::move(entry.call);
+                    call();
                 }
-                auto call = entry.call;
-                call();
-            }
-            break;
-        case EKind::EveryFrame:
-        {
-            auto call = entry.frameCall;
-            if (!call())
+                break;
+            case EKind::Every:
+                if (now + kTimeEpsilon >= entry.due)
+                {
+                    // One call per frame at most; the next period counts from the planned time, or
+                    // from now when the frame was longer than a period.
+                    entry.due += entry.interval;
+                    if (entry.due <= now)
+                    {
+                        entry.due = now + entry.interval;
+                    }
+                    auto call = entry.call;
+                    call();
+                }
+                break;
+            case EKind::EveryFrame:
             {
-                _entries[i].cancelled = true;
+                auto call = entry.frameCall;
+                if (!call())
+                {
+                    _entries[i].cancelled = true;
+                }
+                break;
             }
-            break;
-        }
         }
     }
     _running = false;

@@ -22,7 +22,9 @@ enum class ETimeKind : int
 struct ScheduleHandle
 {
     uint64_t id = 0;
+
     bool IsValid() const { return id != 0; }
+
     bool operator==(const ScheduleHandle&) const = default;
 };
 
@@ -35,11 +37,11 @@ public:
     /// Runs `call` in the next frame.
     ScheduleHandle NextFrame(std::function<void()> call, const Object* owner = nullptr);
     /// Runs `call` once `seconds` have passed in the given clock (at the first frame at or after).
-    ScheduleHandle Delay(
-        double seconds, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
+    ScheduleHandle
+    Delay(double seconds, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
     /// Runs `call` every `interval` seconds until cancelled.
-    ScheduleHandle Every(
-        double interval, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
+    ScheduleHandle
+    Every(double interval, std::function<void()> call, const Object* owner = nullptr, ETimeKind kind = ETimeKind::Game);
     /// Runs `call` every frame, starting with the next, while it answers true.
     ScheduleHandle EveryFrame(std::function<bool()> call, const Object* owner = nullptr);
 
@@ -61,6 +63,7 @@ private:
         Every = 2,
         EveryFrame = 3,
     };
+
     struct Entry
     {
         uint64_t id = 0;
@@ -74,6 +77,7 @@ private:
         std::function<bool()> frameCall;
         bool cancelled = false;
     };
+
     ScheduleHandle Add(Entry entry);
 
     std::vector<Entry> _entries;

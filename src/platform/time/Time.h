@@ -10,17 +10,25 @@ class Time final
 public:
     /// Real seconds since the engine started.
     double RealtimeSinceStartup() const { return _realtime; }
+
     /// Scaled game seconds since the engine started.
     double GameTime() const { return _gameTime; }
+
     /// Scaled seconds of the current frame.
     double DeltaTime() const { return _deltaTime; }
+
     /// Real seconds of the current frame.
     double UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+
     double TimeScale() const { return _timeScale; }
+
     void SetTimeScale(double scale) { _timeScale = scale < 0.0 ? 0.0 : scale; }
+
     /// The step of the fixed update.
     double FixedDeltaTime() const { return _fixedDeltaTime; }
+
     void SetFixedDeltaTime(double step) { _fixedDeltaTime = step > 0.0 ? step : _fixedDeltaTime; }
+
     uint64_t FrameCount() const { return _frameCount; }
 
     /// Called by the frame loop at the start of each frame with the time source's reading.
@@ -37,6 +45,7 @@ public:
         _gameTime += _deltaTime;
         _frameCount++;
     }
+
     /// Called once when the engine starts, so that the first frame is measured from then.
     void Start(double realNow) { _realtime = realNow; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
 
 namespace Toolkit {
@@ -31,6 +31,7 @@ public:
         }
         return _rectTransform.Get();
     }
+
     Platform::RectTransform* Transform() { return RectTransform(); }
 
 private:

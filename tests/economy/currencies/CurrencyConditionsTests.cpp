@@ -1,13 +1,11 @@
+#include "EconomyFixture.h"
 #include "economy/currencies/CurrencyConditions.h"
-
 #include "economy/currencies/TermsTable.h"
 #include "framework/equations/SimpleValueEquation.h"
 
-#include "EconomyFixture.h"
+#include <memory>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using Economy::ChangeCurrencyValueCondition;
 using Economy::ChangeCurrencyValueConditionController;
@@ -29,18 +27,20 @@ protected:
         t.Engine().GetResources().AddSource("EconomyTerms", R"({"type": "TermsTable", "fields": {"_terms": {
             "Mission_SpendCoins_Description": "Spend {0} coins", "Mission_CoinsValue_Description": "Have {0}"}}})");
     }
+
     /// Counts a controller's events.
     void Watch(IConditionController& controller)
     {
         progressSub = controller.OnProgress().Subscribe([this](IConditionController&) { progress++; });
         completeSub = controller.OnComplete().Subscribe([this](IConditionController&) { completes++; });
     }
+
     int progress = 0;
     int completes = 0;
     Platform::Subscription progressSub;
     Platform::Subscription completeSub;
 };
-}
+} // namespace
 
 TEST_F(CurrencyConditionsTest, EarningCountsOnlyGainsAndCompletesOnce)
 {
@@ -133,7 +133,8 @@ TEST_F(CurrencyConditionsTest, StoppedAndDisposedControllersNoLongerListen)
 
 TEST_F(CurrencyConditionsTest, RecordStartedBeforeItsCurrencyArrivesListensOnceItDoes)
 {
-    Framework::ConditionConfig record(std::string(Economy::ChangeCurrencyValueConditionConfig::kTypeName),
+    Framework::ConditionConfig record(
+        std::string(Economy::ChangeCurrencyValueConditionConfig::kTypeName),
         R"({"economyModule": "Economy", "currency": "Coins", "valueEquation":
             {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": {"value": 20}}})");
     auto condition = record.Get();

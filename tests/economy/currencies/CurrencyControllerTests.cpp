@@ -1,14 +1,12 @@
-#include "economy/currencies/CurrencyController.h"
-
-#include "economy/currencies/EconomySaveData.h"
-
 #include "EconomyFixture.h"
-
-#include <gtest/gtest.h>
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomySaveData.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::CurrencyData;
 
@@ -22,10 +20,11 @@ protected:
         Start();
         subscription = coins->OnChange().Subscribe([this](double delta) { changes.push_back(delta); });
     }
+
     std::vector<double> changes;
     Platform::Subscription subscription;
 };
-}
+} // namespace
 
 TEST_F(CurrencyControllerTest, StartsFromTheStartingValueAtTheFirstLateUpdate)
 {
@@ -42,7 +41,7 @@ TEST_F(CurrencyControllerTest, ChangesOfOneFrameRaiseOneCoalescedChange)
     EXPECT_EQ(coins->FrameCurrencyValue(), 20.0);
     t.Step();
     EXPECT_EQ(coins->Value(), 20.0);
-    EXPECT_EQ(changes, std::vector<double>({ 10.0 }));
+    EXPECT_EQ(changes, std::vector<double>({10.0}));
 
     coins->Add(5);
     coins->Substract(5);
@@ -54,7 +53,7 @@ TEST_F(CurrencyControllerTest, IgnoresAmountsThatAreNotPositiveNumbers)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (double value : { 0.0, -3.0, nan, inf, -inf })
+    for (double value : {0.0, -3.0, nan, inf, -inf})
     {
         coins->Add(value);
         coins->Substract(value);
@@ -74,7 +73,7 @@ TEST_F(CurrencyControllerTest, SyncPublishesAtOnceAndSyncSilentWithoutAnEvent)
     coins->Add(7);
     coins->Sync();
     EXPECT_EQ(coins->Value(), 17.0);
-    EXPECT_EQ(changes, std::vector<double>({ 7.0 }));
+    EXPECT_EQ(changes, std::vector<double>({7.0}));
     coins->Add(3);
     coins->SyncSilent();
     EXPECT_EQ(coins->Value(), 20.0);

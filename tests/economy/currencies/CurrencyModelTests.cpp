@@ -1,11 +1,10 @@
 #include "economy/currencies/CurrencyModel.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::Color;
 using Economy::CurrencyModel;
@@ -28,9 +27,8 @@ void PrintTo(const FormatCase& c, std::ostream* os)
 }
 
 class CurrencyModelFormat : public testing::TestWithParam<FormatCase>
-{
-};
-}
+{ };
+} // namespace
 
 TEST_P(CurrencyModelFormat, PutsThePrefixInFrontUnlessSmartFormatShowsAnIcon)
 {
@@ -42,11 +40,13 @@ TEST_P(CurrencyModelFormat, PutsThePrefixInFrontUnlessSmartFormatShowsAnIcon)
     EXPECT_EQ(model.FormatCurrency(c.value), c.currency);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CurrencyModelFormat,
-    testing::Values(FormatCase { "AtTheThresholdIsSuffixed", false, false, 1500, 1500, "$1.50K", "$1.50K" },
-        FormatCase { "BelowTheThresholdIsPlain", false, false, 1500, 10000, "$1500", "$1.50K" },
-        FormatCase { "PlainWithDecimals", false, true, 12.5, 100, "$12.50", "$12.50" },
-        FormatCase { "IconPrefixIsDroppedOnlyBySmartFormat", true, false, 7, 100, "7", "$7" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurrencyModelFormat,
+    testing::Values(
+        FormatCase{"AtTheThresholdIsSuffixed", false, false, 1500, 1500, "$1.50K", "$1.50K"},
+        FormatCase{"BelowTheThresholdIsPlain", false, false, 1500, 10000, "$1500", "$1.50K"},
+        FormatCase{"PlainWithDecimals", false, true, 12.5, 100, "$12.50", "$12.50"},
+        FormatCase{"IconPrefixIsDroppedOnlyBySmartFormat", true, false, 7, 100, "7", "$7"}),
     [](const testing::TestParamInfo<FormatCase>& p) { return std::string(p.param.name); });
 
 TEST(CurrencyModel, ColourStringsAreSixUpperCaseDigits)
@@ -54,7 +54,7 @@ TEST(CurrencyModel, ColourStringsAreSixUpperCaseDigits)
     CurrencyModel model;
     EXPECT_EQ(model.LightColorString(), "FFFFFF");
     EXPECT_EQ(model.DarkColorString(), "000000");
-    model.SetColors(Color { 1.0f, 0.5f, 0.0f, 0.2f }, Color { 0.1f, 0.2f, 0.3f, 1.0f });
+    model.SetColors(Color{1.0f, 0.5f, 0.0f, 0.2f}, Color{0.1f, 0.2f, 0.3f, 1.0f});
     EXPECT_EQ(model.LightColorString(), "FF8000");
     EXPECT_EQ(model.DarkColorString(), "1A334D");
 }

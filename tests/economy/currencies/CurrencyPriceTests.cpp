@@ -1,10 +1,7 @@
-#include "economy/currencies/CurrencyPrice.h"
-
-#include "economy/currencies/CurrencyReward.h"
-
-#include "framework/config/ConfigRecord.h"
-
 #include "EconomyFixture.h"
+#include "economy/currencies/CurrencyPrice.h"
+#include "economy/currencies/CurrencyReward.h"
+#include "framework/config/ConfigRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +15,7 @@ class CurrencyPriceTest : public testing::Test, public Testing::EconomyFixture
 protected:
     void SetUp() override { Start(); }
 };
-}
+} // namespace
 
 TEST_F(CurrencyPriceTest, DiscountsAreCappedAtAFreePriceThatStillRaisesOnPay)
 {
@@ -63,8 +60,8 @@ TEST_F(CurrencyPriceTest, MoneyAddedThisFrameCountsAtOnce)
 
 TEST_F(CurrencyPriceTest, RecordFindsItsCurrencyOnALaterFrameAndRoundTrips)
 {
-    Framework::PriceConfig record(std::string(CurrencyPriceConfig::kTypeName),
-        R"({"baseAmount": 8, "economyModule": "", "currency": "Coins"})");
+    Framework::PriceConfig record(
+        std::string(CurrencyPriceConfig::kTypeName), R"({"baseAmount": 8, "economyModule": "", "currency": "Coins"})");
     auto model = record.Get();
     auto* price = dynamic_cast<CurrencyPrice*>(model.get());
     ASSERT_NE(price, nullptr);
@@ -90,7 +87,7 @@ TEST_F(CurrencyPriceTest, UnknownModuleOrCurrencyLeavesThePriceWithoutACurrency)
     auto a = unknownCurrency.Get();
     auto b = unknownModule.Get();
     FinishLookups();
-    for (auto* price : { dynamic_cast<CurrencyPrice*>(a.get()), dynamic_cast<CurrencyPrice*>(b.get()) })
+    for (auto* price : {dynamic_cast<CurrencyPrice*>(a.get()), dynamic_cast<CurrencyPrice*>(b.get())})
     {
         EXPECT_EQ(price->Currency(), nullptr);
         EXPECT_FALSE(price->CanPay());
@@ -101,7 +98,7 @@ TEST_F(CurrencyPriceTest, UnknownModuleOrCurrencyLeavesThePriceWithoutACurrency)
 
 TEST_F(CurrencyPriceTest, HostileRecordsBuildNothing)
 {
-    for (const char* data : { R"({"baseAmount": "lots"})", R"({"baseAmount": 1e300})", R"({"currency": 3})" })
+    for (const char* data : {R"({"baseAmount": "lots"})", R"({"baseAmount": 1e300})", R"({"currency": 3})"})
     {
         SCOPED_TRACE(data);
         Testing::CapturingLogSink log;
@@ -128,13 +125,15 @@ TEST_F(CurrencyPriceTest, RewardTakenWithAMultiplierAddsTheProductAndSavesLater)
 
 TEST_F(CurrencyPriceTest, RewardRecordRoundTrips)
 {
-    Framework::RewardConfig record(std::string(Economy::CurrencyRewardConfig::kTypeName),
+    Framework::RewardConfig record(
+        std::string(Economy::CurrencyRewardConfig::kTypeName),
         R"({"economyModule": "Economy", "currency": "Pearls", "currencyValue": 2.5})");
     auto reward = record.Get();
     ASSERT_NE(reward, nullptr);
     FinishLookups();
     reward->GetController()->Take();
     EXPECT_EQ(pearls->FrameCurrencyValue(), 7.5);
-    EXPECT_EQ(Framework::RewardConfig::FromModel(reward.get()).data,
+    EXPECT_EQ(
+        Framework::RewardConfig::FromModel(reward.get()).data,
         R"({"economyModule":"Economy","currency":"Pearls","currencyValue":2.5})");
 }

@@ -1,6 +1,5 @@
-#include "economy/currencies/CurrencyView.h"
-
 #include "EconomyFixture.h"
+#include "economy/currencies/CurrencyView.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@ class CurrencyViewTest : public testing::Test, public Testing::EconomyFixture
 protected:
     void SetUp() override { Start(); }
 };
-}
+} // namespace
 
 TEST_F(CurrencyViewTest, RegistersWithItsModelAndFollowsTheVisibleValue)
 {

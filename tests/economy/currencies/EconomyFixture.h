@@ -6,7 +6,6 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -26,19 +25,21 @@ public:
     {
         App::RegisterGameTypes(t.Engine());
         auto& resources = t.Engine().GetResources();
+        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
         resources.AddSource(
-            "TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
-        resources.AddSource("Coins",
+            "Coins",
             R"({"type": "CurrencyModel", "fields": {"_startingValue": 10, "_currencyType": 1,
                 "_currencyPrefix": "$", "_lightColor": [1, 0.5, 0, 1]}})");
-        resources.AddSource("Pearls",
-            R"({"type": "CurrencyModel", "fields": {"_startingValue": 5, "_showDecimals": true}})");
+        resources.AddSource(
+            "Pearls", R"({"type": "CurrencyModel", "fields": {"_startingValue": 5, "_showDecimals": true}})");
         resources.AddSource("Tickets", R"({"type": "CurrencyModel", "fields": {"_startingValue": 3}})");
         resources.AddSource("TicketsCurrency", R"({"type": "CurrencyController", "fields": {"_model": "Tickets"}})");
         resources.AddSource("CoinsCurrency", R"({"type": "CurrencyController", "fields": {"_model": "Coins"}})");
         resources.AddSource("PearlsCurrency", R"({"type": "CurrencyController", "fields": {"_model": "Pearls"}})");
-        std::string list = std::string(R"("CoinsCurrency", "PearlsCurrency")") + (withTickets ? R"(, "TicketsCurrency")" : "");
-        resources.AddSource("EconomySettings",
+        std::string list =
+            std::string(R"("CoinsCurrency", "PearlsCurrency")") + (withTickets ? R"(, "TicketsCurrency")" : "");
+        resources.AddSource(
+            "EconomySettings",
             R"({"type": "EconomySettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "2", "_currencies": [)"
                 + list + "]}}");

@@ -1,21 +1,19 @@
-#include "economy/currencies/EconomyModule.h"
-
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
+#include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySaveData.h"
 #include "economy/currencies/EconomySettings.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::EconomyModule;
 
@@ -63,7 +61,7 @@ EconomyModule* GameEconomy()
 {
     return dynamic_cast<EconomyModule*>(Framework::ModulesManager::Get("Economy"));
 }
-}
+} // namespace
 
 TEST(EconomyModule, AHeadlessRunSavesEveryCurrencyAndTheNextRunRestoresChanges)
 {

@@ -1,14 +1,12 @@
-#include "economy/currencies/EconomySaveData.h"
-
-#include "economy/currencies/EconomyPersistenceManager.h"
-
 #include "EconomyFixture.h"
+#include "economy/currencies/EconomyPersistenceManager.h"
+#include "economy/currencies/EconomySaveData.h"
 #include "support/CorruptInputs.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
 
 using Economy::CurrencyData;
 using Economy::EconomySaveData;
@@ -20,8 +18,8 @@ namespace {
 EconomySaveData Sample()
 {
     EconomySaveData data;
-    data.SetCurrencies(EconomySaveData::CurrencyList {
-        CurrencyData(std::string("Coins"), 10.0), std::nullopt, CurrencyData(std::string("Old"), 3.5) });
+    data.SetCurrencies(EconomySaveData::CurrencyList{
+        CurrencyData(std::string("Coins"), 10.0), std::nullopt, CurrencyData(std::string("Old"), 3.5)});
     return data;
 }
 
@@ -39,19 +37,19 @@ double Amount(const EconomySaveData& data, std::string_view key)
     const CurrencyData* entry = data.GetCurrencyDataByKey(key);
     return entry != nullptr ? entry->Ammount() : -1.0;
 }
-}
+} // namespace
 
 TEST(EconomySaveData, KeepsItsByteLayout)
 {
-    const std::vector<uint8_t> golden { 0x91, 0x93, //
-        0x92, 0xa5, 'C', 'o', 'i', 'n', 's', 0xcb, 0x40, 0x24, 0, 0, 0, 0, 0, 0, //
-        0xc0, //
-        0x92, 0xa3, 'O', 'l', 'd', 0xcb, 0x40, 0x0c, 0, 0, 0, 0, 0, 0 };
+    const std::vector<uint8_t> golden{0x91, 0x93,                                                                //
+                                      0x92, 0xa5, 'C', 'o', 'i', 'n',  's',  0xcb, 0x40, 0x24, 0, 0, 0, 0, 0, 0, //
+                                      0xc0,                                                                      //
+                                      0x92, 0xa3, 'O', 'l', 'd', 0xcb, 0x40, 0x0c, 0,    0,    0, 0, 0, 0};
     EXPECT_EQ(MsgPackEncode(Sample()), golden);
     EconomySaveData decoded;
     ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(golden), decoded));
     EXPECT_EQ(decoded, Sample());
-    EXPECT_EQ(MsgPackEncode(EconomySaveData {}), std::vector<uint8_t>({ 0x91, 0xc0 }));
+    EXPECT_EQ(MsgPackEncode(EconomySaveData{}), std::vector<uint8_t>({0x91, 0xc0}));
 }
 
 TEST(EconomySaveData, ReadsShorterAndLongerArraysByPosition)
@@ -73,9 +71,9 @@ TEST(EconomySaveData, ReadsShorterAndLongerArraysByPosition)
     EXPECT_EQ(Amount(data, "Coins"), 0.0);
     EXPECT_EQ(Amount(data, "Pearls"), 2.5);
 
-    const std::vector<uint8_t> nilRecord { 0xc0 };
-    const std::vector<uint8_t> emptyRecord { 0x90 };
-    for (const auto& bytes : { nilRecord, emptyRecord })
+    const std::vector<uint8_t> nilRecord{0xc0};
+    const std::vector<uint8_t> emptyRecord{0x90};
+    for (const auto& bytes : {nilRecord, emptyRecord})
     {
         EconomySaveData empty;
         ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(bytes), empty));
@@ -94,16 +92,17 @@ class EconomySaveTest : public testing::Test, public Testing::EconomyFixture
 protected:
     EconomySaveTest()
         : EconomyFixture(true)
-    {
-    }
+    { }
 };
-}
+} // namespace
 
 TEST_F(EconomySaveTest, NewCurrencyStartsFreshAndIsAppendedWhileUnknownEntriesSurvive)
 {
     EconomySaveData previous;
-    previous.SetCurrencies(EconomySaveData::CurrencyList { CurrencyData(std::string("Old"), 3.5),
-        CurrencyData(std::string("Coins"), 40.0), CurrencyData(std::string("Pearls"), 1.0) });
+    previous.SetCurrencies(EconomySaveData::CurrencyList{
+        CurrencyData(std::string("Old"), 3.5),
+        CurrencyData(std::string("Coins"), 40.0),
+        CurrencyData(std::string("Pearls"), 1.0)});
     WriteSaveFile(MsgPackEncode(previous));
     Start();
     EXPECT_EQ(coins->Value(), 40.0);
@@ -127,7 +126,7 @@ TEST_F(EconomySaveTest, NewCurrencyStartsFreshAndIsAppendedWhileUnknownEntriesSu
 
 TEST_F(EconomySaveTest, CorruptFileStartsFromStartingValuesAndIsKeptAside)
 {
-    WriteSaveFile({ 0x91, 0xdd, 0xff, 0xff, 0xff, 0xff });
+    WriteSaveFile({0x91, 0xdd, 0xff, 0xff, 0xff, 0xff});
     Testing::CapturingLogSink log;
     Start();
     EXPECT_EQ(coins->Value(), 10.0);

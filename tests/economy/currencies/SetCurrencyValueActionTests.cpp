@@ -1,13 +1,11 @@
-#include "economy/currencies/CurrencyActions.h"
-
-#include "framework/config/ConfigRecord.h"
-
 #include "EconomyFixture.h"
-
-#include <gtest/gtest.h>
+#include "economy/currencies/CurrencyActions.h"
+#include "framework/config/ConfigRecord.h"
 
 #include <filesystem>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::SetCurrencyValueAction;
 
@@ -16,14 +14,16 @@ class SetCurrencyValueActionTest : public testing::Test, public Testing::Economy
 {
 protected:
     std::vector<double> Changes() const { return changes; }
+
     void Listen()
     {
         subscription = coins->OnChange().Subscribe([this](double delta) { changes.push_back(delta); });
     }
+
     std::vector<double> changes;
     Platform::Subscription subscription;
 };
-}
+} // namespace
 
 TEST_F(SetCurrencyValueActionTest, BeforeTheModuleIsInitialisedChangesNothing)
 {
@@ -39,7 +39,7 @@ TEST_F(SetCurrencyValueActionTest, PublishesAtOnceWithOrWithoutTheEvent)
     SetCurrencyValueAction loud(coins, 40.0);
     EXPECT_TRUE(loud.GetController()->Execute({}));
     EXPECT_EQ(coins->Value(), 40.0);
-    EXPECT_EQ(changes, std::vector<double>({ 30.0 }));
+    EXPECT_EQ(changes, std::vector<double>({30.0}));
     SetCurrencyValueAction silent(coins, 3.0, true);
     EXPECT_TRUE(silent.GetController()->Execute({}));
     EXPECT_EQ(coins->Value(), 3.0);
@@ -64,7 +64,8 @@ TEST_F(SetCurrencyValueActionTest, SavesNowOrOnTheWorker)
 TEST_F(SetCurrencyValueActionTest, RecordRoundTrips)
 {
     Start();
-    Framework::ActionConfig record(std::string(Economy::SetCurrencyValueActionConfig::kTypeName),
+    Framework::ActionConfig record(
+        std::string(Economy::SetCurrencyValueActionConfig::kTypeName),
         R"({"economyModule":"Economy","currency":"Coins","currencyValue":0.0,"silent":true,"save":false,"saveAsync":false})");
     auto action = record.Get();
     ASSERT_NE(action, nullptr);

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "SaveDataSupport.h"
-
-#include "economy/generators/GeneratorsFixture.h"
-
 #include "economy/expansions/ExpansionComponent.h"
 #include "economy/expansions/GeneratorExpansionsController.h"
 #include "economy/expansions/GeneratorsExpansionsModule.h"
 #include "economy/expansions/GeneratorsExpansionsPersistenceManager.h"
 #include "economy/expansions/GeneratorsExpansionsSaveData.h"
-
+#include "economy/generators/GeneratorsFixture.h"
 #include "platform/scene/Scenes.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace Testing {
 
@@ -44,11 +41,10 @@ public:
     {
         auto& resources = t.Engine().GetResources();
         resources.AddSource("Empty", R"({"type": "SceneLayout", "fields": {"objects": []}})");
-        t.Engine().GetScenes().SetBuildScenes({ "Empty" });
+        t.Engine().GetScenes().SetBuildScenes({"Empty"});
         auto load = t.Engine().GetScenes().LoadSceneAsync(0, Platform::ELoadSceneMode::Single);
         t.StepUntil([&] { return load->IsDone(); });
-        expansions = { { 1, 5, 1, { "Sand" } }, { 10, 10, 2, { "Sand", "Plants" } },
-            { 25, 20, 3, { "Sand", "Plants", "Castle" } } };
+        expansions = {{1, 5, 1, {"Sand"}}, {10, 10, 2, {"Sand", "Plants"}}, {25, 20, 3, {"Sand", "Plants", "Castle"}}};
     }
 
     static std::string TankJson(const std::vector<ExpansionSetup>& list)
@@ -84,7 +80,8 @@ public:
                 resources.AddSource(floor.name + "Tank", TankJson(expansions));
             }
         }
-        resources.AddSource("GeneratorsExpansionsSettings",
+        resources.AddSource(
+            "GeneratorsExpansionsSettings",
             R"({"type": "GeneratorsExpansionsSettings", "fields": {
                 "_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "1", "_rewardCurrency": "PearlsCurrency"}})");
@@ -119,15 +116,21 @@ public:
         static Economy::Expansions::ExpansionComponent none;
         return none;
     }
+
     bool Shown(size_t index, const std::string& name) { return Part(index, name).GetGameObject().ActiveSelf(); }
 
     std::filesystem::path SaveFile() const { return t.DataDir() / "GeneratorsExpansions_1.gd"; }
 
     /// Lets the asynchronous writes and their completions run.
-    void FinishSaves() { t.Step(); t.Step(); }
+    void FinishSaves()
+    {
+        t.Step();
+        t.Step();
+    }
 
     /// Copies every save file of this game into a folder, as the next run of the game finds them.
     void CopySavesTo(const std::filesystem::path& folder) const { CopySaves(t.DataDir(), folder); }
+
     /// Puts the save files of an earlier run into this game's data folder (before `StartAll`).
     void CopySavesFrom(const std::filesystem::path& folder) const { CopySaves(folder, t.DataDir()); }
 
@@ -139,6 +142,7 @@ public:
         EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), data));
         return data;
     }
+
     void WriteSave(const Economy::Expansions::GeneratorsExpansionsSaveData& data) const
     {
         const auto bytes = Framework::MsgPackEncode(data);

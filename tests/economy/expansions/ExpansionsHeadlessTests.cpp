@@ -16,15 +16,14 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
-
 #include "support/HeadlessGame.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::Expansions::GeneratorsExpansionsModule;
 using Economy::SpecialImprovements::SpecialImprovementsModule;
@@ -51,19 +50,23 @@ protected:
         }
         return count;
     }
+
     static void Quit(App::GameHost& host)
     {
         host.GetEngine().GetApplication().Quit();
         host.Step();
     }
+
     static Economy::Generators::GeneratorsModule& Tower()
     {
         return *dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
     }
+
     static GeneratorsExpansionsModule& Expansions()
     {
         return *dynamic_cast<GeneratorsExpansionsModule*>(Framework::ModulesManager::Get("GeneratorsExpansions"));
     }
+
     static SpecialImprovementsModule& Special()
     {
         return *dynamic_cast<SpecialImprovementsModule*>(Framework::ModulesManager::Get("SpecialImprovements"));

@@ -1,13 +1,11 @@
 #include "ExpansionsFixture.h"
-
 #include "economy/generators/GeneratorActions.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Expansions::GeneratorExpansionData;
 using Economy::Expansions::GeneratorExpansionsController;
@@ -24,6 +22,7 @@ protected:
         _subscriptions.push_back(Tank(index).OnCanExpandChange().Subscribe([this](bool v) { raised.push_back(v); }));
         return raised;
     }
+
     /// Buys the first floor: one level, then the opening the main scene makes.
     void BuyFirstFloor()
     {
@@ -71,13 +70,13 @@ TEST_F(GeneratorExpansionsControllerTest, LevelsAllowExpansionsAndExpandingTakes
     BuyFirstFloor();
     EXPECT_EQ(Tank(0).CurrentExpansionIndex(), 0);
     EXPECT_EQ(Tank(0).AllowedExpansionIndex(), 0);
-    EXPECT_EQ(raised, (std::vector<bool> { true, false })) << "level 1 allows the opening, which takes it";
+    EXPECT_EQ(raised, (std::vector<bool>{true, false})) << "level 1 allows the opening, which takes it";
 
     // One purchase passes both later thresholds: the allowed index moves by two, raised once.
     raised.clear();
     Floor(0).SetLevel(30);
     EXPECT_EQ(Tank(0).AllowedExpansionIndex(), 2);
-    EXPECT_EQ(raised, (std::vector<bool> { true }));
+    EXPECT_EQ(raised, (std::vector<bool>{true}));
 
     raised.clear();
     Tank(0).Expand();
@@ -85,7 +84,7 @@ TEST_F(GeneratorExpansionsControllerTest, LevelsAllowExpansionsAndExpandingTakes
     EXPECT_TRUE(raised.empty());
     Tank(0).Expand();
     EXPECT_EQ(Tank(0).CurrentExpansionIndex(), 2);
-    EXPECT_EQ(raised, (std::vector<bool> { false }));
+    EXPECT_EQ(raised, (std::vector<bool>{false}));
     EXPECT_FALSE(Tank(0).CanExpand());
 }
 
@@ -99,10 +98,10 @@ TEST_F(GeneratorExpansionsControllerTest, APendingExpansionHoldsTheAllowedIndexU
     EXPECT_EQ(Tank(0).AllowedExpansionIndex(), 1) << "an expansion is pending";
     Follow(0);
     Tank(0).Expand();
-    EXPECT_EQ(raised, (std::vector<bool> { false }));
+    EXPECT_EQ(raised, (std::vector<bool>{false}));
     Floor(0).SetLevel(31);
     EXPECT_EQ(Tank(0).AllowedExpansionIndex(), 2);
-    EXPECT_EQ(raised, (std::vector<bool> { false, true }));
+    EXPECT_EQ(raised, (std::vector<bool>{false, true}));
 }
 
 TEST_F(GeneratorExpansionsControllerTest, ExpandingPastTheLastExpansionDoesNothing)
@@ -123,9 +122,8 @@ TEST_F(GeneratorExpansionsControllerTest, ExpandingPastTheLastExpansionDoesNothi
 TEST(GeneratorExpansionsRestart, ReachedFactorsMultiplyTheFloorsIncomeAndARestartAppliesTheSameProduct)
 {
     // Factors 2 for the opening, 3 and 4 after: reaching the last multiplies the income by 24.
-    const std::vector<Testing::ExpansionSetup> setups
-        = { { 1, 5, 2, { "Sand" } }, { 10, 10, 3, { "Sand", "Plants" } },
-              { 25, 20, 4, { "Sand", "Plants", "Castle" } } };
+    const std::vector<Testing::ExpansionSetup> setups = {
+        {1, 5, 2, {"Sand"}}, {10, 10, 3, {"Sand", "Plants"}}, {25, 20, 4, {"Sand", "Plants", "Castle"}}};
     Testing::TempDir saves;
     double perSecond = 0.0;
     {
@@ -212,7 +210,7 @@ TEST_F(GeneratorExpansionsControllerTest, ARewardIsClaimedOnceItsExpansionIsReac
     EXPECT_FALSE(Tank(0).CanClaimReward());
     EXPECT_EQ(Tank(0).ClaimReward(), 0.0) << "each reward is paid once";
     EXPECT_EQ(pearls->FrameCurrencyValue(), before + 5.0);
-    EXPECT_EQ(claimed, (std::vector<int> { 0 }));
+    EXPECT_EQ(claimed, (std::vector<int>{0}));
     EXPECT_EQ(rewardChanges, 1);
 
     // Two expansions later, their rewards come one claim at a time, in order.
@@ -223,19 +221,19 @@ TEST_F(GeneratorExpansionsControllerTest, ARewardIsClaimedOnceItsExpansionIsReac
     EXPECT_TRUE(Tank(0).CanClaimReward());
     EXPECT_EQ(Tank(0).ClaimReward(), 20.0);
     EXPECT_FALSE(Tank(0).CanClaimReward());
-    EXPECT_EQ(claimed, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(claimed, (std::vector<int>{0, 1, 2}));
     FinishSaves();
     const auto saved = ReadSave();
     ASSERT_TRUE(saved.EntryAt(0) != nullptr);
-    EXPECT_EQ(*saved.EntryAt(0), (GeneratorExpansionData { 2, 3 }));
+    EXPECT_EQ(*saved.EntryAt(0), (GeneratorExpansionData{2, 3}));
 }
 
 TEST_F(GeneratorExpansionsControllerTest, ClaimableFloorsAreCountedAcrossTheTower)
 {
     StartAll();
     std::vector<bool> some;
-    auto subscription
-        = GeneratorExpansionsController::OnCanClaimSomeRewardChange().Subscribe([&](bool v) { some.push_back(v); });
+    auto subscription =
+        GeneratorExpansionsController::OnCanClaimSomeRewardChange().Subscribe([&](bool v) { some.push_back(v); });
     int changes = 0;
     auto each = GeneratorExpansionsController::OnCanClaimRewardChange().Subscribe(
         [&](GeneratorExpansionsController&) { changes++; });
@@ -245,12 +243,12 @@ TEST_F(GeneratorExpansionsControllerTest, ClaimableFloorsAreCountedAcrossTheTowe
         ASSERT_TRUE(Floor(i).Upgrade());
         Tank(i).Open();
     }
-    EXPECT_EQ(some, (std::vector<bool> { true }));
+    EXPECT_EQ(some, (std::vector<bool>{true}));
     EXPECT_EQ(GeneratorExpansionsController::CanClaimSomeRewardCount(), 2);
     EXPECT_TRUE(GeneratorExpansionsController::CanClaimSomeReward());
     Tank(0).ClaimReward();
     Tank(1).ClaimReward();
-    EXPECT_EQ(some, (std::vector<bool> { true, false }));
+    EXPECT_EQ(some, (std::vector<bool>{true, false}));
     EXPECT_EQ(changes, 4);
     EXPECT_FALSE(GeneratorExpansionsController::CanClaimSomeReward());
 }
@@ -311,14 +309,13 @@ TEST(GeneratorExpansionsRestart, TheIndexesSurviveARestartAndAPrestige)
     EXPECT_TRUE(canExpand.empty()) << "no expansion became possible";
     second.Floor(0).SetLevel(25);
     EXPECT_TRUE(tank.CanExpand());
-    EXPECT_EQ(canExpand, (std::vector<bool> { true }));
+    EXPECT_EQ(canExpand, (std::vector<bool>{true}));
 }
 
 TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNeverOpened)
 {
     GeneratorsExpansionsSaveData data;
-    data._generatorExpansionData
-        = std::vector<std::optional<GeneratorExpansionData>> { GeneratorExpansionData { 1, 1 } };
+    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>>{GeneratorExpansionData{1, 1}};
     WriteSave(data);
     StartAll();
     EXPECT_EQ(Tank(0).CurrentExpansionIndex(), 1);
@@ -333,16 +330,16 @@ TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNever
     const auto saved = ReadSave();
     ASSERT_TRUE(saved._generatorExpansionData.has_value());
     ASSERT_EQ(saved._generatorExpansionData->size(), 3u) << "written with one entry per floor";
-    EXPECT_EQ(*saved.EntryAt(0), (GeneratorExpansionData { 1, 1 }));
-    EXPECT_EQ(*saved.EntryAt(1), (GeneratorExpansionData { -1, 0 }));
-    EXPECT_EQ(*saved.EntryAt(2), (GeneratorExpansionData { 0, 0 }));
+    EXPECT_EQ(*saved.EntryAt(0), (GeneratorExpansionData{1, 1}));
+    EXPECT_EQ(*saved.EntryAt(1), (GeneratorExpansionData{-1, 0}));
+    EXPECT_EQ(*saved.EntryAt(2), (GeneratorExpansionData{0, 0}));
 }
 
 TEST_F(GeneratorExpansionsControllerTest, SavedIndexesOutOfRangeAreBroughtIntoRange)
 {
     GeneratorsExpansionsSaveData data;
-    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>> {
-        GeneratorExpansionData { 9, -4 }, std::nullopt, GeneratorExpansionData { -7, 99 } };
+    data._generatorExpansionData = std::vector<std::optional<GeneratorExpansionData>>{
+        GeneratorExpansionData{9, -4}, std::nullopt, GeneratorExpansionData{-7, 99}};
     WriteSave(data);
     Testing::CapturingLogSink log;
     StartAll();
@@ -375,7 +372,7 @@ TEST(GeneratorExpansionsRestart, AnOwnedFloorThatWasNeverOpenedIsOpenedAtLoad)
     EXPECT_TRUE(game.Shown(0, "Sand"));
     EXPECT_EQ(game.Tank(1).CurrentExpansionIndex(), -1);
     game.FinishSaves();
-    EXPECT_EQ(*game.ReadSave().EntryAt(0), (GeneratorExpansionData { 0, 0 }));
+    EXPECT_EQ(*game.ReadSave().EntryAt(0), (GeneratorExpansionData{0, 0}));
 }
 
 TEST_F(GeneratorExpansionsControllerTest, AMissingTemplateLeavesItsFloorWithoutExpansions)

@@ -1,16 +1,14 @@
 #include "SpecialImprovementsFixture.h"
-
 #include "economy/expansions/SpecialImprovementActions.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/equations/IntFloatDictionaryEquation.h"
 #include "framework/equations/SimpleValueEquation.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::SpecialImprovements::ImproveSpecialImprovementUpgradeCostAction;
 using Economy::SpecialImprovements::ImproveSpecialImprovementUpgradeCostActionConfig;
@@ -54,14 +52,14 @@ TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, AnIndexLowersTheOneImprov
     StartAll();
     auto action = Lowering(0.25f, 1);
     auto controller = action->GetController();
-    ASSERT_TRUE(controller->Execute(std::vector<double> { 1.0 }));
+    ASSERT_TRUE(controller->Execute(std::vector<double>{1.0}));
     EXPECT_FLOAT_EQ(static_cast<float>(Improvement("Speed").NextLevelUpgradeCost()), 7.5f);
     EXPECT_EQ(Improvement("Income").NextLevelUpgradeCost(), 10.0);
 
     Testing::CapturingLogSink log;
     auto outsideAction = Lowering(0.25f, 6);
     auto outside = outsideAction->GetController();
-    EXPECT_TRUE(outside->Execute(std::vector<double> { 1.0 }));
+    EXPECT_TRUE(outside->Execute(std::vector<double>{1.0}));
     EXPECT_TRUE(log.Contains("no special improvement at 6"));
     for (const auto& improvement : Improvements().SpecialImprovements())
     {
@@ -76,11 +74,11 @@ TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, ChangesNothingBeforeItsMo
     special->Stop();
     auto action = Lowering(0.5f, -1);
     auto controller = action->GetController();
-    EXPECT_FALSE(controller->Execute(std::vector<double> { 1.0 }));
+    EXPECT_FALSE(controller->Execute(std::vector<double>{1.0}));
     EXPECT_EQ(Improvement("Income").NextLevelUpgradeCost(), 10.0);
     auto absent = std::make_unique<ImproveSpecialImprovementUpgradeCostAction>(
         nullptr, std::make_unique<Framework::SimpleValueEquation>(0.5f), -1);
-    EXPECT_FALSE(absent->GetController()->Execute(std::vector<double> { 1.0 }));
+    EXPECT_FALSE(absent->GetController()->Execute(std::vector<double>{1.0}));
 }
 
 TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, NeverMakesALevelFree)
@@ -88,8 +86,8 @@ TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, NeverMakesALevelFree)
     StartAll();
     auto action = Lowering(0.6f, -1);
     auto controller = action->GetController();
-    ASSERT_TRUE(controller->Execute(std::vector<double> { 1.0 }));
-    ASSERT_TRUE(controller->Execute(std::vector<double> { 2.0 }));
+    ASSERT_TRUE(controller->Execute(std::vector<double>{1.0}));
+    ASSERT_TRUE(controller->Execute(std::vector<double>{2.0}));
     EXPECT_FLOAT_EQ(static_cast<float>(Improvement("Income").NextLevelUpgradeCost()), 0.5f);
     EXPECT_GT(Improvement("Bargain").NextLevelUpgradeCost(), 0.0);
 }
@@ -100,7 +98,7 @@ TEST_F(ImproveSpecialImprovementUpgradeCostActionTest, ARangeSumsTheFactorsOfIts
     auto& cheaper = ModelOf("Cheaper");
     auto controller = cheaper.Mechanic()->GetController();
     // Levels 1 to 3 at once: 0.1 + 0.05 + 0.05.
-    ASSERT_TRUE(controller->Execute(std::vector<double> { 4.0, 1.0 }));
+    ASSERT_TRUE(controller->Execute(std::vector<double>{4.0, 1.0}));
     EXPECT_FLOAT_EQ(Improvement("Offline").PurchaseCostMultiplier(), 0.8f);
 }
 
@@ -120,7 +118,7 @@ TEST(ImproveSpecialImprovementUpgradeCostActionConfig, IsReadFromItsRecordAndWri
     ASSERT_NE(lowering, nullptr);
     EXPECT_EQ(lowering->ImproveIndex(), 2);
     ASSERT_NE(lowering->ImproveFactorEquation(), nullptr);
-    EXPECT_FLOAT_EQ(static_cast<float>(lowering->ImproveFactorEquation()->Calc(std::vector<double> { 1.0 })), 0.2f);
+    EXPECT_FLOAT_EQ(static_cast<float>(lowering->ImproveFactorEquation()->Calc(std::vector<double>{1.0})), 0.2f);
 
     const auto written = Framework::ActionConfig::FromModel(action.get());
     auto config = written.GetConfig();
@@ -132,7 +130,8 @@ TEST(ImproveSpecialImprovementUpgradeCostActionConfig, IsReadFromItsRecordAndWri
 
     // A member of the wrong type builds nothing.
     Testing::CapturingLogSink log;
-    const Framework::ActionConfig bad(std::string(ImproveSpecialImprovementUpgradeCostActionConfig::kTypeName),
+    const Framework::ActionConfig bad(
+        std::string(ImproveSpecialImprovementUpgradeCostActionConfig::kTypeName),
         std::string(R"({"improveIndex": "two"})"));
     EXPECT_EQ(bad.Get(), nullptr);
 }

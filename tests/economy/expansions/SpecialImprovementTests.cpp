@@ -1,11 +1,7 @@
 #include "SpecialImprovementsFixture.h"
-
 #include "economy/expansions/SpecialImprovementsSaveData.h"
 #include "economy/generators/GeneratorActions.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
@@ -13,6 +9,8 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::SpecialImprovements::SpecialImprovementData;
 using Economy::SpecialImprovements::SpecialImprovementsSaveData;
@@ -28,11 +26,13 @@ struct MechanicCase
     std::function<double(SpecialImprovementsFixture&)> read;
 };
 
-void PrintTo(const MechanicCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MechanicCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SpecialImprovementMechanics : public testing::TestWithParam<MechanicCase>
-{
-};
+{ };
 
 /// Three levels bought one by one leave the game exactly as a restart that restores the three
 /// levels at once does.
@@ -63,26 +63,50 @@ TEST_P(SpecialImprovementMechanics, GiveTheSameEndStateAtPurchaseAndAtLoad)
     EXPECT_NEAR(c.read(second), bought, std::abs(bought) * 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialImprovementMechanics,
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, SpecialImprovementMechanics,
     testing::Values(
         // Running income multiplier 2, then 5, then 9: the floor earns 9 times as much.
-        MechanicCase { "Income", "Income", [](SpecialImprovementsFixture& f) { return f.Floor(0).Power(); } },
-        MechanicCase { "CycleTime", "Speed", [](SpecialImprovementsFixture& f) { return f.Floor(0).Rate(); } },
-        MechanicCase {
-            "FloorPrice", "Bargain", [](SpecialImprovementsFixture& f) { return f.Floor(0).UpgradeCost(); } },
-        MechanicCase { "OfflineIncome", "Offline",
-            [](SpecialImprovementsFixture& f) { return static_cast<double>(f.Offline().OfflineRewardMultiplier()); } },
-        MechanicCase { "PrestigeReward", "Reward",
+        MechanicCase{
+            "Income",
+            "Income",
+            [](SpecialImprovementsFixture& f) {
+                return f.Floor(0).Power();
+            }},
+        MechanicCase{
+            "CycleTime",
+            "Speed",
+            [](SpecialImprovementsFixture& f) {
+                return f.Floor(0).Rate();
+            }},
+        MechanicCase{
+            "FloorPrice",
+            "Bargain",
+            [](SpecialImprovementsFixture& f) {
+                return f.Floor(0).UpgradeCost();
+            }},
+        MechanicCase{
+            "OfflineIncome",
+            "Offline",
+            [](SpecialImprovementsFixture& f) {
+                return static_cast<double>(f.Offline().OfflineRewardMultiplier());
+            }},
+        MechanicCase{
+            "PrestigeReward",
+            "Reward",
             [](SpecialImprovementsFixture& f) {
                 return f.prestige->Controller()->PrestigeCurrencyRewardMultiplier();
-            } },
-        MechanicCase { "ImprovementPrices", "Cheaper",
-            [](SpecialImprovementsFixture& f) { return f.Improvement("Income").NextLevelUpgradeCost(); } }),
+            }},
+        MechanicCase{
+            "ImprovementPrices",
+            "Cheaper",
+            [](SpecialImprovementsFixture& f) {
+                return f.Improvement("Income").NextLevelUpgradeCost();
+            }}),
     [](const testing::TestParamInfo<MechanicCase>& p) { return p.param.name; });
 
 class SpecialImprovementTest : public testing::Test, public SpecialImprovementsFixture
-{
-};
+{ };
 
 TEST_F(SpecialImprovementTest, TheIncomeMechanicsRunningMultiplierSumsItsLevels)
 {
@@ -146,11 +170,14 @@ TEST_F(SpecialImprovementTest, TheMaximumLevelIsTheScreensToCheck)
 
 TEST_F(SpecialImprovementTest, PricesThatAreNotUsableCannotBePaid)
 {
-    models["Income"] = Model(Action("Generators.ImproveGeneratorsIncomeActionConfig",
-                                 R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
-        Linear(-5, 0), 10);
+    models["Income"] = Model(
+        Action(
+            "Generators.ImproveGeneratorsIncomeActionConfig",
+            R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
+        Linear(-5, 0),
+        10);
     models.erase("Speed");
-    order = { "Income", "Speed" };
+    order = {"Income", "Speed"};
     models["Speed"] = R"({"type": "SpecialImprovementModel", "fields": {"_maxLevel": 2}})";
     Testing::CapturingLogSink log;
     StartAll();
@@ -175,8 +202,8 @@ TEST_F(SpecialImprovementTest, AnUpgradeSavesTheLevelsAndTheCurrency)
     ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), saved));
     ASSERT_TRUE(saved._specialImprovements.has_value());
     ASSERT_EQ(saved._specialImprovements->size(), order.size());
-    EXPECT_EQ(*(*saved._specialImprovements)[1], (SpecialImprovementData { "Speed", 2 }));
-    EXPECT_EQ(*(*saved._specialImprovements)[0], (SpecialImprovementData { "Income", 0 }));
+    EXPECT_EQ(*(*saved._specialImprovements)[1], (SpecialImprovementData{"Speed", 2}));
+    EXPECT_EQ(*(*saved._specialImprovements)[0], (SpecialImprovementData{"Income", 0}));
     EXPECT_TRUE(std::filesystem::exists(t.DataDir() / "Economy_2.gd"));
 }
 
@@ -184,12 +211,15 @@ TEST_F(SpecialImprovementTest, ASavedRecordIsMatchedByKey)
 {
     // An entry of a removed improvement, a negative level and the entries out of order.
     SpecialImprovementsSaveData record;
-    record._specialImprovements = std::vector<std::optional<SpecialImprovementData>> {
-        SpecialImprovementData { "Gone", 7 }, SpecialImprovementData { "Offline", 2 }, std::nullopt,
-        SpecialImprovementData { "Speed", -3 }, SpecialImprovementData { "Income", 1 } };
+    record._specialImprovements = std::vector<std::optional<SpecialImprovementData>>{
+        SpecialImprovementData{"Gone", 7},
+        SpecialImprovementData{"Offline", 2},
+        std::nullopt,
+        SpecialImprovementData{"Speed", -3},
+        SpecialImprovementData{"Income", 1}};
     const auto bytes = Framework::MsgPackEncode(record);
-    std::ofstream(SaveFile(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(SaveFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     Testing::CapturingLogSink log;
     StartAll();
     EXPECT_EQ(Improvement("Income").Level(), 1);
@@ -205,12 +235,14 @@ TEST_F(SpecialImprovementTest, MechanicsThatCannotActAtLoadAreLogged)
 {
     // The tower is not there, so the income mechanic cannot restore its effect.
     SpecialImprovementsSaveData record;
-    record._specialImprovements
-        = std::vector<std::optional<SpecialImprovementData>> { SpecialImprovementData { "Income", 2 } };
+    record._specialImprovements =
+        std::vector<std::optional<SpecialImprovementData>>{SpecialImprovementData{"Income", 2}};
     const auto bytes = Framework::MsgPackEncode(record);
-    std::ofstream(SaveFile(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
-    onSetUp = [this] { module->Stop(); };
+    std::ofstream(SaveFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    onSetUp = [this] {
+        module->Stop();
+    };
     Testing::CapturingLogSink log;
     StartAll();
     EXPECT_TRUE(log.Contains("could not act when restored"));

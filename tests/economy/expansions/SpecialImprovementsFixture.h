@@ -1,27 +1,25 @@
 #pragma once
 
 #include "SaveDataSupport.h"
-
-#include "economy/generators/GeneratorsFixture.h"
-
 #include "economy/expansions/SpecialImprovement.h"
 #include "economy/expansions/SpecialImprovementModel.h"
 #include "economy/expansions/SpecialImprovementsController.h"
 #include "economy/expansions/SpecialImprovementsModule.h"
 #include "economy/expansions/SpecialImprovementsPersistenceManager.h"
 #include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/generators/GeneratorsFixture.h"
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
 #include "framework/remote/IRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace Testing {
 
@@ -32,27 +30,42 @@ public:
     std::map<std::string, std::string, std::less<>> strings;
 
     void FetchConfig(Framework::Callback callback) override { callback(); }
-    void Clean() override {}
+
+    void Clean() override { }
+
     std::vector<uint8_t> GetByteArrayValue(std::string_view) const override { return {}; }
+
     std::string GetStringValue(std::string_view key) const override { return GetStringValue(key, {}); }
+
     bool GetBooleanValue(std::string_view) const override { return false; }
+
     int GetIntegerValue(std::string_view) const override { return 0; }
+
     int64_t GetLongValue(std::string_view) const override { return 0; }
+
     float GetFloatValue(std::string_view) const override { return 0.0f; }
+
     double GetDoubleValue(std::string_view) const override { return 0.0; }
+
     std::vector<uint8_t> GetByteArrayValue(std::string_view, const std::vector<uint8_t>& fallback) const override
     {
         return fallback;
     }
+
     std::string GetStringValue(std::string_view key, const std::string& fallback) const override
     {
         auto it = strings.find(key);
         return it == strings.end() ? fallback : it->second;
     }
+
     bool GetBooleanValue(std::string_view, bool fallback) const override { return fallback; }
+
     int GetIntegerValue(std::string_view, int fallback) const override { return fallback; }
+
     int64_t GetLongValue(std::string_view, int64_t fallback) const override { return fallback; }
+
     float GetFloatValue(std::string_view, float fallback) const override { return fallback; }
+
     double GetDoubleValue(std::string_view, double fallback) const override { return fallback; }
 };
 
@@ -73,15 +86,18 @@ public:
         return R"({"type": "com.Orvanta.VantrelFramework.LinearEquationConfig", "data": {"baseValue": )" + Num(base)
             + R"(, "levelMultiplier": )" + Num(step) + "}}";
     }
+
     static std::string Value(double value)
     {
         return R"({"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": {"value": )" + Num(value)
             + "}}";
     }
+
     static std::string Action(const std::string& type, const std::string& data)
     {
         return R"({"type": "com.Orvanta.VantrelFramework.)" + type + R"(", "data": )" + data + "}";
     }
+
     static std::string Model(const std::string& mechanic, const std::string& cost, int maxLevel)
     {
         return R"({"type": "SpecialImprovementModel", "fields": {"_mechanic": )" + mechanic + R"(, "_upgradeCost": )"
@@ -92,35 +108,53 @@ public:
     {
         const std::string cost = Linear(10, 10);
         models = {
-            { "Income",
-                Model(Action("Generators.ImproveGeneratorsIncomeActionConfig",
-                          R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
-                    cost, 10) },
-            { "Speed",
-                Model(Action("Generators.ImproveGeneratorsRateActionConfig",
-                          R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.1) + "}"),
-                    cost, 5) },
-            { "Bargain",
-                Model(Action("Generators.ImproveGeneratorsUpgradeCostActionConfig",
-                          R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.1) + "}"),
-                    cost, 5) },
-            { "Offline",
-                Model(Action("Generators.ImproveOfflineRewardActionConfig",
-                          R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
-                    cost, 10) },
-            { "Reward",
-                Model(Action("Prestige.ImprovePrestigeCurrencyRewardActionConfig",
-                          R"({"prestigeModule": "Prestige", "multiplierEquation": )" + Linear(1, 1) + "}"),
-                    cost, 10) },
-            { "Cheaper",
-                Model(Action("SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig",
-                          R"({"specialImprovementsModule": "SpecialImprovements", "improveIndex": -1,
+            {"Income",
+             Model(
+                 Action(
+                     "Generators.ImproveGeneratorsIncomeActionConfig",
+                     R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
+                 cost,
+                 10)},
+            {"Speed",
+             Model(
+                 Action(
+                     "Generators.ImproveGeneratorsRateActionConfig",
+                     R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.1) + "}"),
+                 cost,
+                 5)},
+            {"Bargain",
+             Model(
+                 Action(
+                     "Generators.ImproveGeneratorsUpgradeCostActionConfig",
+                     R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.1) + "}"),
+                 cost,
+                 5)},
+            {"Offline",
+             Model(
+                 Action(
+                     "Generators.ImproveOfflineRewardActionConfig",
+                     R"({"generatorsModule": "Generators", "multiplierEquation": )" + Linear(1, 1) + "}"),
+                 cost,
+                 10)},
+            {"Reward",
+             Model(
+                 Action(
+                     "Prestige.ImprovePrestigeCurrencyRewardActionConfig",
+                     R"({"prestigeModule": "Prestige", "multiplierEquation": )" + Linear(1, 1) + "}"),
+                 cost,
+                 10)},
+            {"Cheaper",
+             Model(
+                 Action(
+                     "SpecialImprovements.ImproveSpecialImprovementUpgradeCostActionConfig",
+                     R"({"specialImprovementsModule": "SpecialImprovements", "improveIndex": -1,
                               "improveFactorEquation": {
                                   "type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig",
                                   "data": {"keys": [1, 2, 3], "values": [0.1, 0.05, 0.05]}}})"),
-                    cost, 3) },
+                 cost,
+                 3)},
         };
-        order = { "Income", "Speed", "Bargain", "Offline", "Reward", "Cheaper" };
+        order = {"Income", "Speed", "Bargain", "Offline", "Reward", "Cheaper"};
         auto remote = std::make_unique<Framework::RemoteConfig>();
         remote->SetName("RemoteConfig");
         remote->SetProvider(&remoteProvider);
@@ -138,32 +172,33 @@ public:
             list += (list.empty() ? "\"" : ", \"") + name + "\"";
             resources.AddSource(name, models.at(name));
         }
-        resources.AddSource("PrestigeSettings", R"({"type": "PrestigeSettings", "fields": {
+        resources.AddSource(
+            "PrestigeSettings",
+            R"({"type": "PrestigeSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_prestigeCurrency": "PearlsCurrency", "_exchangeCurrency": "CoinsCurrency",
             "_prestigeCurrencyMultiplierFactorEquation": )"
                 + Value(1) + "}}");
-        resources.AddSource(
-            "Prestige", R"({"type": "PrestigeModule", "fields": {
+        resources.AddSource("Prestige", R"({"type": "PrestigeModule", "fields": {
                 "_settings": "PrestigeSettings", "_generators": "Generators"}})");
-        resources.AddSource("SpecialImprovementsSettings",
+        resources.AddSource(
+            "SpecialImprovementsSettings",
             R"({"type": "SpecialImprovementsSettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
                 "_versionName": "1", "_upgradeCurrency": "CoinsCurrency", "_remoteConfig": "RemoteConfig",
                 "_useRemoteConfig": )"
                 + std::string(useRemoteConfig ? "true" : "false") + R"(, "_specialImprovements": [)" + list + "]}}");
-        resources.AddSource(
-            "SpecialImprovements", R"({"type": "SpecialImprovementsModule", "fields": {
+        resources.AddSource("SpecialImprovements", R"({"type": "SpecialImprovementsModule", "fields": {
                 "_settings": "SpecialImprovementsSettings"}})");
         Start();
         prestige = resources.Load<Economy::Prestige::PrestigeModule>("Prestige");
         special = resources.Load<Economy::SpecialImprovements::SpecialImprovementsModule>("SpecialImprovements");
-        for (Framework::Module* next : std::vector<Framework::Module*> { prestige, special })
+        for (Framework::Module* next : std::vector<Framework::Module*>{prestige, special})
         {
             bool setUp = false;
             next->Setup(manager, [&] { setUp = true; });
             t.StepUntil([&] { return setUp; });
         }
-        for (Framework::Module* next : std::vector<Framework::Module*> { prestige, special })
+        for (Framework::Module* next : std::vector<Framework::Module*>{prestige, special})
         {
             bool initialised = false;
             next->Init([&] { initialised = true; });
@@ -172,12 +207,14 @@ public:
     }
 
     Economy::SpecialImprovements::SpecialImprovementsController& Improvements() { return *special->Controller(); }
+
     Economy::SpecialImprovements::SpecialImprovement& Improvement(std::string_view key)
     {
         auto* found = Improvements().GetByKey(key);
         EXPECT_NE(found, nullptr) << key;
         return *found;
     }
+
     Economy::SpecialImprovements::SpecialImprovementModel& ModelOf(std::string_view key)
     {
         return Improvement(key).Model();

@@ -1,7 +1,5 @@
 #include "SaveDataSupport.h"
-
 #include "economy/expansions/SpecialImprovementsSaveData.h"
-
 #include "support/CorruptInputs.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +12,8 @@ namespace {
 SpecialImprovementsSaveData Sample()
 {
     SpecialImprovementsSaveData data;
-    data._specialImprovements = std::vector<std::optional<SpecialImprovementData>> {
-        SpecialImprovementData { "Income", 3 }, SpecialImprovementData { "Cheaper", 0 } };
+    data._specialImprovements = std::vector<std::optional<SpecialImprovementData>>{
+        SpecialImprovementData{"Income", 3}, SpecialImprovementData{"Cheaper", 0}};
     return data;
 }
 
@@ -28,8 +26,8 @@ SpecialImprovementsSaveData Decode(const std::vector<uint8_t>& bytes)
 
 TEST(SpecialImprovementsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 {
-    const auto golden
-        = Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/expansions/testdata/SpecialImprovementsSaveData.hex");
+    const auto golden =
+        Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/expansions/testdata/SpecialImprovementsSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Framework::MsgPackEncode(Sample()), golden);
     EXPECT_EQ(Decode(golden), Sample());
@@ -38,16 +36,19 @@ TEST(SpecialImprovementsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 TEST(SpecialImprovementsSaveData, EntriesAreFoundByKeyPassingOverMissingOnes)
 {
     // [nil, [nil key, 4], ["Income", 7], ["Income", 9]]
-    const auto read = Decode({ 0x91, 0x94, 0xc0, 0x92, 0xc0, 0x04, 0x92, 0xa6, 'I', 'n', 'c', 'o', 'm', 'e', 0x07,
-        0x92, 0xa6, 'I', 'n', 'c', 'o', 'm', 'e', 0x09 });
+    const auto read = Decode({0x91, 0x94, 0xc0, 0x92, 0xc0, 0x04, 0x92, 0xa6, 'I', 'n', 'c', 'o',
+                              'm',  'e',  0x07, 0x92, 0xa6, 'I',  'n',  'c',  'o', 'm', 'e', 0x09});
     ASSERT_NE(read.GetCardDataByKey("Income"), nullptr);
     EXPECT_EQ(read.GetCardDataByKey("Income")->_level, 7) << "the first entry of a key wins";
     EXPECT_EQ(read.GetCardDataByKey("Speed"), nullptr);
     EXPECT_EQ(read.GetCardDataByKey(""), nullptr);
-    EXPECT_EQ(Framework::MsgPackEncode(SpecialImprovementsSaveData {}), (std::vector<uint8_t> { 0x91, 0xc0 }));
-    EXPECT_FALSE(Decode({ 0xc0 })._specialImprovements.has_value());
+    EXPECT_EQ(Framework::MsgPackEncode(SpecialImprovementsSaveData{}), (std::vector<uint8_t>{0x91, 0xc0}));
+    EXPECT_FALSE(Decode({0xc0})._specialImprovements.has_value());
 }
 
-TEST(SpecialImprovementsSaveData, SurvivesCorruptInputs) { Testing::ExpectSurvivesCorruptInputs(Sample()); }
+TEST(SpecialImprovementsSaveData, SurvivesCorruptInputs)
+{
+    Testing::ExpectSurvivesCorruptInputs(Sample());
+}
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "SpecialImprovementsFixture.h"
-
 #include "economy/expansions/SpecialImprovementsConfig.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::SpecialImprovements::SpecialImprovementsConfig;
 
@@ -26,11 +24,12 @@ protected:
         }
         return levels;
     }
+
     static std::map<std::string, int> AssetMaxLevels()
     {
-        return { { "Income", 10 }, { "Speed", 5 }, { "Bargain", 5 }, { "Offline", 10 }, { "Reward", 10 },
-            { "Cheaper", 3 } };
+        return {{"Income", 10}, {"Speed", 5}, {"Bargain", 5}, {"Offline", 10}, {"Reward", 10}, {"Cheaper", 3}};
     }
+
     void Send(const std::string& json) { remoteProvider.strings["SpecialImprovementsSettings"] = json; }
 
     /// A valid entry for Income (a new price, its mechanic kept) and for Speed (a new mechanic).
@@ -39,18 +38,21 @@ protected:
         return R"({"key": "Income", "mechanicConfig": {"type": "", "data": ""}, "costEquationConfig": )" + Linear(5, 5)
             + R"(, "maxLevel": 7})";
     }
+
     static std::string SpeedEntry()
     {
         return R"({"key": "Speed", "maxLevel": 4, "mechanicConfig": )"
-            + Action("Generators.ImproveGeneratorsRateActionConfig",
-                R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.2) + "}")
+            + Action(
+                   "Generators.ImproveGeneratorsRateActionConfig",
+                   R"({"generatorsModule": "Generators", "improveFactorEquation": )" + Value(0.2) + "}")
             + "}";
     }
 };
 
 TEST_F(SpecialImprovementsSettingsTest, ARemoteRecordReplacesTheValuesOfTheModelsItNames)
 {
-    Send(R"({"modelConfigs": [)" + IncomeEntry() + ", " + SpeedEntry()
+    Send(
+        R"({"modelConfigs": [)" + IncomeEntry() + ", " + SpeedEntry()
         + R"(, {"key": "Income", "maxLevel": 99}, {"key": "Unknown", "maxLevel": 3}]})");
     StartAll();
     auto expected = AssetMaxLevels();
@@ -114,12 +116,14 @@ struct BadRemoteCase
     std::string json;
 };
 
-void PrintTo(const BadRemoteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRemoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SpecialImprovementsSettingsBadRemote : public SpecialImprovementsSettingsTest,
                                              public testing::WithParamInterface<BadRemoteCase>
-{
-};
+{ };
 
 /// The first entry is valid; what follows is not. Nothing of the record is applied.
 TEST_P(SpecialImprovementsSettingsBadRemote, ChangesNoModelAndIsLogged)
@@ -140,24 +144,22 @@ std::string Entries(const std::string& second)
         + Testing::SpecialImprovementsFixture::Linear(5, 5) + "}, " + second + "]}";
 }
 
-INSTANTIATE_TEST_SUITE_P(Remote, SpecialImprovementsSettingsBadRemote,
-    testing::Values(BadRemoteCase { "NotJson", R"({"modelConfigs": [)" },
-        BadRemoteCase { "NoList", R"({"models": []})" },
-        BadRemoteCase { "ListNotAnArray", R"({"modelConfigs": {"key": "Income"}})" },
-        BadRemoteCase { "NotAnObject", R"([1, 2])" },
-        BadRemoteCase { "EntryNotAnObject", Entries("3") },
-        BadRemoteCase { "KeyNotAString", Entries(R"({"key": 5})") },
-        BadRemoteCase { "MaxLevelNotANumber", Entries(R"({"key": "Speed", "maxLevel": "five"})") },
-        BadRemoteCase { "MaxLevelBelowZero", Entries(R"({"key": "Speed", "maxLevel": -1})") },
-        BadRemoteCase { "MechanicOfAnUnknownType",
-            Entries(R"({"key": "Speed", "maxLevel": 4,
-                "mechanicConfig": {"type": "com.Orvanta.Nothing", "data": "{}"}})") },
-        BadRemoteCase { "MechanicWithBadData",
-            Entries(R"({"key": "Speed", "mechanicConfig": {
+INSTANTIATE_TEST_SUITE_P(
+    Remote, SpecialImprovementsSettingsBadRemote,
+    testing::Values(
+        BadRemoteCase{"NotJson", R"({"modelConfigs": [)"}, BadRemoteCase{"NoList", R"({"models": []})"},
+        BadRemoteCase{"ListNotAnArray", R"({"modelConfigs": {"key": "Income"}})"},
+        BadRemoteCase{"NotAnObject", R"([1, 2])"}, BadRemoteCase{"EntryNotAnObject", Entries("3")},
+        BadRemoteCase{"KeyNotAString", Entries(R"({"key": 5})")},
+        BadRemoteCase{"MaxLevelNotANumber", Entries(R"({"key": "Speed", "maxLevel": "five"})")},
+        BadRemoteCase{"MaxLevelBelowZero", Entries(R"({"key": "Speed", "maxLevel": -1})")},
+        BadRemoteCase{"MechanicOfAnUnknownType", Entries(R"({"key": "Speed", "maxLevel": 4,
+                "mechanicConfig": {"type": "com.Orvanta.Nothing", "data": "{}"}})")},
+        BadRemoteCase{"MechanicWithBadData", Entries(R"({"key": "Speed", "mechanicConfig": {
                 "type": "com.Orvanta.VantrelFramework.Generators.ImproveGeneratorsRateActionConfig",
-                "data": "{not json"}})") },
-        BadRemoteCase { "CostEquationNotARecord", Entries(R"({"key": "Speed", "costEquationConfig": [1]})") },
-        BadRemoteCase { "TooLong", std::string(Framework::RemoteConfig::kMaxSettingsText + 1, ' ') }),
+                "data": "{not json"}})")},
+        BadRemoteCase{"CostEquationNotARecord", Entries(R"({"key": "Speed", "costEquationConfig": [1]})")},
+        BadRemoteCase{"TooLong", std::string(Framework::RemoteConfig::kMaxSettingsText + 1, ' ')}),
     [](const testing::TestParamInfo<BadRemoteCase>& p) { return p.param.name; });
 
 } // namespace

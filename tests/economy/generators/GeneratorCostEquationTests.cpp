@@ -1,16 +1,15 @@
 #include "economy/generators/GeneratorCostEquation.h"
 #include "economy/generators/GeneratorMaxUpgradeEquation.h"
 #include "framework/config/ConfigRecord.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::GeneratorCostEquation;
 using Economy::Generators::GeneratorMaxUpgradeEquation;
@@ -24,11 +23,13 @@ struct CurveCase
     double expected;
 };
 
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CurveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GeneratorCostEquationExample : public testing::TestWithParam<CurveCase>
-{
-};
+{ };
 
 // Starting cost 10 and factor 1.5.
 TEST_P(GeneratorCostEquationExample, PricesLevelsOnTheGeometricCurve)
@@ -37,16 +38,17 @@ TEST_P(GeneratorCostEquationExample, PricesLevelsOnTheGeometricCurve)
     EXPECT_DOUBLE_EQ(cost.Calc(GetParam().vars), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratorCostEquation, GeneratorCostEquationExample,
-    testing::Values(CurveCase { "FirstLevel", { 0 }, 10.0 }, CurveCase { "LevelTwo", { 2 }, 22.5 },
-        CurveCase { "ThreeLevelsFromTwo", { 2, 3 }, 106.875 }, CurveCase { "NoLevels", { 2, 0 }, 0.0 },
-        CurveCase { "OneLevelIsTheSingleLevelPrice", { 2, 1 }, 22.5 },
-        CurveCase { "FractionalLevelIsTruncated", { 2.9 }, 22.5 }, CurveCase { "NegativeLevelIsLevelZero", { -3 }, 10.0 }),
+INSTANTIATE_TEST_SUITE_P(
+    GeneratorCostEquation, GeneratorCostEquationExample,
+    testing::Values(
+        CurveCase{"FirstLevel", {0}, 10.0}, CurveCase{"LevelTwo", {2}, 22.5},
+        CurveCase{"ThreeLevelsFromTwo", {2, 3}, 106.875}, CurveCase{"NoLevels", {2, 0}, 0.0},
+        CurveCase{"OneLevelIsTheSingleLevelPrice", {2, 1}, 22.5}, CurveCase{"FractionalLevelIsTruncated", {2.9}, 22.5},
+        CurveCase{"NegativeLevelIsLevelZero", {-3}, 10.0}),
     [](const testing::TestParamInfo<CurveCase>& p) { return p.param.name; });
 
 class GeneratorMaxUpgradeEquationExample : public testing::TestWithParam<CurveCase>
-{
-};
+{ };
 
 TEST_P(GeneratorMaxUpgradeEquationExample, CountsTheLevelsAnAmountBuysAtLevelTwo)
 {
@@ -54,16 +56,18 @@ TEST_P(GeneratorMaxUpgradeEquationExample, CountsTheLevelsAnAmountBuysAtLevelTwo
     EXPECT_EQ(levels.Calc(GetParam().vars), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratorMaxUpgradeEquation, GeneratorMaxUpgradeEquationExample,
-    testing::Values(CurveCase { "JustShort", { 2, 22.4 }, 0 }, CurveCase { "ExactlyOneLevel", { 2, 22.5 }, 1 },
-        CurveCase { "ExactlyTwoLevels", { 2, 56.25 }, 2 }, CurveCase { "ThreeLevels", { 2, 110 }, 3 },
-        CurveCase { "SevenLevels", { 2, 1000 }, 7 }),
+INSTANTIATE_TEST_SUITE_P(
+    GeneratorMaxUpgradeEquation, GeneratorMaxUpgradeEquationExample,
+    testing::Values(
+        CurveCase{"JustShort", {2, 22.4}, 0}, CurveCase{"ExactlyOneLevel", {2, 22.5}, 1},
+        CurveCase{"ExactlyTwoLevels", {2, 56.25}, 2}, CurveCase{"ThreeLevels", {2, 110}, 3},
+        CurveCase{"SevenLevels", {2, 1000}, 7}),
     [](const testing::TestParamInfo<CurveCase>& p) { return p.param.name; });
 
 TEST(GeneratorCostEquation, WidensTheSinglePrecisionFactor)
 {
     const GeneratorCostEquation cost(1.0, 1.07f);
-    const double vars[1] = { 1 };
+    const double vars[1] = {1};
     EXPECT_EQ(cost.Calc(vars), 1.0700000524520874);
 }
 
@@ -71,8 +75,8 @@ TEST(GeneratorCostEquation, AFlatCurvePricesEveryLevelAlikeAndCountsByDivision)
 {
     const GeneratorCostEquation cost(10.0, 1.0f);
     const GeneratorMaxUpgradeEquation levels(10.0, 1.0f);
-    const double buyFour[2] = { 7, 4 };
-    const double money[2] = { 7, 45 };
+    const double buyFour[2] = {7, 4};
+    const double money[2] = {7, 45};
     EXPECT_EQ(cost.Calc(buyFour), 40.0);
     EXPECT_EQ(levels.Calc(money), 4.0);
 }
@@ -80,9 +84,9 @@ TEST(GeneratorCostEquation, AFlatCurvePricesEveryLevelAlikeAndCountsByDivision)
 TEST(GeneratorCostEquation, ALevelPastWhatDoublesHoldIsUnaffordableNotANumber)
 {
     const GeneratorCostEquation cost(10.0, 1.5f);
-    const double single[1] = { 4000000000.0 };
-    const double several[2] = { 4000000000.0, 10 };
-    const double huge[2] = { 4294967290.0, 4294967295.0 };
+    const double single[1] = {4000000000.0};
+    const double several[2] = {4000000000.0, 10};
+    const double huge[2] = {4294967290.0, 4294967295.0};
     EXPECT_EQ(cost.Calc(single), std::numeric_limits<double>::infinity());
     EXPECT_EQ(cost.Calc(several), std::numeric_limits<double>::infinity());
     EXPECT_EQ(cost.Calc(huge), std::numeric_limits<double>::infinity());
@@ -100,7 +104,7 @@ TEST(GeneratorCostEquation, RecordRebuildsAnEqualIndependentCurve)
     Framework::ConfigTypeRegistry::Instance().Register<Economy::Generators::GeneratorMaxUpgradeEquationConfig>();
     auto rebuilt = record.Get();
     ASSERT_NE(rebuilt, nullptr);
-    const double vars[2] = { 3, 4 };
+    const double vars[2] = {3, 4};
     EXPECT_EQ(rebuilt->Calc(vars), cost.Calc(vars));
     EXPECT_NE(rebuilt.get(), static_cast<const Framework::IEquation*>(&cost));
 
@@ -109,7 +113,7 @@ TEST(GeneratorCostEquation, RecordRebuildsAnEqualIndependentCurve)
     EXPECT_EQ(*levelsRecord.type, "com.Orvanta.VantrelFramework.GeneratorMaxUpgradeEquationConfig");
     auto rebuiltLevels = levelsRecord.Get();
     ASSERT_NE(rebuiltLevels, nullptr);
-    const double money[2] = { 3, 1000 };
+    const double money[2] = {3, 1000};
     EXPECT_EQ(rebuiltLevels->Calc(money), levels.Calc(money));
 }
 
@@ -118,9 +122,11 @@ TEST(GeneratorCostEquation, RecordWithUnusableNumbersIsRefused)
     Testing::TestEngine t;
     Testing::CapturingLogSink log;
     Framework::ConfigTypeRegistry::Instance().Register<Economy::Generators::GeneratorCostEquationConfig>();
-    for (const char* data : { R"({"startingCost": 10, "factorMultCost": 0})",
-             R"({"startingCost": -1, "factorMultCost": 1.1})", R"({"startingCost": 10, "factorMultCost": -2})",
-             R"({"startingCost": 1e400, "factorMultCost": 1.1})" })
+    for (const char* data :
+         {R"({"startingCost": 10, "factorMultCost": 0})",
+          R"({"startingCost": -1, "factorMultCost": 1.1})",
+          R"({"startingCost": 10, "factorMultCost": -2})",
+          R"({"startingCost": 1e400, "factorMultCost": 1.1})"})
     {
         SCOPED_TRACE(data);
         Framework::EquationConfig record("com.Orvanta.VantrelFramework.GeneratorCostEquationConfig", data);

@@ -1,14 +1,12 @@
 #include "GeneratorsFixture.h"
-
 #include "economy/generators/GeneratorCostEquation.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::Generator;
 using Economy::Generators::kNoLevel;
@@ -36,16 +34,18 @@ struct SpeedCapCase
     bool capped;
 };
 
-void PrintTo(const SpeedCapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpeedCapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GeneratorSpeedCap : public testing::TestWithParam<SpeedCapCase>, public Testing::GeneratorsFixture
-{
-};
+{ };
 
 // Cap at 1 s, capped floors cycle every 0.5 s with a batch halved in proportion.
 TEST_P(GeneratorSpeedCap, CapsAtTheMaxRateAndKeepsTheIncomePerSecond)
 {
-    floors = { { "Floor1", GetParam().rate, 1.0, 1.0f, 10.0, 1.5f } };
+    floors = {{"Floor1", GetParam().rate, 1.0, 1.0f, 10.0, 1.5f}};
     settings["_maxRate"] = "1.0";
     settings["_constantRate"] = "0.5";
     Start();
@@ -59,15 +59,17 @@ TEST_P(GeneratorSpeedCap, CapsAtTheMaxRateAndKeepsTheIncomePerSecond)
     EXPECT_NEAR(floor.Power(), GetParam().capped ? 6.0 * 0.5 / GetParam().rate : 6.0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generator, GeneratorSpeedCap,
-    testing::Values(SpeedCapCase { "AtTheCap", 1.0f, true }, SpeedCapCase { "JustAbove", 1.0000001f, false },
-        SpeedCapCase { "Below", 0.25f, true }),
+INSTANTIATE_TEST_SUITE_P(
+    Generator, GeneratorSpeedCap,
+    testing::Values(
+        SpeedCapCase{"AtTheCap", 1.0f, true}, SpeedCapCase{"JustAbove", 1.0000001f, false},
+        SpeedCapCase{"Below", 0.25f, true}),
     [](const testing::TestParamInfo<SpeedCapCase>& p) { return p.param.name; });
 
 TEST_F(GeneratorTest, BuyingTheFirstLevelStartsACycleAndTheCountdownFollowsTheRate)
 {
     // The cycle time halves at level 3.
-    settings["_rateMultiplierEquation"] = Milestones({ 3 }, { 0.5f });
+    settings["_rateMultiplierEquation"] = Milestones({3}, {0.5f});
     Start();
     Generator& floor = Floor(0);
     Buy(floor);
@@ -85,7 +87,7 @@ TEST_F(GeneratorTest, BuyingTheFirstLevelStartsACycleAndTheCountdownFollowsTheRa
 
 TEST_F(GeneratorTest, AnUpgradeThatCapsTheRateScalesTheCountdownByTheConstantRate)
 {
-    settings["_rateMultiplierEquation"] = Milestones({ 3 }, { 0.25f });
+    settings["_rateMultiplierEquation"] = Milestones({3}, {0.25f});
     settings["_maxRate"] = "0.6";
     settings["_constantRate"] = "0.5";
     Start();
@@ -172,16 +174,17 @@ TEST_F(GeneratorTest, ConditionMetWhileABatchWaitsCollectsIt)
 TEST_F(GeneratorTest, ABuyAmountOfTenAcrossTwoMilestonesMultipliesBoth)
 {
     // From level 5, milestones at 9 (x2) and 12 (x3).
-    settings["_powerMultiplierEquation"] = Milestones({ 9, 12 }, { 2.0f, 3.0f });
+    settings["_powerMultiplierEquation"] = Milestones({9, 12}, {2.0f, 3.0f});
     Start();
     Generator& floor = Floor(0);
     floor.SetLevel(5);
-    EXPECT_EQ(floor.NextPowerMultiplier(), (std::pair<uint32_t, double> { 9, 2.0 }));
+    EXPECT_EQ(floor.NextPowerMultiplier(), (std::pair<uint32_t, double>{9, 2.0}));
     floor.SetNextUpgradeLevels(10);
     EXPECT_EQ(floor.NextLevelPowerMultiplier(), 6.0);
     EXPECT_EQ(floor.NextLevelPowerMultiplierLevel(), 12u);
     EXPECT_EQ(floor.GetNextUpgradeLevels(1e12), 4u) << "stops at the next milestone";
-    EXPECT_EQ(floor.UpgradeCost(), Economy::Generators::GeneratorCostEquation(10.0, 1.5f).Calc(std::vector<double> { 5, 10 }));
+    EXPECT_EQ(
+        floor.UpgradeCost(), Economy::Generators::GeneratorCostEquation(10.0, 1.5f).Calc(std::vector<double>{5, 10}));
 
     int crossings = 0;
     uint32_t added = 0;
@@ -199,7 +202,7 @@ TEST_F(GeneratorTest, ABuyAmountOfTenAcrossTwoMilestonesMultipliesBoth)
 
 TEST_F(GeneratorTest, ALevelSetDirectlyCrossesEveryMilestoneOnTheWay)
 {
-    settings["_powerMultiplierEquation"] = Milestones({ 10, 25, 50 }, { 2.0f, 3.0f, 4.0f });
+    settings["_powerMultiplierEquation"] = Milestones({10, 25, 50}, {2.0f, 3.0f, 4.0f});
     settings["_lastPowerMultiplierLevel"] = "50";
     Start();
     Generator& floor = Floor(0);
@@ -266,7 +269,7 @@ TEST_F(GeneratorTest, ALevelBeyondWhatTheCurveCanPriceIsNeverBought)
 TEST_F(GeneratorTest, TheLowestFloorCrossingMilestonesMultipliesTheWholeTower)
 {
     // Milestones at 10 (x2) and 12 (x3); the lowest floor goes from 9 to 12 in one purchase.
-    settings["_powerMultiplierEquation"] = Milestones({ 10, 12 }, { 2.0f, 3.0f });
+    settings["_powerMultiplierEquation"] = Milestones({10, 12}, {2.0f, 3.0f});
     Start();
     Floor(0).SetLevel(9);
     Floor(1).SetLevel(12);
@@ -276,12 +279,13 @@ TEST_F(GeneratorTest, TheLowestFloorCrossingMilestonesMultipliesTheWholeTower)
     EXPECT_EQ(progression.GlobalPowerMultiplier(), 1.0f) << "levels 1 to 9 hold no milestone";
 
     std::vector<float> factors;
-    auto subscription = progression.OnGlobalLevelPowerMultipliersChange().Subscribe([&](float x) { factors.push_back(x); });
+    auto subscription =
+        progression.OnGlobalLevelPowerMultipliersChange().Subscribe([&](float x) { factors.push_back(x); });
     const double highPower = Floor(2).Power();
     Floor(0).SetNextUpgradeLevels(3);
     Buy(Floor(0));
     EXPECT_EQ(progression.MinLevel(), 12u);
-    EXPECT_EQ(factors, (std::vector<float> { 6.0f }));
+    EXPECT_EQ(factors, (std::vector<float>{6.0f}));
     EXPECT_EQ(Floor(2).Power(), highPower * 6.0);
     // The lowest floor has its own milestones and the tower's: 6 × 6 on level 12's batch of 13.
     EXPECT_EQ(Floor(0).Power(), 13.0 * 6.0 * 6.0);

@@ -13,9 +13,9 @@
 
 #include <functional>
 #include <iomanip>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,15 +42,17 @@ class GeneratorsFixture : public EconomyFixture
 public:
     GeneratorsFixture()
     {
-        floors = { { "Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f }, { "Floor2", 4.0f, 10.0, 10.0f, 100.0, 1.5f },
-            { "Floor3", 8.0f, 100.0, 100.0f, 1000.0, 1.5f } };
+        floors = {
+            {"Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f},
+            {"Floor2", 4.0f, 10.0, 10.0f, 100.0, 1.5f},
+            {"Floor3", 8.0f, 100.0, 100.0f, 1000.0, 1.5f}};
         settings = {
-            { "_persistenceProvider", R"("TidemoorPersistenceProvider")" },
-            { "_versionName", R"("2")" },
-            { "_purchaseCurrency", R"("CoinsCurrency")" },
-            { "_collectCurrency", R"("CoinsCurrency")" },
-            { "_lastRateMultiplierLevel", "200" },
-            { "_lastPowerMultiplierLevel", "200" },
+            {"_persistenceProvider", R"("TidemoorPersistenceProvider")"},
+            {"_versionName", R"("2")"},
+            {"_purchaseCurrency", R"("CoinsCurrency")"},
+            {"_collectCurrency", R"("CoinsCurrency")"},
+            {"_lastRateMultiplierLevel", "200"},
+            {"_lastPowerMultiplierLevel", "200"},
         };
     }
 
@@ -72,8 +74,8 @@ public:
             keys += (i ? "," : "") + std::to_string(levels[i]);
             values += (i ? "," : "") + Num(factors[i]);
         }
-        return R"({"type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig", "data": {"keys": [)"
-            + keys + R"(], "values": [)" + values + "]}}";
+        return R"({"type": "com.Orvanta.VantrelFramework.IntFloatDictionaryEquationConfig", "data": {"keys": [)" + keys
+            + R"(], "values": [)" + values + "]}}";
     }
 
     /// Adds the tower's assets, sets up and initialises economy and tower through a modules
@@ -110,7 +112,7 @@ public:
                 model->SetAutoCollectCondition(std::move(condition));
             }
         }
-        manager.SetItems({}, {}, {}, { economy, module });
+        manager.SetItems({}, {}, {}, {economy, module});
         manager.Load();
         t.StepUntil([&] { return module->IsSetup(); });
         if (onSetUp)
@@ -121,16 +123,20 @@ public:
     }
 
     Economy::Generators::GeneratorsController& Controller() { return *module->Controller(); }
+
     Economy::Generators::Generator& Floor(size_t index) { return *Controller().GetGenerator(index); }
+
     Economy::Generators::OfflineGeneratorsController& Offline() { return *module->Offline(); }
+
     /// Coins held now, changes of this frame included.
     double Coins() const { return coins->FrameCurrencyValue(); }
+
     void SetCoins(double value) { coins->Set(value); }
 
     static std::string FloorJson(const FloorSetup& floor)
     {
-        const std::string curve = R"({"startingCost": )" + Num(floor.cost) + R"(, "factorMultCost": )"
-            + Num(floor.factor) + "}";
+        const std::string curve =
+            R"({"startingCost": )" + Num(floor.cost) + R"(, "factorMultCost": )" + Num(floor.factor) + "}";
         return R"({"type": "GeneratorModel", "fields": {
             "_rateEquation": {"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": {"value": )"
             + Num(floor.rate) + R"(}},

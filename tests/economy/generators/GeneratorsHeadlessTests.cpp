@@ -8,10 +8,7 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/generators/GeneratorsSettings.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "support/HeadlessGame.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +16,8 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::GeneratorsModule;
 
@@ -28,9 +27,12 @@ namespace {
 class GeneratorsHeadless : public testing::Test, protected Testing::HeadlessGame
 {
 protected:
-    static GeneratorsModule& Tower() { return *dynamic_cast<GeneratorsModule*>(Framework::ModulesManager::Get("Generators")); }
-    static Economy::CurrencyController& Coins() { return *Tower().Settings().CollectCurrency(); }
+    static GeneratorsModule& Tower()
+    {
+        return *dynamic_cast<GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+    }
 
+    static Economy::CurrencyController& Coins() { return *Tower().Settings().CollectCurrency(); }
 };
 
 TEST_F(GeneratorsHeadless, AnHourAloneOwnsTheStartingStateAndLeavesBothSaveFiles)

@@ -1,14 +1,10 @@
 #include "GeneratorsFixture.h"
-
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/generators/TimeJumpReward.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/remote/RemoteConfig.h"
-
-#include "platform/services/RemoteConfigService.h"
 #include "framework/timers/TimeHelper.h"
-
-#include <gtest/gtest.h>
+#include "platform/services/RemoteConfigService.h"
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +13,8 @@
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::GeneratorData;
 using Economy::Generators::GeneratorsSaveData;
@@ -78,7 +76,7 @@ TEST(GeneratorsModule, TheTowerIsSavedAndRestoredAfterARestart)
         ASSERT_EQ(data._list->size(), 3u);
         EXPECT_EQ((*data._list)[0]._level, 2u);
         EXPECT_EQ((*data._list)[1]._level, 1u);
-        EXPECT_EQ((*data._list)[2], (GeneratorData { 0, 0.0f }));
+        EXPECT_EQ((*data._list)[2], (GeneratorData{0, 0.0f}));
         EXPECT_NEAR(data._saveTimestamp, Framework::TimeHelper::GetTimestamp(), 1.0);
     }
     Testing::GeneratorsFixture second;
@@ -103,7 +101,7 @@ TEST_F(GeneratorsModuleTest, PausingWritesTheTowerAtOnce)
 
 TEST_F(GeneratorsModuleTest, AShorterSaveListLeavesTheNewFloorsUnowned)
 {
-    WriteSave(std::vector<GeneratorData> { { 4, 1.0f } });
+    WriteSave(std::vector<GeneratorData>{{4, 1.0f}});
     Start();
     EXPECT_EQ(Floor(0).Level(), 4u);
     EXPECT_EQ(Floor(1).Level(), 0u);
@@ -117,7 +115,7 @@ TEST_F(GeneratorsModuleTest, AShorterSaveListLeavesTheNewFloorsUnowned)
 
 TEST_F(GeneratorsModuleTest, ALongerSaveListLoadsTheFloorsThatExist)
 {
-    WriteSave(std::vector<GeneratorData> { { 1, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 9, 1.0f }, { 9, 1.0f } });
+    WriteSave(std::vector<GeneratorData>{{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {9, 1.0f}, {9, 1.0f}});
     Start();
     EXPECT_EQ(Floor(0).Level(), 1u);
     EXPECT_EQ(Floor(2).Level(), 3u);
@@ -128,8 +126,8 @@ TEST_F(GeneratorsModuleTest, ALongerSaveListLoadsTheFloorsThatExist)
 TEST_F(GeneratorsModuleTest, SavedCountdownsThatAreNotUsableStartAtZero)
 {
     Testing::CapturingLogSink log;
-    WriteSave(std::vector<GeneratorData> { { 1, std::numeric_limits<float>::quiet_NaN() }, { 1, -5.0f },
-        { 1, std::numeric_limits<float>::infinity() } });
+    WriteSave(std::vector<GeneratorData>{
+        {1, std::numeric_limits<float>::quiet_NaN()}, {1, -5.0f}, {1, std::numeric_limits<float>::infinity()}});
     Start();
     for (size_t i = 0; i < 3; i++)
     {
@@ -141,7 +139,7 @@ TEST_F(GeneratorsModuleTest, SavedCountdownsThatAreNotUsableStartAtZero)
 
 TEST_F(GeneratorsModuleTest, RestartResetsTheTowerAndSavesIt)
 {
-    settings["_powerMultiplierEquation"] = Milestones({ 1 }, { 2.0f });
+    settings["_powerMultiplierEquation"] = Milestones({1}, {2.0f});
     Start();
     for (size_t i = 0; i < 3; i++)
     {
@@ -154,7 +152,7 @@ TEST_F(GeneratorsModuleTest, RestartResetsTheTowerAndSavesIt)
     EXPECT_EQ(Floor(0).Level(), 0u);
     t.Step();
     const auto saved = ReadSave();
-    EXPECT_EQ(*saved._list, (std::vector<GeneratorData>(3, GeneratorData { 0, 0.0f })));
+    EXPECT_EQ(*saved._list, (std::vector<GeneratorData>(3, GeneratorData{0, 0.0f})));
     EXPECT_FALSE(module->Persistence()->HasData()) << "the record is read again from the written file";
 }
 
@@ -170,7 +168,8 @@ TEST_F(GeneratorsModuleTest, ATimeJumpPaysTheTowersIncomeForItsSeconds)
     EXPECT_EQ(Coins(), before + 6.0 * 3600.0);
 
     Framework::ConfigTypeRegistry::Instance().Register<Economy::Generators::TimeJumpRewardConfig>();
-    Framework::RewardConfig record(std::string(Economy::Generators::TimeJumpRewardConfig::kTypeName),
+    Framework::RewardConfig record(
+        std::string(Economy::Generators::TimeJumpRewardConfig::kTypeName),
         R"({"generatorsModule": "Generators", "time": 3600})");
     auto reward = record.Get();
     ASSERT_NE(reward, nullptr);
@@ -178,7 +177,8 @@ TEST_F(GeneratorsModuleTest, ATimeJumpPaysTheTowersIncomeForItsSeconds)
     controller->Take(2.0f);
     auto& timeJump = dynamic_cast<Economy::Generators::TimeJumpRewardController&>(*controller);
     EXPECT_EQ(timeJump.RewardValue(), 6.0 * 7200.0);
-    EXPECT_EQ(*Framework::RewardConfig::FromModel(reward.get()).data, R"({"generatorsModule":"Generators","time":3600})");
+    EXPECT_EQ(
+        *Framework::RewardConfig::FromModel(reward.get()).data, R"({"generatorsModule":"Generators","time":3600})");
 }
 
 TEST_F(GeneratorsModuleTest, ATimeJumpOfANewPlayerPaysTheFirstFloorsNextLevel)

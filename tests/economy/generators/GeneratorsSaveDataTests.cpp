@@ -1,13 +1,12 @@
 #include "economy/generators/GeneratorsSaveData.h"
-
 #include "support/CorruptInputs.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::GeneratorData;
 using Economy::Generators::GeneratorsSaveData;
@@ -31,7 +30,7 @@ GeneratorsSaveData Sample()
 {
     GeneratorsSaveData data;
     data._saveTimestamp = 3976214400.0;
-    data._list = std::vector<GeneratorData> { { 1, 2.5f }, { 300, 0.0f } };
+    data._list = std::vector<GeneratorData>{{1, 2.5f}, {300, 0.0f}};
     return data;
 }
 
@@ -52,9 +51,10 @@ TEST(GeneratorsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 
 TEST(GeneratorsSaveData, ANewRecordHasNoListAndNilReadsAsANewRecord)
 {
-    EXPECT_EQ(Framework::MsgPackEncode(GeneratorsSaveData {}),
-        (std::vector<uint8_t> { 0x92, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0xc0 }));
-    const GeneratorsSaveData fromNil = Decode({ 0xc0 });
+    EXPECT_EQ(
+        Framework::MsgPackEncode(GeneratorsSaveData{}),
+        (std::vector<uint8_t>{0x92, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0xc0}));
+    const GeneratorsSaveData fromNil = Decode({0xc0});
     EXPECT_EQ(fromNil._saveTimestamp, 0.0);
     EXPECT_FALSE(fromNil._list.has_value());
 }
@@ -63,16 +63,19 @@ TEST(GeneratorsSaveData, ShorterAndLongerArraysKeepDefaultsAndSkipExtras)
 {
     // A record of one element (no list), and an entry of one element (no countdown) followed by
     // an entry with a third element from a newer game.
-    const GeneratorsSaveData onlyTimestamp = Decode({ 0x91, 0xcb, 0x41, 0xed, 0xa0, 0x06, 0xf0, 0, 0, 0 });
+    const GeneratorsSaveData onlyTimestamp = Decode({0x91, 0xcb, 0x41, 0xed, 0xa0, 0x06, 0xf0, 0, 0, 0});
     EXPECT_EQ(onlyTimestamp._saveTimestamp, 3976214400.0);
     EXPECT_FALSE(onlyTimestamp._list.has_value());
 
-    const GeneratorsSaveData entries
-        = Decode({ 0x92, 0x00, 0x92, 0x91, 0x07, 0x93, 0x05, 0xca, 0x40, 0x20, 0, 0, 0xa1, 0x78 });
+    const GeneratorsSaveData entries =
+        Decode({0x92, 0x00, 0x92, 0x91, 0x07, 0x93, 0x05, 0xca, 0x40, 0x20, 0, 0, 0xa1, 0x78});
     ASSERT_TRUE(entries._list.has_value());
-    EXPECT_EQ(*entries._list, (std::vector<GeneratorData> { { 7, 0.0f }, { 5, 2.5f } }));
+    EXPECT_EQ(*entries._list, (std::vector<GeneratorData>{{7, 0.0f}, {5, 2.5f}}));
 }
 
-TEST(GeneratorsSaveData, SurvivesCorruptInputs) { Testing::ExpectSurvivesCorruptInputs(Sample()); }
+TEST(GeneratorsSaveData, SurvivesCorruptInputs)
+{
+    Testing::ExpectSurvivesCorruptInputs(Sample());
+}
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "GeneratorsFixture.h"
-
 #include "economy/generators/GeneratorsSaveData.h"
 #include "framework/timers/TimeHelper.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Economy::Generators::GeneratorData;
 using Economy::Generators::GeneratorsSaveData;
@@ -21,7 +20,7 @@ class OfflineGeneratorsControllerTest : public testing::Test, public Testing::Ge
 protected:
     OfflineGeneratorsControllerTest()
     {
-        floors = { { "Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f, true } };
+        floors = {{"Floor1", 2.0f, 1.0, 1.0f, 10.0, 1.5f, true}};
         settings["_maxOfflineTime"] = "100";
     }
 
@@ -58,7 +57,7 @@ protected:
 TEST_F(OfflineGeneratorsControllerTest, LoadPaysTheCappedTimeAwayAndReportsTheRealOne)
 {
     // 0.5 s were left of the cycle; 200 s away earn as 100 s: batches at 0.5, 2.5 ... 98.5.
-    WriteSave({ { 1, 0.5f } }, 200.0);
+    WriteSave({{1, 0.5f}}, 200.0);
     StartListening();
     EXPECT_EQ(earnings, 1);
     EXPECT_EQ(earned, 50 * 2.0);
@@ -71,7 +70,7 @@ TEST_F(OfflineGeneratorsControllerTest, LoadPaysTheCappedTimeAwayAndReportsTheRe
 TEST_F(OfflineGeneratorsControllerTest, ListenersMayRaiseTheSumBeforeTheMultiplier)
 {
     settings["_offlineRewardMultiplier"] = "1.5";
-    WriteSave({ { 1, 0.0f } }, 99.5);
+    WriteSave({{1, 0.0f}}, 99.5);
     onSetUp = [this] {
         subscriptions.push_back(
             Offline().OnBeforeOfflineRewardEarn().Subscribe([](float, double& sum) { sum = sum * 2.0; }));
@@ -116,7 +115,7 @@ TEST_F(OfflineGeneratorsControllerTest, AResumeWithoutAPausePaysNothing)
 
 TEST_F(OfflineGeneratorsControllerTest, ASaveFromTheFuturePaysNothing)
 {
-    WriteSave({ { 1, 1.0f } }, -5000.0);
+    WriteSave({{1, 1.0f}}, -5000.0);
     StartListening();
     EXPECT_EQ(earnings, 0);
     EXPECT_EQ(Coins(), 10.0);
@@ -129,7 +128,7 @@ TEST(OfflineGeneratorsController, AManualFloorShowsItsBatchAfterTheTimeAway)
     fixture.settings["_maxOfflineTime"] = "100";
     GeneratorsSaveData data;
     data._saveTimestamp = Framework::TimeHelper::GetTimestamp() - 50.0;
-    data._list = std::vector<GeneratorData> { { 3, 1.0f } };
+    data._list = std::vector<GeneratorData>{{3, 1.0f}};
     const auto bytes = Framework::MsgPackEncode(data);
     std::ofstream(fixture.t.DataDir() / "Generators_2.gd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

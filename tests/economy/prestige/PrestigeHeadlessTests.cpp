@@ -86,7 +86,6 @@ protected:
         }
         return frame / 60.0;
     }
-
 };
 
 /// Prestiges and runs frames until the scene has been left and loaded again.

@@ -1,15 +1,13 @@
-#include "framework/assets/AssetsHelper.h"
-
 #include "framework/FrameworkTypes.h"
+#include "framework/assets/AssetsHelper.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/Bootstrap.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Framework::AssetsHelper;
 using Framework::Image;
@@ -20,8 +18,7 @@ using Testing::TestEngine;
 
 namespace {
 class ReefModule final : public Framework::Module
-{
-};
+{ };
 
 class AssetsHelperTest : public testing::Test
 {
@@ -35,10 +32,10 @@ protected:
         Framework::RegisterFrameworkTypes(engine);
         engine.AssetTypes().Register<ReefModule>("ReefModule");
         auto& resources = engine.GetResources();
-        resources.AddSource("Coin",
-            R"({"type": "Sprite", "fields": {"_texture": "coin.png", "_width": 32, "_height": 16}})");
-        resources.AddSource("Gem",
-            R"({"type": "Sprite", "fields": {"_texture": "gem.png", "_width": 8, "_height": 8}})");
+        resources.AddSource(
+            "Coin", R"({"type": "Sprite", "fields": {"_texture": "coin.png", "_width": 32, "_height": 16}})");
+        resources.AddSource(
+            "Gem", R"({"type": "Sprite", "fields": {"_texture": "gem.png", "_width": 8, "_height": 8}})");
         resources.AddSource("Reef", R"({"type": "ReefModule", "fields": {}})");
         resources.AddSource("Manager", R"({"type": "ModulesManager", "fields": {}})");
         resources.AddSource("Fish", R"({"type": "SceneLayout", "fields": {"objects": [
@@ -46,13 +43,13 @@ protected:
             {"name": "Fin", "parent": "Fish"}
         ]}})");
         resources.AddSource("Empty", R"({"type": "SceneLayout", "fields": {"objects": []}})");
-        engine.GetScenes().SetBuildScenes({ "Empty" });
+        engine.GetScenes().SetBuildScenes({"Empty"});
         auto load = engine.GetScenes().LoadSceneAsync(0, Platform::ELoadSceneMode::Single);
         t.StepUntil([&] { return load->IsDone(); }, 10);
         log.Clear();
     }
 
-    Image& MakeImage(const std::string& name, Platform::Vector2 size = { 100.0f, 50.0f })
+    Image& MakeImage(const std::string& name, Platform::Vector2 size = {100.0f, 50.0f})
     {
         GameObject& object = t.Engine().CreateGameObject(name, nullptr, true);
         dynamic_cast<Platform::RectTransform&>(object.GetTransform()).SetSizeDelta(size);
@@ -64,7 +61,7 @@ protected:
         return dynamic_cast<Platform::RectTransform&>(image.GetTransform()).SizeDelta();
     }
 };
-}
+} // namespace
 
 TEST_F(AssetsHelperTest, SetSpriteHidesTheImageUntilTheSpriteIsThere)
 {
@@ -84,7 +81,7 @@ TEST_F(AssetsHelperTest, SetSpriteHidesTheImageUntilTheSpriteIsThere)
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(image.GetSprite(), given);
     EXPECT_EQ(image.SpriteAddress(), "Coin");
-    EXPECT_EQ(SizeOf(image), (Platform::Vector2 { 32.0f, 16.0f }));
+    EXPECT_EQ(SizeOf(image), (Platform::Vector2{32.0f, 16.0f}));
     t.Advance(0.5);
     EXPECT_EQ(calls, 1);
 }
@@ -95,7 +92,7 @@ TEST_F(AssetsHelperTest, SetSpriteWithoutResizeKeepsTheSize)
     AssetsHelper::SetSprite("Gem", image);
     t.Advance(0.1);
     EXPECT_EQ(image.SpriteAddress(), "Gem");
-    EXPECT_EQ(SizeOf(image), (Platform::Vector2 { 100.0f, 50.0f }));
+    EXPECT_EQ(SizeOf(image), (Platform::Vector2{100.0f, 50.0f}));
 }
 
 namespace {
@@ -111,12 +108,9 @@ void PrintTo(const NoSpriteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AssetsHelperNoSprite
-    : public AssetsHelperTest
-    , public testing::WithParamInterface<NoSpriteCase>
-{
-};
-}
+class AssetsHelperNoSprite : public AssetsHelperTest, public testing::WithParamInterface<NoSpriteCase>
+{ };
+} // namespace
 
 TEST_P(AssetsHelperNoSprite, ShowsTheImageWithoutASpriteAndKeepsItsSize)
 {
@@ -134,14 +128,16 @@ TEST_P(AssetsHelperNoSprite, ShowsTheImageWithoutASpriteAndKeepsItsSize)
     EXPECT_EQ(given, nullptr);
     EXPECT_EQ(image.GetSprite(), nullptr);
     EXPECT_TRUE(image.IsVisible());
-    EXPECT_EQ(SizeOf(image), (Platform::Vector2 { 100.0f, 50.0f }));
+    EXPECT_EQ(SizeOf(image), (Platform::Vector2{100.0f, 50.0f}));
     EXPECT_TRUE(log.Contains(c.expectedError));
 }
 
-INSTANTIATE_TEST_SUITE_P(AssetsHelper, AssetsHelperNoSprite,
-    testing::Values(NoSpriteCase { "UnknownAddress", "Nowhere", "Nothing can be loaded at the address 'Nowhere'" },
-        NoSpriteCase { "EmptyAddress", "", "Nothing can be loaded at the address ''" },
-        NoSpriteCase { "NotASprite", "Reef", "The asset at 'Reef' is not a Sprite" }),
+INSTANTIATE_TEST_SUITE_P(
+    AssetsHelper, AssetsHelperNoSprite,
+    testing::Values(
+        NoSpriteCase{"UnknownAddress", "Nowhere", "Nothing can be loaded at the address 'Nowhere'"},
+        NoSpriteCase{"EmptyAddress", "", "Nothing can be loaded at the address ''"},
+        NoSpriteCase{"NotASprite", "Reef", "The asset at 'Reef' is not a Sprite"}),
     [](const testing::TestParamInfo<NoSpriteCase>& p) { return p.param.name; });
 
 TEST_F(AssetsHelperTest, ImageDestroyedBeforeTheLoadGetsNothingAndNoCallback)
@@ -166,7 +162,7 @@ TEST_F(AssetsHelperTest, TwoLoadsOnOneImageLeaveTheLastToComplete)
     t.Step();
     AssetsHelper::SetSprite("Gem", image, false, [&](Sprite* s) { order.push_back(s->Key()); });
     t.Advance(0.1);
-    EXPECT_EQ(order, (std::vector<std::string> { "Coin", "Gem" }));
+    EXPECT_EQ(order, (std::vector<std::string>{"Coin", "Gem"}));
     EXPECT_EQ(image.SpriteAddress(), "Gem");
     EXPECT_TRUE(image.IsVisible());
 }
@@ -176,7 +172,7 @@ TEST_F(AssetsHelperTest, OneLoadServesEveryImageStillThere)
     Image& first = MakeImage("First");
     Image& gone = MakeImage("Gone");
     Image& last = MakeImage("Last");
-    AssetsHelper::SetSprite("Coin", { &first, nullptr, &gone, &last });
+    AssetsHelper::SetSprite("Coin", {&first, nullptr, &gone, &last});
     EXPECT_FALSE(first.IsVisible());
     EXPECT_FALSE(last.IsVisible());
     t.Engine().Destroy(gone.GetGameObject());
@@ -216,12 +212,9 @@ void PrintTo(const GetNothingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AssetsHelperGetNothing
-    : public AssetsHelperTest
-    , public testing::WithParamInterface<GetNothingCase>
-{
-};
-}
+class AssetsHelperGetNothing : public AssetsHelperTest, public testing::WithParamInterface<GetNothingCase>
+{ };
+} // namespace
 
 TEST_P(AssetsHelperGetNothing, GivesNullOnceAndLogsEveryTime)
 {
@@ -251,12 +244,13 @@ TEST_P(AssetsHelperGetNothing, GivesNullOnceAndLogsEveryTime)
     EXPECT_EQ(log.Count(c.expectedError), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AssetsHelper, AssetsHelperGetNothing,
+INSTANTIATE_TEST_SUITE_P(
+    AssetsHelper, AssetsHelperGetNothing,
     testing::Values(
-        GetNothingCase { "UnknownAddress", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
-        GetNothingCase { "WrongType", "Reef", false, "The asset at 'Reef' is not a Sprite" },
-        GetNothingCase { "ModuleKeyOfANonModule", "Manager", true, "The asset at 'Manager' is not a ReefModule" },
-        GetNothingCase { "UnknownModule", "Nowhere", true, "Nothing can be loaded at the address 'Nowhere'" }),
+        GetNothingCase{"UnknownAddress", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'"},
+        GetNothingCase{"WrongType", "Reef", false, "The asset at 'Reef' is not a Sprite"},
+        GetNothingCase{"ModuleKeyOfANonModule", "Manager", true, "The asset at 'Manager' is not a ReefModule"},
+        GetNothingCase{"UnknownModule", "Nowhere", true, "Nothing can be loaded at the address 'Nowhere'"}),
     [](const testing::TestParamInfo<GetNothingCase>& p) { return p.param.name; });
 
 TEST_F(AssetsHelperTest, GetModuleFindsAModuleByItsKey)
@@ -291,17 +285,17 @@ TEST_F(AssetsHelperTest, InstantiateBuildsTheTemplateInTheActiveScene)
 TEST_F(AssetsHelperTest, InstantiatePlacesTheInstanceUnderAParentOrAtAPose)
 {
     GameObject& tank = t.Engine().CreateGameObject("Tank");
-    tank.GetTransform().SetPosition({ 10.0f, 0.0f, 0.0f });
+    tank.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     GameObject* child = nullptr;
     GameObject* placed = nullptr;
     AssetsHelper::Instantiate<GameObject>("Fish", tank.GetTransform(), [&](GameObject* o) { child = o; });
-    AssetsHelper::Instantiate<GameObject>("Fish", Platform::Vector3 { 3.0f, 4.0f, 0.0f }, 90.0f,
-        [&](GameObject* o) { placed = o; });
+    AssetsHelper::Instantiate<GameObject>(
+        "Fish", Platform::Vector3{3.0f, 4.0f, 0.0f}, 90.0f, [&](GameObject* o) { placed = o; });
     t.Advance(0.1);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetTransform().Parent(), &tank.GetTransform());
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(placed->GetTransform().Position(), (Platform::Vector3 { 3.0f, 4.0f, 0.0f }));
+    EXPECT_EQ(placed->GetTransform().Position(), (Platform::Vector3{3.0f, 4.0f, 0.0f}));
     EXPECT_EQ(placed->GetTransform().LocalRotation(), 90.0f);
 }
 
@@ -319,12 +313,9 @@ void PrintTo(const NoInstanceCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AssetsHelperNoInstance
-    : public AssetsHelperTest
-    , public testing::WithParamInterface<NoInstanceCase>
-{
-};
-}
+class AssetsHelperNoInstance : public AssetsHelperTest, public testing::WithParamInterface<NoInstanceCase>
+{ };
+} // namespace
 
 TEST_P(AssetsHelperNoInstance, CallsBackOnceWithNullAndLeavesNoInstance)
 {
@@ -355,12 +346,13 @@ TEST_P(AssetsHelperNoInstance, CallsBackOnceWithNullAndLeavesNoInstance)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AssetsHelper, AssetsHelperNoInstance,
+INSTANTIATE_TEST_SUITE_P(
+    AssetsHelper, AssetsHelperNoInstance,
     testing::Values(
-        NoInstanceCase { "UnknownTemplate", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'" },
-        NoInstanceCase { "NotATemplate", "Coin", false, "The asset at 'Coin' is not a SceneLayout" },
-        NoInstanceCase { "EmptyTemplate", "Empty", false, "The template 'Empty' holds no object" },
-        NoInstanceCase { "ParentGone", "Fish", true, "The parent of an instance of 'Fish' is gone" }),
+        NoInstanceCase{"UnknownTemplate", "Nowhere", false, "Nothing can be loaded at the address 'Nowhere'"},
+        NoInstanceCase{"NotATemplate", "Coin", false, "The asset at 'Coin' is not a SceneLayout"},
+        NoInstanceCase{"EmptyTemplate", "Empty", false, "The template 'Empty' holds no object"},
+        NoInstanceCase{"ParentGone", "Fish", true, "The parent of an instance of 'Fish' is gone"}),
     [](const testing::TestParamInfo<NoInstanceCase>& p) { return p.param.name; });
 
 TEST_F(AssetsHelperTest, InstanceWithoutTheAskedComponentIsReleased)

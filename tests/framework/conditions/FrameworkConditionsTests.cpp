@@ -1,18 +1,16 @@
-#include "framework/conditions/FrameworkConditions.h"
-
 #include "app/GameHost.h"
 #include "app/GameTypes.h"
+#include "framework/conditions/FrameworkConditions.h"
 #include "framework/modules/Module.h"
+#include "framework/modules/TestModules.h"
 #include "framework/scenes/ScenesManager.h"
 #include "framework/timers/TimeHelper.h"
-
-#include "framework/modules/TestModules.h"
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Framework::ConditionConfig;
 using Framework::DateRangeCondition;
@@ -34,14 +32,23 @@ public:
         {
             owner._controllers.push_back(this);
         }
+
         ~Controller() override { std::erase(_owner._controllers, this); }
+
         double Progress() const override { return _owner.on ? 1.0 : 0.0; }
+
         double CompleteValue() const override { return 1.0; }
+
         bool Check() override { return _owner.on; }
+
         bool Start() override { return _owner.on; }
-        void Stop() override {}
-        void Reset() override {}
+
+        void Stop() override { }
+
+        void Reset() override { }
+
         void Dispose() override { DropSubscribers(); }
+
         void Changed(bool on)
         {
             RaiseProgress();
@@ -56,6 +63,7 @@ public:
     };
 
     std::unique_ptr<IConditionController> GetController() override { return std::make_unique<Controller>(*this); }
+
     std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
 
     void Set(bool value)
@@ -79,8 +87,8 @@ struct Events
     explicit Events(IConditionController& controller)
         : progress(controller.OnProgress().Subscribe([this](IConditionController&) { progresses++; }))
         , complete(controller.OnComplete().Subscribe([this](IConditionController&) { completes++; }))
-    {
-    }
+    { }
+
     int progresses = 0;
     int completes = 0;
     Platform::Subscription progress;
@@ -91,7 +99,7 @@ double Now()
 {
     return Framework::TimeHelper::GetTimestamp();
 }
-}
+} // namespace
 
 TEST(DateRangeCondition, BeginsLaterThenEndsWithProgressOnly)
 {
@@ -145,11 +153,13 @@ TEST(DateRangeCondition, RecordRoundTripsAndAsksForNoProgress)
 {
     TestEngine t;
     App::RegisterGameTypes(t.Engine());
-    ConditionConfig record(std::string(Framework::DateRangeConditionConfig::kTypeName),
+    ConditionConfig record(
+        std::string(Framework::DateRangeConditionConfig::kTypeName),
         R"({"beginDate": {"endTimestamp": 100.0}, "endDate": {"endTimestamp": 200.0}})");
     auto range = record.Get();
     ASSERT_NE(range, nullptr);
-    EXPECT_EQ(ConditionConfig::FromModel(range.get()).data,
+    EXPECT_EQ(
+        ConditionConfig::FromModel(range.get()).data,
         R"({"beginDate":{"endTimestamp":100.0},"endDate":{"endTimestamp":200.0}})");
     Testing::CapturingLogSink log;
     EXPECT_EQ(range->GetController(1, 1), nullptr);
@@ -256,9 +266,8 @@ TEST(ModuleInitializedCondition, StartedBeforeTheModuleAssetArrivesWaitsForIt)
 
 namespace {
 class TestTutorial final : public Framework::TutorialModule
-{
-};
-}
+{ };
+} // namespace
 
 TEST(TutorialCompletedCondition, FollowsTheTutorialInBothDirections)
 {

@@ -1,10 +1,9 @@
 #include "framework/log/Log.h"
-
 #include "support/TestEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <thread>
+
+#include <gtest/gtest.h>
 
 using Framework::Log;
 using Testing::CapturingLogSink;
@@ -16,8 +15,13 @@ TEST(Log, LinesCarryTheirLevelAndClass)
     Log::Warn("PauseManager", "late");
     Log::Error("", "broken");
     Log::Event("Analytics", "level_up {0}", 3);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string> { "[NOTICE][ModulesManager] 1: Setup Economy",
-                               "[WARN][PauseManager] late", "[ERROR][NoClass] broken", "[EVENT][Analytics] level_up 3" }));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{
+            "[NOTICE][ModulesManager] 1: Setup Economy",
+            "[WARN][PauseManager] late",
+            "[ERROR][NoClass] broken",
+            "[EVENT][Analytics] level_up 3"}));
 }
 
 TEST(Log, FormattedLineFillsTheCallersPlaceholders)
@@ -32,15 +36,15 @@ TEST(Log, ExceptionIsLoggedWithoutPrefix)
 {
     CapturingLogSink log;
     Log::Exception("std::runtime_error: disk full");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string> { "std::runtime_error: disk full" }));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"std::runtime_error: disk full"}));
 }
 
 TEST(Log, FormatHandlesBracesAndMissingArguments)
 {
-    EXPECT_EQ(Log::Format("{0} and {1}", { "a", "b" }), "a and b");
-    EXPECT_EQ(Log::Format("{{0}} {0}", { "x" }), "{0} x");
-    EXPECT_EQ(Log::Format("{2} stays", { "x" }), "{2} stays");
-    EXPECT_EQ(Log::Format("{name}", { "x" }), "{name}");
+    EXPECT_EQ(Log::Format("{0} and {1}", {"a", "b"}), "a and b");
+    EXPECT_EQ(Log::Format("{{0}} {0}", {"x"}), "{0} x");
+    EXPECT_EQ(Log::Format("{2} stays", {"x"}), "{2} stays");
+    EXPECT_EQ(Log::Format("{name}", {"x"}), "{name}");
 }
 
 TEST(Log, AcceptsLinesFromOtherThreads)

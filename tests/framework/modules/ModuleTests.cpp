@@ -1,6 +1,5 @@
 #include "framework/modules/Module.h"
 #include "framework/modules/ModulesManager.h"
-
 #include "framework/modules/TestModules.h"
 #include "support/TestEngine.h"
 
@@ -125,8 +124,7 @@ void PrintTo(const UnloadCase& c, std::ostream* os)
 }
 
 class ModuleUnload : public ModuleTest, public testing::WithParamInterface<UnloadCase>
-{
-};
+{ };
 
 TEST_P(ModuleUnload, FollowsTheModeForItsCase)
 {
@@ -145,12 +143,14 @@ TEST_P(ModuleUnload, FollowsTheModeForItsCase)
     EXPECT_EQ(module.inits, c.mode == EModuleUnloadMode::None ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ModuleUnload,
-    testing::Values(UnloadCase { "ClearWhenListed", EModuleUnloadMode::Clear, true, false },
-        UnloadCase { "ClearWhenNotListed", EModuleUnloadMode::Clear, false, false },
-        UnloadCase { "StopWhenListed", EModuleUnloadMode::Stop, true, true },
-        UnloadCase { "NoneWhenListed", EModuleUnloadMode::None, true, true },
-        UnloadCase { "NoneWhenNotListed", EModuleUnloadMode::None, false, true }),
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModuleUnload,
+    testing::Values(
+        UnloadCase{"ClearWhenListed", EModuleUnloadMode::Clear, true, false},
+        UnloadCase{"ClearWhenNotListed", EModuleUnloadMode::Clear, false, false},
+        UnloadCase{"StopWhenListed", EModuleUnloadMode::Stop, true, true},
+        UnloadCase{"NoneWhenListed", EModuleUnloadMode::None, true, true},
+        UnloadCase{"NoneWhenNotListed", EModuleUnloadMode::None, false, true}),
     [](const testing::TestParamInfo<UnloadCase>& p) { return std::string(p.param.name); });
 
 namespace {
@@ -158,9 +158,10 @@ class TestTutorial final : public Framework::TutorialModule
 {
 public:
     TestTutorial() { SetName("Tutorial"); }
+
     void MarkCompleted() { SetCompleted(true); }
 };
-}
+} // namespace
 
 TEST_F(ModuleTest, CompletedTutorialNeverInitialises)
 {
@@ -198,5 +199,5 @@ TEST_F(ModuleTest, UpgraderReportsOnlyRealChanges)
     upgrader.SetProgress(2);
     upgrader.SetProgress(2);
     upgrader.SetProgress(3);
-    EXPECT_EQ(changes, (std::vector<int> { 2, 1 }));
+    EXPECT_EQ(changes, (std::vector<int>{2, 1}));
 }

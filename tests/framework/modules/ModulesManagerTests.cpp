@@ -1,5 +1,4 @@
 #include "framework/modules/ModulesManager.h"
-
 #include "framework/modules/TestModules.h"
 #include "support/TestEngine.h"
 
@@ -16,11 +15,11 @@ class ModulesManagerTest : public testing::Test
 protected:
     TestEngine t;
     std::vector<std::string> journal;
-    TestModule a { "A", &journal };
-    TestModule b { "B", &journal };
-    TestModule c { "C", &journal };
-    Testing::TestService service { "Service" };
-    Testing::TestDownloader downloader { "Downloader" };
+    TestModule a{"A", &journal};
+    TestModule b{"B", &journal};
+    TestModule c{"C", &journal};
+    Testing::TestService service{"Service"};
+    Testing::TestDownloader downloader{"Downloader"};
     ModulesManager manager;
 };
 
@@ -28,10 +27,16 @@ TEST_F(ModulesManagerTest, EmptyListsGoThroughEveryStateToSetup)
 {
     std::vector<State> states;
     auto s = manager.OnStateChange().Subscribe([&](State state) { states.push_back(state); });
-    manager.SetItems({}, {}, {}, { &a });
+    manager.SetItems({}, {}, {}, {&a});
     manager.Load();
-    EXPECT_EQ(states, (std::vector<State> { State::UpgradingPersistence, State::SettingUpServices, State::Downloading,
-                          State::SettingUpModules, State::InitializingModules }));
+    EXPECT_EQ(
+        states,
+        (std::vector<State>{
+            State::UpgradingPersistence,
+            State::SettingUpServices,
+            State::Downloading,
+            State::SettingUpModules,
+            State::InitializingModules}));
     t.Step();
     EXPECT_EQ(states.back(), State::Loaded);
 }
@@ -40,7 +45,7 @@ TEST_F(ModulesManagerTest, CountsEightStepsForThreeModulesOneServiceAndOneDownlo
 {
     int progressEvents = 0;
     auto s = manager.OnLoadProgress().Subscribe([&] { progressEvents++; });
-    manager.SetItems({}, { &service }, { &downloader }, { &a, &b, &c });
+    manager.SetItems({}, {&service}, {&downloader}, {&a, &b, &c});
     manager.Load();
     EXPECT_EQ(manager.TotalLoadingSteps(), 8);
     EXPECT_EQ(progressEvents, 8);
@@ -49,20 +54,20 @@ TEST_F(ModulesManagerTest, CountsEightStepsForThreeModulesOneServiceAndOneDownlo
 
 TEST_F(ModulesManagerTest, SetsUpEveryModuleBeforeInitialisingAny)
 {
-    manager.SetItems({}, {}, {}, { &a, &b, &c });
+    manager.SetItems({}, {}, {}, {&a, &b, &c});
     manager.Load();
-    EXPECT_EQ(journal, (std::vector<std::string> { "setup A", "setup B", "setup C", "init A", "init B", "init C" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"setup A", "setup B", "setup C", "init A", "init B", "init C"}));
 }
 
 TEST_F(ModulesManagerTest, WaitsForEachItemBeforeStartingTheNext)
 {
     a.holdSetup = true;
-    manager.SetItems({}, {}, {}, { &a, &b });
+    manager.SetItems({}, {}, {}, {&a, &b});
     manager.Load();
-    EXPECT_EQ(journal, (std::vector<std::string> { "setup A" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"setup A"}));
     EXPECT_EQ(manager.State(), State::SettingUpModules);
     a.heldSetup();
-    EXPECT_EQ(journal, (std::vector<std::string> { "setup A", "setup B", "init A", "init B" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"setup A", "setup B", "init A", "init B"}));
 }
 
 TEST_F(ModulesManagerTest, LoadCompleteComesOneFrameAfterTheLastInitialisation)
@@ -73,7 +78,7 @@ TEST_F(ModulesManagerTest, LoadCompleteComesOneFrameAfterTheLastInitialisation)
         completes++;
         stateAtComplete = manager.State();
     });
-    manager.SetItems({}, {}, {}, { &a });
+    manager.SetItems({}, {}, {}, {&a});
     manager.Load();
     EXPECT_EQ(completes, 0);
     EXPECT_FALSE(manager.IsLoaded());
@@ -85,7 +90,7 @@ TEST_F(ModulesManagerTest, LoadCompleteComesOneFrameAfterTheLastInitialisation)
 TEST_F(ModulesManagerTest, CleansDownloadersThatAskForItInListOrder)
 {
     Testing::TestDownloader keeper("Keeper", false);
-    manager.SetItems({}, {}, { &downloader, &keeper }, { &a });
+    manager.SetItems({}, {}, {&downloader, &keeper}, {&a});
     manager.Load();
     EXPECT_EQ(downloader.cleans, 1);
     EXPECT_EQ(keeper.cleans, 0);
@@ -94,7 +99,7 @@ TEST_F(ModulesManagerTest, CleansDownloadersThatAskForItInListOrder)
 TEST_F(ModulesManagerTest, UpgraderStepsCountTowardsTheTotal)
 {
     Testing::TestUpgrader upgrader("Upgrader");
-    manager.SetItems({ &upgrader }, {}, {}, { &a });
+    manager.SetItems({&upgrader}, {}, {}, {&a});
     manager.Load();
     EXPECT_EQ(manager.TotalLoadingSteps(), 3);
     EXPECT_EQ(manager.CurrentLoadingStep(), 3);
@@ -104,7 +109,7 @@ TEST_F(ModulesManagerTest, LoadClearsTheSaveLockAndLogsEachStep)
 {
     CapturingLogSink log;
     manager.SetName("MainModules");
-    manager.SetItems({}, {}, { &downloader }, { &a });
+    manager.SetItems({}, {}, {&downloader}, {&a});
     manager.SetLockSaveGame(true);
     manager.Load();
     EXPECT_FALSE(manager.LockSaveGame());
@@ -116,7 +121,7 @@ TEST_F(ModulesManagerTest, LoadClearsTheSaveLockAndLogsEachStep)
 TEST_F(ModulesManagerTest, FindsModulesByKeyAndTypeFirstInListOrder)
 {
     TestModule twin("A");
-    manager.SetItems({}, {}, {}, { &a, &twin, &b });
+    manager.SetItems({}, {}, {}, {&a, &twin, &b});
     EXPECT_EQ(manager.GetModule("A"), &a);
     EXPECT_EQ(manager.GetModule("Z"), nullptr);
     EXPECT_EQ(manager.GetModule<TestModule>(), &a);
@@ -129,8 +134,8 @@ TEST_F(ModulesManagerTest, UnloadRetiresModulesAgainstTheNextManager)
 {
     ModulesManager next;
     a.whenExists = Framework::EModuleUnloadMode::None;
-    next.SetItems({}, {}, {}, { &a });
-    manager.SetItems({}, {}, {}, { &a, &b });
+    next.SetItems({}, {}, {}, {&a});
+    manager.SetItems({}, {}, {}, {&a, &b});
     manager.Load();
     manager.Unload(&next);
     EXPECT_TRUE(a.IsInitialized());
@@ -141,7 +146,7 @@ TEST_F(ModulesManagerTest, UnloadRetiresModulesAgainstTheNextManager)
 TEST_F(ModulesManagerTest, LowMemoryReleasesUnusedAssetsWithWarnings)
 {
     CapturingLogSink log;
-    manager.SetItems({}, {}, {}, { &a });
+    manager.SetItems({}, {}, {}, {&a});
     manager.Load();
     t.Engine().GetApplication().NotifyLowMemory();
     EXPECT_TRUE(log.Contains("[WARN][ModulesManager] Memory Low, unloading unused assets..."));

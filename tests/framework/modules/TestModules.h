@@ -18,25 +18,32 @@ public:
     public:
         explicit Controller(ManualCondition& owner)
             : _owner(owner)
-        {
-        }
+        { }
+
         ~Controller() override { Dispose(); }
+
         Platform::Sink<Framework::IConditionController&> OnProgress() override
         {
             return Platform::Sink<Framework::IConditionController&>(_onProgress);
         }
+
         Platform::Sink<Framework::IConditionController&> OnComplete() override
         {
             return Platform::Sink<Framework::IConditionController&>(_onComplete);
         }
+
         double Progress() const override { return _owner.met ? 1.0 : 0.0; }
+
         double CompleteValue() const override { return 1.0; }
+
         bool Check() override { return _owner.met; }
+
         bool Start() override
         {
             _owner.live = this;
             return _owner.met;
         }
+
         void Stop() override
         {
             if (_owner.live == this)
@@ -44,7 +51,9 @@ public:
                 _owner.live = nullptr;
             }
         }
-        void Reset() override {}
+
+        void Reset() override { }
+
         void Dispose() override
         {
             Stop();
@@ -56,6 +65,7 @@ public:
                 _owner.disposed++;
             }
         }
+
         void Complete() { _onComplete.Raise(*this); }
 
     private:
@@ -69,6 +79,7 @@ public:
     {
         return std::make_unique<Controller>(*this);
     }
+
     std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
 
     /// Makes the condition hold and tells the running controller.
@@ -95,8 +106,11 @@ public:
     {
         SetName(std::move(name));
     }
+
     Framework::ICondition* InitCondition() const override { return condition; }
+
     Framework::EModuleUnloadMode UnloadModeWhenModuleExists() const override { return whenExists; }
+
     Framework::EModuleUnloadMode UnloadModeWhenModuleNotExists() const override { return whenNotExists; }
 
     int setups = 0;
@@ -119,6 +133,7 @@ protected:
         }
         callback();
     }
+
     void RunInit(Framework::Callback callback) override
     {
         inits++;
@@ -137,6 +152,7 @@ private:
             _journal->push_back(line);
         }
     }
+
     std::vector<std::string>* _journal;
 };
 
@@ -149,13 +165,17 @@ public:
     {
         SetName(std::move(name));
     }
+
     bool CleanAfterInitialization() const override { return _clean; }
+
     void Download(Framework::Callback callback) override
     {
         downloads++;
         callback();
     }
+
     void Clean() override { cleans++; }
+
     int downloads = 0;
     int cleans = 0;
 
@@ -167,14 +187,19 @@ class TestService final : public Platform::DataAsset, public Framework::IService
 {
 public:
     explicit TestService(std::string name) { SetName(std::move(name)); }
+
     Platform::Sink<Framework::EConnectState> OnConnectStateChange() override
     {
         return Platform::Sink<Framework::EConnectState>(_onState);
     }
+
     bool IsConnected() const override { return false; }
+
     void Setup(Framework::Callback callback) override { callback(); }
+
     void Connect(Framework::Callback callback) override { callback(); }
-    void Disconnect() override {}
+
+    void Disconnect() override { }
 
 private:
     Platform::Event<Framework::EConnectState> _onState;
@@ -184,7 +209,9 @@ class TestUpgrader final : public Framework::Upgrader
 {
 public:
     explicit TestUpgrader(std::string name) { SetName(std::move(name)); }
+
     int TotalSteps() const override { return 1; }
+
     void Upgrade(Framework::Callback callback) override
     {
         SetProgress(1);

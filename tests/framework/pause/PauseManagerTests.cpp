@@ -1,11 +1,10 @@
 #include "framework/pause/PauseManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <locale>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 using Framework::PauseManager;
 using Testing::CapturingLogSink;
@@ -18,7 +17,9 @@ class CommaDecimals final : public std::numpunct<char>
 {
 protected:
     char do_decimal_point() const override { return ','; }
+
     char do_thousands_sep() const override { return '.'; }
+
     std::string do_grouping() const override { return "\3"; }
 };
 
@@ -30,20 +31,24 @@ protected:
     {
         PauseManager* pause = PauseManager::Instance();
         EXPECT_NE(pause, nullptr);
-        _subscriptions.push_back(pause->OnPauseChange().Subscribe([this](bool p) { journal.push_back(p ? "change:true" : "change:false"); }));
+        _subscriptions.push_back(pause->OnPauseChange().Subscribe(
+            [this](bool p) { journal.push_back(p ? "change:true" : "change:false"); }));
         _subscriptions.push_back(pause->OnPause().Subscribe([this] { journal.push_back("pause"); }));
         _subscriptions.push_back(pause->OnResume().Subscribe([this] { journal.push_back("resume"); }));
         _subscriptions.push_back(pause->OnSessionChange().Subscribe([this] { journal.push_back("session"); }));
         t.Step(0.0); // the clocks stay where the test set them
         return *pause;
     }
+
     void Notify(bool paused) { t.Engine().GetApplication().NotifyPause(paused); }
+
     /// Both clocks move while the application is away.
     void Away(double seconds)
     {
         t.Time().Advance(seconds);
         t.Wall().Advance(seconds);
     }
+
     Platform::Preferences& Preferences() { return t.Engine().GetPreferences(); }
 
     TestEngine t;
@@ -62,13 +67,13 @@ struct SessionCase
     bool newSession;
 };
 
-void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
-
-class PauseManagerSession
-    : public PauseManagerTest
-    , public testing::WithParamInterface<SessionCase>
+void PrintTo(const SessionCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class PauseManagerSession : public PauseManagerTest, public testing::WithParamInterface<SessionCase>
+{ };
 
 } // namespace
 
@@ -78,7 +83,8 @@ TEST_P(PauseManagerSession, StartsAfterMoreThanTheAwayTime)
     if (c.atStart && c.away)
     {
         Preferences().SetString(
-            PauseManager::kLastSessionTimestampKey, PauseManager::FormatTimestamp(PauseManager::CurrentTimestamp() - *c.away));
+            PauseManager::kLastSessionTimestampKey,
+            PauseManager::FormatTimestamp(PauseManager::CurrentTimestamp() - *c.away));
     }
     PauseManager& pause = Start();
     if (!c.atStart)
@@ -92,20 +98,23 @@ TEST_P(PauseManagerSession, StartsAfterMoreThanTheAwayTime)
     EXPECT_EQ(sessions, c.newSession ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PauseManagerSession,
-    testing::Values(SessionCase { "ResumeAfterExactly1800s", false, 1800.0, false },
-        SessionCase { "ResumeAfter1801s", false, 1801.0, true }, SessionCase { "ResumeAfter5s", false, 5.0, false },
-        SessionCase { "StartExactly1800sAfterTheLastPause", true, 1800.0, false },
-        SessionCase { "Start1801sAfterTheLastPause", true, 1801.0, true },
-        SessionCase { "StartWithoutATimestamp", true, std::nullopt, false }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseManagerSession,
+    testing::Values(
+        SessionCase{"ResumeAfterExactly1800s", false, 1800.0, false},
+        SessionCase{"ResumeAfter1801s", false, 1801.0, true}, SessionCase{"ResumeAfter5s", false, 5.0, false},
+        SessionCase{"StartExactly1800sAfterTheLastPause", true, 1800.0, false},
+        SessionCase{"Start1801sAfterTheLastPause", true, 1801.0, true},
+        SessionCase{"StartWithoutATimestamp", true, std::nullopt, false}),
     [](const testing::TestParamInfo<SessionCase>& p) { return p.param.name; });
 
 TEST_F(PauseManagerTest, AtStartResumeComesFirstAndTheNewSessionStays)
 {
     Preferences().SetString(
-        PauseManager::kLastSessionTimestampKey, PauseManager::FormatTimestamp(PauseManager::CurrentTimestamp() - 7200.0));
+        PauseManager::kLastSessionTimestampKey,
+        PauseManager::FormatTimestamp(PauseManager::CurrentTimestamp() - 7200.0));
     PauseManager& pause = Start();
-    EXPECT_EQ(journal, (std::vector<std::string> { "resume", "session" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"resume", "session"}));
     Notify(true);
     Notify(false);
     EXPECT_TRUE(pause.IsNewSession());
@@ -121,7 +130,7 @@ TEST_F(PauseManagerTest, ARepeatedPauseRaisesOnlyThePauseChange)
     EXPECT_FALSE(Preferences().IsDirty()) << "saved at once";
     Away(60.0);
     Notify(true);
-    EXPECT_EQ(journal, (std::vector<std::string> { "change:true", "pause", "change:true" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"change:true", "pause", "change:true"}));
     EXPECT_EQ(Preferences().GetString(PauseManager::kLastSessionTimestampKey), stored) << "written once";
 }
 
@@ -131,7 +140,7 @@ TEST_F(PauseManagerTest, QuitWhilePausedRaisesOnlyThePauseChange)
     Notify(true);
     journal.clear();
     t.Engine().GetApplication().Quit();
-    EXPECT_EQ(journal, (std::vector<std::string> { "change:true" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"change:true"}));
 }
 
 TEST_F(PauseManagerTest, QuitWhileRunningPauses)
@@ -139,7 +148,7 @@ TEST_F(PauseManagerTest, QuitWhileRunningPauses)
     Start();
     journal.clear();
     t.Engine().GetApplication().Quit();
-    EXPECT_EQ(journal, (std::vector<std::string> { "change:true", "pause" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"change:true", "pause"}));
 }
 
 TEST_F(PauseManagerTest, AnUnreadableTimestampIsIgnoredAndOverwritten)
@@ -186,7 +195,7 @@ TEST_F(PauseManagerTest, ASecondPauseManagerRaisesNothing)
     journal.clear();
     Notify(true);
     EXPECT_EQ(secondPauses, 0);
-    EXPECT_EQ(journal, (std::vector<std::string> { "change:true", "pause" }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"change:true", "pause"}));
     EXPECT_EQ(PauseManager::Instance(), &pause);
     EXPECT_TRUE(log.Contains("A second pause manager"));
 }

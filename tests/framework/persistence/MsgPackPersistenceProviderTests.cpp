@@ -1,12 +1,8 @@
 #include "framework/persistence/MsgPackPersistenceProvider.h"
-#include "framework/persistence/TidemoorPersistenceProvider.h"
-
 #include "framework/persistence/PersistenceFakes.h"
-#include "support/TestEngine.h"
-
+#include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "platform/core/LogSink.h"
-
-#include <gtest/gtest.h>
+#include "support/TestEngine.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +14,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 using Framework::MsgPackEncode;
 using Framework::MsgPackPersistenceProvider;
@@ -52,8 +50,11 @@ SampleSaveData SeededRecord(uint64_t seed)
     const size_t count = 20 + seed % 300;
     for (size_t i = 0; i < count; i++)
     {
-        record.entries.push_back({ std::to_string(seed) + "/" + std::to_string(i), static_cast<double>(seed + i),
-            static_cast<int32_t>(i), (seed + i) % 2 == 0 });
+        record.entries.push_back(
+            {std::to_string(seed) + "/" + std::to_string(i),
+             static_cast<double>(seed + i),
+             static_cast<int32_t>(i),
+             (seed + i) % 2 == 0});
     }
     return record;
 }
@@ -67,6 +68,7 @@ class MsgPackPersistenceProviderTest : public testing::Test
 {
 protected:
     std::filesystem::path File() const { return t.DataDir() / "Sample_2.gd"; }
+
     TestEngine t;
     MsgPackPersistenceProvider provider;
     CapturingLogSink log;
@@ -78,19 +80,20 @@ struct CorruptFileCase
     Bytes bytes;
 };
 
-void PrintTo(const CorruptFileCase& c, std::ostream* os) { *os << c.name; }
-
-class MsgPackPersistenceProviderCorruptFile
-    : public MsgPackPersistenceProviderTest
-    , public testing::WithParamInterface<CorruptFileCase>
+void PrintTo(const CorruptFileCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class MsgPackPersistenceProviderCorruptFile : public MsgPackPersistenceProviderTest,
+                                              public testing::WithParamInterface<CorruptFileCase>
+{ };
 
 } // namespace
 
 TEST_F(MsgPackPersistenceProviderTest, MissingFileIsANewRecord)
 {
-    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData {});
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData{});
     EXPECT_TRUE(log.Contains("Loading data from " + File().string()));
     EXPECT_FALSE(log.Contains("File found!"));
 }
@@ -116,7 +119,7 @@ TEST_F(MsgPackPersistenceProviderTest, AShorterRecordLeavesNoOlderBytes)
 TEST_F(MsgPackPersistenceProviderTest, BytesAfterTheRecordAreIgnoredWithAWarning)
 {
     Bytes bytes = MsgPackEncode(SeededRecord(3));
-    bytes.insert(bytes.end(), { 0x01, 0x02 });
+    bytes.insert(bytes.end(), {0x01, 0x02});
     WriteAll(File(), bytes);
     EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SeededRecord(3));
     EXPECT_TRUE(log.Contains("has 2 bytes after its record"));
@@ -126,7 +129,7 @@ TEST_F(MsgPackPersistenceProviderTest, BytesAfterTheRecordAreIgnoredWithAWarning
 TEST_P(MsgPackPersistenceProviderCorruptFile, IsReadAsANewRecordAndKeptAside)
 {
     WriteAll(File(), GetParam().bytes);
-    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData {});
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData{});
     EXPECT_EQ(log.Count("[ERROR]"), 1u);
     EXPECT_TRUE(log.Contains("Kept the unreadable save file"));
     EXPECT_FALSE(std::filesystem::exists(File()));
@@ -137,31 +140,40 @@ TEST_P(MsgPackPersistenceProviderCorruptFile, IsReadAsANewRecordAndKeptAside)
     EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MsgPackPersistenceProviderCorruptFile,
-    testing::Values(CorruptFileCase { "Empty", {} },
-        CorruptFileCase { "Truncated", [] { Bytes b = MsgPackEncode(SeededRecord(5)); b.resize(b.size() / 2); return b; }() },
-        CorruptFileCase { "WrongTypes", { 0x96, 0xa1, 'x', 0xc3, 0xc3, 0xc3, 0xc3, 0xc3 } },
-        CorruptFileCase { "HugeArrayHeader", { 0x96, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0xca, 0, 0, 0, 0, 0x00, 0xc0,
-                                                  0xdd, 0x7f, 0xff, 0xff, 0xff } },
-        CorruptFileCase { "InvalidUtf8", { 0x96, 0x00, 0x00, 0x00, 0xa2, 0xc0, 0xaf, 0x90, 0x92, 0xc0, 0xc0 } },
-        CorruptFileCase { "IntegerOutOfRange", { 0x96, 0x00, 0x00, 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                                   0xff, 0xc0, 0x90, 0x92, 0xc0, 0xc0 } },
-        CorruptFileCase { "NotMessagePack", { '{', '"', 'a', '"', ':', '1', '}' } }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MsgPackPersistenceProviderCorruptFile,
+    testing::Values(
+        CorruptFileCase{"Empty", {}},
+        CorruptFileCase{
+            "Truncated",
+            [] {
+                Bytes b = MsgPackEncode(SeededRecord(5));
+                b.resize(b.size() / 2);
+                return b;
+            }()},
+        CorruptFileCase{"WrongTypes", {0x96, 0xa1, 'x', 0xc3, 0xc3, 0xc3, 0xc3, 0xc3}},
+        CorruptFileCase{"HugeArrayHeader", {0x96, 0xcb, 0, 0, 0,    0,    0,    0,    0,    0,    0xca,
+                                            0,    0,    0, 0, 0x00, 0xc0, 0xdd, 0x7f, 0xff, 0xff, 0xff}},
+        CorruptFileCase{"InvalidUtf8", {0x96, 0x00, 0x00, 0x00, 0xa2, 0xc0, 0xaf, 0x90, 0x92, 0xc0, 0xc0}},
+        CorruptFileCase{
+            "IntegerOutOfRange",
+            {0x96, 0x00, 0x00, 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc0, 0x90, 0x92, 0xc0, 0xc0}},
+        CorruptFileCase{"NotMessagePack", {'{', '"', 'a', '"', ':', '1', '}'}}),
     [](const testing::TestParamInfo<CorruptFileCase>& p) { return p.param.name; });
 
 TEST_F(MsgPackPersistenceProviderTest, KeepsOnlyTheNewestCorruptFile)
 {
-    WriteAll(File(), { 0x01 });
+    WriteAll(File(), {0x01});
     (void)provider.LoadData<SampleSaveData>(File());
-    WriteAll(File(), { 0x02 });
+    WriteAll(File(), {0x02});
     (void)provider.LoadData<SampleSaveData>(File());
-    EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), Bytes { 0x02 });
+    EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), Bytes{0x02});
 }
 
 TEST_F(MsgPackPersistenceProviderTest, FailedWriteAnswersFalseAndKeepsTheOldFile)
 {
     const auto blocker = t.DataDir() / "blocker";
-    WriteAll(blocker, { 0x00 });
+    WriteAll(blocker, {0x00});
     const auto unwritable = blocker / "Sample_2.gd";
     EXPECT_FALSE(provider.SaveData(SeededRecord(1), unwritable));
     EXPECT_TRUE(log.Contains("Cannot save " + unwritable.string()));
@@ -179,7 +191,7 @@ TEST_F(MsgPackPersistenceProviderTest, FailedWriteAnswersFalseAndKeepsTheOldFile
 
 TEST(MsgPackPersistenceProvider, AsyncSaveEndsOnceOnTheMainThreadAfterTheWrite)
 {
-    TestEngine t(TestEngine::Options { {}, false });
+    TestEngine t(TestEngine::Options{{}, false});
     MsgPackPersistenceProvider provider;
     const auto file = t.DataDir() / "Async_2.gd";
     const auto mainThread = std::this_thread::get_id();
@@ -200,7 +212,7 @@ TEST(MsgPackPersistenceProvider, AsyncSaveEndsOnceOnTheMainThreadAfterTheWrite)
 
 TEST(MsgPackPersistenceProvider, AnOlderAsyncRecordNeverReplacesANewerOne)
 {
-    TestEngine t(TestEngine::Options { {}, false });
+    TestEngine t(TestEngine::Options{{}, false});
     MsgPackPersistenceProvider provider;
     const auto file = t.DataDir() / "Order_2.gd";
     std::promise<void> gate;
@@ -223,11 +235,13 @@ TEST(MsgPackPersistenceProvider, AKilledSaveLeavesTheOldOrTheNewRecordOnDisk)
     class SilentSink final : public Platform::ILogSink
     {
     public:
-        void Write(Platform::ELogSeverity, std::string_view) override {}
+        void Write(Platform::ELogSeverity, std::string_view) override { }
     };
+
     TempDir dir;
     const auto file = dir.Path() / "Killed_2.gd";
-    void* mapping = ::mmap(nullptr, sizeof(std::atomic<uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* mapping =
+        ::mmap(nullptr, sizeof(std::atomic<uint64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapping, MAP_FAILED);
     auto* saves = new (mapping) std::atomic<uint64_t>(0);
 
@@ -254,8 +268,7 @@ TEST(MsgPackPersistenceProvider, AKilledSaveLeavesTheOldOrTheNewRecordOnDisk)
         // Let it finish a save or two, then kill it at a random moment of the next ones.
         const uint64_t target = 1 + random() % 2;
         while (saves->load() < target && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(2))
-        {
-        }
+        { }
         volatile uint64_t spin = 0;
         const uint64_t spins = random() % 400000;
         for (uint64_t i = 0; i < spins; i++)

@@ -8,7 +8,6 @@
 #include "framework/persistence/PersistenceManager.h"
 #include "framework/persistence/PersistenceSettings.h"
 #include "framework/persistence/RewardConfigFormatter.h"
-
 #include "platform/app/Engine.h"
 
 #include <cstdint>
@@ -51,13 +50,16 @@ class SampleModule final : public Framework::Module
 {
 public:
     explicit SampleModule(std::string key = "Sample") { SetName(std::move(key)); }
+
     SampleSaveData state;
     int fills = 0;
+
     void MarkInitialized()
     {
         Setup(manager, nullptr);
         Init(nullptr);
     }
+
     Framework::ModulesManager manager;
 };
 
@@ -84,6 +86,7 @@ public:
         out = found->second;
         return Framework::ELoadStatus::Read;
     }
+
     bool WriteBytes(const std::filesystem::path& filename, std::span<const uint8_t> bytes) override
     {
         writes++;
@@ -94,7 +97,9 @@ public:
         files[filename.string()].assign(bytes.begin(), bytes.end());
         return true;
     }
-    void WriteBytesAsync(const std::filesystem::path& filename, std::vector<uint8_t> bytes,
+
+    void WriteBytesAsync(
+        const std::filesystem::path& filename, std::vector<uint8_t> bytes,
         std::function<void(bool written)> onEnd) override
     {
         asyncWrites++;
@@ -106,12 +111,14 @@ public:
             }
         });
     }
+
     void Unreadable(const std::filesystem::path& filename, std::string_view /*reason*/) override
     {
         unreadable++;
         files.erase(filename.string());
     }
-    void TrailingBytes(const std::filesystem::path& /*filename*/, size_t /*count*/) override {}
+
+    void TrailingBytes(const std::filesystem::path& /*filename*/, size_t /*count*/) override { }
 
     std::map<std::string, std::vector<uint8_t>> files;
     bool failWrites = false;
@@ -134,6 +141,7 @@ struct Framework::MsgPackFormatter<Testing::SampleEntry>
         w.Int(v.level);
         w.Bool(v.unlocked);
     }
+
     static bool Read(MsgPackReader& r, Testing::SampleEntry& v)
     {
         size_t count = 0;
@@ -155,6 +163,7 @@ struct Framework::MsgPackFormatter<Testing::SampleSaveData>
         MsgPackFormatter<std::vector<Testing::SampleEntry>>::Write(w, v.entries);
         MsgPackFormatter<RewardConfig>::Write(w, v.reward);
     }
+
     static bool Read(MsgPackReader& r, Testing::SampleSaveData& v)
     {
         size_t count = 0;

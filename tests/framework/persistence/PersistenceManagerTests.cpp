@@ -1,12 +1,11 @@
+#include "framework/persistence/PersistenceFakes.h"
 #include "framework/persistence/PersistenceManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
-
-#include "framework/persistence/PersistenceFakes.h"
 #include "support/TestEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 using Framework::MsgPackDecode;
 using Framework::MsgPackEncode;
@@ -28,6 +27,7 @@ protected:
         module.MarkInitialized();
         t.Step(); // the pause manager starts
     }
+
     SampleSaveData Stored() const
     {
         SampleSaveData record;
@@ -39,7 +39,9 @@ protected:
         }
         return record;
     }
+
     void SetState(int64_t total) { module.state.total = total; }
+
     void Pause() { t.Engine().GetApplication().NotifyPause(true); }
 
     Testing::TestEngine t;
@@ -55,7 +57,7 @@ TEST_F(PersistenceManagerTest, FirstDataWithoutAFileIsANewRecord)
 {
     SamplePersistenceManager manager(module, settings);
     EXPECT_EQ(provider.reads, 0) << "nothing is read before first use";
-    EXPECT_EQ(manager.Data(), SampleSaveData {});
+    EXPECT_EQ(manager.Data(), SampleSaveData{});
     EXPECT_EQ(provider.reads, 1);
     EXPECT_TRUE(provider.files.empty());
     EXPECT_EQ(manager.Filename(), t.DataDir() / "Sample_2.gd");
@@ -254,7 +256,7 @@ TEST_F(PersistenceManagerTest, WithoutAProviderTheGameDefaultWritesTheFile)
 {
     settings.SetPersistenceProvider(nullptr);
     SamplePersistenceManager manager(module, settings);
-    module.state = SampleSaveData { 1.5, 2.0f, 77, "kept", { { "Tank", 1.0, 2, true } }, {} };
+    module.state = SampleSaveData{1.5, 2.0f, 77, "kept", {{"Tank", 1.0, 2, true}}, {}};
     ASSERT_TRUE(manager.Save());
     EXPECT_TRUE(log.Contains("name no persistence provider"));
     EXPECT_TRUE(std::filesystem::exists(manager.Filename()));

@@ -1,8 +1,6 @@
-#include "framework/persistence/PersistenceSettings.h"
-
 #include "framework/FrameworkTypes.h"
+#include "framework/persistence/PersistenceSettings.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
-
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +18,14 @@ protected:
         Framework::RegisterFrameworkTypes(t.Engine());
         t.Engine().AssetTypes().Register<PersistenceSettings>("PersistenceSettings");
     }
+
     PersistenceSettings* LoadSettings(const std::string& fields)
     {
         t.Engine().GetResources().AddSource("Settings", R"({"type": "PersistenceSettings", "fields": )" + fields + "}");
         return t.Engine().GetResources().Load<PersistenceSettings>("Settings");
     }
-    TestEngine t { TestEngine::Options { TIDEMOOR_ASSETS_DIR, true } };
+
+    TestEngine t{TestEngine::Options{TIDEMOOR_ASSETS_DIR, true}};
     Testing::CapturingLogSink log;
 };
 

@@ -1,14 +1,12 @@
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
-
 #include "platform/services/RemoteConfigService.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Framework::AppServicesRemoteConfigProvider;
 using Platform::RemoteConfigService;
@@ -21,10 +19,15 @@ class SilentService final : public Platform::IRemoteConfigService
 {
 public:
     int fetches = 0;
+
     void Fetch(FetchCallback /*callback*/) override { fetches++; }
+
     void Fetch(double /*cacheSeconds*/, FetchCallback /*callback*/) override { fetches++; }
+
     void Activate(ActivateCallback callback) override { callback(false); }
-    void SetDefaults(std::map<std::string, std::string, std::less<>> /*defaults*/) override {}
+
+    void SetDefaults(std::map<std::string, std::string, std::less<>> /*defaults*/) override { }
+
     Platform::RemoteConfigValue GetValue(std::string_view /*key*/) const override { return {}; }
 };
 
@@ -59,7 +62,7 @@ protected:
         return calls;
     }
 };
-}
+} // namespace
 
 TEST_F(AppServicesRemoteConfigProviderTest, FetchCallsBackOnceWithTheFetchedValuesActive)
 {
@@ -79,7 +82,7 @@ TEST_F(AppServicesRemoteConfigProviderTest, FetchCallsBackOnceWithTheFetchedValu
 
 TEST_F(AppServicesRemoteConfigProviderTest, FailedFetchIsLoggedAsSuchAndStillCallsBackOnce)
 {
-    for (bool toldToFail : { false, true })
+    for (bool toldToFail : {false, true})
     {
         log.Clear();
         Serve(toldToFail ? R"({"Speed": 3})" : "", toldToFail);
@@ -125,7 +128,7 @@ TEST_F(AppServicesRemoteConfigProviderTest, UsesTheAssetsCacheDuration)
 TEST_F(AppServicesRemoteConfigProviderTest, ReadsAnswerTheServerValueOnlyWhenItWasSent)
 {
     Serve(R"({"Three": 3, "Name": "reef", "Open": "true", "Big": 5000000000, "Blob": "ab"})");
-    service->SetDefaults({ { "AppOnly", "7" } });
+    service->SetDefaults({{"AppOnly", "7"}});
     ASSERT_EQ(Fetch(), 1);
     log.Clear();
 
@@ -143,7 +146,7 @@ TEST_F(AppServicesRemoteConfigProviderTest, ReadsAnswerTheServerValueOnlyWhenItW
     EXPECT_EQ(provider.GetBooleanValue("Open"), true);
     EXPECT_EQ(provider.GetLongValue("Big"), 5000000000);
     EXPECT_EQ(provider.GetDoubleValue("Three"), 3.0);
-    EXPECT_EQ(provider.GetByteArrayValue("Blob"), (std::vector<uint8_t> { 'a', 'b' }));
+    EXPECT_EQ(provider.GetByteArrayValue("Blob"), (std::vector<uint8_t>{'a', 'b'}));
     EXPECT_EQ(provider.GetStringValue("Missing"), "");
     EXPECT_EQ(provider.GetIntegerValue("Missing"), 0);
     EXPECT_FALSE(log.Contains("[ERROR]"));
@@ -171,12 +174,10 @@ void PrintTo(const BadValueCase& c, std::ostream* os)
     *os << c.name << " " << c.json;
 }
 
-class AppServicesRemoteConfigProviderBadValue
-    : public AppServicesRemoteConfigProviderTest
-    , public testing::WithParamInterface<BadValueCase>
-{
-};
-}
+class AppServicesRemoteConfigProviderBadValue : public AppServicesRemoteConfigProviderTest,
+                                                public testing::WithParamInterface<BadValueCase>
+{ };
+} // namespace
 
 TEST_P(AppServicesRemoteConfigProviderBadValue, IsAnErrorAndAnswersTheDefault)
 {
@@ -185,40 +186,40 @@ TEST_P(AppServicesRemoteConfigProviderBadValue, IsAnErrorAndAnswersTheDefault)
     ASSERT_EQ(Fetch(), 1);
     switch (c.read)
     {
-    case ERead::Bool:
-        EXPECT_EQ(provider.GetBooleanValue("Key", true), true);
-        EXPECT_EQ(provider.GetBooleanValue("Key"), false);
-        break;
-    case ERead::Int:
-        EXPECT_EQ(provider.GetIntegerValue("Key", 5), 5);
-        EXPECT_EQ(provider.GetIntegerValue("Key"), 0);
-        break;
-    case ERead::Long:
-        EXPECT_EQ(provider.GetLongValue("Key", 5), 5);
-        EXPECT_EQ(provider.GetLongValue("Key"), 0);
-        break;
-    case ERead::Float:
-        EXPECT_EQ(provider.GetFloatValue("Key", 1.5f), 1.5f);
-        EXPECT_EQ(provider.GetFloatValue("Key"), 0.0f);
-        break;
-    case ERead::Double:
-        EXPECT_EQ(provider.GetDoubleValue("Key", 1.5), 1.5);
-        EXPECT_EQ(provider.GetDoubleValue("Key"), 0.0);
-        break;
+        case ERead::Bool:
+            EXPECT_EQ(provider.GetBooleanValue("Key", true), true);
+            EXPECT_EQ(provider.GetBooleanValue("Key"), false);
+            break;
+        case ERead::Int:
+            EXPECT_EQ(provider.GetIntegerValue("Key", 5), 5);
+            EXPECT_EQ(provider.GetIntegerValue("Key"), 0);
+            break;
+        case ERead::Long:
+            EXPECT_EQ(provider.GetLongValue("Key", 5), 5);
+            EXPECT_EQ(provider.GetLongValue("Key"), 0);
+            break;
+        case ERead::Float:
+            EXPECT_EQ(provider.GetFloatValue("Key", 1.5f), 1.5f);
+            EXPECT_EQ(provider.GetFloatValue("Key"), 0.0f);
+            break;
+        case ERead::Double:
+            EXPECT_EQ(provider.GetDoubleValue("Key", 1.5), 1.5);
+            EXPECT_EQ(provider.GetDoubleValue("Key"), 0.0);
+            break;
     }
     EXPECT_EQ(log.Count("[ERROR][AppServicesRemoteConfigProvider] The remote value of 'Key'"), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AppServicesRemoteConfigProvider, AppServicesRemoteConfigProviderBadValue,
-    testing::Values(BadValueCase { "WordAsFloat", R"("fast")", ERead::Float },
-        BadValueCase { "WordAsDouble", R"("fast")", ERead::Double },
-        BadValueCase { "WordAsBool", R"("maybe")", ERead::Bool },
-        BadValueCase { "FractionAsInt", "2.5", ERead::Int },
-        BadValueCase { "BeyondIntAsInt", "5000000000", ERead::Int },
-        BadValueCase { "HugeAsInt", "1e20", ERead::Int },
-        BadValueCase { "BeyondLongAsLong", "99999999999999999999", ERead::Long },
-        BadValueCase { "BeyondFloatAsFloat", "1e300", ERead::Float },
-        BadValueCase { "ObjectAsDouble", R"({"a": 1})", ERead::Double }),
+INSTANTIATE_TEST_SUITE_P(
+    AppServicesRemoteConfigProvider, AppServicesRemoteConfigProviderBadValue,
+    testing::Values(
+        BadValueCase{"WordAsFloat", R"("fast")", ERead::Float},
+        BadValueCase{"WordAsDouble", R"("fast")", ERead::Double}, BadValueCase{"WordAsBool", R"("maybe")", ERead::Bool},
+        BadValueCase{"FractionAsInt", "2.5", ERead::Int}, BadValueCase{"BeyondIntAsInt", "5000000000", ERead::Int},
+        BadValueCase{"HugeAsInt", "1e20", ERead::Int},
+        BadValueCase{"BeyondLongAsLong", "99999999999999999999", ERead::Long},
+        BadValueCase{"BeyondFloatAsFloat", "1e300", ERead::Float},
+        BadValueCase{"ObjectAsDouble", R"({"a": 1})", ERead::Double}),
     [](const testing::TestParamInfo<BadValueCase>& p) { return p.param.name; });
 
 TEST(AppServicesRemoteConfigProvider, ReadsItsFieldsAndRefusesBadOnes)

@@ -1,18 +1,15 @@
-#include "framework/remote/RemoteConfig.h"
-
 #include "framework/FrameworkTypes.h"
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
-
+#include "framework/remote/RemoteConfig.h"
 #include "platform/io/FieldReader.h"
 #include "platform/services/RemoteConfigService.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Framework::AppServicesRemoteConfigProvider;
 using Framework::RemoteConfig;
@@ -75,7 +72,7 @@ protected:
         remote.OverrideValue("Reef", "_title", settings.title);
     }
 };
-}
+} // namespace
 
 TEST_F(RemoteConfigTest, SentValueOverridesASettingsFieldAndAMissingOneLeavesIt)
 {
@@ -127,12 +124,9 @@ void PrintTo(const UntrustedCase& c, std::ostream* os)
     *os << c.name << " " << c.json;
 }
 
-class RemoteConfigUntrusted
-    : public RemoteConfigTest
-    , public testing::WithParamInterface<UntrustedCase>
-{
-};
-}
+class RemoteConfigUntrusted : public RemoteConfigTest, public testing::WithParamInterface<UntrustedCase>
+{ };
+} // namespace
 
 TEST_P(RemoteConfigUntrusted, IsALoggedErrorAndTheAssetsValuesStay)
 {
@@ -146,22 +140,27 @@ TEST_P(RemoteConfigUntrusted, IsALoggedErrorAndTheAssetsValuesStay)
     EXPECT_TRUE(log.Contains(c.expectedError)) << testing::PrintToString(log.Lines());
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoteConfig, RemoteConfigUntrusted,
-    testing::Values(UntrustedCase { "MalformedJson", R"({"Reef_speed": 4.5,)", "is not valid JSON" },
-        UntrustedCase { "NumberBeyondDouble", R"({"Reef_speed": 1e999})", "is not valid JSON" },
-        UntrustedCase { "TopLevelArray", R"([{"Reef_speed": 4.5}])", "does not hold a JSON object" },
-        UntrustedCase { "WrongType", R"({"Reef_speed": "fast", "Reef_count": true})",
-            "(\"fast\") is not a number in float range" },
-        UntrustedCase { "HugeInteger", R"({"Reef_count": 1e20})", "is not a 32-bit whole number" },
-        UntrustedCase { "HugeFloat", R"({"Reef_speed": 1e300})", "is not a number in float range" },
-        UntrustedCase { "SettingsNotJson", R"({"ReefSettings": "{\"_speed\": "})", "is not valid JSON" },
-        UntrustedCase { "SettingsNotAnObject", R"({"ReefSettings": "[1, 2]"})", "is not a JSON object" },
-        UntrustedCase { "SettingsNumber", R"({"ReefSettings": 12})", "is not a JSON object" },
-        UntrustedCase { "SettingsFieldOfWrongType", R"({"ReefSettings": "{\"_count\": \"many\", \"_speed\": 1e300}"})",
-            "field '_count' should be an integer" },
-        UntrustedCase { "SettingsTooLong",
+INSTANTIATE_TEST_SUITE_P(
+    RemoteConfig, RemoteConfigUntrusted,
+    testing::Values(
+        UntrustedCase{"MalformedJson", R"({"Reef_speed": 4.5,)", "is not valid JSON"},
+        UntrustedCase{"NumberBeyondDouble", R"({"Reef_speed": 1e999})", "is not valid JSON"},
+        UntrustedCase{"TopLevelArray", R"([{"Reef_speed": 4.5}])", "does not hold a JSON object"},
+        UntrustedCase{
+            "WrongType", R"({"Reef_speed": "fast", "Reef_count": true})", "(\"fast\") is not a number in float range"},
+        UntrustedCase{"HugeInteger", R"({"Reef_count": 1e20})", "is not a 32-bit whole number"},
+        UntrustedCase{"HugeFloat", R"({"Reef_speed": 1e300})", "is not a number in float range"},
+        UntrustedCase{"SettingsNotJson", R"({"ReefSettings": "{\"_speed\": "})", "is not valid JSON"},
+        UntrustedCase{"SettingsNotAnObject", R"({"ReefSettings": "[1, 2]"})", "is not a JSON object"},
+        UntrustedCase{"SettingsNumber", R"({"ReefSettings": 12})", "is not a JSON object"},
+        UntrustedCase{
+            "SettingsFieldOfWrongType",
+            R"({"ReefSettings": "{\"_count\": \"many\", \"_speed\": 1e300}"})",
+            "field '_count' should be an integer"},
+        UntrustedCase{
+            "SettingsTooLong",
             R"({"ReefSettings": ")" + std::string(RemoteConfig::kMaxSettingsText + 1, ' ') + R"("})",
-            "is longer than" }),
+            "is longer than"}),
     [](const testing::TestParamInfo<UntrustedCase>& p) { return p.param.name; });
 
 TEST_F(RemoteConfigTest, WithoutAProviderTheDownloadCallsBackOnceAndReadsAnswerDefaults)
@@ -185,7 +184,7 @@ TEST(RemoteConfig, ValueKeyJoinsTheModuleKeyAndTheValueName)
 
 TEST(RemoteConfig, TheGamesDownloaderAssetFindsItsProvider)
 {
-    TestEngine t({ .assetsDir = TIDEMOOR_ASSETS_DIR });
+    TestEngine t({.assetsDir = TIDEMOOR_ASSETS_DIR});
     Framework::RegisterFrameworkTypes(t.Engine());
     auto* remote = t.Engine().GetResources().Load<RemoteConfig>("RemoteConfig");
     ASSERT_NE(remote, nullptr);

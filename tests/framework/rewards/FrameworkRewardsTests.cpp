@@ -1,14 +1,12 @@
-#include "framework/rewards/FrameworkRewards.h"
-
 #include "app/GameTypes.h"
 #include "framework/modules/TestModules.h"
-
+#include "framework/rewards/FrameworkRewards.h"
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Framework::IReward;
 using Framework::IRewardController;
@@ -24,27 +22,34 @@ public:
     public:
         explicit Controller(CountingReward& owner)
             : _owner(owner)
-        {
-        }
+        { }
+
         bool CanBeMultiplied() const override { return true; }
+
         void Take() override { _owner.takes.push_back(1.0f); }
+
         void Take(float multiplier) override { _owner.takes.push_back(multiplier); }
 
     private:
         CountingReward& _owner;
     };
+
     std::unique_ptr<IRewardController> GetController() override { return std::make_unique<Controller>(*this); }
+
     std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
+
     std::vector<float> takes;
 };
 
 struct RewardsTest : testing::Test
 {
     RewardsTest() { App::RegisterGameTypes(t.Engine()); }
+
     ~RewardsTest() override { Framework::RandomHelper::SetRangeSource(nullptr); }
+
     Testing::TestEngine t;
 };
-}
+} // namespace
 
 TEST_F(RewardsTest, MultipleRewardsTakesEachThroughANewController)
 {
@@ -64,8 +69,8 @@ TEST_F(RewardsTest, MultipleRewardsTakesEachThroughANewController)
     EXPECT_EQ(typed.RewardControllers()[1], nullptr);
     EXPECT_TRUE(first->takes.empty());
     controller->Take(3.0f);
-    EXPECT_EQ(first->takes, std::vector<float>({ 3.0f }));
-    EXPECT_EQ(second->takes, std::vector<float>({ 3.0f }));
+    EXPECT_EQ(first->takes, std::vector<float>({3.0f}));
+    EXPECT_EQ(second->takes, std::vector<float>({3.0f}));
     EXPECT_NE(typed.RewardControllers()[0].get(), before);
     EXPECT_NE(typed.RewardControllers()[2], nullptr);
 }
@@ -91,7 +96,7 @@ TEST_F(RewardsTest, RandomRewardPicksByWeightAndCachesWhenAsked)
     IRewardController* kept = first->RewardController();
     controller->Take(2.0f);
     EXPECT_EQ(first->RewardController(), kept);
-    EXPECT_EQ(dynamic_cast<CountingReward*>(first->Reward())->takes, std::vector<float>({ 1.0f, 2.0f }));
+    EXPECT_EQ(dynamic_cast<CountingReward*>(first->Reward())->takes, std::vector<float>({1.0f, 2.0f}));
 
     roll = 1.0f;
     controller->Take();
@@ -114,13 +119,15 @@ TEST_F(RewardsTest, SelectiveRewardSwitchesOnceTheConditionIsMet)
     auto controller = selective.GetController();
     auto& typed = dynamic_cast<Framework::SelectiveRewardController&>(*controller);
     int changes = 0;
-    typed.OnRewardChange = [&changes] { changes++; };
+    typed.OnRewardChange = [&changes] {
+        changes++;
+    };
     controller->Take();
     EXPECT_EQ(notDone->takes.size(), 1U);
     manual->Meet();
     EXPECT_EQ(changes, 1);
     controller->Take(2.0f);
-    EXPECT_EQ(done->takes, std::vector<float>({ 2.0f }));
+    EXPECT_EQ(done->takes, std::vector<float>({2.0f}));
     EXPECT_EQ(typed.SelectedReward(), done);
     EXPECT_NE(typed.SelectedRewardController(), nullptr);
 }
@@ -129,7 +136,8 @@ TEST_F(RewardsTest, RecordsRebuildInOrderAndSelectiveNeedsAllThree)
 {
     const std::string coins = R"({"type": "com.Orvanta.VantrelFramework.MultipleRewardsConfig",
         "data": {"rewards": []}})";
-    RewardConfig multiple(std::string(Framework::MultipleRewardsConfig::kTypeName),
+    RewardConfig multiple(
+        std::string(Framework::MultipleRewardsConfig::kTypeName),
         R"({"rewards": [)" + coins + R"(, {"type": "", "data": ""}, )" + coins + "]}");
     auto built = multiple.Get();
     auto* typed = dynamic_cast<Framework::MultipleRewards*>(built.get());
@@ -137,12 +145,14 @@ TEST_F(RewardsTest, RecordsRebuildInOrderAndSelectiveNeedsAllThree)
     ASSERT_EQ(typed->Rewards().size(), 3U);
     EXPECT_EQ(typed->Rewards()[1], nullptr);
     EXPECT_NE(dynamic_cast<Framework::MultipleRewards*>(typed->Rewards()[2].get()), nullptr);
-    EXPECT_EQ(RewardConfig::FromModel(typed).data,
+    EXPECT_EQ(
+        RewardConfig::FromModel(typed).data,
         R"({"rewards":[{"type":"com.Orvanta.VantrelFramework.MultipleRewardsConfig","data":"{\"rewards\":[]}"},)"
         R"({"type":"","data":""},{"type":"com.Orvanta.VantrelFramework.MultipleRewardsConfig",)"
         R"("data":"{\"rewards\":[]}"}]})");
 
-    RewardConfig random(std::string(Framework::RandomRewardConfig::kTypeName),
+    RewardConfig random(
+        std::string(Framework::RandomRewardConfig::kTypeName),
         R"({"rewardsChances": [{"rewardConfig": )" + coins + R"(, "chances": 2.5, "cacheController": true},
             {"chances": -4}]})");
     Testing::CapturingLogSink log;
@@ -155,7 +165,8 @@ TEST_F(RewardsTest, RecordsRebuildInOrderAndSelectiveNeedsAllThree)
     EXPECT_EQ(randomTyped->RewardsChances()[1]->Chances(), 0.0f);
     EXPECT_EQ(randomTyped->RewardsChances()[1]->Reward(), nullptr);
 
-    RewardConfig selective(std::string(Framework::SelectiveRewardConfig::kTypeName),
+    RewardConfig selective(
+        std::string(Framework::SelectiveRewardConfig::kTypeName),
         R"({"selectCondition": {"type": "", "data": ""}, "completedReward": )" + coins + R"(, "uncompletedReward": )"
             + coins + "}");
     EXPECT_EQ(selective.Get(), nullptr);

@@ -1,13 +1,13 @@
 #include "framework/rewards/RandomHelper.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Framework::IPickChances;
 using Framework::RandomHelper;
@@ -17,9 +17,10 @@ struct Weight final : IPickChances<int>
 {
     explicit Weight(float weight)
         : w(weight)
-    {
-    }
+    { }
+
     float Chances() const override { return w; }
+
     float w;
 };
 
@@ -37,9 +38,8 @@ void PrintTo(const RollCase& c, std::ostream* os)
 }
 
 class RandomHelperRoll : public testing::TestWithParam<RollCase>
-{
-};
-}
+{ };
+} // namespace
 
 TEST_P(RandomHelperRoll, TheFirstEntryOwnsTheTopOfTheRange)
 {
@@ -59,12 +59,14 @@ TEST_P(RandomHelperRoll, TheFirstEntryOwnsTheTopOfTheRange)
     EXPECT_EQ(RandomHelper::PickWithRoll(span, total, c.roll), entries[static_cast<size_t>(c.picked)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RandomHelperRoll,
-    testing::Values(RollCase { "TopGoesFirst", { 1, 3 }, 4.0f, 0 }, RollCase { "BoundaryGoesToTheEarlier", { 1, 3 }, 3.0f, 0 },
-        RollCase { "JustBelowTheBoundary", { 1, 3 }, 2.999f, 1 }, RollCase { "Bottom", { 1, 3 }, 0.0f, 1 },
-        RollCase { "ZeroWeightNeverWinsBelowTheTop", { 0, 5 }, 4.99f, 1 },
-        RollCase { "ZeroWeightFirstWinsAtTheTop", { 0, 5 }, 5.0f, 0 },
-        RollCase { "BelowTheRoundingRemainderGoesToTheLast", { 0.1f, 0.2f, 0.3f }, -1.0f, 2 }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RandomHelperRoll,
+    testing::Values(
+        RollCase{"TopGoesFirst", {1, 3}, 4.0f, 0}, RollCase{"BoundaryGoesToTheEarlier", {1, 3}, 3.0f, 0},
+        RollCase{"JustBelowTheBoundary", {1, 3}, 2.999f, 1}, RollCase{"Bottom", {1, 3}, 0.0f, 1},
+        RollCase{"ZeroWeightNeverWinsBelowTheTop", {0, 5}, 4.99f, 1},
+        RollCase{"ZeroWeightFirstWinsAtTheTop", {0, 5}, 5.0f, 0},
+        RollCase{"BelowTheRoundingRemainderGoesToTheLast", {0.1f, 0.2f, 0.3f}, -1.0f, 2}),
     [](const testing::TestParamInfo<RollCase>& p) { return std::string(p.param.name); });
 
 TEST(RandomHelper, DrawsStayInsideTheClosedRange)
@@ -88,19 +90,20 @@ TEST(RandomHelper, DrawsStayInsideTheClosedRange)
 TEST(RandomHelper, PairPicksAnswerNothingWhenNothingIsPicked)
 {
     RandomHelper::SetRangeSource([](float, float max) { return max; });
-    EXPECT_EQ(RandomHelper::PickWithChances(std::vector<std::pair<std::string, float>> { { "a", 1 }, { "b", 3 } }),
+    EXPECT_EQ(
+        RandomHelper::PickWithChances(std::vector<std::pair<std::string, float>>{{"a", 1}, {"b", 3}}),
         std::optional<std::string>("a"));
-    EXPECT_EQ(RandomHelper::PickWithChances(std::map<int, float> { { 1, 0 }, { 2, 5 } }), std::optional<int>(1));
-    EXPECT_FALSE(RandomHelper::PickWithChances(std::vector<std::pair<int, float>> {}).has_value());
+    EXPECT_EQ(RandomHelper::PickWithChances(std::map<int, float>{{1, 0}, {2, 5}}), std::optional<int>(1));
+    EXPECT_FALSE(RandomHelper::PickWithChances(std::vector<std::pair<int, float>>{}).has_value());
     RandomHelper::SetRangeSource([](float, float) { return -1.0f; });
-    EXPECT_FALSE(RandomHelper::PickWithChances(std::vector<std::pair<int, float>> { { 1, 1 } }).has_value());
+    EXPECT_FALSE(RandomHelper::PickWithChances(std::vector<std::pair<int, float>>{{1, 1}}).has_value());
     RandomHelper::SetRangeSource(nullptr);
 }
 
 TEST(RandomHelper, UniformPickCoversTheList)
 {
     RandomHelper::Seed(3);
-    const std::vector<int> list { 1, 2, 3 };
+    const std::vector<int> list{1, 2, 3};
     std::set<int> seen;
     for (int i = 0; i < 200; i++)
     {

@@ -1,7 +1,6 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/scenes/Bootstrap.h"
 #include "framework/scenes/ScenesManager.h"
-
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +42,7 @@ protected:
         r.AddSource("LoadingModules", R"({"type": "ModulesManager", "fields": {"_modules": []}})");
         r.AddSource("GameModules", R"({"type": "ModulesManager", "fields": {"_modules": ["Counter"]}})");
         r.AddSource("BrokenModules", R"({"type": "ModulesManager", "fields": {"_modules": []}})");
-        t.Engine().GetScenes().SetBuildScenes({ "LoadingLayout", "GameLayout" });
+        t.Engine().GetScenes().SetBuildScenes({"LoadingLayout", "GameLayout"});
     }
 
     void Boot()
@@ -54,7 +53,7 @@ protected:
 
     TestEngine t;
 };
-}
+} // namespace
 
 TEST_F(ScenesFixture, FirstBootReachesActiveWithOnlyTheGameSceneLoaded)
 {
@@ -86,7 +85,7 @@ TEST_F(ScenesFixture, ChangeSceneRaisesItsEventsInOrder)
     });
     ASSERT_TRUE(ScenesManager::ReloadScene());
     ASSERT_TRUE(t.StepUntil([] { return ScenesManager::IsActive(); }, 1000));
-    EXPECT_EQ(events, (std::vector<std::string> { "before", "state0", "progress", "scene", "state1", "state2" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"before", "state0", "progress", "scene", "state1", "state2"}));
     EXPECT_EQ(ScenesManager::Progress(), 0.0f);
 }
 

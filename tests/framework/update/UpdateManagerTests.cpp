@@ -1,11 +1,10 @@
 #include "framework/update/UpdateManager.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 using Framework::IUpdatable;
 using Framework::UpdateManager;
@@ -16,6 +15,7 @@ struct Counter final : IUpdatable
 {
     int calls = 0;
     std::function<void()> onUpdate;
+
     void OnUpdate() override
     {
         calls++;
@@ -25,7 +25,7 @@ struct Counter final : IUpdatable
         }
     }
 };
-}
+} // namespace
 
 TEST(UpdateList, AddAndRemoveKeepFirstAndLast)
 {
@@ -71,7 +71,9 @@ TEST(UpdateList, SubscribersMayLeaveDuringDispatch)
         list.Remove(b.get());
         b.reset();
     };
-    c.onUpdate = [&] { list.Remove(&c); };
+    c.onUpdate = [&] {
+        list.Remove(&c);
+    };
     list.Dispatch([](IUpdatable& s) { s.OnUpdate(); });
     EXPECT_EQ(a.calls, 1);
     EXPECT_EQ(c.calls, 1);
@@ -96,18 +98,23 @@ TEST(UpdateManager, LateManagerRunsAfterTheUpdateManager)
 {
     TestEngine t;
     std::vector<std::string> order;
+
     struct Late final : Framework::ILateUpdatable
     {
         std::vector<std::string>* order;
+
         void OnLateUpdate() override { order->push_back("late"); }
     } late;
+
     late.order = &order;
     Counter early;
-    early.onUpdate = [&] { order.push_back("update"); };
+    early.onUpdate = [&] {
+        order.push_back("update");
+    };
     Framework::LateUpdateManager::Instance()->Add(late);
     UpdateManager::Instance()->Add(early);
     t.Step();
-    EXPECT_EQ(order, (std::vector<std::string> { "update", "late" }));
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "late"}));
     Framework::LateUpdateManager::Instance()->Remove(&late);
     UpdateManager::Instance()->Remove(&early);
 }

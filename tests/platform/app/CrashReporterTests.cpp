@@ -1,14 +1,13 @@
 #include "platform/app/CrashReporter.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 TEST(CrashReporter, FatalSignalLeavesAReportWithTheMetadata)
 {
@@ -18,7 +17,7 @@ TEST(CrashReporter, FatalSignalLeavesAReportWithTheMetadata)
     if (child == 0)
     {
         Platform::CrashReporter::Install(folder.Path());
-        Platform::CrashReporter::SetMetadata({ { "active_scene", "Main" } });
+        Platform::CrashReporter::SetMetadata({{"active_scene", "Main"}});
         std::raise(SIGABRT);
         _exit(0);
     }

@@ -1,8 +1,8 @@
 #include "platform/core/Event.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 using Platform::Event;
 using Platform::Subscription;
@@ -14,7 +14,7 @@ TEST(Event, RaisesEveryHandlerInOrder)
     auto a = event.Subscribe([&](int v) { seen.push_back(v); });
     auto b = event.Subscribe([&](int v) { seen.push_back(v * 10); });
     event.Raise(2);
-    EXPECT_EQ(seen, (std::vector<int> { 2, 20 }));
+    EXPECT_EQ(seen, (std::vector<int>{2, 20}));
 }
 
 TEST(Event, SubscriptionDisconnectsWhenDestroyed)

@@ -1,9 +1,9 @@
 #include "support/TestEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Testing::TestEngine;
 
@@ -14,24 +14,32 @@ class Recorder : public Platform::Component
 {
 public:
     Recorder() { WantUpdates(Platform::kUpdateEveryFrame); }
+
     std::string tag = "r";
     int updates = 0;
 
 protected:
     void Awake() override { s_events->push_back(tag + ".Awake"); }
+
     void OnEnable() override { s_events->push_back(tag + ".OnEnable"); }
+
     void Start() override { s_events->push_back(tag + ".Start"); }
+
     void OnDisable() override { s_events->push_back(tag + ".OnDisable"); }
+
     void OnDestroy() override { s_events->push_back(tag + ".OnDestroy"); }
+
     void Update() override { updates++; }
 };
-}
+} // namespace
 
 class ObjectTest : public testing::Test
 {
 protected:
     void SetUp() override { s_events = &events; }
+
     void TearDown() override { s_events = nullptr; }
+
     std::vector<std::string> events;
 };
 
@@ -40,7 +48,7 @@ TEST_F(ObjectTest, ComponentLifecycleRunsInOrder)
     TestEngine t;
     auto& object = t.Engine().CreateGameObject("A");
     auto& recorder = object.AddComponent<Recorder>();
-    EXPECT_EQ(events, (std::vector<std::string> { "r.Awake", "r.OnEnable" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     t.Step();
     EXPECT_EQ(events.back(), "r.Start");
     EXPECT_EQ(recorder.updates, 1);
@@ -92,7 +100,7 @@ TEST_F(ObjectTest, InactiveParentDeactivatesChildren)
     events.clear();
     parent.SetActive(false);
     EXPECT_FALSE(child.ActiveInHierarchy());
-    EXPECT_EQ(events, (std::vector<std::string> { "c.OnDisable" }));
+    EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable"}));
 }
 
 TEST_F(ObjectTest, FindObjectOfTypeSkipsInactiveObjects)
@@ -113,12 +121,12 @@ TEST_F(ObjectTest, WorldPositionFollowsParents)
     auto& parent = t.Engine().CreateGameObject("Parent");
     auto& child = t.Engine().CreateGameObject("Child");
     child.GetTransform().SetParent(&parent.GetTransform());
-    parent.GetTransform().SetLocalPosition({ 10.0f, 0.0f, 0.0f });
-    parent.GetTransform().SetLocalScale({ 2.0f, 2.0f, 1.0f });
-    child.GetTransform().SetLocalPosition({ 1.0f, 1.0f, 0.0f });
+    parent.GetTransform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    parent.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    child.GetTransform().SetLocalPosition({1.0f, 1.0f, 0.0f});
     auto p = child.GetTransform().Position();
     EXPECT_FLOAT_EQ(p.x, 12.0f);
     EXPECT_FLOAT_EQ(p.y, 2.0f);
-    child.GetTransform().SetPosition({ 0.0f, 0.0f, 0.0f });
+    child.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(child.GetTransform().LocalPosition().x, -5.0f);
 }

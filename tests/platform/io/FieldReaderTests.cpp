@@ -1,5 +1,4 @@
 #include "platform/io/FieldReader.h"
-
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@ JsonDocument Parse(std::string_view text)
     EXPECT_TRUE(document.has_value()) << error;
     return std::move(*document);
 }
-}
+} // namespace
 
 TEST(FieldReader, ReadsTypedFieldsAndKeepsDefaultsForMissingOnes)
 {
@@ -38,7 +37,7 @@ TEST(FieldReader, ReadsTypedFieldsAndKeepsDefaultsForMissingOnes)
     EXPECT_EQ(s, "x");
     EXPECT_TRUE(b);
     EXPECT_EQ(missing, 7);
-    EXPECT_EQ(list, (std::vector<double> { 1.0, 2.5 }));
+    EXPECT_EQ(list, (std::vector<double>{1.0, 2.5}));
 }
 
 struct BadFieldCase
@@ -53,8 +52,7 @@ void PrintTo(const BadFieldCase& c, std::ostream* os)
 }
 
 class FieldReaderBadInput : public testing::TestWithParam<BadFieldCase>
-{
-};
+{ };
 
 TEST_P(FieldReaderBadInput, LogsAnErrorAndKeepsTheValue)
 {
@@ -70,11 +68,12 @@ TEST_P(FieldReaderBadInput, LogsAnErrorAndKeepsTheValue)
     EXPECT_TRUE(log.Contains("[ERROR][FieldReader] asset: field"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FieldReaderBadInput,
-    testing::Values(BadFieldCase { "StringForInt", R"({"v": "12"})" },
-        BadFieldCase { "HugeInt", R"({"v": 1e30})" }, BadFieldCase { "IntOverflow", R"({"v": 4294967296})" },
-        BadFieldCase { "FractionForInt", R"({"v": 1.5})" }, BadFieldCase { "FloatOutOfRange", R"({"f": 1e300})" },
-        BadFieldCase { "ObjectForInt", R"({"v": {}})" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldReaderBadInput,
+    testing::Values(
+        BadFieldCase{"StringForInt", R"({"v": "12"})"}, BadFieldCase{"HugeInt", R"({"v": 1e30})"},
+        BadFieldCase{"IntOverflow", R"({"v": 4294967296})"}, BadFieldCase{"FractionForInt", R"({"v": 1.5})"},
+        BadFieldCase{"FloatOutOfRange", R"({"f": 1e300})"}, BadFieldCase{"ObjectForInt", R"({"v": {}})"}),
     [](const testing::TestParamInfo<BadFieldCase>& p) { return std::string(p.param.name); });
 
 TEST(FieldReader, MalformedDocumentIsRefused)

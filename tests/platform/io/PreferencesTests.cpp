@@ -1,13 +1,11 @@
-#include "platform/io/Preferences.h"
-
 #include "platform/app/Engine.h"
-
+#include "platform/io/Preferences.h"
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 using Platform::Preferences;
 using Testing::CapturingLogSink;
@@ -31,6 +29,7 @@ class PreferencesTest : public testing::Test
 {
 protected:
     std::filesystem::path File() const { return dir.Path() / "preferences.json"; }
+
     TempDir dir;
     CapturingLogSink log;
 };
@@ -41,13 +40,13 @@ struct CorruptPreferencesCase
     std::string text;
 };
 
-void PrintTo(const CorruptPreferencesCase& c, std::ostream* os) { *os << c.name; }
-
-class PreferencesCorruptFile
-    : public PreferencesTest
-    , public testing::WithParamInterface<CorruptPreferencesCase>
+void PrintTo(const CorruptPreferencesCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class PreferencesCorruptFile : public PreferencesTest, public testing::WithParamInterface<CorruptPreferencesCase>
+{ };
 
 } // namespace
 
@@ -58,7 +57,10 @@ TEST_F(PreferencesTest, KeepsIntsFloatsAndStringsAcrossRestarts)
         preferences.SetInt("Count", -42);
         preferences.SetFloat("Volume", 0.1f);
         preferences.SetFloat("Whole", 2.0f);
-        preferences.SetString("Name", "Mar\xc3\xad" "a \"quoted\"");
+        preferences.SetString(
+            "Name",
+            "Mar\xc3\xad"
+            "a \"quoted\"");
         EXPECT_TRUE(preferences.IsDirty());
         ASSERT_TRUE(preferences.Save());
         EXPECT_FALSE(preferences.IsDirty());
@@ -68,7 +70,10 @@ TEST_F(PreferencesTest, KeepsIntsFloatsAndStringsAcrossRestarts)
     EXPECT_EQ(reloaded.GetInt("Count"), -42);
     EXPECT_EQ(reloaded.GetFloat("Volume"), 0.1f);
     EXPECT_EQ(reloaded.GetFloat("Whole"), 2.0f) << "a whole float stays a float";
-    EXPECT_EQ(reloaded.GetString("Name"), "Mar\xc3\xad" "a \"quoted\"");
+    EXPECT_EQ(
+        reloaded.GetString("Name"),
+        "Mar\xc3\xad"
+        "a \"quoted\"");
     EXPECT_FALSE(log.Contains("[ERROR]"));
 }
 
@@ -120,7 +125,7 @@ TEST_F(PreferencesTest, IgnoresStoredValuesOutsideTheKindsItKeeps)
     Preferences preferences(File());
     EXPECT_EQ(preferences.GetInt("Good"), 7);
     EXPECT_EQ(preferences.GetString("Name"), "n");
-    for (const char* key : { "Big", "Huge", "Flag", "List" })
+    for (const char* key : {"Big", "Huge", "Flag", "List"})
     {
         EXPECT_FALSE(preferences.HasKey(key)) << key;
     }
@@ -169,9 +174,10 @@ TEST_P(PreferencesCorruptFile, StartsEmptyAndKeepsTheFileAside)
     EXPECT_EQ(ReadText(dir.Path() / "preferences.json.corrupt"), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreferencesCorruptFile,
-    testing::Values(CorruptPreferencesCase { "Empty", "" }, CorruptPreferencesCase { "Truncated", "{\"A\": 1, \"B\"" },
-        CorruptPreferencesCase { "NotAnObject", "[1, 2]" },
-        CorruptPreferencesCase { "InvalidUtf8", "{\"A\": \"\xff\xfe\"}" },
-        CorruptPreferencesCase { "DeepNesting", std::string(100000, '[') }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferencesCorruptFile,
+    testing::Values(
+        CorruptPreferencesCase{"Empty", ""}, CorruptPreferencesCase{"Truncated", "{\"A\": 1, \"B\""},
+        CorruptPreferencesCase{"NotAnObject", "[1, 2]"}, CorruptPreferencesCase{"InvalidUtf8", "{\"A\": \"\xff\xfe\"}"},
+        CorruptPreferencesCase{"DeepNesting", std::string(100000, '[')}),
     [](const testing::TestParamInfo<CorruptPreferencesCase>& p) { return p.param.name; });

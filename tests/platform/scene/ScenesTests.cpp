@@ -11,6 +11,7 @@ class Marker : public Platform::Component
 public:
     Platform::GameObject* target = nullptr;
     std::string label;
+
     void Deserialize(const Platform::FieldReader& fields) override
     {
         fields.Read("label", label);
@@ -26,9 +27,9 @@ void AddLayouts(Platform::Engine& engine)
         {"name": "Child", "parent": "Root"}
     ]}})");
     engine.GetResources().AddSource("Second", R"({"type": "SceneLayout", "fields": {"objects": [{"name": "Other"}]}})");
-    engine.GetScenes().SetBuildScenes({ "First", "Second" });
+    engine.GetScenes().SetBuildScenes({"First", "Second"});
 }
-}
+} // namespace
 
 TEST(Scenes, LoadBuildsTheLayoutWithReferencesBetweenObjects)
 {

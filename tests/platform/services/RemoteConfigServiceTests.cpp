@@ -1,13 +1,12 @@
 #include "platform/services/RemoteConfigService.h"
-
 #include "support/TestEngine.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using Platform::ERemoteValueSource;
 using Platform::RemoteConfigService;
@@ -47,10 +46,10 @@ protected:
         bool activated = false;
         service.Activate([&](bool) { activated = true; });
         EXPECT_TRUE(t.StepUntil([&] { return activated; }, 10));
-        return result.value_or(RemoteFetchResult {});
+        return result.value_or(RemoteFetchResult{});
     }
 };
-}
+} // namespace
 
 TEST_F(RemoteConfigServiceTest, FetchCompletesFramesLaterAndValuesAnswerOnceActivated)
 {
@@ -90,7 +89,7 @@ TEST_F(RemoteConfigServiceTest, DefaultsAnswerKeysWithoutARemoteValue)
 {
     Write(R"({"Sent": "server", "Null": null})");
     RemoteConfigService service = Make(1);
-    service.SetDefaults({ { "Sent", "app" }, { "Kept", "app" } });
+    service.SetDefaults({{"Sent", "app"}, {"Kept", "app"}});
     EXPECT_EQ(service.GetValue("Sent").Source(), ERemoteValueSource::Default);
     ASSERT_TRUE(FetchAndActivate(service).ok);
     EXPECT_EQ(service.GetValue("Sent").Source(), ERemoteValueSource::Remote);
@@ -128,18 +127,15 @@ void PrintTo(const BadFileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RemoteConfigServiceBadFile
-    : public RemoteConfigServiceTest
-    , public testing::WithParamInterface<BadFileCase>
-{
-};
+class RemoteConfigServiceBadFile : public RemoteConfigServiceTest, public testing::WithParamInterface<BadFileCase>
+{ };
 
 std::string Deep(int depth)
 {
     return "{\"k\": " + std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']')
         + "}";
 }
-}
+} // namespace
 
 TEST_P(RemoteConfigServiceBadFile, FailsTheFetchAndKeepsTheValuesHeld)
 {
@@ -175,15 +171,20 @@ TEST_P(RemoteConfigServiceBadFile, FailsTheFetchAndKeepsTheValuesHeld)
     EXPECT_EQ(service.GetValue("Speed").AsLong(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoteConfigService, RemoteConfigServiceBadFile,
-    testing::Values(BadFileCase { "Missing", "", false, "no remote configuration" },
-        BadFileCase { "Malformed", R"({"Speed": )", true, "not valid JSON" },
-        BadFileCase { "NumberBeyondDouble", R"({"Speed": 1e999})", true, "not valid JSON" },
-        BadFileCase { "TopLevelArray", R"([1, 2])", true, "does not hold a JSON object" },
-        BadFileCase { "TopLevelString", R"("Speed")", true, "does not hold a JSON object" },
-        BadFileCase { "TooDeep", Deep(RemoteConfigService::kMaxDepth + 1), true, "nests deeper" },
-        BadFileCase { "TooLarge",
-            "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}", true, "larger than" }),
+INSTANTIATE_TEST_SUITE_P(
+    RemoteConfigService, RemoteConfigServiceBadFile,
+    testing::Values(
+        BadFileCase{"Missing", "", false, "no remote configuration"},
+        BadFileCase{"Malformed", R"({"Speed": )", true, "not valid JSON"},
+        BadFileCase{"NumberBeyondDouble", R"({"Speed": 1e999})", true, "not valid JSON"},
+        BadFileCase{"TopLevelArray", R"([1, 2])", true, "does not hold a JSON object"},
+        BadFileCase{"TopLevelString", R"("Speed")", true, "does not hold a JSON object"},
+        BadFileCase{"TooDeep", Deep(RemoteConfigService::kMaxDepth + 1), true, "nests deeper"},
+        BadFileCase{
+            "TooLarge",
+            "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}",
+            true,
+            "larger than"}),
     [](const testing::TestParamInfo<BadFileCase>& p) { return p.param.name; });
 
 TEST_F(RemoteConfigServiceTest, CanBeToldToFail)
@@ -245,9 +246,8 @@ void PrintTo(const TextCase& c, std::ostream* os)
 }
 
 class RemoteConfigValueReads : public testing::TestWithParam<TextCase>
-{
-};
-}
+{ };
+} // namespace
 
 TEST_P(RemoteConfigValueReads, ParseTheTextOrAnswerNothing)
 {
@@ -259,20 +259,20 @@ TEST_P(RemoteConfigValueReads, ParseTheTextOrAnswerNothing)
     EXPECT_EQ(value.AsBytes(), std::vector<uint8_t>(c.text.begin(), c.text.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoteConfigValue, RemoteConfigValueReads,
-    testing::Values(TextCase { "Integer", "3", std::nullopt, 3, 3.0 },
-        TextCase { "One", "1", true, 1, 1.0 },
-        TextCase { "Negative", "-12", std::nullopt, -12, -12.0 },
-        TextCase { "WholeFloat", "3.0", std::nullopt, 3, 3.0 },
-        TextCase { "Exponent", "1e3", std::nullopt, 1000, 1000.0 },
-        TextCase { "Fraction", "2.5", std::nullopt, std::nullopt, 2.5 },
-        TextCase { "BeyondLong", "99999999999999999999", std::nullopt, std::nullopt, 1e20 },
-        TextCase { "BeyondDouble", "1e999", std::nullopt, std::nullopt, std::nullopt },
-        TextCase { "Infinity", "inf", std::nullopt, std::nullopt, std::nullopt },
-        TextCase { "NotANumber", "nan", std::nullopt, std::nullopt, std::nullopt },
-        TextCase { "TrueAnyCase", "TRUE", true, std::nullopt, std::nullopt },
-        TextCase { "False", "false", false, std::nullopt, std::nullopt },
-        TextCase { "Word", "fast", std::nullopt, std::nullopt, std::nullopt },
-        TextCase { "Padded", " 3", std::nullopt, std::nullopt, std::nullopt },
-        TextCase { "Empty", "", std::nullopt, std::nullopt, std::nullopt }),
+INSTANTIATE_TEST_SUITE_P(
+    RemoteConfigValue, RemoteConfigValueReads,
+    testing::Values(
+        TextCase{"Integer", "3", std::nullopt, 3, 3.0}, TextCase{"One", "1", true, 1, 1.0},
+        TextCase{"Negative", "-12", std::nullopt, -12, -12.0}, TextCase{"WholeFloat", "3.0", std::nullopt, 3, 3.0},
+        TextCase{"Exponent", "1e3", std::nullopt, 1000, 1000.0},
+        TextCase{"Fraction", "2.5", std::nullopt, std::nullopt, 2.5},
+        TextCase{"BeyondLong", "99999999999999999999", std::nullopt, std::nullopt, 1e20},
+        TextCase{"BeyondDouble", "1e999", std::nullopt, std::nullopt, std::nullopt},
+        TextCase{"Infinity", "inf", std::nullopt, std::nullopt, std::nullopt},
+        TextCase{"NotANumber", "nan", std::nullopt, std::nullopt, std::nullopt},
+        TextCase{"TrueAnyCase", "TRUE", true, std::nullopt, std::nullopt},
+        TextCase{"False", "false", false, std::nullopt, std::nullopt},
+        TextCase{"Word", "fast", std::nullopt, std::nullopt, std::nullopt},
+        TextCase{"Padded", " 3", std::nullopt, std::nullopt, std::nullopt},
+        TextCase{"Empty", "", std::nullopt, std::nullopt, std::nullopt}),
     [](const testing::TestParamInfo<TextCase>& p) { return p.param.name; });

@@ -38,7 +38,8 @@ TEST(Scheduler, GameDelayFollowsTimeScaleAndRealDelayDoesNot)
     int game = 0;
     int real = 0;
     t.Engine().GetScheduler().Delay(0.5, [&] { game++; });
-    t.Engine().GetScheduler().Delay(0.5, [&] { real++; }, nullptr, ETimeKind::Real);
+    t.Engine().GetScheduler().Delay(
+        0.5, [&] { real++; }, nullptr, ETimeKind::Real);
     t.Advance(1.0, 0.1);
     EXPECT_EQ(game, 0);
     EXPECT_EQ(real, 1);
@@ -90,7 +91,8 @@ TEST(Scheduler, CallTiedToAnOwnerIsDroppedWhenTheOwnerIsDestroyed)
     TestEngine t;
     auto& object = t.Engine().CreateGameObject("Owner");
     int calls = 0;
-    t.Engine().GetScheduler().Delay(0.5, [&] { calls++; }, &object);
+    t.Engine().GetScheduler().Delay(
+        0.5, [&] { calls++; }, &object);
     t.Engine().Destroy(object);
     t.Advance(1.0);
     EXPECT_EQ(calls, 0);

@@ -1,6 +1,5 @@
-#include "toolkit/behaviours/Behaviours.h"
-
 #include "support/TestEngine.h"
+#include "toolkit/behaviours/Behaviours.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +7,14 @@ using Testing::TestEngine;
 
 namespace {
 class Panel final : public Toolkit::UiBehaviour
-{
-};
+{ };
+
 class CachedPanel final : public Toolkit::SerializedUiBehaviour
-{
-};
+{ };
+
 class Fish final : public Toolkit::SerializedWorldBehaviour
-{
-};
-}
+{ };
+} // namespace
 
 TEST(UiBehaviour, RectTransformIsNoneOnAPlainTransform)
 {
