@@ -50,8 +50,7 @@ std::string CountText(double value)
 
 ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
     TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation)
-    : _temporaryBoostModule(module)
-    , _moduleKey(std::move(moduleKey))
+    : _temporaryBoostModule(TemporaryBoostModuleBinding::Of(module, std::move(moduleKey)))
     , _temporaryBoostsNeededEquation(std::move(neededEquation))
 { }
 
@@ -85,8 +84,7 @@ ActivateTemporaryBoostsCondition::GetController(double completeValue, double pro
 std::unique_ptr<Framework::IConditionConfig> ActivateTemporaryBoostsCondition::GetConfig() const
 {
     auto config = std::make_unique<ActivateTemporaryBoostsConditionConfig>();
-    const TemporaryBoostModule* module = _temporaryBoostModule.Get();
-    config->temporaryBoostModule = module != nullptr ? module->Key() : _moduleKey;
+    config->temporaryBoostModule = _temporaryBoostModule->Key();
     config->temporaryBoostsNeededEquation = Framework::EquationConfig::FromModel(_temporaryBoostsNeededEquation.get());
     return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/boost/TemporaryBoostModuleLookup.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -28,7 +29,7 @@ public:
         TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation);
 
     /// Null when there is no such module or it is gone.
-    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule->Module(); }
 
     /// How many activations are needed: the equation with no variables; 1 (logged) when there is
     /// no equation or it gives no usable count.
@@ -40,8 +41,7 @@ public:
     std::unique_ptr<Framework::IConditionConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<TemporaryBoostModule> _temporaryBoostModule;
-    std::string _moduleKey;
+    std::shared_ptr<TemporaryBoostModuleBinding> _temporaryBoostModule;
     std::unique_ptr<Framework::IEquation> _temporaryBoostsNeededEquation;
 };
 
