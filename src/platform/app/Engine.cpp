@@ -44,7 +44,7 @@ Engine::Engine(EngineOptions options)
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
-    _scenes = std::make_unique<SceneSystem>(*this);
+    _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _time.Start(_timeSource->Now());
 }
@@ -55,6 +55,7 @@ Engine::~Engine()
     _worker->WaitIdle();
     _mainQueue.Drain();
     _scheduler.Clear();
+    _remoteConfig.reset();
     _scenes.reset();
     _resources.reset();
     _worker.reset();
@@ -149,6 +150,22 @@ void Engine::RegisterComponent(Component& component)
             });
         _updatables.insert(at, Ref<Component>(&component));
     }
+}
+
+IRemoteConfigService& Engine::RemoteConfig()
+{
+    if (!_remoteConfig)
+    {
+        RemoteConfigServiceOptions options;
+        options.file = _dataDir / "remote-config.json";
+        _remoteConfig = std::make_unique<RemoteConfigService>(_scheduler, _time, std::move(options));
+    }
+    return *_remoteConfig;
+}
+
+void Engine::InstallRemoteConfig(std::unique_ptr<IRemoteConfigService> service)
+{
+    _remoteConfig = std::move(service);
 }
 
 void Engine::QueueStart(Component& component)

@@ -8,8 +8,10 @@
 #include "platform/io/Worker.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/IComponentHost.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -38,11 +40,11 @@ struct EngineOptions
 /// The engine: the frame loop and every service the game code asks of it. One engine is current
 /// at a time (tests make a fresh one each); game code reaches it through `Engine::Current()`.
 /// Main thread only.
-class Engine final
+class Engine final : public IComponentHost
 {
 public:
     explicit Engine(EngineOptions options);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -78,6 +80,12 @@ public:
 
     /// Clips, sources and mixers.
     Audio::AudioDevice& GetAudio() { return *_audio; }
+
+    /// The remote-configuration service: the one installed, else a stand-in that reads
+    /// "remote-config.json" in the data folder.
+    IRemoteConfigService& RemoteConfig();
+    /// Installs the remote-configuration service (the host's stand-in, or a test's own).
+    void InstallRemoteConfig(std::unique_ptr<IRemoteConfigService> service);
 
     TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
 
@@ -122,10 +130,8 @@ public:
     /// Every loaded scene, the persistent one last.
     std::vector<LoadedScene*> AllScenes() const;
 
-    /// Used by game objects: a component that became active and enabled.
-    void RegisterComponent(Component& component);
-    /// Queues a component's start for the next start pass.
-    void QueueStart(Component& component);
+    void RegisterComponent(Component& component) override;
+    void QueueStart(Component& component) override;
 
 private:
     void RunStarts();
@@ -151,6 +157,7 @@ private:
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<SceneSystem> _scenes;
+    std::unique_ptr<IRemoteConfigService> _remoteConfig;
     std::vector<Ref<Component>> _updatables;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _newUpdatables;

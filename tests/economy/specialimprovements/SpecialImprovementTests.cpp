@@ -1,6 +1,6 @@
 #include "SpecialImprovementsFixture.h"
-#include "economy/expansions/SpecialImprovementsSaveData.h"
 #include "economy/generators/GeneratorActions.h"
+#include "economy/specialimprovements/SpecialImprovementsSaveData.h"
 #include "support/TestEngine.h"
 
 #include <cmath>

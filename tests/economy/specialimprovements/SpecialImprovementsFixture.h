@@ -1,17 +1,17 @@
 #pragma once
 
-#include "SaveDataSupport.h"
-#include "economy/expansions/SpecialImprovement.h"
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsController.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
-#include "economy/expansions/SpecialImprovementsPersistenceManager.h"
-#include "economy/expansions/SpecialImprovementsSettings.h"
 #include "economy/generators/GeneratorsFixture.h"
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
+#include "economy/specialimprovements/SpecialImprovement.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "framework/remote/IRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <map>

@@ -1,7 +1,7 @@
-#include "economy/expansions/SpecialImprovementsConfig.h"
+#include "economy/specialimprovements/SpecialImprovementsConfig.h"
 
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 

@@ -1,5 +1,5 @@
 #include "SpecialImprovementsFixture.h"
-#include "economy/expansions/SpecialImprovementActions.h"
+#include "economy/specialimprovements/SpecialImprovementActions.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/equations/IntFloatDictionaryEquation.h"
 #include "framework/equations/SimpleValueEquation.h"

@@ -1,8 +1,8 @@
-#include "economy/expansions/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
 
-#include "economy/expansions/SpecialImprovementsController.h"
-#include "economy/expansions/SpecialImprovementsPersistenceManager.h"
-#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/specialimprovements/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"

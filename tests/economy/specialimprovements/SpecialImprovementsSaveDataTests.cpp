@@ -1,6 +1,6 @@
-#include "SaveDataSupport.h"
-#include "economy/expansions/SpecialImprovementsSaveData.h"
+#include "economy/specialimprovements/SpecialImprovementsSaveData.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ SpecialImprovementsSaveData Decode(const std::vector<uint8_t>& bytes)
 TEST(SpecialImprovementsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 {
     const auto golden =
-        Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/expansions/testdata/SpecialImprovementsSaveData.hex");
+        Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/specialimprovements/testdata/SpecialImprovementsSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Framework::MsgPackEncode(Sample()), golden);
     EXPECT_EQ(Decode(golden), Sample());

@@ -1,8 +1,8 @@
-#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 
 #include "economy/currencies/CurrencyController.h"
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
 #include "framework/log/Log.h"
 #include "framework/remote/JsonSettingsImportHelper.h"
 #include "framework/remote/RemoteConfig.h"

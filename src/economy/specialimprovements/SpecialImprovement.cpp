@@ -1,13 +1,13 @@
-#include "economy/expansions/SpecialImprovement.h"
+#include "economy/specialimprovements/SpecialImprovement.h"
 
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomyPersistenceManager.h"
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
-#include "economy/expansions/SpecialImprovementsPersistenceManager.h"
-#include "economy/expansions/SpecialImprovementsSaveData.h"
-#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
+#include "economy/specialimprovements/SpecialImprovementsSaveData.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "framework/log/Log.h"
 
 #include <cmath>

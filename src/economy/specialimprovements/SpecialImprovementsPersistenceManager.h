@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/expansions/SpecialImprovementsSaveData.h"
+#include "economy/specialimprovements/SpecialImprovementsSaveData.h"
 #include "framework/persistence/PersistenceManager.h"
 
 namespace Economy::SpecialImprovements {

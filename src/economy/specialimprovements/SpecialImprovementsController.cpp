@@ -1,10 +1,10 @@
-#include "economy/expansions/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsController.h"
 
-#include "economy/expansions/SpecialImprovement.h"
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
-#include "economy/expansions/SpecialImprovementsPersistenceManager.h"
-#include "economy/expansions/SpecialImprovementsSettings.h"
+#include "economy/specialimprovements/SpecialImprovement.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "framework/log/Log.h"
 
 #include <string_view>

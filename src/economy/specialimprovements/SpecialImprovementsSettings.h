@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/expansions/SpecialImprovementsConfig.h"
+#include "economy/specialimprovements/SpecialImprovementsConfig.h"
 #include "framework/persistence/PersistenceSettings.h"
 #include "platform/core/Object.h"
 

@@ -1,9 +1,9 @@
-#include "economy/expansions/SpecialImprovementsSaveData.h"
+#include "economy/specialimprovements/SpecialImprovementsSaveData.h"
 
-#include "economy/expansions/SpecialImprovement.h"
-#include "economy/expansions/SpecialImprovementModel.h"
-#include "economy/expansions/SpecialImprovementsController.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovement.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
 
 namespace Economy::SpecialImprovements {
 

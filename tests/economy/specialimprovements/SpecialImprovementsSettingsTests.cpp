@@ -1,5 +1,5 @@
 #include "SpecialImprovementsFixture.h"
-#include "economy/expansions/SpecialImprovementsConfig.h"
+#include "economy/specialimprovements/SpecialImprovementsConfig.h"
 #include "support/TestEngine.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "economy/expansions/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
 
 #include "economy/currencies/TermsTable.h"
 #include "framework/assets/AssetsHelper.h"

@@ -1,8 +1,8 @@
-#include "economy/expansions/SpecialImprovementActions.h"
+#include "economy/specialimprovements/SpecialImprovementActions.h"
 
-#include "economy/expansions/SpecialImprovementsController.h"
-#include "economy/expansions/SpecialImprovementsModule.h"
 #include "economy/generators/GeneratorActions.h"
+#include "economy/specialimprovements/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
 #include "framework/config/RecordReader.h"
 #include "framework/equations/EquationVars.h"
 #include "platform/io/FieldReader.h"
