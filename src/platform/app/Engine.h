@@ -15,6 +15,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
 
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,9 @@ public:
 
     Scheduler& GetScheduler() { return _scheduler; }
 
+    /// The tweens, advanced once a frame after the scheduled calls.
+    Tween::TweenEngine& GetTweens() { return _tweens; }
+
     Resources& GetResources() { return *_resources; }
 
     SceneSystem& GetScenes() { return *_scenes; }
@@ -95,7 +99,7 @@ public:
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
-    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
+    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, tweens, late updates,
     /// drawing, end-of-frame destruction and the main-thread queue.
     void Frame();
 
@@ -149,6 +153,7 @@ private:
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
+    Tween::TweenEngine _tweens;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;
