@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 #ifndef TIDEMOOR_DEFAULT_ASSETS_DIR
     #define TIDEMOOR_DEFAULT_ASSETS_DIR "assets"

@@ -44,6 +44,7 @@ public:
 
     /// Quits so that the process starts again afresh (after its save files were replaced).
     void Relaunch();
+
     bool RelaunchRequested() const { return _relaunchRequested; }
 
     /// Quits because the game cannot go on (a configuration fault): logs the reason as an error

@@ -42,7 +42,8 @@ Switches ReadSwitches(const std::filesystem::path& dataDir)
     {
         return switches;
     }
-    auto document = JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    auto document =
+        JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (!document)
     {
         LogLine(ELogLevel::Warning, kLogClass, "Ignoring " + file.string() + ": " + error);
@@ -87,23 +88,22 @@ SavedGamesService::SavedGamesService(SavedGamesOptions options, Scheduler& sched
     : _options(std::move(options))
     , _scheduler(scheduler)
     , _wallClock(wallClock)
-{
-}
+{ }
 
 const char* SavedGamesService::StatusName(ESavedGameStatus status)
 {
     switch (status)
     {
-    case ESavedGameStatus::Success:
-        return "Success";
-    case ESavedGameStatus::NetworkError:
-        return "NetworkError";
-    case ESavedGameStatus::InternalError:
-        return "InternalError";
-    case ESavedGameStatus::NotFound:
-        return "NotFound";
-    case ESavedGameStatus::BadName:
-        return "BadName";
+        case ESavedGameStatus::Success:
+            return "Success";
+        case ESavedGameStatus::NetworkError:
+            return "NetworkError";
+        case ESavedGameStatus::InternalError:
+            return "InternalError";
+        case ESavedGameStatus::NotFound:
+            return "NotFound";
+        case ESavedGameStatus::BadName:
+            return "BadName";
     }
     return "Unknown";
 }
@@ -167,7 +167,8 @@ bool SavedGamesService::ReadMetadata(const std::string& name, SavedGameMetadata&
     {
         return false;
     }
-    auto document = JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    auto document =
+        JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (!document)
     {
         LogLine(ELogLevel::Warning, kLogClass, "The description of saved game " + name + " is unreadable: " + error);
@@ -209,8 +210,9 @@ void SavedGamesService::ListAll(
         }
         std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) { return a.fileName < b.fileName; });
     }
-    Later([answer = std::move(answer), gate, games = std::move(games)]() mutable { answer(gate, std::move(games)); },
-          owner);
+    Later(
+        [answer = std::move(answer), gate, games = std::move(games)]() mutable { answer(gate, std::move(games)); },
+        owner);
 }
 
 void SavedGamesService::Open(
@@ -236,7 +238,8 @@ void SavedGamesService::Read(
     if (status == ESavedGameStatus::Success)
     {
         std::string error;
-        const auto result = AtomicFile::Read(DataPath(_options.folder, game.fileName), kMaxSavedGameBytes, bytes, error);
+        const auto result =
+            AtomicFile::Read(DataPath(_options.folder, game.fileName), kMaxSavedGameBytes, bytes, error);
         if (result == AtomicFile::EReadResult::Missing)
         {
             status = ESavedGameStatus::NotFound;
@@ -247,8 +250,9 @@ void SavedGamesService::Read(
             status = ESavedGameStatus::InternalError;
         }
     }
-    Later([answer = std::move(answer), status, bytes = std::move(bytes)]() mutable { answer(status, std::move(bytes)); },
-          owner);
+    Later(
+        [answer = std::move(answer), status, bytes = std::move(bytes)]() mutable { answer(status, std::move(bytes)); },
+        owner);
 }
 
 void SavedGamesService::Commit(
@@ -277,10 +281,13 @@ void SavedGamesService::Commit(
         // The data first: a description only ever points at data that is complete.
         const bool written = AtomicFile::Write(
                                  DataPath(_options.folder, game.fileName),
-                                 _options.folder / ("." + game.fileName + ".savedgame.tmp"), data, error)
-            && AtomicFile::Write(
-                MetadataPath(_options.folder, game.fileName), _options.folder / ("." + game.fileName + ".json.tmp"),
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+                                 _options.folder / ("." + game.fileName + ".savedgame.tmp"),
+                                 data,
+                                 error)
+            && AtomicFile::Write(MetadataPath(_options.folder, game.fileName),
+                                 _options.folder / ("." + game.fileName + ".json.tmp"),
+                                 std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                 error);
         if (!written)
         {
             LogLine(ELogLevel::Warning, kLogClass, "Cannot commit saved game " + game.fileName + ": " + error);
@@ -288,15 +295,17 @@ void SavedGamesService::Commit(
         }
         else
         {
-            LogLine(ELogLevel::Notice, kLogClass,
-                    "Committed saved game " + game.fileName + " (" + std::to_string(data.size()) + " bytes)");
+            LogLine(
+                ELogLevel::Notice,
+                kLogClass,
+                "Committed saved game " + game.fileName + " (" + std::to_string(data.size()) + " bytes)");
         }
     }
     Later([answer = std::move(answer), status, saved]() { answer(status, saved); }, owner);
 }
 
-void SavedGamesService::Delete(const SavedGameMetadata& game, std::function<void(ESavedGameStatus)> answer,
-                               const Object* owner)
+void SavedGamesService::Delete(
+    const SavedGameMetadata& game, std::function<void(ESavedGameStatus)> answer, const Object* owner)
 {
     ESavedGameStatus status = game.isOpen ? Gate(game.fileName) : ESavedGameStatus::InternalError;
     if (status == ESavedGameStatus::Success)

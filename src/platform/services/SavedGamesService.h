@@ -62,9 +62,8 @@ public:
     void ListAll(std::function<void(ESavedGameStatus, std::vector<SavedGameMetadata>)> answer, const Object* owner);
     /// Opens a saved game, creating an empty one when none exists; when two versions meet, the one
     /// saved last wins.
-    void Open(
-        const std::string& name, std::function<void(ESavedGameStatus, SavedGameMetadata)> answer,
-        const Object* owner);
+    void
+    Open(const std::string& name, std::function<void(ESavedGameStatus, SavedGameMetadata)> answer, const Object* owner);
     void Read(
         const SavedGameMetadata& game, std::function<void(ESavedGameStatus, std::vector<uint8_t>)> answer,
         const Object* owner);

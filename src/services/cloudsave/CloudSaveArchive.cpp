@@ -127,8 +127,10 @@ ERestoreResult CloudSaveArchive::Restore(std::span<const uint8_t> data, const fs
         journal += name + "\n";
     }
     if (!Platform::AtomicFile::Write(
-            dataDir / kJournal, dataDir / (std::string(kJournal) + ".tmp"),
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(journal.data()), journal.size()), error))
+            dataDir / kJournal,
+            dataDir / (std::string(kJournal) + ".tmp"),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(journal.data()), journal.size()),
+            error))
     {
         fs::remove_all(staging, code);
         return ERestoreResult::WriteFailed;

@@ -32,8 +32,8 @@ public:
     /// its own beside the saves, every "*.gd" in it must be one whole save record, and only then are
     /// the files moved in, each by an atomic rename (a journal lets the next start finish a move
     /// that a crash cut short). On any failure the live files stay as they were.
-    [[nodiscard]] static ERestoreResult Restore(
-        std::span<const uint8_t> data, const std::filesystem::path& dataDir, std::string& error);
+    [[nodiscard]] static ERestoreResult
+    Restore(std::span<const uint8_t> data, const std::filesystem::path& dataDir, std::string& error);
 
     /// Finishes a restore that a crash interrupted between its moves (run before any save is read).
     static void CompletePendingRestore(const std::filesystem::path& dataDir);

@@ -20,8 +20,11 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     ICloudSaveProvider* Provider() const { return _provider.get(); }
+
     const std::string& SaveGameName() const { return _saveGameName; }
+
     bool IsEnabled() const { return _provider != nullptr; }
+
     void SetProvider(std::unique_ptr<ICloudSaveProvider> provider) { _provider = std::move(provider); }
 
 private:
@@ -38,7 +41,9 @@ public:
 
     /// The provider; null when cloud save is off.
     ICloudSaveProvider* Controller() const;
+
     CloudSaveSettings& Settings() const { return _settings.OrDefault(); }
+
     void SetSettings(CloudSaveSettings* settings) { _settings.Set(settings); }
 
     void Stop() override;
@@ -50,6 +55,7 @@ public:
 
 protected:
     const Framework::ModuleSettings* BaseSettings() const override { return _settings.Get(); }
+
     void RunSetup(Framework::Callback callback) override;
     void RunInit(Framework::Callback callback) override;
 

@@ -126,7 +126,7 @@ void GamesServiceCloudSaveProvider::WithSignIn(std::function<void()> success, st
     {
         _connectionSubscription = _gamesService->OnConnectStateChange().Subscribe(
             [this](Framework::EConnectState state) { OnConnectStateChange(state); });
-        _gamesService->Connect([]() { });
+        _gamesService->Connect([]() {});
     }
 }
 
@@ -175,8 +175,10 @@ void GamesServiceCloudSaveProvider::FetchAllGames()
                 [this](Platform::ESavedGameStatus status, std::vector<Platform::SavedGameMetadata> games) {
                     if (status != Platform::ESavedGameStatus::Success)
                     {
-                        Framework::Log::Warn(kLogClass, std::string("Error fetching saved game: ")
-                                                            + Platform::SavedGamesService::StatusName(status));
+                        Framework::Log::Warn(
+                            kLogClass,
+                            std::string("Error fetching saved game: ")
+                                + Platform::SavedGamesService::StatusName(status));
                         _onFetch.Raise(false, {});
                         return;
                     }
@@ -201,8 +203,10 @@ void GamesServiceCloudSaveProvider::LoadGame(const std::string& name)
                 [this](Platform::ESavedGameStatus status, Platform::SavedGameMetadata opened) {
                     if (status != Platform::ESavedGameStatus::Success)
                     {
-                        Framework::Log::Warn(kLogClass, std::string("Error loading saved game: ")
-                                                            + Platform::SavedGamesService::StatusName(status));
+                        Framework::Log::Warn(
+                            kLogClass,
+                            std::string("Error loading saved game: ")
+                                + Platform::SavedGamesService::StatusName(status));
                         _onLoad.Raise(false, CloudSaveMeta{}, {});
                         return;
                     }
@@ -212,9 +216,10 @@ void GamesServiceCloudSaveProvider::LoadGame(const std::string& name)
                             const CloudSaveMeta meta = ToMeta(opened);
                             if (readStatus != Platform::ESavedGameStatus::Success)
                             {
-                                Framework::Log::Warn(kLogClass,
-                                                     std::string("Error reading loaded game: ")
-                                                         + Platform::SavedGamesService::StatusName(readStatus));
+                                Framework::Log::Warn(
+                                    kLogClass,
+                                    std::string("Error reading loaded game: ")
+                                        + Platform::SavedGamesService::StatusName(readStatus));
                                 _onLoad.Raise(false, meta, {});
                                 return;
                             }
@@ -242,19 +247,25 @@ void GamesServiceCloudSaveProvider::SaveGame(const CloudSaveMeta& game, std::vec
                 [this, game, shared](Platform::ESavedGameStatus status, Platform::SavedGameMetadata opened) {
                     if (status != Platform::ESavedGameStatus::Success)
                     {
-                        Framework::Log::Warn(kLogClass, std::string("Error loading game for save: ")
-                                                            + Platform::SavedGamesService::StatusName(status));
+                        Framework::Log::Warn(
+                            kLogClass,
+                            std::string("Error loading game for save: ")
+                                + Platform::SavedGamesService::StatusName(status));
                         _onSave.Raise(false, game);
                         return;
                     }
                     SavedGames().Commit(
-                        opened, game.description, TotalTimePlayed(), std::move(*shared),
+                        opened,
+                        game.description,
+                        TotalTimePlayed(),
+                        std::move(*shared),
                         [this, game](Platform::ESavedGameStatus commitStatus, Platform::SavedGameMetadata saved) {
                             if (commitStatus != Platform::ESavedGameStatus::Success)
                             {
-                                Framework::Log::Warn(kLogClass,
-                                                     std::string("Error saving game: ")
-                                                         + Platform::SavedGamesService::StatusName(commitStatus));
+                                Framework::Log::Warn(
+                                    kLogClass,
+                                    std::string("Error saving game: ")
+                                        + Platform::SavedGamesService::StatusName(commitStatus));
                                 _onSave.Raise(false, game);
                                 return;
                             }
@@ -276,8 +287,10 @@ void GamesServiceCloudSaveProvider::DeleteGame(const std::string& name)
                 [this](Platform::ESavedGameStatus status, Platform::SavedGameMetadata opened) {
                     if (status != Platform::ESavedGameStatus::Success)
                     {
-                        Framework::Log::Warn(kLogClass, std::string("Error deleting saved game: ")
-                                                            + Platform::SavedGamesService::StatusName(status));
+                        Framework::Log::Warn(
+                            kLogClass,
+                            std::string("Error deleting saved game: ")
+                                + Platform::SavedGamesService::StatusName(status));
                         _onDelete.Raise(false);
                         return;
                     }
@@ -288,9 +301,10 @@ void GamesServiceCloudSaveProvider::DeleteGame(const std::string& name)
                         [this](Platform::ESavedGameStatus deleteStatus) {
                             if (deleteStatus != Platform::ESavedGameStatus::Success)
                             {
-                                Framework::Log::Warn(kLogClass,
-                                                     std::string("Error deleting saved game: ")
-                                                         + Platform::SavedGamesService::StatusName(deleteStatus));
+                                Framework::Log::Warn(
+                                    kLogClass,
+                                    std::string("Error deleting saved game: ")
+                                        + Platform::SavedGamesService::StatusName(deleteStatus));
                             }
                             _onDelete.Raise(deleteStatus == Platform::ESavedGameStatus::Success);
                         },

@@ -29,7 +29,9 @@ public:
 
     /// Fields: "gamesService" (the games-service connection asset).
     void Read(const Platform::FieldReader& fields);
+
     void SetGamesService(Framework::IServiceConnection* connection) { _gamesService = connection; }
+
     /// Replaces the saved-games service (tests); by default one is made at set-up on the cloud
     /// folder of the signed-in player, with the services switches.
     void SetSavedGames(std::unique_ptr<Platform::SavedGamesService> savedGames);
@@ -38,14 +40,17 @@ public:
     {
         return Platform::Sink<bool, const std::vector<CloudSaveMeta>&>(_onFetch);
     }
+
     Platform::Sink<bool, const CloudSaveMeta&, const std::vector<uint8_t>&> OnLoad() override
     {
         return Platform::Sink<bool, const CloudSaveMeta&, const std::vector<uint8_t>&>(_onLoad);
     }
+
     Platform::Sink<bool, const CloudSaveMeta&> OnSave() override
     {
         return Platform::Sink<bool, const CloudSaveMeta&>(_onSave);
     }
+
     Platform::Sink<bool> OnDelete() override { return Platform::Sink<bool>(_onDelete); }
 
     float TotalTimePlayed() const override;
