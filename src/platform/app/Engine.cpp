@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
+#include "platform/ui/UiTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,9 @@ Engine::Engine(EngineOptions options)
     _resources->Scan();
     _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
+    _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
+    UI::RegisterUiTypes(_componentTypes);
+    _backend->AttachInput(_input);
     _time.Start(_timeSource->Now());
 }
 
@@ -56,6 +60,7 @@ Engine::~Engine()
     _scheduler.Clear();
     _remoteConfig.reset();
     _scenes.reset();
+    _ui.reset();
     _resources.reset();
     _worker.reset();
     _preferences->Save();
@@ -238,6 +243,8 @@ void Engine::Frame()
 {
     _time.BeginFrame(_timeSource->Now());
     _backend->PollEvents(_application);
+    _input.BeginFrame();
+    _ui->Process();
     _scenes->Process();
     _resources->ProcessPending();
     RunStarts();
