@@ -39,6 +39,7 @@ Engine::Engine(EngineOptions options)
     {
         _backend = std::make_unique<NullBackend>();
     }
+    _audio = std::make_unique<Audio::AudioDevice>(std::move(options.audioOutput));
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
     _preferences = std::make_unique<Preferences>(
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
@@ -58,6 +59,7 @@ Engine::~Engine()
     _worker->WaitIdle();
     _mainQueue.Drain();
     _scheduler.Clear();
+    _tweens.Clear();
     _remoteConfig.reset();
     _scenes.reset();
     _ui.reset();
@@ -265,6 +267,7 @@ void Engine::Frame()
 
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);
+    _tweens.Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunUpdates(kUpdateLate);
     _backend->Render(*_scenes);
 

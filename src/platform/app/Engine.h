@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
@@ -15,6 +16,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/UiSystem.h"
 
 #include <filesystem>
@@ -32,6 +34,8 @@ struct EngineOptions
     ITimeSource* timeSource = nullptr;
     IWallClock* wallClock = nullptr;
     std::unique_ptr<IBackend> backend;
+    /// Where sound goes; unset: nowhere (every audio call still works).
+    std::unique_ptr<Audio::IAudioOutput> audioOutput;
     /// Run worker jobs on the calling thread (tests).
     bool inlineWorker = false;
 };
@@ -61,6 +65,9 @@ public:
 
     Scheduler& GetScheduler() { return _scheduler; }
 
+    /// The tweens, advanced once a frame after the scheduled calls.
+    Tween::TweenEngine& GetTweens() { return _tweens; }
+
     Resources& GetResources() { return *_resources; }
 
     SceneSystem& GetScenes() { return *_scenes; }
@@ -83,6 +90,9 @@ public:
 
     IBackend& Backend() { return *_backend; }
 
+    /// Clips, sources and mixers.
+    Audio::AudioDevice& GetAudio() { return *_audio; }
+
     /// The remote-configuration service: the one installed, else a stand-in that reads
     /// "remote-config.json" in the data folder.
     IRemoteConfigService& RemoteConfig();
@@ -97,7 +107,7 @@ public:
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
-    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
+    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, tweens, late updates,
     /// drawing, end-of-frame destruction and the main-thread queue.
     void Frame();
 
@@ -147,9 +157,11 @@ private:
     ITimeSource* _timeSource;
     IWallClock* _wallClock;
     std::unique_ptr<IBackend> _backend;
+    std::unique_ptr<Audio::AudioDevice> _audio;
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
+    Tween::TweenEngine _tweens;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;

@@ -1,11 +1,12 @@
 #include "platform/services/RemoteConfigService.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -16,48 +17,6 @@ namespace {
 constexpr std::string_view kLogClass = "RemoteConfigService";
 
 using ValueMap = std::map<std::string, std::string, std::less<>>;
-
-/// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
-/// parsing so that a hostile file cannot make the parser or the dump recurse without end.
-int NestingDepth(std::string_view text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            deepest = std::max(deepest, ++depth);
-        }
-        else if (c == ']' || c == '}')
-        {
-            depth--;
-        }
-    }
-    return deepest;
-}
 
 std::optional<double> ParseDouble(std::string_view text)
 {
@@ -275,26 +234,19 @@ const std::filesystem::path& RemoteConfigService::File() const
 
 std::optional<ValueMap> RemoteConfigService::ReadValuesFile(const std::filesystem::path& file, std::string& error)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
+    std::vector<uint8_t> bytes;
+    switch (AtomicFile::Read(file, kMaxFileSize, bytes, error, AtomicFile::ELinks::Follow))
     {
-        error = "cannot read " + file.string() + ": " + ec.message();
-        return std::nullopt;
+        case AtomicFile::EReadResult::Missing:
+            error = "cannot read " + file.string() + ": no such file";
+            return std::nullopt;
+        case AtomicFile::EReadResult::Failed:
+            return std::nullopt;
+        case AtomicFile::EReadResult::Read:
+            break;
     }
-    if (size > kMaxFileSize)
-    {
-        error = file.string() + " is larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-    {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    if (NestingDepth(text) > kMaxDepth)
+    const std::string text(bytes.begin(), bytes.end());
+    if (JsonDocument::NestingDepth(text) > kMaxDepth)
     {
         error = file.string() + " nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;

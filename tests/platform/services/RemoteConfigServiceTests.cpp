@@ -181,10 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"TopLevelString", R"("Speed")", true, "does not hold a JSON object"},
         BadFileCase{"TooDeep", Deep(RemoteConfigService::kMaxDepth + 1), true, "nests deeper"},
         BadFileCase{
-            "TooLarge",
-            "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}",
-            true,
-            "larger than"}),
+            "TooLarge", "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}", true, "too large"}),
     [](const testing::TestParamInfo<BadFileCase>& p) { return p.param.name; });
 
 TEST_F(RemoteConfigServiceTest, CanBeToldToFail)
