@@ -91,15 +91,14 @@ std::unique_ptr<Framework::IConditionConfig> ActivateTemporaryBoostsCondition::G
 
 ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
     ActivateTemporaryBoostsCondition& condition)
-    : _condition(condition)
-    , _completeValue(condition.NeededCount())
+    : CountingConditionController(condition.NeededCount(), 0.0)
+    , _condition(condition)
 { }
 
 ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
     ActivateTemporaryBoostsCondition& condition, double completeValue, double progress)
-    : _condition(condition)
-    , _completeValue(completeValue)
-    , _progress(progress)
+    : CountingConditionController(completeValue, progress)
+    , _condition(condition)
 {
     // The two values come from a saved mission: a damaged one starts counting afresh.
     if (!std::isfinite(_completeValue) || !std::isfinite(_progress) || _progress < 0.0)
@@ -114,21 +113,6 @@ ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionCont
 ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController()
 {
     Dispose();
-}
-
-bool ActivateTemporaryBoostsConditionController::Check()
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-        return true;
-    }
-    return false;
 }
 
 bool ActivateTemporaryBoostsConditionController::Start()
@@ -159,7 +143,7 @@ void ActivateTemporaryBoostsConditionController::OnActiveBoostAdded()
 {
     _progress += 1.0;
     std::weak_ptr<const bool> alive = _alive;
-    _onProgress.Raise(*this);
+    RaiseProgress();
     if (!alive.expired())
     {
         Check();
@@ -174,16 +158,7 @@ void ActivateTemporaryBoostsConditionController::Stop()
 
 void ActivateTemporaryBoostsConditionController::Reset()
 {
-    _completed = false;
-    _progress = 0.0;
-    _completeValue = _condition.NeededCount();
-}
-
-void ActivateTemporaryBoostsConditionController::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
+    ResetCounting(_condition.NeededCount());
 }
 
 std::string ActivateTemporaryBoostsConditionController::MissionDescription() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/assets/AssetsHelper.h"
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -33,51 +34,6 @@ class GeneratorUpgradeConditionConfig;
 class OfflineRewardEarnConditionConfig;
 
 using GeneratorsModuleBinding = Framework::ModuleBinding<GeneratorsModule>;
-
-/// The shared body of the counting condition controllers: events, progress, target, and the
-/// completion check (met once the progress reaches the target; `OnComplete` raised once).
-class GeneratorCountingConditionController : public Framework::IConditionController
-{
-public:
-    ~GeneratorCountingConditionController() override;
-
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
-    bool IsCompleted() const { return _completed; }
-
-    bool Check() override;
-    void Dispose() override;
-
-protected:
-    GeneratorCountingConditionController(double completeValue, double progress)
-        : _completeValue(completeValue)
-        , _progress(progress)
-    { }
-
-    void RaiseProgress() { _onProgress.Raise(*this); }
-
-    void ResetCounting(double completeValue);
-
-    double _completeValue = 0.0;
-    double _progress = 0.0;
-    bool _completed = false;
-
-private:
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
-};
 
 /// Met when one floor reaches a level (the level-needed equation computed with no variables).
 /// A record's generator is looked up by key once its module has arrived.
@@ -112,7 +68,7 @@ private:
 };
 
 /// Follows one floor's level; the progress is the highest level seen.
-class GeneratorLevelConditionController final : public GeneratorCountingConditionController
+class GeneratorLevelConditionController final : public Framework::CountingConditionController
 {
 public:
     GeneratorLevelConditionController(GeneratorLevelCondition& condition, double completeValue, double progress);
@@ -166,7 +122,7 @@ private:
 };
 
 /// Counts the levels one floor gains.
-class GeneratorUpgradeConditionController final : public GeneratorCountingConditionController
+class GeneratorUpgradeConditionController final : public Framework::CountingConditionController
 {
 public:
     GeneratorUpgradeConditionController(GeneratorUpgradeCondition& condition, double completeValue, double progress);
@@ -187,7 +143,7 @@ private:
 
 /// Counts the levels every floor of the tower gains; starts counting once the module has
 /// initialised when it is started before.
-class AllGeneratorsUpgradeConditionController final : public GeneratorCountingConditionController
+class AllGeneratorsUpgradeConditionController final : public Framework::CountingConditionController
 {
 public:
     AllGeneratorsUpgradeConditionController(
