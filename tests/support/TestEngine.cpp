@@ -76,7 +76,8 @@ TestEngine::TestEngine(Options options)
 {
     Platform::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
-    engineOptions.dataDir = _dataDir.Path();
+    _dataDirOverride = options.dataDirOverride;
+    engineOptions.dataDir = DataDir();
     engineOptions.timeSource = &_time;
     engineOptions.wallClock = &_wall;
     engineOptions.inlineWorker = options.inlineWorker;
