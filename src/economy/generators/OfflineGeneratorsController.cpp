@@ -177,13 +177,20 @@ void OfflineGeneratorsController::EarnOfflineReward(bool fromPause)
     }
     currency->Add(paid);
     _onOfflineRewardEarn.Raise(away, paid);
+    GeneratorsPersistenceManager* tower = _context.Persistence();
+    if (tower != nullptr && tower->IsPaired())
+    {
+        // One grouped write: the payment and the timestamp it was measured from.
+        tower->SaveAsync();
+        return;
+    }
     if (currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
     {
         currency->Context()->Persistence()->SaveAsync();
     }
-    if (_context.Persistence() != nullptr)
+    if (tower != nullptr)
     {
-        _context.Persistence()->SaveAsync();
+        tower->SaveAsync();
     }
 }
 
