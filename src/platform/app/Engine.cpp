@@ -54,6 +54,7 @@ Engine::~Engine()
     _worker->WaitIdle();
     _mainQueue.Drain();
     _scheduler.Clear();
+    _tweens.Clear();
     _remoteConfig.reset();
     _scenes.reset();
     _resources.reset();
@@ -258,6 +259,7 @@ void Engine::Frame()
 
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);
+    _tweens.Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunUpdates(kUpdateLate);
     _backend->Render(*_scenes);
 

@@ -14,6 +14,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
 
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,9 @@ public:
 
     Scheduler& GetScheduler() { return _scheduler; }
 
+    /// The tweens, advanced once a frame after the scheduled calls.
+    Tween::TweenEngine& GetTweens() { return _tweens; }
+
     Resources& GetResources() { return *_resources; }
 
     SceneSystem& GetScenes() { return *_scenes; }
@@ -89,7 +93,7 @@ public:
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
-    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
+    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, tweens, late updates,
     /// drawing, end-of-frame destruction and the main-thread queue.
     void Frame();
 
@@ -142,6 +146,7 @@ private:
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
+    Tween::TweenEngine _tweens;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;
