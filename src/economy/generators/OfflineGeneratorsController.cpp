@@ -118,7 +118,12 @@ double OfflineGeneratorsController::ComputeOfflineReward(float seconds, bool fro
         {
             countdown = 0.0f;
         }
-        sum += controller->Generators()[i]->GetOfflineGeneration(capped, countdown);
+        const Generator& generator = *controller->Generators()[i];
+        if (const float cycle = generator.ActualRate(); cycle > 0.0f)
+        {
+            countdown = std::min(countdown, cycle);
+        }
+        sum += generator.GetOfflineGeneration(capped, countdown);
     }
     return sum;
 }

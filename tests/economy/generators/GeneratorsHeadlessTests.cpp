@@ -218,4 +218,30 @@ TEST_F(GeneratorsHeadless, AKillBetweenTheCoinsAndTheTowerNeitherLosesNorDoubles
     }
 }
 
+// A countdown far longer than any cycle would keep the floor waiting for ever.
+TEST_F(GeneratorsHeadless, ASavedCountdownLongerThanTheCycleStartsAtTheCycle)
+{
+    PlayAnAutoCollectingTower();
+    const auto file = DataDir() / "Generators_2.gd";
+    Economy::Generators::GeneratorsSaveData saved;
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), saved));
+    }
+    (*saved._list)[0]._nextGenerationTimeLeft = 3.4e38f;
+    {
+        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(saved);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Wall().Advance(60.0);
+    auto host = Boot();
+    auto& guppies = *Tower().Controller()->GetGenerator(0);
+    EXPECT_LE(guppies.NextGenerationTimeLeft(), 1.0f);
+    const double before = Coins().FrameCurrencyValue();
+    host->RunFor(3.0);
+    EXPECT_GT(Coins().FrameCurrencyValue(), before) << "the floor produces again";
+}
+
 } // namespace
