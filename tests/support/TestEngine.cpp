@@ -73,10 +73,14 @@ TestEngine::TestEngine()
 { }
 
 TestEngine::TestEngine(Options options)
+    : TestEngine(std::move(options), {})
+{ }
+
+TestEngine::TestEngine(Options options, std::filesystem::path dataDir)
+    : _dataDirOverride(std::move(dataDir))
 {
     Platform::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
-    _dataDirOverride = options.dataDirOverride;
     engineOptions.dataDir = DataDir();
     engineOptions.timeSource = &_time;
     engineOptions.wallClock = &_wall;

@@ -52,12 +52,12 @@ public:
     {
         std::filesystem::path assetsDir;
         bool inlineWorker = true;
-        /// A data folder that outlives the engine (a restart of the game); empty: a fresh one.
-        std::filesystem::path dataDirOverride;
     };
 
     TestEngine();
     explicit TestEngine(Options options);
+    /// An engine on a data folder that outlives it (a restart of the game).
+    TestEngine(Options options, std::filesystem::path dataDir);
     ~TestEngine();
 
     Platform::Engine& Engine() { return *_engine; }

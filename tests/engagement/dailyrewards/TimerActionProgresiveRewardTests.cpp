@@ -74,7 +74,7 @@ protected:
     {
         _manager.reset();
         _engine.reset(); // one engine at a time
-        _engine = std::make_unique<Testing::TestEngine>(Options());
+        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
         _engine->Wall().Set(_wallNow);
         Framework::RegisterFrameworkTypes(Engine());
         Engagement::RegisterEngagementTypes(Engine());
@@ -102,13 +102,6 @@ protected:
         _manager->SetItems({}, {}, {}, {module});
         _manager->Load();
         ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
-    }
-
-    Testing::TestEngine::Options Options()
-    {
-        Testing::TestEngine::Options options;
-        options.dataDirOverride = _data.Path();
-        return options;
     }
 
     /// Closes the game (the pending save written), lets `seconds` pass and starts it again.
