@@ -5,6 +5,11 @@ namespace Platform {
 class Application;
 class SceneSystem;
 
+namespace Render {
+class IRenderDevice;
+class ISpriteLoader;
+} // namespace Render
+
 /// What the frame loop needs of a window system: events in, pictures out.
 class IBackend
 {
@@ -17,6 +22,12 @@ public:
     /// Draws the frame.
     virtual void Render(const SceneSystem& scenes) = 0;
     virtual bool IsHeadless() const = 0;
+
+    /// What the engine's render pipeline draws on each frame; null draws nothing.
+    virtual Render::IRenderDevice* RenderDevice() { return nullptr; }
+
+    /// What turns sprite files into pixels; null makes textures without pixels.
+    virtual Render::ISpriteLoader* SpriteLoader() { return nullptr; }
 };
 
 } // namespace Platform

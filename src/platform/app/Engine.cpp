@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
+#include "platform/render/RenderTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,8 @@ Engine::Engine(EngineOptions options)
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
+    _renderPipeline = std::make_unique<Render::RenderPipeline>(_assetsDir, _backend->SpriteLoader(), _resources.get());
+    Render::RegisterRenderTypes(*this);
     _scenes = std::make_unique<SceneSystem>(*this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _time.Start(_timeSource->Now());
@@ -55,6 +58,7 @@ Engine::~Engine()
     _mainQueue.Drain();
     _scheduler.Clear();
     _scenes.reset();
+    _renderPipeline.reset();
     _resources.reset();
     _worker.reset();
     _preferences->Save();
@@ -242,6 +246,10 @@ void Engine::Frame()
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);
     RunUpdates(kUpdateLate);
+    if (Render::IRenderDevice* device = _backend->RenderDevice())
+    {
+        _renderPipeline->Render(*device);
+    }
     _backend->Render(*_scenes);
 
     if (_destroyQueued)

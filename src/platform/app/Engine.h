@@ -5,6 +5,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
@@ -72,6 +73,9 @@ public:
     Preferences& GetPreferences() { return *_preferences; }
 
     IBackend& Backend() { return *_backend; }
+
+    /// The render step: cameras, renderers, sprites, sorting layers and overlay passes.
+    Render::RenderPipeline& GetRenderPipeline() { return *_renderPipeline; }
 
     TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
 
@@ -143,6 +147,7 @@ private:
     TypeRegistry<DataAsset> _assetTypes;
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
+    std::unique_ptr<Render::RenderPipeline> _renderPipeline;
     std::unique_ptr<SceneSystem> _scenes;
     std::vector<Ref<Component>> _updatables;
     std::vector<Ref<Component>> _pendingStarts;

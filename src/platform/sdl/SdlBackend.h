@@ -20,6 +20,9 @@ public:
 
     bool IsHeadless() const override { return false; }
 
+    Render::IRenderDevice* RenderDevice() override;
+    Render::ISpriteLoader* SpriteLoader() override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
