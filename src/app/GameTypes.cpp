@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "engagement/EngagementTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 #include "platform/app/Engine.h"
 
 namespace App {
@@ -10,6 +12,8 @@ void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
+    Engagement::RegisterEngagementTypes(engine);
+    Game::RegisterGameRulesTypes(engine);
 }
 
 } // namespace App

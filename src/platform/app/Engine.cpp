@@ -45,8 +45,8 @@ Engine::Engine(EngineOptions options)
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
     _renderPipeline = std::make_unique<Render::RenderPipeline>(_assetsDir, _backend->SpriteLoader(), _resources.get());
-    Render::RegisterRenderTypes(*this);
-    _scenes = std::make_unique<SceneSystem>(*this);
+    Render::RegisterRenderTypes(_componentTypes, _assetTypes);
+    _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _time.Start(_timeSource->Now());
 }
@@ -57,6 +57,8 @@ Engine::~Engine()
     _worker->WaitIdle();
     _mainQueue.Drain();
     _scheduler.Clear();
+    _tweens.Clear();
+    _remoteConfig.reset();
     _scenes.reset();
     _renderPipeline.reset();
     _resources.reset();
@@ -154,6 +156,22 @@ void Engine::RegisterComponent(Component& component)
     }
 }
 
+IRemoteConfigService& Engine::RemoteConfig()
+{
+    if (!_remoteConfig)
+    {
+        RemoteConfigServiceOptions options;
+        options.file = _dataDir / "remote-config.json";
+        _remoteConfig = std::make_unique<RemoteConfigService>(_scheduler, _time, std::move(options));
+    }
+    return *_remoteConfig;
+}
+
+void Engine::InstallRemoteConfig(std::unique_ptr<IRemoteConfigService> service)
+{
+    _remoteConfig = std::move(service);
+}
+
 void Engine::QueueStart(Component& component)
 {
     _pendingStarts.emplace_back(&component);
@@ -245,6 +263,7 @@ void Engine::Frame()
 
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);
+    _tweens.Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunUpdates(kUpdateLate);
     if (Render::IRenderDevice* device = _backend->RenderDevice())
     {

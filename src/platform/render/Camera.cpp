@@ -1,6 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/RenderFields.h"
 #include "platform/render/RenderPipeline.h"
@@ -63,7 +62,7 @@ RectF Camera::VisibleWorld(SizeI output) const
 
 SizeI Camera::CurrentOutput() const
 {
-    return GetGameObject().GetEngine().GetRenderPipeline().OutputSize();
+    return RenderPipeline::Current() != nullptr ? RenderPipeline::Current()->OutputSize() : SizeI{1080, 1920};
 }
 
 Vector2 Camera::WorldToScreen(Vector2 world) const
@@ -104,12 +103,18 @@ void Camera::Deserialize(const FieldReader& fields)
 
 void Camera::OnEnable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Add(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Add(*this);
+    }
 }
 
 void Camera::OnDisable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Remove(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Remove(*this);
+    }
 }
 
 } // namespace Platform::Render

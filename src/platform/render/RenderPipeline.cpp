@@ -11,13 +11,46 @@
 
 namespace Platform::Render {
 
+namespace {
+RenderPipeline* s_current = nullptr;
+}
+
 RenderPipeline::RenderPipeline(std::filesystem::path assetsDir, ISpriteLoader* loader, Resources* resources)
     : _sprites(std::move(assetsDir), loader)
     , _resources(resources)
     , _passes(std::make_shared<PassList>())
-{ }
+    , _previous(s_current)
+{
+    s_current = this;
+}
 
-RenderPipeline::~RenderPipeline() = default;
+RenderPipeline::~RenderPipeline()
+{
+    if (s_current == this)
+    {
+        s_current = _previous;
+    }
+}
+
+RenderPipeline* RenderPipeline::Current()
+{
+    return s_current;
+}
+
+const SortingLayers& RenderPipeline::CurrentLayers()
+{
+    if (s_current != nullptr)
+    {
+        return s_current->Layers();
+    }
+    static const SortingLayers s_builtIn;
+    return s_builtIn;
+}
+
+const Sprite* RenderPipeline::FindSprite(std::string_view key)
+{
+    return s_current != nullptr ? s_current->Sprites().Find(key) : nullptr;
+}
 
 Subscription RenderPipeline::AddPass(int order, Pass pass)
 {

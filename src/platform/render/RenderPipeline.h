@@ -40,10 +40,18 @@ public:
         int passes = 0;
     };
 
+    /// The newest pipeline becomes the current one until it goes (the engine's, in the game).
     RenderPipeline(std::filesystem::path assetsDir, ISpriteLoader* loader, Resources* resources = nullptr);
     ~RenderPipeline();
     RenderPipeline(const RenderPipeline&) = delete;
     RenderPipeline& operator=(const RenderPipeline&) = delete;
+
+    /// The pipeline the drawing components join; null when there is none.
+    static RenderPipeline* Current();
+    /// The current pipeline's sorting layers, else the built-in ones.
+    static const SortingLayers& CurrentLayers();
+    /// A sprite of the current pipeline's cache; null without a pipeline or for an unknown key.
+    static const Sprite* FindSprite(std::string_view key);
 
     /// Adds an overlay pass, drawn after the world; lower orders first, equal orders in the order
     /// they were added. The pass stays until the subscription goes (it may go from inside a pass).
@@ -119,6 +127,7 @@ private:
     SizeI _outputSize{1080, 1920};
     Color _clearColor = Color::FromBytes(12, 46, 74);
     FrameStats _stats;
+    RenderPipeline* _previous = nullptr;
 };
 
 } // namespace Platform::Render

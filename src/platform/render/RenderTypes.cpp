@@ -1,6 +1,5 @@
 #include "platform/render/RenderTypes.h"
 
-#include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SortingLayers.h"
@@ -9,13 +8,13 @@
 
 namespace Platform::Render {
 
-void RegisterRenderTypes(Engine& engine)
+void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataAsset>& assets)
 {
-    engine.ComponentTypes().Register<Camera>("Camera");
-    engine.ComponentTypes().Register<SpriteRenderer>("SpriteRenderer");
-    engine.ComponentTypes().Register<SpriteMask>("SpriteMask");
-    engine.ComponentTypes().Register<LineRenderer>("LineRenderer");
-    engine.AssetTypes().Register<SortingLayers>("SortingLayers");
+    components.Register<Camera>("Camera");
+    components.Register<SpriteRenderer>("SpriteRenderer");
+    components.Register<SpriteMask>("SpriteMask");
+    components.Register<LineRenderer>("LineRenderer");
+    assets.Register<SortingLayers>("SortingLayers");
 }
 
 } // namespace Platform::Render

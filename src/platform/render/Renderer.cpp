@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/RenderFields.h"
@@ -11,7 +10,7 @@ namespace Platform::Render {
 void Renderer::Deserialize(const FieldReader& fields)
 {
     Component::Deserialize(fields);
-    ReadSortingLayer(fields, "sortingLayer", GetGameObject().GetEngine().GetRenderPipeline().Layers(), _sortingLayerId);
+    ReadSortingLayer(fields, "sortingLayer", RenderPipeline::CurrentLayers(), _sortingLayerId);
     fields.Read("sortingOrder", _sortingOrder);
     int interaction = static_cast<int>(_maskInteraction);
     if (fields.Read("maskInteraction", interaction))
@@ -32,12 +31,18 @@ void Renderer::Deserialize(const FieldReader& fields)
 
 void Renderer::OnEnable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Add(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Add(*this);
+    }
 }
 
 void Renderer::OnDisable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Remove(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Remove(*this);
+    }
 }
 
 } // namespace Platform::Render

@@ -1,6 +1,5 @@
 #include "platform/render/SpriteMask.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Affine2D.h"
@@ -58,7 +57,7 @@ std::vector<Vector2> SpriteMask::LocalOutline() const
     Vector2 pivot{0.5f, 0.5f};
     if (!_spriteKey.empty())
     {
-        if (const Sprite* sprite = GetGameObject().GetEngine().GetRenderPipeline().Sprites().Find(_spriteKey))
+        if (const Sprite* sprite = RenderPipeline::FindSprite(_spriteKey))
         {
             size = sprite->WorldSize();
             pivot = sprite->pivot;
@@ -103,7 +102,7 @@ void SpriteMask::Deserialize(const FieldReader& fields)
         }
     }
     fields.Read("customRange", _customRange);
-    const SortingLayers& layers = GetGameObject().GetEngine().GetRenderPipeline().Layers();
+    const SortingLayers& layers = RenderPipeline::CurrentLayers();
     ReadSortingLayer(fields, "frontSortingLayer", layers, _frontLayer);
     fields.Read("frontSortingOrder", _frontOrder);
     ReadSortingLayer(fields, "backSortingLayer", layers, _backLayer);
@@ -112,12 +111,18 @@ void SpriteMask::Deserialize(const FieldReader& fields)
 
 void SpriteMask::OnEnable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Add(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Add(*this);
+    }
 }
 
 void SpriteMask::OnDisable()
 {
-    GetGameObject().GetEngine().GetRenderPipeline().Remove(*this);
+    if (RenderPipeline* pipeline = RenderPipeline::Current())
+    {
+        pipeline->Remove(*this);
+    }
 }
 
 } // namespace Platform::Render

@@ -1,6 +1,5 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Affine2D.h"
 #include "platform/render/RenderContext.h"
@@ -20,7 +19,7 @@ const Sprite* SpriteRenderer::FindSprite() const
     {
         return nullptr;
     }
-    return GetGameObject().GetEngine().GetRenderPipeline().Sprites().Find(_spriteKey);
+    return RenderPipeline::FindSprite(_spriteKey);
 }
 
 Vector2 SpriteRenderer::Size() const
