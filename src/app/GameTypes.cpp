@@ -5,6 +5,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "platform/app/Engine.h"
+#include "services/ServicesTypes.h"
 
 namespace App {
 
@@ -12,6 +13,7 @@ void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
+    Services::RegisterServicesTypes(engine);
     Engagement::RegisterEngagementTypes(engine);
     Game::RegisterGameRulesTypes(engine);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
@@ -32,6 +33,8 @@ struct EngineOptions
     ITimeSource* timeSource = nullptr;
     IWallClock* wallClock = nullptr;
     std::unique_ptr<IBackend> backend;
+    /// Where sound goes; unset: nowhere (every audio call still works).
+    std::unique_ptr<Audio::IAudioOutput> audioOutput;
     /// Run worker jobs on the calling thread (tests).
     bool inlineWorker = false;
 };
@@ -82,6 +85,9 @@ public:
 
     /// The render step: cameras, renderers, sprites, sorting layers and overlay passes.
     Render::RenderPipeline& GetRenderPipeline() { return *_renderPipeline; }
+
+    /// Clips, sources and mixers.
+    Audio::AudioDevice& GetAudio() { return *_audio; }
 
     /// The remote-configuration service: the one installed, else a stand-in that reads
     /// "remote-config.json" in the data folder.
@@ -147,6 +153,7 @@ private:
     ITimeSource* _timeSource;
     IWallClock* _wallClock;
     std::unique_ptr<IBackend> _backend;
+    std::unique_ptr<Audio::AudioDevice> _audio;
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
