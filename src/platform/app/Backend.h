@@ -9,6 +9,9 @@ namespace Render {
 class IRenderDevice;
 class ISpriteLoader;
 } // namespace Render
+namespace Input {
+class InputSystem;
+}
 
 /// What the frame loop needs of a window system: events in, pictures out.
 class IBackend
@@ -28,6 +31,9 @@ public:
 
     /// What turns sprite files into pixels; null makes textures without pixels.
     virtual Render::ISpriteLoader* SpriteLoader() { return nullptr; }
+
+    /// Where the back-end sends the window's touches, wheel and keys (called once by the engine).
+    virtual void AttachInput(Input::InputSystem& /*input*/) { }
 };
 
 } // namespace Platform

@@ -2,6 +2,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/LogSink.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/render/sdl/SdlSpriteLoader.h"
 
@@ -22,6 +24,7 @@ struct SdlBackend::Impl
     bool videoStarted = false;
     std::unique_ptr<Render::SdlRenderDevice> device;
     Render::SdlSpriteLoader spriteLoader;
+    Input::InputSystem* input = nullptr;
 };
 
 SdlBackend::SdlBackend(int width, int height)
@@ -82,6 +85,11 @@ bool SdlBackend::Init()
     return true;
 }
 
+void SdlBackend::AttachInput(Input::InputSystem& input)
+{
+    _impl->input = &input;
+}
+
 void SdlBackend::PollEvents(Application& application)
 {
     SDL_Event event;
@@ -97,6 +105,11 @@ void SdlBackend::PollEvents(Application& application)
                 {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A finger held when the window goes away is never released.
+                        if (_impl->input != nullptr)
+                        {
+                            _impl->input->Reset();
+                        }
                         if (!application.IsPaused())
                         {
                             application.NotifyPause(true);
@@ -117,6 +130,10 @@ void SdlBackend::PollEvents(Application& application)
                 application.NotifyLowMemory();
                 break;
             default:
+                if (_impl->input != nullptr)
+                {
+                    Input::TranslateSdlEvent(event, *_impl->input);
+                }
                 break;
         }
     }

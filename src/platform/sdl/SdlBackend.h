@@ -22,6 +22,7 @@ public:
 
     Render::IRenderDevice* RenderDevice() override;
     Render::ISpriteLoader* SpriteLoader() override;
+    void AttachInput(Input::InputSystem& input) override;
 
 private:
     struct Impl;
