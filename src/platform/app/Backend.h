@@ -9,6 +9,7 @@ namespace Render {
 class IRenderDevice;
 class ISpriteLoader;
 } // namespace Render
+
 namespace Input {
 class InputSystem;
 }
