@@ -649,6 +649,13 @@ void Generator::Collect()
     }
     _onCurrencyCollect.Raise(amount);
     SetNextGenerationTimeLeft(ActualRate() + _nextGenerationTimeLeft);
+    // Coins collected by hand are not paid back as offline income: a crash must not lose them.
+    // (What a floor collects by itself is, from the tower's saved timestamp.)
+    if (!_autoCollect && currency != nullptr && currency->Context() != nullptr
+        && currency->Context()->Persistence() != nullptr)
+    {
+        currency->Context()->Persistence()->WaitAndSaveAsync();
+    }
 }
 
 void Generator::Tick(float deltaTime)
@@ -673,6 +680,18 @@ void Generator::Tick(float deltaTime)
 
 void Generator::Init(float offlineSeconds)
 {
+    // Known only now that the rates are set: no countdown is longer than the floor's cycle, or
+    // a damaged one would keep the floor waiting for ever.
+    if (const float cycle = ActualRate(); cycle > 0.0f && _nextGenerationTimeLeft > cycle)
+    {
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the saved countdown {1} is longer than the cycle of {2} s; it starts at the cycle",
+            _model->Key(),
+            _nextGenerationTimeLeft,
+            cycle);
+        _nextGenerationTimeLeft = cycle;
+    }
     StartAutoCollect();
     AdvanceOffline(offlineSeconds);
     if (_context != nullptr && _context->Progression() != nullptr)
