@@ -22,6 +22,10 @@ struct FileState
     uint64_t written = 0;
     /// An unreadable file that could not be set aside: it is never written over.
     bool keepOut = false;
+    /// The record of the newest write asked for while it still waits for the worker, so that a
+    /// read in the meantime sees it rather than the older file. Guarded by `s_filesMutex`.
+    std::shared_ptr<const std::vector<uint8_t>> queued;
+    uint64_t queuedSequence = 0;
 };
 
 std::mutex s_filesMutex;
@@ -57,8 +61,19 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
 {
     Setup();
     Log::Notice(kLogClass, "Loading data from {0}", filename.string());
-    // A write of this file still running on the worker finishes first.
     auto state = StateOf(filename);
+    {
+        // The newest write asked for still waits on the worker: its record is what the file is
+        // about to hold.
+        std::lock_guard filesLock(s_filesMutex);
+        if (state->queued && state->queuedSequence == state->requested)
+        {
+            out = *state->queued;
+            Log::Notice(kLogClass, "Read the record still queued for writing");
+            return ELoadStatus::Read;
+        }
+    }
+    // A write of this file still running on the worker finishes first.
     std::lock_guard lock(state->writing);
     std::string error;
     switch (Platform::AtomicFile::Read(filename, kMaxFileBytes, out, error))
@@ -75,11 +90,16 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
     return ELoadStatus::Unreadable;
 }
 
-uint64_t MsgPackPersistenceProvider::NextSequence(const std::filesystem::path& filename)
+uint64_t MsgPackPersistenceProvider::NextSequence(
+    const std::filesystem::path& filename, std::shared_ptr<const std::vector<uint8_t>> queued)
 {
     auto state = StateOf(filename);
     std::lock_guard lock(s_filesMutex);
-    return ++state->requested;
+    const uint64_t sequence = ++state->requested;
+    // A write done at once leaves no queued record newer than the file.
+    state->queued = std::move(queued);
+    state->queuedSequence = state->queued ? sequence : 0;
+    return sequence;
 }
 
 bool MsgPackPersistenceProvider::WriteSequenced(
@@ -124,11 +144,19 @@ void MsgPackPersistenceProvider::WriteBytesAsync(
 {
     Setup();
     // Numbered now, on the main thread, so that the order of requests decides which record wins.
-    const uint64_t sequence = NextSequence(filename);
+    auto record = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    const uint64_t sequence = NextSequence(filename, record);
     auto result = std::make_shared<bool>(false);
     Platform::Engine::Current().GetWorker().Post(
-        [filename, bytes = std::move(bytes), sequence, result]() {
-            *result = WriteSequenced(filename, bytes, sequence);
+        [filename, record, sequence, result]() {
+            *result = WriteSequenced(filename, *record, sequence);
+            auto state = StateOf(filename);
+            std::lock_guard lock(s_filesMutex);
+            if (state->queuedSequence == sequence)
+            {
+                state->queued.reset();
+                state->queuedSequence = 0;
+            }
         },
         [result, onEnd = std::move(onEnd)]() {
             if (onEnd)

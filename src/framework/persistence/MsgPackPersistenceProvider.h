@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,9 @@ private:
     /// record of that file has been written meanwhile.
     static bool
     WriteSequenced(const std::filesystem::path& filename, std::span<const uint8_t> bytes, uint64_t sequence);
-    static uint64_t NextSequence(const std::filesystem::path& filename);
+    /// Numbers a write of `filename`; `queued` is its record when it waits for the worker.
+    static uint64_t
+    NextSequence(const std::filesystem::path& filename, std::shared_ptr<const std::vector<uint8_t>> queued = nullptr);
 };
 
 } // namespace Framework
