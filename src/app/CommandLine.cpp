@@ -60,7 +60,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
         }
-        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config")
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config" || arg == "--cloud-dir")
         {
             auto text = value(arg);
             if (!text)
@@ -79,6 +79,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             else if (arg == "--assets")
             {
                 options.assetsDir = *text;
+            }
+            else if (arg == "--cloud-dir")
+            {
+                options.cloudDir = *text;
             }
             else
             {
@@ -114,6 +118,7 @@ std::string UsageText()
            "  --remote-config FILE  read remote configuration from FILE\n"
            "                        (default: remote-config.json in the data folder)\n"
            "  --assets DIR          read the game's data from DIR\n"
+           "  --cloud-dir DIR       keep the cloud copy of the saves in DIR (default: cloud in the data folder)\n"
            "  --help                show this text\n";
 }
 
