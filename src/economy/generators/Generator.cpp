@@ -616,10 +616,9 @@ void Generator::RequestSaves()
     {
         _context->Persistence()->WaitAndSaveAsync();
     }
-    CurrencyController* currency = Settings().PurchaseCurrency();
-    if (currency != nullptr && currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
+    if (const CurrencyController* currency = Settings().PurchaseCurrency())
     {
-        currency->Context()->Persistence()->WaitAndSaveAsync();
+        currency->RequestSave(ESaveTiming::Debounced);
     }
 }
 

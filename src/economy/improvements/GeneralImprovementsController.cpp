@@ -417,9 +417,9 @@ void GeneralImprovementsController::RequestSaves()
         });
     }
     const CurrencyController* currency = _context.PurchaseCurrency();
-    if (currency != nullptr && currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
+    if (currency != nullptr)
     {
-        currency->Context()->Persistence()->SaveAsync();
+        currency->RequestSave(ESaveTiming::Async);
     }
 }
 

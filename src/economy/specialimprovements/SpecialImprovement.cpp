@@ -78,10 +78,7 @@ EPurchaseResult SpecialImprovement::Upgrade()
     {
         persistence->SaveAsync();
     }
-    if (EconomyModule* economy = currency->Context(); economy != nullptr && economy->Persistence() != nullptr)
-    {
-        economy->Persistence()->SaveAsync();
-    }
+    currency->RequestSave(ESaveTiming::Async);
     return EPurchaseResult::Bought;
 }
 
