@@ -251,9 +251,9 @@ TEST_F(GeneratorsHeadless, HandCollectedCoinsReachTheDiskWithinSeconds)
     auto host = Boot();
     Coins().Set(1e6);
     auto& guppies = *Tower().Controller()->GetGenerator(0);
-    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
     guppies.SetNextUpgradeLevels(8);
-    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
     ASSERT_FALSE(guppies.AutoCollect());
     for (int frame = 0; frame < 20 * 60; frame++)
     {
