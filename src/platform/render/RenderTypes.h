@@ -9,7 +9,8 @@ class DataAsset;
 
 namespace Platform::Render {
 
-/// Registers the drawing components ("Camera", "SpriteRenderer", "SpriteMask", "LineRenderer")
+/// Registers the drawing components ("Camera", "SpriteRenderer", "SpriteMask", "LineRenderer",
+/// "ParticleRenderer")
 /// and the "SortingLayers" asset type.
 void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataAsset>& assets);
 
