@@ -10,8 +10,7 @@ class DataAsset;
 namespace Platform::Render {
 
 /// Registers the drawing components ("Camera", "SpriteRenderer", "SpriteMask", "LineRenderer",
-/// "ParticleRenderer")
-/// and the "SortingLayers" asset type.
+/// "ParticleRenderer") and the "SortingLayers" asset type.
 void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataAsset>& assets);
 
 } // namespace Platform::Render
