@@ -66,16 +66,7 @@ void TimerActionProgresiveRewardController::Save()
 {
     if (auto* persistence = _context.Persistence())
     {
-        Platform::Ref<Framework::Module> module = &_context;
-        persistence->SaveAsync([module](bool) {
-            if (auto* alive = dynamic_cast<TimerActionProgresiveRewardModule*>(module.Get()))
-            {
-                if (auto* current = alive->Persistence())
-                {
-                    current->Clear();
-                }
-            }
-        });
+        persistence->SaveAsyncAndClear();
     }
 }
 

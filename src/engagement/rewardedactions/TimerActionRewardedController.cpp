@@ -59,16 +59,7 @@ void TimerActionRewardedController::SaveAsync()
 {
     if (auto* persistence = _context.Persistence())
     {
-        Platform::Ref<Framework::Module> module = &_context;
-        persistence->SaveAsync([module](bool) {
-            if (auto* alive = dynamic_cast<TimerActionRewardedModule*>(module.Get()))
-            {
-                if (auto* current = alive->Persistence())
-                {
-                    current->Clear();
-                }
-            }
-        });
+        persistence->SaveAsyncAndClear();
     }
 }
 

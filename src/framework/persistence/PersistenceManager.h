@@ -146,6 +146,19 @@ public:
         });
     }
 
+    /// Saves asynchronously and forgets the loaded record once the write has ended, so that the
+    /// next read loads the file again. Nothing happens at the end when the manager is gone.
+    void SaveAsyncAndClear()
+    {
+        std::weak_ptr<const bool> alive = _alive;
+        SaveAsync([this, alive](bool) {
+            if (!alive.expired())
+            {
+                Clear();
+            }
+        });
+    }
+
     /// Saves asynchronously `kWaitForSave` seconds (real time) after the last request, and no
     /// later than `kMaxWaitForSave` seconds after the first one. Only the
     /// last request's `onEnd` survives; an earlier one, or one whose save was written by a pause
