@@ -3,6 +3,10 @@
 #include "economy/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/Engine.h"
+#include "services/ServicesTypes.h"
+#ifdef TIDEMOOR_TEST_PURCHASES
+    #include "services/purchases/DummyInAppPurchasesProvider.h"
+#endif
 
 namespace App {
 
@@ -10,6 +14,10 @@ void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
+    Services::RegisterServicesTypes(engine);
+#ifdef TIDEMOOR_TEST_PURCHASES
+    Services::Purchases::RegisterDummyInAppPurchasesProvider();
+#endif
 }
 
 } // namespace App

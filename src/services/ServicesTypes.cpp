@@ -1,0 +1,14 @@
+#include "services/ServicesTypes.h"
+
+#include "platform/app/Engine.h"
+#include "services/purchases/PurchasesTypes.h"
+
+namespace Services {
+
+// Each service adds its own registration function here as it lands.
+void RegisterServicesTypes(Platform::Engine& engine)
+{
+    Purchases::RegisterPurchasesTypes(engine);
+}
+
+} // namespace Services
