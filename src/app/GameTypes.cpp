@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "engagement/EngagementTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
 #ifdef TIDEMOOR_TEST_PURCHASES
@@ -15,6 +17,8 @@ void RegisterGameTypes(Platform::Engine& engine)
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
     Services::RegisterServicesTypes(engine);
+    Engagement::RegisterEngagementTypes(engine);
+    Game::RegisterGameRulesTypes(engine);
 #ifdef TIDEMOOR_TEST_PURCHASES
     Services::Purchases::RegisterDummyInAppPurchasesProvider();
 #endif
