@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/app/Engine.h"
+#include "services/audio/AudioTypes.h"
 #include "services/purchases/PurchasesTypes.h"
 
 namespace Services {
@@ -8,6 +9,7 @@ namespace Services {
 // Each service adds its own registration function here as it lands.
 void RegisterServicesTypes(Platform::Engine& engine)
 {
+    Audio::RegisterAudioTypes(engine);
     Purchases::RegisterPurchasesTypes(engine);
 }
 

@@ -6,7 +6,7 @@ class Engine;
 
 namespace Services {
 
-/// Registers the platform services' asset and record types.
+/// Registers the types of every platform-service feature.
 void RegisterServicesTypes(Platform::Engine& engine);
 
 } // namespace Services
