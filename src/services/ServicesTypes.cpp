@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "services/audio/AudioTypes.h"
+#include "services/cloudsave/CloudSaveTypes.h"
 #include "services/purchases/PurchasesTypes.h"
 
 namespace Services {
@@ -11,6 +12,7 @@ void RegisterServicesTypes(Platform::Engine& engine)
 {
     Audio::RegisterAudioTypes(engine);
     Purchases::RegisterPurchasesTypes(engine);
+    CloudSave::RegisterCloudSaveTypes(engine);
 }
 
 } // namespace Services
