@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
+#include "toolkit/ToolkitTypes.h"
 #ifdef TIDEMOOR_TEST_PURCHASES
     #include "services/purchases/DummyInAppPurchasesProvider.h"
 #endif
@@ -15,6 +16,7 @@ namespace App {
 void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
+    Toolkit::RegisterToolkitTypes(engine);
     Economy::RegisterEconomyTypes(engine);
     Services::RegisterServicesTypes(engine);
     Engagement::RegisterEngagementTypes(engine);
