@@ -37,6 +37,15 @@ void InAppPurchasesProviderBase::Setup(InAppPurchasesModule& context)
 {
     _context = &context;
     _deferredPurchases.clear();
+    // Every product knows its module from now on, so that a purchase before the store is ready
+    // reaches the provider and is refused by it.
+    for (InAppPurchaseProduct* product : context.Settings().ProductsCatalog())
+    {
+        if (product != nullptr)
+        {
+            product->Setup(context);
+        }
+    }
     InAppPurchasesPersistenceManager* persistence = context.Persistence();
     if (persistence == nullptr)
     {
