@@ -78,7 +78,7 @@ std::unique_ptr<App::GameHost> BootGame(const std::filesystem::path& dataDir)
         host->Step();
     }
     auto* purchases = dynamic_cast<InAppPurchasesModule*>(Framework::ModulesManager::Get("InAppPurchases"));
-    auto* product = purchases->Settings().GetProductByKey("PearlsPackSmall");
+    auto* product = purchases->Settings().GetProductByKey("PearlsSmallProduct");
     for (int n = 0; n < kPurchasesPerRun; n++)
     {
         bool ended = false;
