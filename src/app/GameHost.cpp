@@ -3,9 +3,11 @@
 #include "app/GameTypes.h"
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
+#include "framework/scenes/ScenesManager.h"
 #include "platform/app/CrashReporter.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/DeepLinkChannel.h"
 #include "platform/services/RemoteConfigService.h"
 
 #include <chrono>
@@ -66,10 +68,20 @@ GameHost::GameHost(HostOptions options)
     remote.file = _options.remoteConfig.empty() ? _options.dataDir / "remote-config.json" : _options.remoteConfig;
     Framework::Log::Notice(kLogClass, "Remote configuration is read from " + remote.file.string());
     Platform::RemoteConfigService::Install(std::make_unique<Platform::RemoteConfigService>(std::move(remote)));
+
+    if (!_options.launchUrl.empty())
+    {
+        _engine->GetApplication().SetLaunchUrl(_options.launchUrl);
+    }
+    if (_options.listenForDeepLinks && !_options.dataDir.empty())
+    {
+        _deepLinks = std::make_unique<Platform::DeepLinkChannel>(_options.dataDir);
+    }
 }
 
 GameHost::~GameHost()
 {
+    _deepLinks.reset();
     _engine.reset();
 }
 
@@ -109,6 +121,14 @@ void GameHost::Step()
     if (_manualTime != nullptr)
     {
         _manualTime->Advance(kHeadlessStep);
+    }
+    // Links wait with their senders until a scene is active, so that its deep-link listener hears them.
+    if (_deepLinks && Framework::ScenesManager::IsActive())
+    {
+        for (const std::string& url : _deepLinks->Poll())
+        {
+            _engine->GetApplication().NotifyDeepLink(url);
+        }
     }
     _engine->Frame();
 }

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+
+namespace Platform {
+class DeepLinkChannel;
+}
 
 namespace App {
 
@@ -26,6 +31,10 @@ struct HostOptions
     Platform::ManualTimeSource* timeSource = nullptr;
     Platform::IWallClock* wallClock = nullptr;
     bool inlineWorker = false;
+    /// The link the game was opened with; empty when none.
+    std::string launchUrl;
+    /// Take deep links from a second start of the game on the same data folder.
+    bool listenForDeepLinks = true;
 };
 
 /// Builds the engine, registers the game's types and boots the loading scene: the one road into
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<Platform::IWallClock> _ownedWall;
     Platform::ManualTimeSource* _manualTime = nullptr;
     std::unique_ptr<Platform::Engine> _engine;
+    std::unique_ptr<Platform::DeepLinkChannel> _deepLinks;
 };
 
 } // namespace App

@@ -3,6 +3,7 @@
 #include "economy/EconomyTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/app/Engine.h"
+#include "services/ServicesTypes.h"
 
 namespace App {
 
@@ -10,6 +11,7 @@ void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
+    Services::RegisterServicesTypes(engine);
 }
 
 } // namespace App

@@ -1,0 +1,18 @@
+#include "services/ServicesTypes.h"
+
+#include "platform/app/Engine.h"
+#include "services/connections/ConnectionsTypes.h"
+#include "services/deeplinks/DeepLinksTypes.h"
+#include "services/push/PushTypes.h"
+
+namespace Services {
+
+// Each service adds its own registration function here as it lands.
+void RegisterServicesTypes(Platform::Engine& engine)
+{
+    Connections::RegisterConnectionsTypes(engine);
+    Push::RegisterPushTypes(engine);
+    DeepLinks::RegisterDeepLinksTypes(engine);
+}
+
+} // namespace Services
