@@ -67,7 +67,8 @@ GameHost::GameHost(HostOptions options)
     Platform::RemoteConfigServiceOptions remote;
     remote.file = _options.remoteConfig.empty() ? _options.dataDir / "remote-config.json" : _options.remoteConfig;
     Framework::Log::Notice(kLogClass, "Remote configuration is read from " + remote.file.string());
-    Platform::RemoteConfigService::Install(std::make_unique<Platform::RemoteConfigService>(std::move(remote)));
+    _engine->InstallRemoteConfig(std::make_unique<Platform::RemoteConfigService>(
+        _engine->GetScheduler(), _engine->GetTime(), std::move(remote)));
 
     if (!_options.launchUrl.empty())
     {

@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "engagement/EngagementTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
 
@@ -12,6 +14,8 @@ void RegisterGameTypes(Platform::Engine& engine)
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
     Services::RegisterServicesTypes(engine);
+    Engagement::RegisterEngagementTypes(engine);
+    Game::RegisterGameRulesTypes(engine);
 }
 
 } // namespace App

@@ -7,6 +7,7 @@
 #include "economy/generators/GeneratorsTypes.h"
 #include "economy/improvements/GeneralImprovementsTypes.h"
 #include "economy/prestige/PrestigeTypes.h"
+#include "economy/specialimprovements/SpecialImprovementsTypes.h"
 #include "platform/app/Engine.h"
 
 namespace Economy {
@@ -21,6 +22,7 @@ void RegisterEconomyTypes(Platform::Engine& engine)
     Boost::RegisterTemporaryBoostTypes(engine);
     Improvements::RegisterGeneralImprovementsTypes(engine);
     Expansions::RegisterExpansionsTypes(engine);
+    SpecialImprovements::RegisterSpecialImprovementsTypes(engine);
 }
 
 } // namespace Economy

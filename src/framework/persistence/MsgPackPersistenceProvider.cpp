@@ -20,6 +20,8 @@ struct FileState
     std::mutex writing;
     uint64_t requested = 0;
     uint64_t written = 0;
+    /// An unreadable file that could not be set aside: it is never written over.
+    bool keepOut = false;
 };
 
 std::mutex s_filesMutex;
@@ -90,6 +92,11 @@ bool MsgPackPersistenceProvider::WriteSequenced(
         // A newer record of this file is already on the disk.
         return true;
     }
+    if (state->keepOut)
+    {
+        Log::Error(kLogClass, "Cannot save {0}: the unreadable file there could not be set aside", filename.string());
+        return false;
+    }
     Log::Notice(kLogClass, "Saving data to {0}", filename.string());
     std::string error;
     std::error_code ignored;
@@ -137,7 +144,7 @@ void MsgPackPersistenceProvider::Unreadable(const std::filesystem::path& filenam
     auto state = StateOf(filename);
     std::lock_guard lock(state->writing);
     std::error_code ec;
-    if (!std::filesystem::exists(filename, ec))
+    if (std::filesystem::symlink_status(filename, ec).type() == std::filesystem::file_type::not_found)
     {
         return;
     }
@@ -149,7 +156,8 @@ void MsgPackPersistenceProvider::Unreadable(const std::filesystem::path& filenam
     }
     else
     {
-        Log::Error(kLogClass, error);
+        state->keepOut = true;
+        Log::Error(kLogClass, "{0}; the file is left alone and this feature is not saved in this session", error);
     }
 }
 

@@ -16,7 +16,8 @@ namespace Framework {
 /// beside the save file, is flushed to the disk and renamed over the old file, so that a crash
 /// or a kill at any moment leaves the old or the new record. Writes of one file are serialised
 /// and never let an older record replace a newer one. A file that cannot be decoded is moved
-/// aside to "<name>.corrupt" (the newest kept) before anything overwrites it.
+/// aside to "<name>.corrupt" (the newest kept) before anything overwrites it; when it cannot be
+/// moved, it is never written over in this process.
 class MsgPackPersistenceProvider : public Platform::DataAsset, public IPersistenceProvider
 {
 public:
@@ -35,7 +36,7 @@ public:
 
     /// Where a file that could not be read is kept.
     static std::filesystem::path CorruptPath(const std::filesystem::path& filename);
-    /// The temporary file a write of `filename` goes through.
+    /// The prefix of the temporary files a write of `filename` goes through.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& filename);
 
 protected:

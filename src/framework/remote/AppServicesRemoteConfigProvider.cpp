@@ -196,9 +196,9 @@ void AppServicesRemoteConfigProvider::FetchConfig(Callback callback)
             Log::Warn(kLogClass, "Config fetch failed (" + result.error + "); going on with the values held");
         }
         // Reads answer activated values only, so the chain goes on once they are activated.
-        Platform::RemoteConfigService::Current().Activate([attempt](bool /*changed*/) { Finish(attempt); });
+        Platform::Engine::Current().RemoteConfig().Activate([attempt](bool /*changed*/) { Finish(attempt); });
     };
-    auto& service = Platform::RemoteConfigService::Current();
+    auto& service = Platform::Engine::Current().RemoteConfig();
     if (_useDefaultCacheDuration)
     {
         service.Fetch(std::move(onFetched));
@@ -212,7 +212,7 @@ void AppServicesRemoteConfigProvider::FetchConfig(Callback callback)
 template <typename T>
 T AppServicesRemoteConfigProvider::ReadValue(std::string_view key, const T* fallback) const
 {
-    const Platform::RemoteConfigValue value = Platform::RemoteConfigService::Current().GetValue(key);
+    const Platform::RemoteConfigValue value = Platform::Engine::Current().RemoteConfig().GetValue(key);
     Log::Notice(
         kLogClass, std::string(key) + " got as " + std::string(Platform::RemoteValueSourceName(value.Source())));
     if (fallback != nullptr && value.Source() != Platform::ERemoteValueSource::Remote)

@@ -10,7 +10,7 @@ class RemoteConfigValue;
 namespace Framework {
 
 /// The remote-configuration provider on the platform's remote-configuration service
-/// (`Platform::RemoteConfigService::Current()`). A data asset; fields: "_useDefaultCacheDuration"
+/// (`Platform::Engine::RemoteConfig()`). A data asset; fields: "_useDefaultCacheDuration"
 /// (bool, true: the service's own minimum fetch interval), "_cacheDuration" (whole seconds, 0),
 /// "_fetchTimeout" (seconds, 30: start-up goes on without new values after that long).
 /// Every read logs "<key> got as <source>". Main thread only.

@@ -32,7 +32,8 @@ void WriteAll(int fd, const char* data, size_t length)
 
 void Handle(int signal)
 {
-    int fd = ::open(s_path.data(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Never blocks on a pipe in the report's place, nor writes through a link.
+    int fd = ::open(s_path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0)
     {
         const char* name = "fatal signal\n";

@@ -43,7 +43,7 @@ Engine::Engine(EngineOptions options)
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
-    _scenes = std::make_unique<SceneSystem>(*this);
+    _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _time.Start(_timeSource->Now());
 }
@@ -54,6 +54,8 @@ Engine::~Engine()
     _worker->WaitIdle();
     _mainQueue.Drain();
     _scheduler.Clear();
+    _tweens.Clear();
+    _remoteConfig.reset();
     _scenes.reset();
     _resources.reset();
     _worker.reset();
@@ -150,6 +152,22 @@ void Engine::RegisterComponent(Component& component)
     }
 }
 
+IRemoteConfigService& Engine::RemoteConfig()
+{
+    if (!_remoteConfig)
+    {
+        RemoteConfigServiceOptions options;
+        options.file = _dataDir / "remote-config.json";
+        _remoteConfig = std::make_unique<RemoteConfigService>(_scheduler, _time, std::move(options));
+    }
+    return *_remoteConfig;
+}
+
+void Engine::InstallRemoteConfig(std::unique_ptr<IRemoteConfigService> service)
+{
+    _remoteConfig = std::move(service);
+}
+
 void Engine::QueueStart(Component& component)
 {
     _pendingStarts.emplace_back(&component);
@@ -241,6 +259,7 @@ void Engine::Frame()
 
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);
+    _tweens.Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunUpdates(kUpdateLate);
     _backend->Render(*_scenes);
 

@@ -7,11 +7,14 @@
 #include "platform/io/Worker.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/IComponentHost.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,11 +38,11 @@ struct EngineOptions
 /// The engine: the frame loop and every service the game code asks of it. One engine is current
 /// at a time (tests make a fresh one each); game code reaches it through `Engine::Current()`.
 /// Main thread only.
-class Engine final
+class Engine final : public IComponentHost
 {
 public:
     explicit Engine(EngineOptions options);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -57,6 +60,9 @@ public:
 
     Scheduler& GetScheduler() { return _scheduler; }
 
+    /// The tweens, advanced once a frame after the scheduled calls.
+    Tween::TweenEngine& GetTweens() { return _tweens; }
+
     Resources& GetResources() { return *_resources; }
 
     SceneSystem& GetScenes() { return *_scenes; }
@@ -73,6 +79,12 @@ public:
 
     IBackend& Backend() { return *_backend; }
 
+    /// The remote-configuration service: the one installed, else a stand-in that reads
+    /// "remote-config.json" in the data folder.
+    IRemoteConfigService& RemoteConfig();
+    /// Installs the remote-configuration service (the host's stand-in, or a test's own).
+    void InstallRemoteConfig(std::unique_ptr<IRemoteConfigService> service);
+
     TypeRegistry<DataAsset>& AssetTypes() { return _assetTypes; }
 
     TypeRegistry<Component>& ComponentTypes() { return _componentTypes; }
@@ -81,7 +93,7 @@ public:
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
-    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, late updates,
+    /// Runs one frame: events, fixed steps, starts, updates, scheduled calls, tweens, late updates,
     /// drawing, end-of-frame destruction and the main-thread queue.
     void Frame();
 
@@ -116,10 +128,8 @@ public:
     /// Every loaded scene, the persistent one last.
     std::vector<LoadedScene*> AllScenes() const;
 
-    /// Used by game objects: a component that became active and enabled.
-    void RegisterComponent(Component& component);
-    /// Queues a component's start for the next start pass.
-    void QueueStart(Component& component);
+    void RegisterComponent(Component& component) override;
+    void QueueStart(Component& component) override;
 
 private:
     void RunStarts();
@@ -136,6 +146,7 @@ private:
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
+    Tween::TweenEngine _tweens;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;
@@ -144,6 +155,7 @@ private:
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<SceneSystem> _scenes;
+    std::unique_ptr<IRemoteConfigService> _remoteConfig;
     std::vector<Ref<Component>> _updatables;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _newUpdatables;

@@ -1,8 +1,11 @@
 #include "platform/io/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,17 +49,75 @@ public:
 private:
     int _fd;
 };
+
+constexpr size_t kRandomEnding = 6;
+
+/// Removes the temporaries an earlier run left behind when it was killed mid-write; once per
+/// prefix and process, before its first write.
+void RemoveStaleTemporaries(const std::filesystem::path& temporaryPrefix)
+{
+    static std::mutex s_mutex;
+    static std::set<std::string> s_cleaned;
+    {
+        std::lock_guard lock(s_mutex);
+        if (!s_cleaned.insert(temporaryPrefix.lexically_normal().string()).second)
+        {
+            return;
+        }
+    }
+    const std::filesystem::path folder =
+        temporaryPrefix.has_parent_path() ? temporaryPrefix.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryOf(temporaryPrefix, name)
+            && it->symlink_status(ec).type() == std::filesystem::file_type::regular)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
 } // namespace
 
-EReadResult Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>& out, std::string& error)
+bool IsTemporaryOf(const std::filesystem::path& temporaryPrefix, const std::string& name)
+{
+    const std::string prefix = temporaryPrefix.filename().string() + ".";
+    if (name.size() != prefix.size() + kRandomEnding || name.compare(0, prefix.size(), prefix) != 0)
+    {
+        return false;
+    }
+    for (size_t i = prefix.size(); i < name.size(); i++)
+    {
+        const char c = name[i];
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!allowed)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+EReadResult
+Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>& out, std::string& error, ELinks links)
 {
     out.clear();
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a named pipe would otherwise wait for a writer for ever. Regular
+    // files ignore the flag.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == ELinks::Refuse ? O_NOFOLLOW : 0);
+    FileHandle file(::open(path.c_str(), flags));
     if (!file.IsOpen())
     {
         if (errno == ENOENT)
         {
             return EReadResult::Missing;
+        }
+        if (errno == ELOOP && links == ELinks::Refuse)
+        {
+            error = path.string() + " is a symbolic link, not a file";
+            return EReadResult::Failed;
         }
         error = Reason("cannot open", path, errno);
         return EReadResult::Failed;
@@ -107,16 +168,24 @@ EReadResult Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vec
 }
 
 bool Write(
-    const std::filesystem::path& path, const std::filesystem::path& temporary, std::span<const uint8_t> bytes,
+    const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
     std::string& error)
 {
+    RemoveStaleTemporaries(temporaryPrefix);
+    // A name of our own, created exclusively: whatever holds a fixed name (a folder, a link, a
+    // pipe) can neither block the save nor receive its bytes.
+    std::string name = temporaryPrefix.string() + "." + std::string(kRandomEnding, 'X');
+    std::filesystem::path temporary;
     {
-        FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileHandle file(::mkostemp(name.data(), O_CLOEXEC));
         if (!file.IsOpen())
         {
-            error = Reason("cannot create", temporary, errno);
+            error = Reason("cannot create", temporaryPrefix.string() + ".*", errno);
             return false;
         }
+        temporary = name;
+        // Readable as the save files always were (mkostemp makes them private).
+        ::fchmod(file.Get(), 0644);
         size_t done = 0;
         while (done < bytes.size())
         {
@@ -167,12 +236,28 @@ bool Write(
 
 bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside, std::string& error)
 {
-    if (::rename(path.c_str(), aside.c_str()) != 0)
+    if (::rename(path.c_str(), aside.c_str()) == 0)
     {
-        error = Reason("cannot move aside", path, errno);
+        return true;
+    }
+    const int firstError = errno;
+    if (firstError == ENOENT)
+    {
+        error = Reason("cannot move aside", path, firstError);
         return false;
     }
-    return true;
+    // Something the rename cannot replace holds the name (a folder, say): try the next names.
+    for (int i = 1; i <= 9; i++)
+    {
+        std::filesystem::path other = aside;
+        other += "." + std::to_string(i);
+        if (::rename(path.c_str(), other.c_str()) == 0)
+        {
+            return true;
+        }
+    }
+    error = Reason("cannot move aside", path, firstError);
+    return false;
 }
 
 } // namespace Platform::AtomicFile

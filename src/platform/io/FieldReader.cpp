@@ -1,9 +1,10 @@
 #include "platform/io/FieldReader.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -516,6 +517,46 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+int JsonDocument::NestingDepth(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text)
+    {
+        if (inString)
+        {
+            if (escaped)
+            {
+                escaped = false;
+            }
+            else if (c == '\\')
+            {
+                escaped = true;
+            }
+            else if (c == '"')
+            {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            deepest = std::max(deepest, ++depth);
+        }
+        else if (c == ']' || c == '}')
+        {
+            depth--;
+        }
+    }
+    return deepest;
+}
+
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string& error)
 {
     JsonDocument document;
@@ -531,28 +572,19 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
 
 std::optional<JsonDocument> JsonDocument::ParseFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    constexpr uintmax_t kMaxSize = 64ULL * 1024 * 1024;
+    std::vector<uint8_t> bytes;
+    switch (AtomicFile::Read(path, kMaxSize, bytes, error, AtomicFile::ELinks::Follow))
     {
-        error = "cannot open " + path;
-        return std::nullopt;
+        case AtomicFile::EReadResult::Missing:
+            error = "cannot open " + path;
+            return std::nullopt;
+        case AtomicFile::EReadResult::Failed:
+            return std::nullopt;
+        case AtomicFile::EReadResult::Read:
+            break;
     }
-    constexpr std::streamoff kMaxSize = 64LL * 1024 * 1024;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxSize)
-    {
-        error = path + " is too large to be a data file";
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in)
-    {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
+    const std::string text(bytes.begin(), bytes.end());
     auto document = Parse(text, error);
     if (!document)
     {

@@ -179,8 +179,14 @@ public:
 
     /// Parses untrusted text. On failure answers nothing and puts the reason in `error`.
     static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
-    /// Reads and parses a file. On failure answers nothing and puts the reason in `error`.
+    /// Reads and parses a regular file (never blocking on a pipe). On failure answers nothing and
+    /// puts the reason in `error`.
     static std::optional<JsonDocument> ParseFile(const std::string& path, std::string& error);
+
+    /// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
+    /// parsing untrusted files whose shape is flat, so that a hostile file can make neither the
+    /// parser nor the dump use memory or stack without end.
+    static int NestingDepth(std::string_view text);
 
     FieldReader Root(std::string context, IReferenceResolver* resolver = nullptr) const;
 

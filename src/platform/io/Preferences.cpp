@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/FieldReader.h"
 
 #include <cmath>
 #include <limits>
@@ -42,7 +43,14 @@ void Preferences::Load()
         return;
     }
     nlohmann::json document;
-    if (result == AtomicFile::EReadResult::Read)
+    if (result == AtomicFile::EReadResult::Read
+        && JsonDocument::NestingDepth(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+            > kMaxDepth)
+    {
+        // Preferences are flat: deep nesting is hostile and would cost memory out of all proportion.
+        error = _path.string() + " nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    }
+    else if (result == AtomicFile::EReadResult::Read)
     {
         // No exceptions: an invalid document comes back as a discarded value.
         document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -66,7 +74,12 @@ void Preferences::Load()
         }
         else
         {
-            LogLine(ELogLevel::Error, kLogClass, moveError);
+            // Whatever holds the name stays as it is: saving over it could destroy the player's data.
+            _keepOut = true;
+            LogLine(
+                ELogLevel::Error,
+                kLogClass,
+                moveError + "; the preferences are kept in memory and not saved in this session");
         }
         return;
     }
@@ -197,6 +210,12 @@ bool Preferences::Save()
     if (!_dirty)
     {
         return true;
+    }
+    if (_keepOut)
+    {
+        LogLine(
+            ELogLevel::Error, kLogClass, "Cannot save the preferences: " + _path.string() + " could not be set aside");
+        return false;
     }
     std::string text;
     try

@@ -11,7 +11,9 @@ namespace Platform {
 
 /// The key-value preferences of the game: integers, floats and strings by key, kept in one JSON
 /// file in the data folder ("preferences.json") that is replaced atomically on `Save`. A corrupt
-/// file is logged, kept aside ("preferences.json.corrupt") and the store starts empty. Without a
+/// file (or anything else in its place: a pipe, a folder) is logged, kept aside
+/// ("preferences.json.corrupt") and the store starts empty; when it cannot be set aside it is
+/// left alone and the store lives in memory for the session. Without a
 /// file path the store lives in memory only. Main thread only.
 class Preferences final
 {
@@ -19,6 +21,8 @@ public:
     static constexpr std::string_view kFileName = "preferences.json";
     /// Larger files are not ours and count as corrupt.
     static constexpr uintmax_t kMaxFileBytes = 4ull * 1024 * 1024;
+    /// Deeper nesting of arrays and objects counts as corrupt.
+    static constexpr int kMaxDepth = 64;
 
     /// Loads the file at `path` when there is one; an empty path keeps the store in memory.
     explicit Preferences(std::filesystem::path path);
@@ -55,6 +59,8 @@ private:
     std::filesystem::path _path;
     std::map<std::string, Value, std::less<>> _values;
     bool _dirty = false;
+    /// The unreadable file could not be set aside: never write over it.
+    bool _keepOut = false;
 };
 
 } // namespace Platform

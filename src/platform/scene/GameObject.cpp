@@ -1,11 +1,9 @@
 #include "platform/scene/GameObject.h"
 
-#include "platform/app/Engine.h"
-
 namespace Platform {
 
-GameObject::GameObject(Engine& engine, std::string name, bool rectTransform)
-    : _engine(engine)
+GameObject::GameObject(IComponentHost& host, std::string name, bool rectTransform)
+    : _host(host)
 {
     SetName(std::move(name));
     std::unique_ptr<Transform> transform;
@@ -79,11 +77,11 @@ void GameObject::RefreshEnabled(Component& component)
     if (shouldBeEnabled && !component._enabledCalled)
     {
         component._enabledCalled = true;
-        _engine.RegisterComponent(component);
+        _host.RegisterComponent(component);
         component.OnEnable();
         if (!component._started)
         {
-            _engine.QueueStart(component);
+            _host.QueueStart(component);
         }
     }
     else if (!shouldBeEnabled && component._enabledCalled)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/IComponentHost.h"
 #include "platform/scene/Transform.h"
 
 #include <memory>
@@ -10,7 +11,6 @@
 
 namespace Platform {
 
-class Engine;
 class LoadedScene;
 
 /// A scene object: a transform and a list of components. Owned by its scene; destroyed through
@@ -18,10 +18,8 @@ class LoadedScene;
 class GameObject final : public Object
 {
 public:
-    GameObject(Engine& engine, std::string name, bool rectTransform = false);
+    GameObject(IComponentHost& host, std::string name, bool rectTransform = false);
     ~GameObject() override;
-
-    Engine& GetEngine() const { return _engine; }
 
     Transform& GetTransform() const { return *_transform; }
 
@@ -82,7 +80,7 @@ private:
     void Wake(Component& component);
     void RefreshEnabled(Component& component);
 
-    Engine& _engine;
+    IComponentHost& _host;
     LoadedScene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

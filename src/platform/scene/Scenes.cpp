@@ -1,6 +1,5 @@
 #include "platform/scene/Scenes.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 
 #include <algorithm>
@@ -45,8 +44,8 @@ void SceneLayout::Deserialize(const FieldReader& fields)
     }
 }
 
-LoadedScene::LoadedScene(Engine& engine, std::string name, int buildIndex, uint64_t handle)
-    : _engine(engine)
+LoadedScene::LoadedScene(IComponentHost& host, std::string name, int buildIndex, uint64_t handle)
+    : _host(host)
     , _name(std::move(name))
     , _buildIndex(buildIndex)
     , _handle(handle)
@@ -59,7 +58,7 @@ LoadedScene::~LoadedScene()
 
 GameObject& LoadedScene::CreateObject(std::string name, bool rectTransform)
 {
-    auto object = std::make_unique<GameObject>(_engine, std::move(name), rectTransform);
+    auto object = std::make_unique<GameObject>(_host, std::move(name), rectTransform);
     object->_scene = this;
     GameObject& ref = *object;
     _objects.push_back(std::move(object));
@@ -131,9 +130,11 @@ void SceneOperation::Then(std::function<void()> callback)
     _callbacks.push_back(std::move(callback));
 }
 
-SceneSystem::SceneSystem(Engine& engine)
-    : _engine(engine)
-    , _persistent(std::make_unique<LoadedScene>(engine, "DontDestroyOnLoad", -1, 0))
+SceneSystem::SceneSystem(Resources& resources, TypeRegistry<Component>& componentTypes, IComponentHost& host)
+    : _resources(resources)
+    , _componentTypes(componentTypes)
+    , _host(host)
+    , _persistent(std::make_unique<LoadedScene>(host, "DontDestroyOnLoad", -1, 0))
 { }
 
 SceneSystem::~SceneSystem()
@@ -308,14 +309,14 @@ void SceneSystem::Activate(SceneOperation& operation)
         }
     }
     const std::string layoutName = BuildSceneName(operation._buildIndex);
-    auto scene = std::make_unique<LoadedScene>(_engine, layoutName, operation._buildIndex, _nextHandle++);
+    auto scene = std::make_unique<LoadedScene>(_host, layoutName, operation._buildIndex, _nextHandle++);
     LoadedScene& ref = *scene;
     _scenes.push_back(std::move(scene));
     if (operation._mode == ELoadSceneMode::Single || _activeHandle == 0 || FindByHandle(_activeHandle) == nullptr)
     {
         _activeHandle = ref.Handle();
     }
-    if (const auto* layout = _engine.GetResources().Load<SceneLayout>(layoutName))
+    if (const auto* layout = _resources.Load<SceneLayout>(layoutName))
     {
         Instantiate(*layout, ref);
     }
@@ -380,7 +381,7 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
         byName.emplace(name, &object);
         built.emplace_back(&object, description);
     }
-    InstantiationResolver resolver(_engine.GetResources(), byName);
+    InstantiationResolver resolver(_resources, byName);
     for (auto& [object, description] : built)
     {
         bool active = true;
@@ -423,7 +424,7 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
                 componentDescription.Error("a component has no \"type\"");
                 continue;
             }
-            auto component = _engine.ComponentTypes().Create(type);
+            auto component = _componentTypes.Create(type);
             if (!component)
             {
                 LogLine(

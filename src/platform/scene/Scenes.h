@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/DataAsset.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/IComponentHost.h"
+#include "platform/scene/Resources.h"
 
 #include <functional>
 #include <memory>
@@ -10,8 +13,6 @@
 #include <vector>
 
 namespace Platform {
-
-class Engine;
 
 /// The data of a scene or of an object template: a list of objects with their transforms and
 /// components. JSON fields: "objects": [{"name", "parent" (an object name), "active", "rect",
@@ -33,7 +34,7 @@ private:
 class LoadedScene final
 {
 public:
-    LoadedScene(Engine& engine, std::string name, int buildIndex, uint64_t handle);
+    LoadedScene(IComponentHost& host, std::string name, int buildIndex, uint64_t handle);
     ~LoadedScene();
     LoadedScene(const LoadedScene&) = delete;
     LoadedScene& operator=(const LoadedScene&) = delete;
@@ -60,7 +61,7 @@ public:
 
 private:
     friend class SceneSystem;
-    Engine& _engine;
+    IComponentHost& _host;
     std::string _name;
     int _buildIndex;
     uint64_t _handle;
@@ -117,7 +118,9 @@ private:
 class SceneSystem final
 {
 public:
-    explicit SceneSystem(Engine& engine);
+    /// Layouts come from `resources`, components are made through `componentTypes`, and the
+    /// objects built are run by `host`.
+    SceneSystem(Resources& resources, TypeRegistry<Component>& componentTypes, IComponentHost& host);
     ~SceneSystem();
 
     /// The layouts of the build, by build index.
@@ -160,7 +163,9 @@ private:
     void Activate(SceneOperation& operation);
     void Unload(LoadedScene& scene);
 
-    Engine& _engine;
+    Resources& _resources;
+    TypeRegistry<Component>& _componentTypes;
+    IComponentHost& _host;
     std::vector<std::string> _buildScenes;
     std::vector<std::unique_ptr<LoadedScene>> _scenes;
     std::unique_ptr<LoadedScene> _persistent;

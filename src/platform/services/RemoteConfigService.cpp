@@ -1,13 +1,12 @@
 #include "platform/services/RemoteConfigService.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -18,61 +17,6 @@ namespace {
 constexpr std::string_view kLogClass = "RemoteConfigService";
 
 using ValueMap = std::map<std::string, std::string, std::less<>>;
-
-/// The service installed for one engine.
-struct InstalledService
-{
-    std::unique_ptr<IRemoteConfigService> service;
-    uint64_t generation = 0;
-};
-
-InstalledService& Installed()
-{
-    static InstalledService installed;
-    return installed;
-}
-
-/// The deepest nesting of arrays and objects in JSON text, strings skipped. Checked before
-/// parsing so that a hostile file cannot make the parser or the dump recurse without end.
-int NestingDepth(std::string_view text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            deepest = std::max(deepest, ++depth);
-        }
-        else if (c == ']' || c == '}')
-        {
-            depth--;
-        }
-    }
-    return deepest;
-}
 
 std::optional<double> ParseDouble(std::string_view text)
 {
@@ -199,8 +143,10 @@ struct RemoteConfigService::State
     }
 };
 
-RemoteConfigService::RemoteConfigService(RemoteConfigServiceOptions options)
-    : _state(std::make_shared<State>())
+RemoteConfigService::RemoteConfigService(Scheduler& scheduler, const Time& time, RemoteConfigServiceOptions options)
+    : _scheduler(scheduler)
+    , _time(time)
+    , _state(std::make_shared<State>())
 {
     _state->options = std::move(options);
 }
@@ -223,13 +169,14 @@ void RemoteConfigService::Fetch(double cacheSeconds, FetchCallback callback)
     auto state = _state;
     // The scheduler calls a copy of the function each frame, so the count lives outside it.
     auto framesLeft = std::make_shared<int>(std::max(1, state->options.fetchFrames));
-    Engine::Current().GetScheduler().EveryFrame([state, framesLeft, cacheSeconds, callback = std::move(callback)]() {
+    // The scheduler and the time belong to the same engine, so they outlive every call it makes.
+    const Time* time = &_time;
+    _scheduler.EveryFrame([state, framesLeft, cacheSeconds, time, callback = std::move(callback)]() {
         if (--*framesLeft > 0)
         {
             return true;
         }
-        RemoteFetchResult result =
-            state->CompleteFetch(cacheSeconds, Engine::Current().GetTime().RealtimeSinceStartup());
+        RemoteFetchResult result = state->CompleteFetch(cacheSeconds, time->RealtimeSinceStartup());
         if (callback)
         {
             callback(result);
@@ -241,7 +188,7 @@ void RemoteConfigService::Fetch(double cacheSeconds, FetchCallback callback)
 void RemoteConfigService::Activate(ActivateCallback callback)
 {
     auto state = _state;
-    Engine::Current().GetScheduler().NextFrame([state, callback = std::move(callback)]() {
+    _scheduler.NextFrame([state, callback = std::move(callback)]() {
         bool changed = false;
         if (state->hasFetched)
         {
@@ -287,26 +234,19 @@ const std::filesystem::path& RemoteConfigService::File() const
 
 std::optional<ValueMap> RemoteConfigService::ReadValuesFile(const std::filesystem::path& file, std::string& error)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
+    std::vector<uint8_t> bytes;
+    switch (AtomicFile::Read(file, kMaxFileSize, bytes, error, AtomicFile::ELinks::Follow))
     {
-        error = "cannot read " + file.string() + ": " + ec.message();
-        return std::nullopt;
+        case AtomicFile::EReadResult::Missing:
+            error = "cannot read " + file.string() + ": no such file";
+            return std::nullopt;
+        case AtomicFile::EReadResult::Failed:
+            return std::nullopt;
+        case AtomicFile::EReadResult::Read:
+            break;
     }
-    if (size > kMaxFileSize)
-    {
-        error = file.string() + " is larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-    {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    if (NestingDepth(text) > kMaxDepth)
+    const std::string text(bytes.begin(), bytes.end());
+    if (JsonDocument::NestingDepth(text) > kMaxDepth)
     {
         error = file.string() + " nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
@@ -336,29 +276,6 @@ std::optional<ValueMap> RemoteConfigService::ReadValuesFile(const std::filesyste
                                              : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return values;
-}
-
-IRemoteConfigService& RemoteConfigService::Current()
-{
-    assert(Engine::HasCurrent() && "the remote-configuration service needs a running engine");
-    Engine& engine = Engine::Current();
-    InstalledService& installed = Installed();
-    if (!installed.service || installed.generation != engine.Generation())
-    {
-        RemoteConfigServiceOptions options;
-        options.file = engine.DataDir() / "remote-config.json";
-        installed.service = std::make_unique<RemoteConfigService>(std::move(options));
-        installed.generation = engine.Generation();
-    }
-    return *installed.service;
-}
-
-void RemoteConfigService::Install(std::unique_ptr<IRemoteConfigService> service)
-{
-    assert(Engine::HasCurrent() && "the remote-configuration service needs a running engine");
-    InstalledService& installed = Installed();
-    installed.service = std::move(service);
-    installed.generation = Engine::Current().Generation();
 }
 
 } // namespace Platform

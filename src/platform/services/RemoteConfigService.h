@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -97,14 +100,15 @@ struct RemoteConfigServiceOptions
 
 /// The remote-configuration service on a desktop: the "server" is a JSON file read when a fetch
 /// completes. A missing, oversized or malformed file is a failed fetch; the values held stay.
-/// Main thread only.
+/// Fetches and activations complete through `scheduler` on later frames and measure their cache
+/// on `time`; both belong to the engine that owns the service. Main thread only.
 class RemoteConfigService final : public IRemoteConfigService
 {
 public:
     static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1024} * 1024;
     static constexpr int kMaxDepth = 64;
 
-    explicit RemoteConfigService(RemoteConfigServiceOptions options);
+    RemoteConfigService(Scheduler& scheduler, const Time& time, RemoteConfigServiceOptions options);
     ~RemoteConfigService() override;
     RemoteConfigService(const RemoteConfigService&) = delete;
     RemoteConfigService& operator=(const RemoteConfigService&) = delete;
@@ -119,19 +123,14 @@ public:
     void SetFailFetch(bool fail);
     const std::filesystem::path& File() const;
 
-    /// The service of the running engine: the one installed for it, else a stand-in that reads
-    /// "remote-config.json" in the engine's data folder. Main thread only; needs a running engine.
-    static IRemoteConfigService& Current();
-    /// Installs the service of the running engine (the host's stand-in, or a test's own); it
-    /// serves until another is installed or another engine runs.
-    static void Install(std::unique_ptr<IRemoteConfigService> service);
-
     /// Reads a values file; on failure answers nothing and says why in `error`.
     static std::optional<std::map<std::string, std::string, std::less<>>>
     ReadValuesFile(const std::filesystem::path& file, std::string& error);
 
 private:
     struct State;
+    Scheduler& _scheduler;
+    const Time& _time;
     std::shared_ptr<State> _state;
 };
 

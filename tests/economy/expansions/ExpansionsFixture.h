@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SaveDataSupport.h"
 #include "economy/expansions/ExpansionComponent.h"
 #include "economy/expansions/GeneratorExpansionsController.h"
 #include "economy/expansions/GeneratorsExpansionsModule.h"
@@ -8,6 +7,7 @@
 #include "economy/expansions/GeneratorsExpansionsSaveData.h"
 #include "economy/generators/GeneratorsFixture.h"
 #include "platform/scene/Scenes.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>

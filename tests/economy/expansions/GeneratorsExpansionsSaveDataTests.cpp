@@ -1,6 +1,6 @@
-#include "SaveDataSupport.h"
 #include "economy/expansions/GeneratorsExpansionsSaveData.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -204,7 +204,8 @@ TEST_F(GeneratorsModuleTest, RemoteValuesOverrideTheOfflineSettingsOnceAndBadOne
     options.file = t.DataDir() / "remote-config.json";
     std::ofstream(options.file) << R"({"Generators_MaxOfflineTime": 120, "Generators_OfflineMultiplier": -3,
         "Generators_OfflinePremiumPrice": 25})";
-    Platform::RemoteConfigService::Install(std::make_unique<Platform::RemoteConfigService>(options));
+    t.Engine().InstallRemoteConfig(
+        std::make_unique<Platform::RemoteConfigService>(t.Engine().GetScheduler(), t.Engine().GetTime(), options));
     int downloads = 0;
     resources.Load<Framework::RemoteConfig>("RemoteConfig")->Download([&] { downloads++; });
     t.Advance(1.0);

@@ -2,6 +2,7 @@
 #include "framework/persistence/PersistenceFakes.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
 #include "support/TestEngine.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <future>
 #include <random>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -170,6 +172,36 @@ TEST_F(MsgPackPersistenceProviderTest, KeepsOnlyTheNewestCorruptFile)
     EXPECT_EQ(ReadAll(MsgPackPersistenceProvider::CorruptPath(File())), Bytes{0x02});
 }
 
+TEST_F(MsgPackPersistenceProviderTest, APipeInTheFilesPlaceIsSetAsideWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData{});
+    EXPECT_TRUE(log.Contains("is not a file"));
+    EXPECT_EQ(
+        std::filesystem::symlink_status(MsgPackPersistenceProvider::CorruptPath(File())).type(),
+        std::filesystem::file_type::fifo);
+    ASSERT_TRUE(provider.SaveData(SeededRecord(3), File()));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SeededRecord(3));
+}
+
+TEST_F(MsgPackPersistenceProviderTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    const Bytes damaged{0x96, 0x01};
+    WriteAll(File(), damaged);
+    // Folders with contents hold every name the file could be moved to.
+    std::filesystem::create_directories(MsgPackPersistenceProvider::CorruptPath(File()) / "full");
+    for (int i = 1; i <= 9; i++)
+    {
+        auto other = MsgPackPersistenceProvider::CorruptPath(File());
+        other += "." + std::to_string(i);
+        std::filesystem::create_directories(other / "full");
+    }
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SampleSaveData{});
+    EXPECT_TRUE(log.Contains("cannot move aside"));
+    EXPECT_FALSE(provider.SaveData(SeededRecord(4), File()));
+    EXPECT_EQ(ReadAll(File()), damaged);
+}
+
 TEST_F(MsgPackPersistenceProviderTest, FailedWriteAnswersFalseAndKeepsTheOldFile)
 {
     const auto blocker = t.DataDir() / "blocker";
@@ -282,7 +314,8 @@ TEST(MsgPackPersistenceProvider, AKilledSaveLeavesTheOldOrTheNewRecordOnDisk)
 
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         {
-            if (entry.path() == MsgPackPersistenceProvider::TemporaryPath(file))
+            if (Platform::AtomicFile::IsTemporaryOf(
+                    MsgPackPersistenceProvider::TemporaryPath(file), entry.path().filename().string()))
             {
                 // The write that was cut off; the game never reads it and the next save replaces it.
                 tornTemporaries++;

@@ -49,9 +49,9 @@ protected:
         {
             std::ofstream(options.file) << json;
         }
-        auto owned = std::make_unique<RemoteConfigService>(options);
+        auto owned = std::make_unique<RemoteConfigService>(t.Engine().GetScheduler(), t.Engine().GetTime(), options);
         service = owned.get();
-        RemoteConfigService::Install(std::move(owned));
+        t.Engine().InstallRemoteConfig(std::move(owned));
     }
 
     int Fetch()
@@ -97,7 +97,7 @@ TEST_F(AppServicesRemoteConfigProviderTest, FetchGoesOnWhenTheServiceNeverAnswer
 {
     auto silent = std::make_unique<SilentService>();
     SilentService& fake = *silent;
-    RemoteConfigService::Install(std::move(silent));
+    t.Engine().InstallRemoteConfig(std::move(silent));
     provider.SetFetchTimeout(5.0);
     int calls = 0;
     provider.FetchConfig([&] { calls++; });

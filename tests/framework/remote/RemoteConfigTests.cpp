@@ -56,7 +56,8 @@ protected:
         Platform::RemoteConfigServiceOptions options;
         options.file = t.DataDir() / "remote-config.json";
         std::ofstream(options.file) << json;
-        RemoteConfigService::Install(std::make_unique<RemoteConfigService>(options));
+        t.Engine().InstallRemoteConfig(
+            std::make_unique<RemoteConfigService>(t.Engine().GetScheduler(), t.Engine().GetTime(), options));
         int calls = 0;
         remote.Download([&] { calls++; });
         t.Advance(1.0);

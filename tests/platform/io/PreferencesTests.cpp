@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,33 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndRetried)
     EXPECT_TRUE(log.Contains("[ERROR][Preferences] Cannot save the preferences"));
 }
 
+TEST_F(PreferencesTest, APipeInTheFilesPlaceIsSetAsideWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    Preferences preferences(File());
+    EXPECT_TRUE(log.Contains("is not a file"));
+    EXPECT_EQ(
+        std::filesystem::symlink_status(dir.Path() / "preferences.json.corrupt").type(),
+        std::filesystem::file_type::fifo);
+    preferences.SetInt("A", 1);
+    ASSERT_TRUE(preferences.Save());
+    EXPECT_EQ(Preferences(File()).GetInt("A"), 1);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    WriteText(File(), "{broken");
+    for (const std::string suffix : {"", ".1", ".2", ".3", ".4", ".5", ".6", ".7", ".8", ".9"})
+    {
+        std::filesystem::create_directories(dir.Path() / ("preferences.json.corrupt" + suffix) / "full");
+    }
+    Preferences preferences(File());
+    preferences.SetInt("A", 1);
+    EXPECT_FALSE(preferences.Save());
+    EXPECT_EQ(ReadText(File()), "{broken");
+    EXPECT_EQ(preferences.GetInt("A"), 1) << "the session goes on in memory";
+}
+
 TEST_F(PreferencesTest, TheEngineSavesThemWhenItShutsDown)
 {
     Platform::ManualTimeSource time;
@@ -179,5 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CorruptPreferencesCase{"Empty", ""}, CorruptPreferencesCase{"Truncated", "{\"A\": 1, \"B\""},
         CorruptPreferencesCase{"NotAnObject", "[1, 2]"}, CorruptPreferencesCase{"InvalidUtf8", "{\"A\": \"\xff\xfe\"}"},
-        CorruptPreferencesCase{"DeepNesting", std::string(100000, '[')}),
+        CorruptPreferencesCase{"DeepNesting", std::string(100000, '[')},
+        CorruptPreferencesCase{
+            "DeepButValid", "{\"A\": 1, \"B\": " + std::string(65, '[') + std::string(65, ']') + "}"}),
     [](const testing::TestParamInfo<CorruptPreferencesCase>& p) { return p.param.name; });

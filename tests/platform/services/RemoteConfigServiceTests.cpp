@@ -29,12 +29,12 @@ protected:
         out << text;
     }
 
-    RemoteConfigService Make(int fetchFrames = 3) const
+    RemoteConfigService Make(int fetchFrames = 3)
     {
         Platform::RemoteConfigServiceOptions options;
         options.file = file;
         options.fetchFrames = fetchFrames;
-        return RemoteConfigService(options);
+        return RemoteConfigService(t.Engine().GetScheduler(), t.Engine().GetTime(), options);
     }
 
     /// Fetches and activates, stepping frames until both have called back.
@@ -181,10 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"TopLevelString", R"("Speed")", true, "does not hold a JSON object"},
         BadFileCase{"TooDeep", Deep(RemoteConfigService::kMaxDepth + 1), true, "nests deeper"},
         BadFileCase{
-            "TooLarge",
-            "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}",
-            true,
-            "larger than"}),
+            "TooLarge", "{\"k\": \"" + std::string(RemoteConfigService::kMaxFileSize, 'x') + "\"}", true, "too large"}),
     [](const testing::TestParamInfo<BadFileCase>& p) { return p.param.name; });
 
 TEST_F(RemoteConfigServiceTest, CanBeToldToFail)
@@ -211,23 +208,23 @@ TEST_F(RemoteConfigServiceTest, PendingFetchStillCallsBackAfterTheServiceIsGone)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(RemoteConfigService, CurrentIsInstalledPerEngine)
+TEST(RemoteConfigService, EngineServesTheInstalledServiceElseItsDataFolderStandIn)
 {
-    Platform::IRemoteConfigService* installed = nullptr;
     {
         TestEngine first;
         Platform::RemoteConfigServiceOptions options;
         options.file = first.DataDir() / "custom.json";
-        auto service = std::make_unique<RemoteConfigService>(options);
-        installed = service.get();
-        RemoteConfigService::Install(std::move(service));
-        EXPECT_EQ(&RemoteConfigService::Current(), installed);
+        auto service =
+            std::make_unique<RemoteConfigService>(first.Engine().GetScheduler(), first.Engine().GetTime(), options);
+        Platform::IRemoteConfigService* installed = service.get();
+        first.Engine().InstallRemoteConfig(std::move(service));
+        EXPECT_EQ(&first.Engine().RemoteConfig(), installed);
     }
     TestEngine second;
-    auto* current = dynamic_cast<RemoteConfigService*>(&RemoteConfigService::Current());
+    auto* current = dynamic_cast<RemoteConfigService*>(&second.Engine().RemoteConfig());
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->File(), second.DataDir() / "remote-config.json");
-    EXPECT_EQ(&RemoteConfigService::Current(), current);
+    EXPECT_EQ(&second.Engine().RemoteConfig(), current);
 }
 
 namespace {

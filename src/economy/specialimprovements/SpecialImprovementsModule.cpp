@@ -1,0 +1,98 @@
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
+
+#include "economy/specialimprovements/SpecialImprovementsController.h"
+#include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
+#include "framework/log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+
+namespace Economy::SpecialImprovements {
+
+namespace {
+constexpr std::string_view kLogClass = "SpecialImprovementsModule";
+}
+
+SpecialImprovementsModule::SpecialImprovementsModule() = default;
+
+SpecialImprovementsModule::~SpecialImprovementsModule()
+{
+    // The last save reads the improvements: the persistence manager goes first.
+    _persistence.reset();
+    _controller.reset();
+}
+
+void SpecialImprovementsModule::Deserialize(const Platform::FieldReader& fields)
+{
+    Module::Deserialize(fields);
+    SpecialImprovementsSettings* settings = nullptr;
+    if (fields.ReadAsset("_settings", settings))
+    {
+        _settings = settings;
+    }
+}
+
+void SpecialImprovementsModule::SetSettings(SpecialImprovementsSettings* settings)
+{
+    _settings = settings;
+}
+
+Framework::ICondition* SpecialImprovementsModule::InitCondition() const
+{
+    const SpecialImprovementsSettings* settings = _settings.Get();
+    return settings != nullptr ? settings->InitCondition() : nullptr;
+}
+
+SpecialImprovementsSettings& SpecialImprovementsModule::Settings() const
+{
+    if (SpecialImprovementsSettings* settings = _settings.Get())
+    {
+        return *settings;
+    }
+    if (!_emptySettings)
+    {
+        const_cast<SpecialImprovementsModule*>(this)->_emptySettings = std::make_unique<SpecialImprovementsSettings>();
+    }
+    return *_emptySettings;
+}
+
+void SpecialImprovementsModule::RunSetup(Framework::Callback callback)
+{
+    if (_settings.Get() == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "{0} has no settings; there are no special improvements", Key());
+    }
+    SpecialImprovementsSettings& settings = Settings();
+    settings.Setup(*this);
+    _persistence.reset();
+    _controller.reset();
+    _persistence = std::make_unique<SpecialImprovementsPersistenceManager>(*this, settings);
+    _controller = std::make_unique<SpecialImprovementsController>(*this);
+    _persistence->Clear();
+    Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback), this);
+}
+
+void SpecialImprovementsModule::RunInit(Framework::Callback callback)
+{
+    if (_controller)
+    {
+        _initializing = true;
+        _controller->Init();
+        _initializing = false;
+    }
+    if (callback)
+    {
+        callback();
+    }
+}
+
+void SpecialImprovementsModule::Stop()
+{
+    Module::Stop();
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+}
+
+} // namespace Economy::SpecialImprovements

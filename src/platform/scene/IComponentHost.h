@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Platform {
+
+class Component;
+
+/// What game objects ask of the frame loop that runs their components. The engine is the host;
+/// objects and scenes hold it by reference, so the scene folder needs nothing above it.
+/// Main thread only.
+class IComponentHost
+{
+public:
+    virtual ~IComponentHost() = default;
+    /// A component that became active and enabled: it takes part in the update passes.
+    virtual void RegisterComponent(Component& component) = 0;
+    /// Queues a component's start for the next start pass.
+    virtual void QueueStart(Component& component) = 0;
+};
+
+} // namespace Platform

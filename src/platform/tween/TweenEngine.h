@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/tween/Tween.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform::Tween {
+
+/// Runs every tween of the game once a frame, after the scheduled calls and before the late
+/// update. A tween tied to an owner object stops, without calling anything more, as soon as the
+/// owner is destroyed. Tweens made during the tween step start in the next frame; the others
+/// start in the step of the frame they were made in. Main thread only.
+class TweenEngine final
+{
+public:
+    TweenEngine();
+    ~TweenEngine();
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
+
+    /// The engine made last and still alive (the game's, or a test's).
+    static TweenEngine& Current();
+    static bool HasCurrent();
+
+    /// Tweens a value through a getter and a setter from its value when the tween starts to `end`.
+    template <typename T>
+    Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration)
+    {
+        auto node = std::make_shared<Detail::Tweener<T>>(std::move(getter), std::move(setter), end, duration);
+        node->SetOwner(owner);
+        Add(node);
+        return Tween(std::weak_ptr<Detail::Node>(node));
+    }
+
+    /// The typed node behind `To`, for helpers that adjust start values or add offsets.
+    template <typename T>
+    std::shared_ptr<Detail::Tweener<T>>
+    MakeTweener(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration)
+    {
+        auto node = std::make_shared<Detail::Tweener<T>>(std::move(getter), std::move(setter), end, duration);
+        node->SetOwner(owner);
+        Add(node);
+        return node;
+    }
+
+    /// An empty sequence tied to `owner` (or to nothing).
+    Sequence CreateSequence(const Object* owner = nullptr);
+    /// A callback after `seconds`, as a tween (it can sit in sequences, be killed and completed).
+    Tween DelayedCall(const Object* owner, double seconds, std::function<void()> call);
+
+    /// Advances every tween by the frame's game and real seconds.
+    void Update(double deltaTime, double unscaledDeltaTime);
+
+    /// Kills every tween tied to `owner`; answers how many.
+    size_t Kill(const Object* owner, bool complete = false);
+    void KillAll(bool complete = false);
+    /// Drops every tween without calling anything (the engine shutting down).
+    void Clear();
+
+    /// A global pause: no tween advances while set.
+    void SetPaused(bool paused) { _paused = paused; }
+
+    bool IsPaused() const { return _paused; }
+
+    /// Tweens and sequences running by themselves (not those inside sequences).
+    size_t ActiveCount() const;
+
+private:
+    void Add(const std::shared_ptr<Detail::Node>& node);
+
+    std::vector<std::shared_ptr<Detail::Node>> _roots;
+    std::vector<std::shared_ptr<Detail::Node>> _added;
+    TweenEngine* _previous = nullptr;
+    bool _updating = false;
+    bool _paused = false;
+};
+
+} // namespace Platform::Tween

@@ -1,0 +1,399 @@
+#include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenTargets.h"
+#include "support/TestEngine.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using Platform::Tween::EEase;
+using Platform::Tween::ELoopType;
+using Platform::Tween::Sequence;
+using Platform::Tween::Tween;
+using Platform::Tween::TweenEngine;
+
+namespace {
+
+/// An owner the test can destroy.
+class Owner final : public Platform::Object
+{
+public:
+    void Destroy() { MarkDestroyed(); }
+};
+
+/// A float and a tween engine stepped by hand.
+struct Fixture
+{
+    TweenEngine tweens;
+    float value = 0.0f;
+
+    Tween Linear(float end, double duration, const Platform::Object* owner = nullptr)
+    {
+        return tweens
+            .To<float>(
+                owner, [this]() { return value; }, [this](float v) { value = v; }, end, duration)
+            .SetEase(EEase::Linear);
+    }
+
+    void Run(double seconds, double step = 0.25)
+    {
+        for (double t = 0.0; t < seconds - 1e-9; t += step)
+        {
+            tweens.Update(step, step);
+        }
+    }
+};
+
+TEST(TweenEngine, MovesAValueAndCompletesOnce)
+{
+    Fixture f;
+    int completes = 0;
+    int kills = 0;
+    int updates = 0;
+    Tween tween =
+        f.Linear(10.0f, 1.0).OnComplete([&] { completes++; }).OnKill([&] { kills++; }).OnUpdate([&] { updates++; });
+    f.tweens.Update(0.25, 0.25);
+    EXPECT_FLOAT_EQ(f.value, 2.5f);
+    EXPECT_TRUE(tween.IsPlaying());
+    f.Run(0.75);
+    EXPECT_FLOAT_EQ(f.value, 10.0f);
+    f.Run(1.0);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(updates, 4);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(f.tweens.ActiveCount(), 0u);
+}
+
+TEST(TweenEngine, StartValueIsReadWhenTheDelayEnds)
+{
+    Fixture f;
+    f.Linear(10.0f, 1.0).SetDelay(0.5);
+    f.tweens.Update(0.25, 0.25);
+    f.value = 4.0f; // changed during the delay: the tween starts from here
+    f.tweens.Update(0.25, 0.25);
+    EXPECT_FLOAT_EQ(f.value, 4.0f);
+    f.tweens.Update(0.5, 0.5);
+    EXPECT_FLOAT_EQ(f.value, 7.0f);
+}
+
+TEST(TweenEngine, RelativeAndFromCountFromTheCurrentValue)
+{
+    Fixture f;
+    f.value = 3.0f;
+    f.Linear(2.0f, 1.0).SetRelative();
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+
+    f.value = 1.0f;
+    f.Linear(9.0f, 1.0).From();
+    f.tweens.Update(0.0, 0.0);
+    EXPECT_FLOAT_EQ(f.value, 9.0f);
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(f.value, 1.0f);
+}
+
+struct LoopCase
+{
+    const char* name;
+    ELoopType type;
+    int loops;
+    double time;
+    float expected;
+    bool active;
+};
+
+void PrintTo(const LoopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TweenLoops : public testing::TestWithParam<LoopCase>
+{ };
+
+TEST_P(TweenLoops, ValueAtTime)
+{
+    const LoopCase& c = GetParam();
+    Fixture f;
+    Tween tween = f.Linear(10.0f, 1.0).SetLoops(c.loops, c.type);
+    f.Run(c.time);
+    EXPECT_NEAR(f.value, c.expected, 1e-4f);
+    EXPECT_EQ(tween.IsActive(), c.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TweenLoops,
+    testing::ValuesIn(std::vector<LoopCase>{
+        {"RestartSecondPass", ELoopType::Restart, 3, 1.5, 5.0f, true},
+        {"RestartEndsAtTheEnd", ELoopType::Restart, 3, 3.5, 10.0f, false},
+        {"YoyoComesBack", ELoopType::Yoyo, 2, 1.25, 7.5f, true},
+        {"YoyoEvenCountEndsAtTheStart", ELoopType::Yoyo, 2, 2.5, 0.0f, false},
+        {"IncrementalKeepsGoing", ELoopType::Incremental, 3, 2.5, 25.0f, true},
+        {"IncrementalEnd", ELoopType::Incremental, 3, 4.0, 30.0f, false},
+        {"EndlessYoyo", ELoopType::Yoyo, -1, 101.25, 7.5f, true},
+        {"EndlessRestart", ELoopType::Restart, -1, 50.5, 5.0f, true},
+    }),
+    [](const testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
+
+TEST(TweenEngine, AFrameThatCrossesPassesReportsEachOne)
+{
+    Fixture f;
+    int steps = 0;
+    int completes = 0;
+    f.Linear(10.0f, 0.1).SetLoops(5, ELoopType::Yoyo).OnStepComplete([&] { steps++; }).OnComplete([&] { completes++; });
+    f.tweens.Update(0.35, 0.35);
+    EXPECT_EQ(steps, 3);
+    EXPECT_NEAR(f.value, 5.0f, 1e-3f);
+    f.tweens.Update(10.0, 10.0);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(f.value, 10.0f);
+}
+
+TEST(TweenEngine, SequencePlacesItemsOnOneTimeLine)
+{
+    Fixture f;
+    float other = 0.0f;
+    std::vector<std::string> calls;
+    Sequence seq = f.tweens.CreateSequence();
+    seq.Append(f.Linear(10.0f, 1.0))
+        // The second move starts from wherever the first ended.
+        .Append(f.Linear(20.0f, 1.0))
+        .Join(f.tweens
+                  .To<float>(
+                      nullptr, [&]() { return other; }, [&](float v) { other = v; }, 1.0f, 0.5)
+                  .SetEase(EEase::Linear))
+        .AppendInterval(0.5)
+        .AppendCallback([&] { calls.push_back("end"); })
+        .InsertCallback(0.5, [&] { calls.push_back("half"); })
+        .OnComplete([&] { calls.push_back("complete"); });
+    EXPECT_DOUBLE_EQ(seq.Duration(), 2.5);
+
+    f.Run(0.5);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+    EXPECT_EQ(calls, std::vector<std::string>{"half"});
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(f.value, 15.0f);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+    f.Run(0.75);
+    EXPECT_FLOAT_EQ(f.value, 20.0f);
+    EXPECT_EQ(calls.size(), 1u);
+    f.Run(0.25);
+    EXPECT_EQ(calls, (std::vector<std::string>{"half", "end", "complete"}));
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST(TweenEngine, PrependAndInsertShiftAndPlaceItems)
+{
+    Fixture f;
+    float first = 0.0f;
+    Sequence seq = f.tweens.CreateSequence();
+    seq.Append(f.Linear(10.0f, 1.0))
+        .Prepend(f.tweens
+                     .To<float>(
+                         nullptr, [&]() { return first; }, [&](float v) { first = v; }, 4.0f, 1.0)
+                     .SetEase(EEase::Linear))
+        .PrependInterval(0.5);
+    EXPECT_DOUBLE_EQ(seq.Duration(), 2.5);
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(first, 2.0f);
+    EXPECT_FLOAT_EQ(f.value, 0.0f);
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(first, 4.0f);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+}
+
+TEST(TweenEngine, LoopingSequencesRestartOrPlayBackwards)
+{
+    for (ELoopType type : {ELoopType::Restart, ELoopType::Yoyo})
+    {
+        SCOPED_TRACE(static_cast<int>(type));
+        Fixture f;
+        int callbacks = 0;
+        Sequence seq = f.tweens.CreateSequence();
+        seq.Append(f.Linear(10.0f, 1.0)).AppendCallback([&] { callbacks++; }).SetLoops(3, type);
+        f.Run(1.5);
+        EXPECT_FLOAT_EQ(f.value, type == ELoopType::Restart ? 5.0f : 5.0f);
+        f.Run(0.25);
+        EXPECT_FLOAT_EQ(f.value, type == ELoopType::Restart ? 7.5f : 2.5f);
+        f.Run(1.25);
+        EXPECT_FLOAT_EQ(f.value, 10.0f);
+        // Callbacks fire going forwards: every pass restarting, the forward passes of a yoyo.
+        EXPECT_EQ(callbacks, type == ELoopType::Restart ? 3 : 2);
+        EXPECT_FALSE(seq.IsActive());
+    }
+}
+
+TEST(TweenEngine, KillStopsWhereItIsOrCompletes)
+{
+    Fixture f;
+    int completes = 0;
+    int kills = 0;
+    Tween a = f.Linear(10.0f, 1.0).OnComplete([&] { completes++; }).OnKill([&] { kills++; });
+    f.Run(0.5);
+    a.Kill();
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(kills, 1);
+    a.Kill(true); // a second kill of an ended tween does nothing
+    EXPECT_EQ(kills, 1);
+
+    Tween b = f.Linear(20.0f, 1.0).OnComplete([&] { completes++; }).OnKill([&] { kills++; });
+    f.Run(0.25);
+    b.Complete();
+    EXPECT_FLOAT_EQ(f.value, 20.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(kills, 2);
+}
+
+TEST(TweenEngine, CompletingAnEndlessLoopEndsItsCurrentPass)
+{
+    Fixture f;
+    int completes = 0;
+    Tween tween = f.Linear(10.0f, 1.0).SetLoops(-1, ELoopType::Yoyo).OnComplete([&] { completes++; });
+    f.Run(1.25);
+    tween.Kill(true);
+    EXPECT_FLOAT_EQ(f.value, 0.0f);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST(TweenEngine, CallbacksMayKillAndCreateTweens)
+{
+    Fixture f;
+    Tween first;
+    float second = 0.0f;
+    Tween chained;
+    first = f.Linear(10.0f, 1.0).OnUpdate([&] {
+        if (f.value >= 5.0f)
+        {
+            first.Kill();
+            chained = f.tweens.To<float>(
+                nullptr, [&]() { return second; }, [&](float v) { second = v; }, 1.0f, 0.5);
+        }
+    });
+    f.Run(0.5);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(chained.IsActive());
+    EXPECT_FLOAT_EQ(second, 0.0f); // made during the step: starts with the next one
+    f.Run(0.5);
+    EXPECT_FLOAT_EQ(second, 1.0f);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+}
+
+TEST(TweenEngine, KillByOwnerAndGlobalPause)
+{
+    Fixture f;
+    Owner a;
+    Owner b;
+    float other = 0.0f;
+    f.Linear(10.0f, 1.0, &a);
+    f.tweens.To<float>(
+        &b, [&]() { return other; }, [&](float v) { other = v; }, 10.0f, 1.0);
+    EXPECT_EQ(f.tweens.Kill(&a), 1u);
+    f.tweens.SetPaused(true);
+    f.Run(0.5);
+    EXPECT_FLOAT_EQ(other, 0.0f);
+    f.tweens.SetPaused(false);
+    f.Run(1.0);
+    EXPECT_FLOAT_EQ(f.value, 0.0f);
+    EXPECT_FLOAT_EQ(other, 10.0f);
+}
+
+TEST(TweenEngine, AnOwnerDestroyedMidTweenIsNeverTouchedAgain)
+{
+    Fixture f;
+    auto owner = std::make_unique<Owner>();
+    auto target = std::make_unique<float>(0.0f);
+    int calls = 0;
+    float* raw = target.get();
+    Sequence seq = f.tweens.CreateSequence(owner.get());
+    seq.Append(f.tweens.To<float>(
+                   nullptr, [raw]() { return *raw; }, [raw](float v) { *raw = v; }, 10.0f, 1.0))
+        .AppendCallback([&] { calls++; })
+        .OnKill([&] { calls++; })
+        .OnComplete([&] { calls++; });
+    f.Run(0.5);
+    owner->Destroy();
+    owner.reset();
+    target.reset(); // what the tween wrote to is gone too: ASan catches any further write
+    f.Run(2.0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(f.tweens.ActiveCount(), 0u);
+}
+
+TEST(TweenEngine, AnOwnerDestroyedByItsOwnCallbackStopsTheRest)
+{
+    Fixture f;
+    Owner owner;
+    int after = 0;
+    Sequence seq = f.tweens.CreateSequence(&owner);
+    seq.AppendCallback([&] { owner.Destroy(); }).AppendCallback([&] { after++; }).OnComplete([&] { after++; });
+    f.Run(0.25);
+    EXPECT_EQ(after, 0);
+}
+
+TEST(TweenTargets, RotationsTurnTheShortWayOrBeyondAFullTurn)
+{
+    Testing::TestEngine t;
+    Platform::GameObject& object = t.Engine().CreateGameObject("Spinner");
+    Platform::Transform& transform = object.GetTransform();
+    transform.SetLocalRotation(350.0f);
+    Platform::Tween::DoRotate(transform, 10.0f, 1.0).SetEase(EEase::Linear);
+    t.Step(0.5);
+    EXPECT_NEAR(transform.LocalRotation(), 360.0f, 1e-3f);
+    t.Step(0.5);
+    EXPECT_NEAR(transform.LocalRotation(), 370.0f, 1e-3f);
+
+    transform.SetLocalRotation(0.0f);
+    Platform::Tween::DoRotate(transform, 720.0f, 1.0, Platform::Tween::ERotateMode::Beyond360).SetEase(EEase::Linear);
+    t.Step(0.5);
+    EXPECT_NEAR(transform.LocalRotation(), 360.0f, 1e-3f);
+}
+
+TEST(TweenTargets, JumpsHopAndLandOnTheEnd)
+{
+    Testing::TestEngine t;
+    Platform::GameObject& object = t.Engine().CreateGameObject("Icon", nullptr, true);
+    auto& rect = static_cast<Platform::RectTransform&>(object.GetTransform());
+    Platform::Tween::DoJumpAnchorPos(rect, {100.0f, 0.0f}, 50.0f, 2, 1.0).SetEase(EEase::Linear);
+    t.Step(0.25); // the top of the first hop
+    EXPECT_NEAR(rect.AnchoredPosition().x, 25.0f, 1e-3f);
+    EXPECT_NEAR(rect.AnchoredPosition().y, 50.0f, 1e-3f);
+    t.Step(0.25); // landing between the hops
+    EXPECT_NEAR(rect.AnchoredPosition().y, 0.0f, 1e-3f);
+    t.Step(0.5);
+    EXPECT_NEAR(rect.AnchoredPosition().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(rect.AnchoredPosition().y, 0.0f, 1e-3f);
+}
+
+TEST(TweenTargets, TheFrameLoopRunsTweensAndADestroyedObjectStopsThem)
+{
+    Testing::TestEngine t;
+    Platform::GameObject& object = t.Engine().CreateGameObject("Panel");
+    Platform::Transform& transform = object.GetTransform();
+    int completes = 0;
+    Platform::Tween::DoLocalMoveY(transform, 100.0f, 1.0).SetEase(EEase::Linear).OnComplete([&] { completes++; });
+    // Game time stopped: a scaled tween waits, an unscaled one runs.
+    t.Engine().GetTime().SetTimeScale(0.0);
+    float unscaled = 0.0f;
+    Platform::Tween::DoFloat(
+        nullptr, [&]() { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.5)
+        .SetUnscaled();
+    t.Step(0.5);
+    EXPECT_FLOAT_EQ(transform.LocalPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(unscaled, 1.0f);
+    t.Engine().GetTime().SetTimeScale(1.0);
+    t.Step(0.5);
+    EXPECT_NEAR(transform.LocalPosition().y, 50.0f, 1e-3f);
+    t.Engine().Destroy(object);
+    // The object's memory goes at the end of this frame; later frames must not write to it.
+    t.Advance(1.0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(t.Engine().GetTweens().ActiveCount(), 0u);
+}
+
+} // namespace
