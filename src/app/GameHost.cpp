@@ -5,6 +5,7 @@
 #include "framework/scenes/Scene.h"
 #include "framework/scenes/ScenesManager.h"
 #include "platform/app/CrashReporter.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/DeepLinkChannel.h"
@@ -59,6 +60,7 @@ GameHost::GameHost(HostOptions options)
     else
     {
         engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
+        engineOptions.audioOutput = Platform::Audio::CreateSdlAudioOutput();
     }
     _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
     Platform::CrashReporter::Install(_options.dataDir);

@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/app/Engine.h"
+#include "services/audio/AudioTypes.h"
 #include "services/connections/ConnectionsTypes.h"
 #include "services/deeplinks/DeepLinksTypes.h"
 #include "services/push/PushTypes.h"
@@ -10,6 +11,7 @@ namespace Services {
 // Each service adds its own registration function here as it lands.
 void RegisterServicesTypes(Platform::Engine& engine)
 {
+    Audio::RegisterAudioTypes(engine);
     Connections::RegisterConnectionsTypes(engine);
     Push::RegisterPushTypes(engine);
     DeepLinks::RegisterDeepLinksTypes(engine);

@@ -6,7 +6,7 @@ class Engine;
 
 namespace Services {
 
-/// Registers the asset, component and record types of every platform service.
+/// Registers the types of every platform-service feature.
 void RegisterServicesTypes(Platform::Engine& engine);
 
 } // namespace Services

@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options)
     {
         _backend = std::make_unique<NullBackend>();
     }
+    _audio = std::make_unique<Audio::AudioDevice>(std::move(options.audioOutput));
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
     _preferences = std::make_unique<Preferences>(
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));

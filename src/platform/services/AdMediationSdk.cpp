@@ -38,6 +38,31 @@ const char* AdMediationSdk::FormatName(EAdFormat format)
     return format == EAdFormat::Rewarded ? "REWARDED" : "INTER";
 }
 
+void AdMediationSdk::AskForConsent(std::function<void(bool consent)> answer, const Object* owner)
+{
+    if (!_switches.adConsent)
+    {
+        LogLine(ELogLevel::Notice, kLogClass, "Asked whether adverts may be personalised; no answer yet");
+        return;
+    }
+    const bool consent = *_switches.adConsent;
+    Engine::Current().GetScheduler().Delay(
+        kInitializeDelay,
+        [answer = std::move(answer), consent]() {
+            LogLine(
+                ELogLevel::Notice,
+                kLogClass,
+                consent ? "The viewer lets adverts be personalised"
+                        : "The viewer does not let adverts be personalised");
+            if (answer)
+            {
+                answer(consent);
+            }
+        },
+        owner,
+        ETimeKind::Real);
+}
+
 void AdMediationSdk::Initialize()
 {
     auto& engine = Engine::Current();

@@ -65,6 +65,11 @@ public:
 
     bool HasUserConsent() const { return _consent; }
 
+    /// Asks the viewer whether adverts may be personalised; `answer` gets the answer on a later
+    /// frame once the viewer has given one (the "adConsent" switch plays the viewer here; without
+    /// it the question stays open and `answer` is never called).
+    void AskForConsent(std::function<void(bool consent)> answer, const Object* owner = nullptr);
+
     /// Starts the service; OnSdkInitialized follows on a later frame.
     void Initialize();
 

@@ -6,6 +6,7 @@
 #include "platform/services/AppServicesPlatform.h"
 #include "platform/services/GamesService.h"
 #include "platform/services/PushMessagingService.h"
+#include "platform/services/RandomId.h"
 
 namespace Platform {
 
@@ -35,6 +36,15 @@ PlatformServices::PlatformServices(std::filesystem::path dataDir, ServicesSwitch
 }
 
 PlatformServices::~PlatformServices() = default;
+
+const std::string& PlatformServices::DeviceId()
+{
+    if (_deviceId.empty())
+    {
+        _deviceId = KeptRandomId(_dataDir, "device-id.txt", "device identifier");
+    }
+    return _deviceId;
+}
 
 PlatformServices& PlatformServices::Current()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Platform {
 
@@ -45,6 +46,9 @@ public:
 
     AdMediationSdk& Ads() { return *_ads; }
 
+    /// The device's unique identifier: made once and kept in "device-id.txt" in the data folder.
+    const std::string& DeviceId();
+
 private:
     std::filesystem::path _dataDir;
     ServicesSwitches _switches;
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<PushMessagingService> _push;
     std::unique_ptr<AnalyticsService> _analytics;
     std::unique_ptr<AdMediationSdk> _ads;
+    std::string _deviceId;
 };
 
 } // namespace Platform

@@ -3,10 +3,10 @@
 #include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/services/RandomId.h"
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -16,27 +16,6 @@ namespace Platform {
 
 namespace {
 constexpr std::string_view kLogClass = "PushMessagingService";
-constexpr const char* kTokenFile = "push-token.txt";
-constexpr size_t kTokenLength = 32;
-
-bool IsToken(const std::string& text)
-{
-    return text.size() == kTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
-std::string NewToken()
-{
-    std::random_device device;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string token;
-    for (size_t i = 0; i < kTokenLength; i++)
-    {
-        token.push_back(kHex[device() % 16]);
-    }
-    return token;
-}
 } // namespace
 
 PushMessagingService::PushMessagingService(const ServicesSwitches& switches, std::filesystem::path dataDir)
@@ -78,38 +57,9 @@ void PushMessagingService::EnsurePolling()
 
 const std::string& PushMessagingService::Token()
 {
-    if (!_token.empty())
+    if (_token.empty())
     {
-        return _token;
-    }
-    if (_dataDir.empty())
-    {
-        _token = NewToken();
-        return _token;
-    }
-    const auto file = _dataDir / kTokenFile;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (AtomicFile::Read(file, 256, bytes, error) == AtomicFile::EReadResult::Read)
-    {
-        std::string text(bytes.begin(), bytes.end());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        {
-            text.pop_back();
-        }
-        if (IsToken(text))
-        {
-            _token = text;
-            return _token;
-        }
-        LogLine(ELogLevel::Warning, kLogClass, "The stored push token is damaged; a new one is made");
-    }
-    _token = NewToken();
-    const std::string text = _token + "\n";
-    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-    if (!AtomicFile::Write(file, _dataDir / "push-token.txt.tmp", std::span<const uint8_t>(data, text.size()), error))
-    {
-        LogLine(ELogLevel::Warning, kLogClass, "Cannot keep the push token: " + error);
+        _token = KeptRandomId(_dataDir, "push-token.txt", "push token");
     }
     return _token;
 }
