@@ -19,6 +19,7 @@ struct CommandLine
     /// The link the game is opened with ("--deep-link URL"); handed to a game already running on
     /// the same data folder when there is one.
     std::string deepLink;
+    std::string cloudDir;
 };
 
 /// The result of parsing: the options, or an error message naming the bad flag.

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "services/audio/AudioTypes.h"
+#include "services/cloudsave/CloudSaveTypes.h"
 #include "services/connections/ConnectionsTypes.h"
 #include "services/deeplinks/DeepLinksTypes.h"
 #include "services/push/PushTypes.h"
@@ -15,6 +16,7 @@ void RegisterServicesTypes(Platform::Engine& engine)
     Connections::RegisterConnectionsTypes(engine);
     Push::RegisterPushTypes(engine);
     DeepLinks::RegisterDeepLinksTypes(engine);
+    CloudSave::RegisterCloudSaveTypes(engine);
 }
 
 } // namespace Services
