@@ -35,6 +35,8 @@ struct HostOptions
     std::string launchUrl;
     /// Take deep links from a second start of the game on the same data folder.
     bool listenForDeepLinks = true;
+    /// Where to write what the interface shows when the game quits; empty: nowhere.
+    std::filesystem::path uiDump;
 };
 
 /// Builds the engine, registers the game's types and boots the loading scene: the one road into
@@ -68,6 +70,8 @@ private:
     Platform::ManualTimeSource* _manualTime = nullptr;
     std::unique_ptr<Platform::Engine> _engine;
     std::unique_ptr<Platform::DeepLinkChannel> _deepLinks;
+    Platform::Subscription _dumpAtQuit;
+    Platform::Subscription _dumpOnKey;
 };
 
 } // namespace App
