@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/app/Engine.h"
+#include "services/adverts/AdvertsTypes.h"
 #include "services/audio/AudioTypes.h"
 #include "services/cloudsave/CloudSaveTypes.h"
 #include "services/connections/ConnectionsTypes.h"
@@ -16,6 +17,7 @@ void RegisterServicesTypes(Platform::Engine& engine)
     Connections::RegisterConnectionsTypes(engine);
     Push::RegisterPushTypes(engine);
     DeepLinks::RegisterDeepLinksTypes(engine);
+    Adverts::RegisterAdvertsTypes(engine);
     CloudSave::RegisterCloudSaveTypes(engine);
 }
 

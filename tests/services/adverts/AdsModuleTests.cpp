@@ -1,6 +1,5 @@
-#include "services/adverts/AdvertsFixture.h"
-
 #include "services/adverts/AdsModule.h"
+#include "services/adverts/AdvertsFixture.h"
 
 using Services::Adverts::AdsModule;
 using Services::Adverts::AdsSettings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/modules/ModulesManager.h"
 #include "services/ServicesFixture.h"
 #include "services/adverts/IAdsProvider.h"
 

@@ -1,8 +1,7 @@
-#include "services/adverts/AdvertsFixture.h"
-
-#include "framework/config/ConfigRecord.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/config/ConfigRecord.h"
 #include "services/adverts/AdsModule.h"
+#include "services/adverts/AdvertsFixture.h"
 #include "services/adverts/AdvertsTypes.h"
 #include "services/adverts/CompleteRewardedAdsCondition.h"
 
@@ -16,9 +15,9 @@ using Services::Adverts::CompleteRewardedAdsConditionConfig;
 namespace {
 
 /// Raises rewarded closes as a provider would.
-struct Raise : Services::Adverts::IAdsProvider
+struct Raise
 {
-    static void Close(bool rewarded) { RaiseRewardedAdClose(rewarded); }
+    static void Close(bool rewarded) { Services::Adverts::IAdsProvider::RaiseRewardedAdClose(rewarded); }
 };
 
 class RewardedAdsCondition : public Testing::AdvertsFixture

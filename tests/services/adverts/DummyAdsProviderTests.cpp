@@ -1,5 +1,4 @@
 #include "services/adverts/AdvertsFixture.h"
-
 #include "services/adverts/DummyAdsProvider.h"
 
 using Services::Adverts::EAdLoadMode;

@@ -1,7 +1,6 @@
-#include "services/adverts/AdvertsFixture.h"
-
 #include "platform/services/AdMediationSdk.h"
 #include "services/adverts/AdsConsent.h"
+#include "services/adverts/AdvertsFixture.h"
 #include "services/adverts/MediationAdsProvider.h"
 
 using Services::Adverts::Mediation::MediationAdsProvider;
@@ -61,16 +60,14 @@ TEST_F(MediationAds, ARewardedAdvertClosedEarlyEarnsNothing)
     EXPECT_EQ(rewardedCloses, std::vector{false});
 }
 
-TEST_F(MediationAds, ARequestWithNoneLoadedShowsTheNextUnlessCancelled)
+TEST_F(MediationAds, ARequestWithNoneLoadedShowsTheNextToLoad)
 {
     auto& provider = Make<MediationAdsProvider>("Mediation");
     provider.Configure(true, true, true, "inter-unit", "rewarded-unit");
     provider.Initialize();
-    engine.Step();
-    engine.Step();
+    engine.Advance(0.15);
     ASSERT_FALSE(provider.IsRewardedAdReady());
     provider.ShowRewardedAd("shop", false);
-    provider.ShowInterstitialAd("level");
     engine.Advance(2.0);
     EXPECT_EQ(rewardedShows, 1);
     EXPECT_TRUE(Sdk().IsShowing());
@@ -83,8 +80,7 @@ TEST_F(MediationAds, ACancelledRequestIsNotShownWhenItsAdvertArrives)
     auto& provider = Make<MediationAdsProvider>("Mediation");
     provider.Configure(true, false, true, "inter-unit", "rewarded-unit");
     provider.Initialize();
-    engine.Step();
-    engine.Step();
+    engine.Advance(0.15);
     provider.ShowRewardedAd("shop", false);
     provider.CancelRewardedAd();
     engine.Advance(2.0);
@@ -99,8 +95,7 @@ TEST_F(MediationAds, AnInterstitialRequestedBeforeItLoadedIsShownOnceLoaded)
     auto& provider = Make<MediationAdsProvider>("Mediation");
     provider.Configure(false, true, false, "inter-unit", "rewarded-unit");
     provider.Initialize();
-    engine.Step();
-    engine.Step();
+    engine.Advance(0.15);
     provider.ShowInterstitialAd("level");
     engine.Advance(2.0);
     EXPECT_TRUE(Sdk().IsShowing());
