@@ -8,7 +8,10 @@
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/AdMediationSdk.h"
+#include "platform/services/AdPanelPresenter.h"
 #include "platform/services/DeepLinkChannel.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/ui/UiTestHooks.h"
 
@@ -81,11 +84,23 @@ GameHost::GameHost(HostOptions options)
     {
         _deepLinks = std::make_unique<Platform::DeepLinkChannel>(_options.dataDir);
     }
+    if (!_options.headless)
+    {
+        // Adverts show in the window; headless they play unseen for their time.
+        auto& ads = Platform::PlatformServices::Current().Ads();
+        _adPanel = std::make_unique<Platform::AdPanelPresenter>(*_engine, ads);
+        ads.SetPresenter(_adPanel.get());
+    }
 }
 
 GameHost::~GameHost()
 {
     _deepLinks.reset();
+    if (_adPanel)
+    {
+        Platform::PlatformServices::Current().Ads().SetPresenter(nullptr);
+        _adPanel.reset();
+    }
     _engine.reset();
 }
 

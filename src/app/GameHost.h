@@ -11,8 +11,9 @@
 #include <string>
 
 namespace Platform {
+class AdPanelPresenter;
 class DeepLinkChannel;
-}
+} // namespace Platform
 
 namespace App {
 
@@ -70,6 +71,7 @@ private:
     Platform::ManualTimeSource* _manualTime = nullptr;
     std::unique_ptr<Platform::Engine> _engine;
     std::unique_ptr<Platform::DeepLinkChannel> _deepLinks;
+    std::unique_ptr<Platform::AdPanelPresenter> _adPanel;
     Platform::Subscription _dumpAtQuit;
     Platform::Subscription _dumpOnKey;
 };
