@@ -2,6 +2,7 @@
 #include "framework/persistence/PersistenceFakes.h"
 #include "framework/persistence/RewardConfigFormatter.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <cmath>
 #include <fstream>
@@ -33,18 +34,6 @@ SampleSaveData GoldenSample()
     sample.entries = {{"Tank", 12.5, 3, true}, {"Reef", -0.75, -40, false}};
     sample.reward = RewardConfig(std::string("Sample.Reward"), std::string("{\"amount\":5}"));
     return sample;
-}
-
-Bytes ReadHexFile(const std::string& path)
-{
-    std::ifstream in(path);
-    Bytes bytes;
-    std::string token;
-    while (in >> token)
-    {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(token, nullptr, 16)));
-    }
-    return bytes;
 }
 
 struct EncodeCase
@@ -319,7 +308,7 @@ TEST(MsgPackReader, SkipsWholeNestedValuesWithinTheDepthLimit)
 
 TEST(SampleSaveData, MatchesTheGoldenBytes)
 {
-    const Bytes golden = ReadHexFile(TIDEMOOR_TESTDATA_DIR "/persistence/testdata/SampleSaveData.hex");
+    const Bytes golden = Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/persistence/testdata/SampleSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(MsgPackEncode(GoldenSample()), golden);
     SampleSaveData read;
