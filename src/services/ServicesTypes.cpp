@@ -6,6 +6,7 @@
 #include "services/cloudsave/CloudSaveTypes.h"
 #include "services/connections/ConnectionsTypes.h"
 #include "services/deeplinks/DeepLinksTypes.h"
+#include "services/purchases/PurchasesTypes.h"
 #include "services/push/PushTypes.h"
 
 namespace Services {
@@ -18,6 +19,7 @@ void RegisterServicesTypes(Platform::Engine& engine)
     Push::RegisterPushTypes(engine);
     DeepLinks::RegisterDeepLinksTypes(engine);
     Adverts::RegisterAdvertsTypes(engine);
+    Purchases::RegisterPurchasesTypes(engine);
     CloudSave::RegisterCloudSaveTypes(engine);
 }
 
