@@ -7,6 +7,7 @@
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/text/sdl/SdlGlyphSource.h"
 
 #include <chrono>
 #include <system_error>
@@ -58,6 +59,9 @@ GameHost::GameHost(HostOptions options)
     {
         engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
     }
+    // Real fonts headless too: picture checks and text measures match the window's.
+    engineOptions.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(
+        std::vector<std::filesystem::path>{_options.assetsDir / "fonts"});
     _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
     Platform::CrashReporter::Install(_options.dataDir);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
+#include "platform/text/null/NullGlyphSource.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +39,11 @@ Engine::Engine(EngineOptions options)
     {
         _backend = std::make_unique<NullBackend>();
     }
+    if (!options.glyphSource)
+    {
+        options.glyphSource = std::make_unique<Text::NullGlyphSource>();
+    }
+    _fonts = std::make_unique<Text::FontLibrary>(std::move(options.glyphSource));
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
     _preferences = std::make_unique<Preferences>(
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));

@@ -11,6 +11,8 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/IGlyphSource.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -31,6 +33,8 @@ struct EngineOptions
     ITimeSource* timeSource = nullptr;
     IWallClock* wallClock = nullptr;
     std::unique_ptr<IBackend> backend;
+    /// Where text glyphs come from; unset gives fixed boxes (no fonts).
+    std::unique_ptr<Text::IGlyphSource> glyphSource;
     /// Run worker jobs on the calling thread (tests).
     bool inlineWorker = false;
 };
@@ -62,6 +66,9 @@ public:
 
     /// The tweens, advanced once a frame after the scheduled calls.
     Tween::TweenEngine& GetTweens() { return _tweens; }
+
+    /// The fonts, the glyph atlas and the cache of laid-out texts.
+    Text::FontLibrary& GetFonts() { return *_fonts; }
 
     Resources& GetResources() { return *_resources; }
 
@@ -147,6 +154,7 @@ private:
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
     Tween::TweenEngine _tweens;
+    std::unique_ptr<Text::FontLibrary> _fonts;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;
