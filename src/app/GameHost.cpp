@@ -4,6 +4,7 @@
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
 #include "platform/app/CrashReporter.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/RemoteConfigService.h"
@@ -58,6 +59,7 @@ GameHost::GameHost(HostOptions options)
     else
     {
         engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
+        engineOptions.audioOutput = Platform::Audio::CreateSdlAudioOutput();
     }
     // Real fonts headless too: picture checks and text measures match the window's.
     engineOptions.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(

@@ -1,8 +1,11 @@
 #include "app/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "engagement/EngagementTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 #include "platform/app/Engine.h"
+#include "services/ServicesTypes.h"
 
 namespace App {
 
@@ -10,6 +13,9 @@ void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
     Economy::RegisterEconomyTypes(engine);
+    Services::RegisterServicesTypes(engine);
+    Engagement::RegisterEngagementTypes(engine);
+    Game::RegisterGameRulesTypes(engine);
 }
 
 } // namespace App

@@ -24,7 +24,7 @@ TemporaryBoostModule::~TemporaryBoostModule()
 void TemporaryBoostModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    fields.ReadAsset("_settings", _settings);
+    _settings.Read(fields, "_settings");
     Generators::GeneratorsModule* generators = nullptr;
     if (fields.ReadAsset("_generators", generators))
     {
@@ -32,22 +32,19 @@ void TemporaryBoostModule::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-Framework::ICondition* TemporaryBoostModule::InitCondition() const
+void TemporaryBoostModule::SetSettings(TemporaryBoostsSettings* settings)
 {
-    return _settings != nullptr ? _settings->InitCondition() : nullptr;
+    _settings.Set(settings);
+}
+
+const Framework::ModuleSettings* TemporaryBoostModule::BaseSettings() const
+{
+    return _settings.Get();
 }
 
 TemporaryBoostsSettings& TemporaryBoostModule::Settings() const
 {
-    if (_settings != nullptr)
-    {
-        return *_settings;
-    }
-    if (!_defaultSettings)
-    {
-        const_cast<TemporaryBoostModule*>(this)->_defaultSettings = std::make_unique<TemporaryBoostsSettings>();
-    }
-    return *_defaultSettings;
+    return _settings.OrDefault();
 }
 
 Generators::GeneratorsModule* TemporaryBoostModule::GetGeneratorsModule() const
@@ -64,7 +61,7 @@ void TemporaryBoostModule::SetGeneratorsModule(Generators::GeneratorsModule* gen
 void TemporaryBoostModule::RunSetup(Framework::Callback callback)
 {
     DisposeRuntime();
-    if (_settings == nullptr)
+    if (_settings.Get() == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} has no settings; the boost uses the defaults", Key());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -27,12 +28,11 @@ public:
     ~TemporaryBoostModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; the defaults (logged at set-up) when the asset names none.
     TemporaryBoostsSettings& Settings() const;
 
-    void SetSettings(TemporaryBoostsSettings* settings) { _settings = settings; }
+    void SetSettings(TemporaryBoostsSettings* settings);
 
     /// Null when the asset names none (logged at set-up) or the module is gone.
     Generators::GeneratorsModule* GetGeneratorsModule() const;
@@ -48,6 +48,7 @@ public:
     void Stop() override;
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     void RunSetup(Framework::Callback callback) override;
     /// Builds the runtime first when a stop took it away without a new set-up.
     void RunInit(Framework::Callback callback) override;
@@ -56,7 +57,7 @@ private:
     void CreateRuntime();
     void DisposeRuntime();
 
-    TemporaryBoostsSettings* _settings = nullptr;
+    Framework::SettingsSlot<TemporaryBoostsSettings> _settings;
     std::unique_ptr<TemporaryBoostsSettings> _defaultSettings;
     // Watched through its base, so that the reference follows the asset rather than its tower.
     Platform::Ref<Framework::Module> _generatorsLife;

@@ -22,7 +22,12 @@ CurrencyController* EconomyModule::GetCurrency(std::string_view key) const
 
 void EconomyModule::SetSettings(EconomySettings* settings)
 {
-    _settings = settings;
+    _settings.Set(settings);
+}
+
+const Framework::ModuleSettings* EconomyModule::BaseSettings() const
+{
+    return _settings.Get();
 }
 
 std::string EconomyModule::PersistenceKey() const
@@ -114,12 +119,7 @@ void EconomyModule::Stop()
 void EconomyModule::Deserialize(const Platform::FieldReader& fields)
 {
     Framework::Module::Deserialize(fields);
-    EconomySettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
-    else if (!fields.Has("_settings"))
+    if (!_settings.Read(fields, "_settings") && !fields.Has("_settings"))
     {
         fields.Error("the economy module needs its \"_settings\"");
     }

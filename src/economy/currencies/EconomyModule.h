@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -37,11 +38,12 @@ public:
     void SetSettings(EconomySettings* settings);
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     void RunSetup(Framework::Callback callback) override;
     void RunInit(Framework::Callback callback) override;
 
 private:
-    Platform::Ref<EconomySettings> _settings;
+    Framework::SettingsSlot<EconomySettings> _settings;
     std::unique_ptr<EconomyPersistenceManager> _persistence;
 };
 

@@ -34,11 +34,7 @@ GeneratorsExpansionsModule::~GeneratorsExpansionsModule()
 void GeneratorsExpansionsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    GeneratorsExpansionsSettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
+    _settings.Read(fields, "_settings");
     Generators::GeneratorsModule* generators = nullptr;
     if (fields.ReadAsset("_generators", generators))
     {
@@ -48,7 +44,7 @@ void GeneratorsExpansionsModule::Deserialize(const Platform::FieldReader& fields
 
 void GeneratorsExpansionsModule::SetSettings(GeneratorsExpansionsSettings* settings)
 {
-    _settings = settings;
+    _settings.Set(settings);
 }
 
 void GeneratorsExpansionsModule::SetGenerators(Generators::GeneratorsModule* generators)
@@ -61,24 +57,14 @@ Generators::GeneratorsModule* GeneratorsExpansionsModule::Generators() const
     return _generators.Get();
 }
 
-Framework::ICondition* GeneratorsExpansionsModule::InitCondition() const
+const Framework::ModuleSettings* GeneratorsExpansionsModule::BaseSettings() const
 {
-    const GeneratorsExpansionsSettings* settings = _settings.Get();
-    return settings != nullptr ? settings->InitCondition() : nullptr;
+    return _settings.Get();
 }
 
 GeneratorsExpansionsSettings& GeneratorsExpansionsModule::Settings() const
 {
-    if (GeneratorsExpansionsSettings* settings = _settings.Get())
-    {
-        return *settings;
-    }
-    if (!_emptySettings)
-    {
-        const_cast<GeneratorsExpansionsModule*>(this)->_emptySettings =
-            std::make_unique<GeneratorsExpansionsSettings>();
-    }
-    return *_emptySettings;
+    return _settings.OrDefault();
 }
 
 GeneratorExpansionsController* GeneratorsExpansionsModule::GetController(size_t index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -34,7 +35,6 @@ public:
     ~GeneratorsExpansionsModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; empty settings (logged at set-up) when the asset names none.
     GeneratorsExpansionsSettings& Settings() const;
@@ -61,6 +61,7 @@ public:
     void SetGenerators(Generators::GeneratorsModule* generators);
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     /// Builds one floor's world object and controller per frame; calls back after the last.
     void RunSetup(Framework::Callback callback) override;
     /// Every controller's `Init` in tower order; calls back one frame later.
@@ -70,8 +71,7 @@ private:
     void SetupNext(size_t index, std::shared_ptr<const bool> run, Framework::Callback callback);
     void DisposeRuntime();
 
-    Platform::Ref<GeneratorsExpansionsSettings> _settings;
-    std::unique_ptr<GeneratorsExpansionsSettings> _emptySettings;
+    Framework::SettingsSlot<GeneratorsExpansionsSettings> _settings;
     Platform::Ref<Generators::GeneratorsModule> _generators;
     std::vector<Platform::Ref<GeneratorExpansionsController>> _controllers;
     std::unique_ptr<GeneratorsExpansionsPersistenceManager> _persistence;

@@ -28,25 +28,22 @@ GeneratorsModule::~GeneratorsModule()
 void GeneratorsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    fields.ReadAsset("_settings", _settings);
+    _settings.Read(fields, "_settings");
 }
 
-Framework::ICondition* GeneratorsModule::InitCondition() const
+void GeneratorsModule::SetSettings(GeneratorsSettings* settings)
 {
-    return _settings != nullptr ? _settings->InitCondition() : nullptr;
+    _settings.Set(settings);
+}
+
+const Framework::ModuleSettings* GeneratorsModule::BaseSettings() const
+{
+    return _settings.Get();
 }
 
 GeneratorsSettings& GeneratorsModule::Settings() const
 {
-    if (_settings != nullptr)
-    {
-        return *_settings;
-    }
-    if (!_emptySettings)
-    {
-        const_cast<GeneratorsModule*>(this)->_emptySettings = std::make_unique<GeneratorsSettings>();
-    }
-    return *_emptySettings;
+    return _settings.OrDefault();
 }
 
 CurrencyController* GeneratorsModule::PurchaseCurrency() const
@@ -62,7 +59,7 @@ CurrencyController* GeneratorsModule::CollectCurrency() const
 void GeneratorsModule::RunSetup(Framework::Callback callback)
 {
     DisposeRuntime();
-    if (_settings == nullptr)
+    if (_settings.Get() == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} has no settings; the tower is empty", Key());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 
 #include <memory>
 
@@ -29,12 +30,11 @@ public:
     ~GeneratorsModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; an empty tower (logged at set-up) when the asset names none.
     GeneratorsSettings& Settings() const;
 
-    void SetSettings(GeneratorsSettings* settings) { _settings = settings; }
+    void SetSettings(GeneratorsSettings* settings);
 
     GeneratorsController* Controller() const { return _controller.get(); }
 
@@ -56,14 +56,14 @@ public:
     void Stop() override;
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     void RunSetup(Framework::Callback callback) override;
     void RunInit(Framework::Callback callback) override;
 
 private:
     void DisposeRuntime();
 
-    GeneratorsSettings* _settings = nullptr;
-    std::unique_ptr<GeneratorsSettings> _emptySettings;
+    Framework::SettingsSlot<GeneratorsSettings> _settings;
     // Declared so that the persistence manager goes first: its last save reads the tower.
     std::unique_ptr<GeneratorsController> _controller;
     std::unique_ptr<GeneratorsProgression> _progression;

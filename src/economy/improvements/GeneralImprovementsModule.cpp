@@ -24,27 +24,23 @@ GeneralImprovementsModule::~GeneralImprovementsModule()
 void GeneralImprovementsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    fields.ReadAsset("_settings", _settings);
+    _settings.Read(fields, "_settings");
     fields.ReadAsset("_generators", _generators);
 }
 
-Framework::ICondition* GeneralImprovementsModule::InitCondition() const
+void GeneralImprovementsModule::SetSettings(GeneralImprovementsSettings* settings)
 {
-    return _settings != nullptr ? _settings->InitCondition() : nullptr;
+    _settings.Set(settings);
+}
+
+const Framework::ModuleSettings* GeneralImprovementsModule::BaseSettings() const
+{
+    return _settings.Get();
 }
 
 GeneralImprovementsSettings& GeneralImprovementsModule::Settings() const
 {
-    if (_settings != nullptr)
-    {
-        return *_settings;
-    }
-    if (!_defaultSettings)
-    {
-        const_cast<GeneralImprovementsModule*>(this)->_defaultSettings =
-            std::make_unique<GeneralImprovementsSettings>();
-    }
-    return *_defaultSettings;
+    return _settings.OrDefault();
 }
 
 Generators::GeneratorsController* GeneralImprovementsModule::Tower() const
@@ -60,7 +56,7 @@ CurrencyController* GeneralImprovementsModule::PurchaseCurrency() const
 void GeneralImprovementsModule::RunSetup(Framework::Callback callback)
 {
     DisposeRuntime();
-    if (_settings == nullptr)
+    if (_settings.Get() == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} has no settings; nothing can be bought", Key());
     }

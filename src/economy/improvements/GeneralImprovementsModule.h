@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 
 #include <memory>
 
@@ -31,7 +32,6 @@ public:
     ~GeneralImprovementsModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; default settings (logged at set-up) when the asset names none.
     GeneralImprovementsSettings& Settings() const;
@@ -56,18 +56,19 @@ public:
     void Stop() override;
 
     /// For code-built modules (tests, tools).
-    void SetSettings(GeneralImprovementsSettings* settings) { _settings = settings; }
+    void SetSettings(GeneralImprovementsSettings* settings);
 
     void SetGenerators(Generators::GeneratorsModule* generators) { _generators = generators; }
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     void RunSetup(Framework::Callback callback) override;
     void RunInit(Framework::Callback callback) override;
 
 private:
     void DisposeRuntime();
 
-    GeneralImprovementsSettings* _settings = nullptr;
+    Framework::SettingsSlot<GeneralImprovementsSettings> _settings;
     std::unique_ptr<GeneralImprovementsSettings> _defaultSettings;
     Generators::GeneratorsModule* _generators = nullptr;
     // Declared so that the persistence manager goes first: its last save reads the window.

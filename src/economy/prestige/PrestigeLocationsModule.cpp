@@ -14,11 +14,7 @@ PrestigeLocationsModule::~PrestigeLocationsModule() = default;
 void PrestigeLocationsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    PrestigeLocationsSettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
+    _settings.Read(fields, "_settings");
     PrestigeModule* prestige = nullptr;
     if (fields.ReadAsset("_prestige", prestige))
     {
@@ -28,7 +24,7 @@ void PrestigeLocationsModule::Deserialize(const Platform::FieldReader& fields)
 
 void PrestigeLocationsModule::SetSettings(PrestigeLocationsSettings* settings)
 {
-    _settings = settings;
+    _settings.Set(settings);
 }
 
 void PrestigeLocationsModule::SetPrestige(PrestigeModule* prestige)
@@ -41,23 +37,14 @@ PrestigeModule* PrestigeLocationsModule::Prestige() const
     return _prestige.Get();
 }
 
-Framework::ICondition* PrestigeLocationsModule::InitCondition() const
+const Framework::ModuleSettings* PrestigeLocationsModule::BaseSettings() const
 {
-    const PrestigeLocationsSettings* settings = _settings.Get();
-    return settings != nullptr ? settings->InitCondition() : nullptr;
+    return _settings.Get();
 }
 
 const PrestigeLocationsSettings& PrestigeLocationsModule::Settings() const
 {
-    if (const PrestigeLocationsSettings* settings = _settings.Get())
-    {
-        return *settings;
-    }
-    if (!_emptySettings)
-    {
-        const_cast<PrestigeLocationsModule*>(this)->_emptySettings = std::make_unique<PrestigeLocationsSettings>();
-    }
-    return *_emptySettings;
+    return _settings.OrDefault();
 }
 
 void PrestigeLocationsModule::RunSetup(Framework::Callback callback)

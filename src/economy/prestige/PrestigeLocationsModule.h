@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -20,7 +21,6 @@ public:
     ~PrestigeLocationsModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; no locations (logged at set-up) when the asset names none.
     const PrestigeLocationsSettings& Settings() const;
@@ -36,12 +36,12 @@ public:
     void SetPrestige(PrestigeModule* prestige);
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     void RunSetup(Framework::Callback callback) override;
     void RunInit(Framework::Callback callback) override;
 
 private:
-    Platform::Ref<PrestigeLocationsSettings> _settings;
-    std::unique_ptr<PrestigeLocationsSettings> _emptySettings;
+    Framework::SettingsSlot<PrestigeLocationsSettings> _settings;
     Platform::Ref<PrestigeModule> _prestige;
     std::unique_ptr<PrestigeLocationsManager> _manager;
 };

@@ -24,11 +24,7 @@ PrestigeModule::~PrestigeModule()
 void PrestigeModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    PrestigeSettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
+    _settings.Read(fields, "_settings");
     Generators::GeneratorsModule* generators = nullptr;
     if (fields.ReadAsset("_generators", generators))
     {
@@ -38,7 +34,7 @@ void PrestigeModule::Deserialize(const Platform::FieldReader& fields)
 
 void PrestigeModule::SetSettings(PrestigeSettings* settings)
 {
-    _settings = settings;
+    _settings.Set(settings);
 }
 
 void PrestigeModule::SetGenerators(Generators::GeneratorsModule* generators)
@@ -51,23 +47,14 @@ Generators::GeneratorsModule* PrestigeModule::Generators() const
     return static_cast<Generators::GeneratorsModule*>(_generators.Get());
 }
 
-Framework::ICondition* PrestigeModule::InitCondition() const
+const Framework::ModuleSettings* PrestigeModule::BaseSettings() const
 {
-    const PrestigeSettings* settings = _settings.Get();
-    return settings != nullptr ? settings->InitCondition() : nullptr;
+    return _settings.Get();
 }
 
 PrestigeSettings& PrestigeModule::Settings() const
 {
-    if (PrestigeSettings* settings = _settings.Get())
-    {
-        return *settings;
-    }
-    if (!_emptySettings)
-    {
-        const_cast<PrestigeModule*>(this)->_emptySettings = std::make_unique<PrestigeSettings>();
-    }
-    return *_emptySettings;
+    return _settings.OrDefault();
 }
 
 CurrencyController* PrestigeModule::PrestigeCurrency() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -29,7 +30,6 @@ public:
     ~PrestigeModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; empty settings (logged at set-up) when the asset names none.
     PrestigeSettings& Settings() const;
@@ -50,6 +50,7 @@ public:
     void SetGenerators(Generators::GeneratorsModule* generators);
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     /// Creates the persistence manager and the controller; calls back one frame later.
     void RunSetup(Framework::Callback callback) override;
     /// The controller's init; calls back at once.
@@ -58,8 +59,7 @@ protected:
 private:
     void DisposeRuntime();
 
-    Platform::Ref<PrestigeSettings> _settings;
-    std::unique_ptr<PrestigeSettings> _emptySettings;
+    Framework::SettingsSlot<PrestigeSettings> _settings;
     // Held as a module: the tower module declares a `LifeToken` of its own.
     Platform::Ref<Framework::Module> _generators;
     std::unique_ptr<PrestigeController> _controller;

@@ -25,35 +25,22 @@ SpecialImprovementsModule::~SpecialImprovementsModule()
 void SpecialImprovementsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Module::Deserialize(fields);
-    SpecialImprovementsSettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
+    _settings.Read(fields, "_settings");
 }
 
 void SpecialImprovementsModule::SetSettings(SpecialImprovementsSettings* settings)
 {
-    _settings = settings;
+    _settings.Set(settings);
 }
 
-Framework::ICondition* SpecialImprovementsModule::InitCondition() const
+const Framework::ModuleSettings* SpecialImprovementsModule::BaseSettings() const
 {
-    const SpecialImprovementsSettings* settings = _settings.Get();
-    return settings != nullptr ? settings->InitCondition() : nullptr;
+    return _settings.Get();
 }
 
 SpecialImprovementsSettings& SpecialImprovementsModule::Settings() const
 {
-    if (SpecialImprovementsSettings* settings = _settings.Get())
-    {
-        return *settings;
-    }
-    if (!_emptySettings)
-    {
-        const_cast<SpecialImprovementsModule*>(this)->_emptySettings = std::make_unique<SpecialImprovementsSettings>();
-    }
-    return *_emptySettings;
+    return _settings.OrDefault();
 }
 
 void SpecialImprovementsModule::RunSetup(Framework::Callback callback)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/modules/Module.h"
+#include "framework/modules/SettingsSlot.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -22,7 +23,6 @@ public:
     ~SpecialImprovementsModule() override;
 
     void Deserialize(const Platform::FieldReader& fields) override;
-    Framework::ICondition* InitCondition() const override;
 
     /// The settings; empty settings (logged at set-up) when the asset names none.
     SpecialImprovementsSettings& Settings() const;
@@ -42,6 +42,7 @@ public:
     void SetSettings(SpecialImprovementsSettings* settings);
 
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override;
     /// Applies the remote override (once per run), loads the record, builds the improvements,
     /// drops the loaded record; calls back one frame later.
     void RunSetup(Framework::Callback callback) override;
@@ -49,8 +50,7 @@ protected:
     void RunInit(Framework::Callback callback) override;
 
 private:
-    Platform::Ref<SpecialImprovementsSettings> _settings;
-    std::unique_ptr<SpecialImprovementsSettings> _emptySettings;
+    Framework::SettingsSlot<SpecialImprovementsSettings> _settings;
     std::unique_ptr<SpecialImprovementsController> _controller;
     std::unique_ptr<SpecialImprovementsPersistenceManager> _persistence;
     bool _initializing = false;

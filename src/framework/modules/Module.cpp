@@ -5,6 +5,18 @@
 
 namespace Framework {
 
+ICondition* Module::InitCondition() const
+{
+    const ModuleSettings* settings = BaseSettings();
+    return settings != nullptr ? settings->InitCondition() : nullptr;
+}
+
+std::string Module::ViewKey() const
+{
+    const ModuleSettings* settings = BaseSettings();
+    return settings != nullptr && settings->OverrideViewKey() ? settings->ViewKey() : Key();
+}
+
 Module::~Module() = default;
 
 void Module::Setup(ModulesManager& manager, Callback callback)

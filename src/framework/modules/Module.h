@@ -2,6 +2,7 @@
 
 #include "framework/blocks/ICondition.h"
 #include "framework/modules/ModuleInterfaces.h"
+#include "framework/modules/ModuleSettings.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/DataAsset.h"
@@ -30,14 +31,16 @@ public:
     Module() = default;
     ~Module() override;
 
-    /// The condition that must hold before the module initialises; none by default.
-    virtual ICondition* InitCondition() const { return nullptr; }
+    /// The condition that must hold before the module initialises: its settings' one, none
+    /// without settings.
+    virtual ICondition* InitCondition() const;
 
     virtual EModuleUnloadMode UnloadModeWhenModuleExists() const { return EModuleUnloadMode::Clear; }
 
     virtual EModuleUnloadMode UnloadModeWhenModuleNotExists() const { return EModuleUnloadMode::Clear; }
 
-    virtual std::string ViewKey() const { return Key(); }
+    /// The key its views are found by: the settings' view key when they override it, else `Key`.
+    virtual std::string ViewKey() const;
 
     virtual std::string PersistenceKey() const { return Key(); }
 
@@ -66,6 +69,10 @@ public:
     Platform::Sink<> OnInitialize() { return Platform::Sink<>(_onInitialize); }
 
 protected:
+    /// The module's settings asset, which the init condition and the view key come from; none by
+    /// default. A feature module answers its own.
+    virtual const ModuleSettings* BaseSettings() const { return nullptr; }
+
     /// The feature's own set-up; must call back exactly once.
     virtual void RunSetup(Callback callback);
     /// The feature's own initialisation; must call back exactly once.

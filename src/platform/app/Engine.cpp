@@ -44,6 +44,7 @@ Engine::Engine(EngineOptions options)
         options.glyphSource = std::make_unique<Text::NullGlyphSource>();
     }
     _fonts = std::make_unique<Text::FontLibrary>(std::move(options.glyphSource));
+    _audio = std::make_unique<Audio::AudioDevice>(std::move(options.audioOutput));
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
     _preferences = std::make_unique<Preferences>(
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));

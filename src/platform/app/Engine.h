@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
@@ -35,6 +36,8 @@ struct EngineOptions
     std::unique_ptr<IBackend> backend;
     /// Where text glyphs come from; unset gives fixed boxes (no fonts).
     std::unique_ptr<Text::IGlyphSource> glyphSource;
+    /// Where sound goes; unset: nowhere (every audio call still works).
+    std::unique_ptr<Audio::IAudioOutput> audioOutput;
     /// Run worker jobs on the calling thread (tests).
     bool inlineWorker = false;
 };
@@ -85,6 +88,9 @@ public:
     Preferences& GetPreferences() { return *_preferences; }
 
     IBackend& Backend() { return *_backend; }
+
+    /// Clips, sources and mixers.
+    Audio::AudioDevice& GetAudio() { return *_audio; }
 
     /// The remote-configuration service: the one installed, else a stand-in that reads
     /// "remote-config.json" in the data folder.
@@ -150,6 +156,7 @@ private:
     ITimeSource* _timeSource;
     IWallClock* _wallClock;
     std::unique_ptr<IBackend> _backend;
+    std::unique_ptr<Audio::AudioDevice> _audio;
     Time _time;
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;

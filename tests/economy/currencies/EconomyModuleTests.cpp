@@ -1,3 +1,4 @@
+#include "EconomyFixture.h"
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
@@ -5,6 +6,7 @@
 #include "economy/currencies/EconomySaveData.h"
 #include "economy/currencies/EconomySettings.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/timers/TimeHelper.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -109,4 +111,35 @@ TEST(EconomyModule, GameAssetsDescribeEveryCurrency)
     EXPECT_EQ(coins->LightColorString(), "FFD640");
     EXPECT_EQ(economy->GetCurrency("Shells")->Model()->CurrencyType(), Economy::CurrencyTypes::HARD);
     EXPECT_EQ(economy->GetCurrency("coins"), nullptr);
+}
+
+TEST(EconomyModule, InitialisesOnlyOnceTheInitConditionOfItsSettingsHolds)
+{
+    Testing::EconomyFixture f;
+    const double opens = Framework::TimeHelper::GetTimestamp() + 60.0;
+    auto& resources = f.t.Engine().GetResources();
+    resources.AddSource(
+        "GatedSettings",
+        R"({"type": "EconomySettings", "fields": {"_persistenceProvider": "TidemoorPersistenceProvider",
+            "_versionName": "2", "_currencies": ["CoinsCurrency"], "_initCondition": {
+            "type": "com.Orvanta.VantrelFramework.DateRangeConditionConfig", "data": {
+            "beginDate": {"endTimestamp": )"
+            + std::to_string(opens) + R"(}, "endDate": {"endTimestamp": )" + std::to_string(opens + 3600.0) + "}}}}}");
+    resources.AddSource("Gated", R"({"type": "EconomyModule", "fields": {"_settings": "GatedSettings"}})");
+    auto* gated = resources.Load<EconomyModule>("Gated");
+    ASSERT_NE(gated, nullptr);
+    ASSERT_NE(gated->InitCondition(), nullptr);
+
+    bool setUp = false;
+    gated->Setup(f.manager, [&] { setUp = true; });
+    ASSERT_TRUE(f.t.StepUntil([&] { return setUp; }));
+    int calls = 0;
+    gated->Init([&] { calls++; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(gated->IsInitialized());
+    f.t.Advance(30.0);
+    EXPECT_FALSE(gated->IsInitialized());
+    f.t.Advance(31.0);
+    EXPECT_TRUE(gated->IsInitialized());
+    EXPECT_EQ(calls, 1);
 }

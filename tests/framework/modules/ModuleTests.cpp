@@ -201,3 +201,36 @@ TEST_F(ModuleTest, UpgraderReportsOnlyRealChanges)
     upgrader.SetProgress(3);
     EXPECT_EQ(changes, (std::vector<int>{2, 1}));
 }
+
+namespace {
+/// A feature module whose settings come from JSON text.
+class SettingsModule final : public Framework::Module
+{
+public:
+    explicit SettingsModule(const std::string& settingsJson)
+    {
+        SetName("Reef");
+        std::string error;
+        auto document = Platform::JsonDocument::Parse(settingsJson, error);
+        EXPECT_TRUE(document.has_value()) << error;
+        if (document)
+        {
+            _settings.Deserialize(document->Root("ReefSettings"));
+        }
+    }
+
+protected:
+    const Framework::ModuleSettings* BaseSettings() const override { return &_settings; }
+
+private:
+    Framework::ModuleSettings _settings;
+};
+} // namespace
+
+TEST(ModuleSettings, ViewKeyIsTheSettingsOneOnlyWhenTheyOverrideIt)
+{
+    TestEngine t;
+    EXPECT_EQ(SettingsModule(R"({})").ViewKey(), "Reef");
+    EXPECT_EQ(SettingsModule(R"({"_overrideViewKey": false, "_viewKey": "Lagoon"})").ViewKey(), "Reef");
+    EXPECT_EQ(SettingsModule(R"({"_overrideViewKey": true, "_viewKey": "Lagoon"})").ViewKey(), "Lagoon");
+}

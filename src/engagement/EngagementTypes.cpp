@@ -1,0 +1,20 @@
+#include "engagement/EngagementTypes.h"
+
+#include "engagement/deals/DealsModule.h"
+#include "engagement/missions/MissionsModule.h"
+#include "platform/app/Engine.h"
+
+namespace Engagement {
+
+// Each feature adds its own registrations here as it lands.
+void RegisterEngagementTypes(Platform::Engine& engine)
+{
+    auto& assets = engine.AssetTypes();
+    assets.Register<Deals::DealsSettings>("DealsSettings");
+    assets.Register<Deals::DealsModule>("DealsModule");
+    assets.Register<Missions::MissionsProvider>("MissionsProvider");
+    assets.Register<Missions::MissionsSettings>("MissionsSettings");
+    assets.Register<Missions::MissionsModule>("MissionsModule");
+}
+
+} // namespace Engagement

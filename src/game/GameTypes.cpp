@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+
+#include "game/state/GameStateTypes.h"
+
+namespace Game {
+
+// Each feature adds its own registration function here as it lands.
+void RegisterGameRulesTypes(Platform::Engine& engine)
+{
+    RegisterGameStateTypes(engine);
+}
+
+} // namespace Game

@@ -1,0 +1,97 @@
+#include "game/state/GameStateSaveData.h"
+
+#include "framework/timers/TimeHelper.h"
+#include "game/state/FtueStateController.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/RecordElements.h"
+
+namespace Game {
+
+void GameStateSaveData::Fill(GameStateModule& /*context*/)
+{
+    saveTimestamp = Framework::TimeHelper::GetTimestamp();
+    sessionsCount = GameStateManager::SessionsCount();
+    currentFirstTimeFlowStep = static_cast<int32_t>(FtueStateController::CurrentFirstTimeFlowStep());
+    noAds = GameStateManager::NoAds();
+    GameGeneralStatsData stats;
+    stats.maxAllGeneratorsLevel = GameStateManager::MaxAllGeneratorsLevel();
+    stats.maxSoftCurrency = GameStateManager::MaxSoftCurrency();
+    stats.totalSoftCurrencyEarned = GameStateManager::TotalSoftCurrencyEarned();
+    stats.totalImproveGeneratorsPurchased = GameStateManager::TotalImproveGeneratorsPurchased();
+    stats.totalDynamicInteractiveElementsTouched = GameStateManager::TotalDynamicInteractiveElementsTouched();
+    stats.totalTemporaryBoostAdded = GameStateManager::TotalTemporaryBoostAdded();
+    stats.totalWheelSpined = GameStateManager::TotalWheelSpined();
+    stats.totalRewardedAdsCompleted = GameStateManager::TotalRewardedAdsCompleted();
+    stats.totalSpecialEventRedeemed = GameStateManager::TotalSpecialEventRedeemed();
+    generalStats = stats;
+    retentionStats = GameRetentionStatsData{
+        GameStateManager::FirstOpenTimestamp(), GameStateManager::GameSeconds(), GameStateManager::DaysPlayed()};
+}
+
+} // namespace Game
+
+namespace Framework {
+
+void MsgPackFormatter<Game::GameGeneralStatsData>::Write(MsgPackWriter& writer, const Game::GameGeneralStatsData& value)
+{
+    writer.ArrayHeader(9);
+    writer.UInt(value.maxAllGeneratorsLevel);
+    writer.Double(value.maxSoftCurrency);
+    writer.Double(value.totalSoftCurrencyEarned);
+    writer.Int(value.totalImproveGeneratorsPurchased);
+    writer.Int(value.totalDynamicInteractiveElementsTouched);
+    writer.Int(value.totalTemporaryBoostAdded);
+    writer.Int(value.totalWheelSpined);
+    writer.Int(value.totalRewardedAdsCompleted);
+    writer.Int(value.totalSpecialEventRedeemed);
+}
+
+bool MsgPackFormatter<Game::GameGeneralStatsData>::Read(MsgPackReader& reader, Game::GameGeneralStatsData& value)
+{
+    value = {};
+    Game::RecordElements e(reader);
+    return e.Begin() && e.Next(value.maxAllGeneratorsLevel) && e.Next(value.maxSoftCurrency)
+        && e.Next(value.totalSoftCurrencyEarned) && e.Next(value.totalImproveGeneratorsPurchased)
+        && e.Next(value.totalDynamicInteractiveElementsTouched) && e.Next(value.totalTemporaryBoostAdded)
+        && e.Next(value.totalWheelSpined) && e.Next(value.totalRewardedAdsCompleted)
+        && e.Next(value.totalSpecialEventRedeemed) && e.End();
+}
+
+void MsgPackFormatter<Game::GameRetentionStatsData>::Write(
+    MsgPackWriter& writer, const Game::GameRetentionStatsData& value)
+{
+    writer.ArrayHeader(3);
+    writer.Double(value.firstOpenTimestamp);
+    writer.Float(value.gameSeconds);
+    writer.UInt(value.daysPlayed);
+}
+
+bool MsgPackFormatter<Game::GameRetentionStatsData>::Read(MsgPackReader& reader, Game::GameRetentionStatsData& value)
+{
+    value = {};
+    Game::RecordElements e(reader);
+    return e.Begin() && e.Next(value.firstOpenTimestamp) && e.Next(value.gameSeconds) && e.Next(value.daysPlayed)
+        && e.End();
+}
+
+void MsgPackFormatter<Game::GameStateSaveData>::Write(MsgPackWriter& writer, const Game::GameStateSaveData& value)
+{
+    writer.ArrayHeader(6);
+    writer.Double(value.saveTimestamp);
+    writer.Int(value.sessionsCount);
+    writer.Int(value.currentFirstTimeFlowStep);
+    writer.Bool(value.noAds);
+    MsgPackFormatter<std::optional<Game::GameGeneralStatsData>>::Write(writer, value.generalStats);
+    MsgPackFormatter<std::optional<Game::GameRetentionStatsData>>::Write(writer, value.retentionStats);
+}
+
+bool MsgPackFormatter<Game::GameStateSaveData>::Read(MsgPackReader& reader, Game::GameStateSaveData& value)
+{
+    value = {};
+    Game::RecordElements e(reader);
+    return e.Begin() && e.Next(value.saveTimestamp) && e.Next(value.sessionsCount)
+        && e.Next(value.currentFirstTimeFlowStep) && e.Next(value.noAds) && e.Next(value.generalStats)
+        && e.Next(value.retentionStats) && e.End();
+}
+
+} // namespace Framework

@@ -1,0 +1,26 @@
+#include "game/state/GameStateTypes.h"
+
+#include "framework/config/ConfigTypeRegistry.h"
+#include "game/state/GameConditions.h"
+#include "game/state/GameStateModule.h"
+#include "game/state/GameStateSettings.h"
+#include "game/state/RemoveAdsReward.h"
+#include "platform/app/Engine.h"
+
+namespace Game {
+
+void RegisterGameStateTypes(Platform::Engine& engine)
+{
+    auto& assets = engine.AssetTypes();
+    assets.Register<GameStateSettings>("GameStateSettings");
+    assets.Register<GameStateModule>("GameStateModule");
+
+    auto& records = Framework::ConfigTypeRegistry::Instance();
+    records.Register<ExactDaysPlayedConditionConfig>();
+    records.Register<IsAPayerConditionConfig>();
+    records.Register<SessionsCountConditionConfig>();
+    records.Register<SessionsIntervalConditionConfig>();
+    records.Register<RemoveAdsRewardConfig>();
+}
+
+} // namespace Game

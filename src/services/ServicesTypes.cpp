@@ -1,0 +1,14 @@
+#include "services/ServicesTypes.h"
+
+#include "platform/app/Engine.h"
+#include "services/audio/AudioTypes.h"
+
+namespace Services {
+
+// Each service adds its own registration function here as it lands.
+void RegisterServicesTypes(Platform::Engine& engine)
+{
+    Audio::RegisterAudioTypes(engine);
+}
+
+} // namespace Services
