@@ -50,8 +50,7 @@ std::string CountText(double value)
 
 ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
     TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation)
-    : _temporaryBoostModule(module)
-    , _moduleKey(std::move(moduleKey))
+    : _temporaryBoostModule(TemporaryBoostModuleBinding::Of(module, std::move(moduleKey)))
     , _temporaryBoostsNeededEquation(std::move(neededEquation))
 { }
 
@@ -85,23 +84,21 @@ ActivateTemporaryBoostsCondition::GetController(double completeValue, double pro
 std::unique_ptr<Framework::IConditionConfig> ActivateTemporaryBoostsCondition::GetConfig() const
 {
     auto config = std::make_unique<ActivateTemporaryBoostsConditionConfig>();
-    const TemporaryBoostModule* module = _temporaryBoostModule.Get();
-    config->temporaryBoostModule = module != nullptr ? module->Key() : _moduleKey;
+    config->temporaryBoostModule = _temporaryBoostModule->Key();
     config->temporaryBoostsNeededEquation = Framework::EquationConfig::FromModel(_temporaryBoostsNeededEquation.get());
     return config;
 }
 
 ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
     ActivateTemporaryBoostsCondition& condition)
-    : _condition(condition)
-    , _completeValue(condition.NeededCount())
+    : CountingConditionController(condition.NeededCount(), 0.0)
+    , _condition(condition)
 { }
 
 ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionController(
     ActivateTemporaryBoostsCondition& condition, double completeValue, double progress)
-    : _condition(condition)
-    , _completeValue(completeValue)
-    , _progress(progress)
+    : CountingConditionController(completeValue, progress)
+    , _condition(condition)
 {
     // The two values come from a saved mission: a damaged one starts counting afresh.
     if (!std::isfinite(_completeValue) || !std::isfinite(_progress) || _progress < 0.0)
@@ -116,21 +113,6 @@ ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionCont
 ActivateTemporaryBoostsConditionController::~ActivateTemporaryBoostsConditionController()
 {
     Dispose();
-}
-
-bool ActivateTemporaryBoostsConditionController::Check()
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-        return true;
-    }
-    return false;
 }
 
 bool ActivateTemporaryBoostsConditionController::Start()
@@ -161,7 +143,7 @@ void ActivateTemporaryBoostsConditionController::OnActiveBoostAdded()
 {
     _progress += 1.0;
     std::weak_ptr<const bool> alive = _alive;
-    _onProgress.Raise(*this);
+    RaiseProgress();
     if (!alive.expired())
     {
         Check();
@@ -176,16 +158,7 @@ void ActivateTemporaryBoostsConditionController::Stop()
 
 void ActivateTemporaryBoostsConditionController::Reset()
 {
-    _completed = false;
-    _progress = 0.0;
-    _completeValue = _condition.NeededCount();
-}
-
-void ActivateTemporaryBoostsConditionController::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
+    ResetCounting(_condition.NeededCount());
 }
 
 std::string ActivateTemporaryBoostsConditionController::MissionDescription() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/boost/TemporaryBoostModuleLookup.h"
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -28,7 +30,7 @@ public:
         TemporaryBoostModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> neededEquation);
 
     /// Null when there is no such module or it is gone.
-    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule->Module(); }
 
     /// How many activations are needed: the equation with no variables; 1 (logged) when there is
     /// no equation or it gives no usable count.
@@ -40,14 +42,13 @@ public:
     std::unique_ptr<Framework::IConditionConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<TemporaryBoostModule> _temporaryBoostModule;
-    std::string _moduleKey;
+    std::shared_ptr<TemporaryBoostModuleBinding> _temporaryBoostModule;
     std::unique_ptr<Framework::IEquation> _temporaryBoostsNeededEquation;
 };
 
 /// Counts boost activations for one use of the condition. The condition outlives its
 /// controllers; destroying a controller disposes it.
-class ActivateTemporaryBoostsConditionController final : public Framework::IConditionController
+class ActivateTemporaryBoostsConditionController final : public Framework::CountingConditionController
 {
 public:
     static constexpr std::string_view kMissionDescriptionKey = "Mission_ActivateTemporaryBoosts_Description";
@@ -60,31 +61,12 @@ public:
     ActivateTemporaryBoostsConditionController(const ActivateTemporaryBoostsConditionController&) = delete;
     ActivateTemporaryBoostsConditionController& operator=(const ActivateTemporaryBoostsConditionController&) = delete;
 
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
-    bool IsCompleted() const { return _completed; }
-
-    /// Met once the activations counted reach the complete value; raises OnComplete the first time.
-    bool Check() override;
     /// Counts every later boost addition, also of a boost module set up only afterwards (or set
     /// up again); answers whether the condition is met already.
     bool Start() override;
     void Stop() override;
     /// Not met, nothing counted, the complete value computed again.
     void Reset() override;
-    void Dispose() override;
 
     std::string MissionDescriptionKey() const override { return std::string(kMissionDescriptionKey); }
 
@@ -99,13 +81,8 @@ private:
     void OnActiveBoostAdded();
 
     ActivateTemporaryBoostsCondition& _condition;
-    bool _completed = false;
-    double _completeValue = 0.0;
-    double _progress = 0.0;
     Platform::Subscription _setupSubscription;
     Platform::Subscription _boostAddedSubscription;
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 

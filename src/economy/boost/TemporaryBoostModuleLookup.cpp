@@ -2,13 +2,12 @@
 
 #include "economy/boost/TemporaryBoostModule.h"
 #include "framework/log/Log.h"
-#include "framework/modules/ModulesManager.h"
 
 namespace Economy::Boost {
 
 TemporaryBoostModule* FindTemporaryBoostModule(std::string_view key, std::string_view logClass)
 {
-    auto* module = key.empty() ? nullptr : dynamic_cast<TemporaryBoostModule*>(Framework::ModulesManager::Get(key));
+    TemporaryBoostModule* module = TemporaryBoostModuleBinding::Find(std::string(key))->Module();
     if (module == nullptr)
     {
         Framework::Log::Error(logClass, "no temporary boost module '{0}'", key);

@@ -16,8 +16,7 @@ constexpr std::string_view kLogClass = "TemporaryBoostPowerIncrementAction";
 
 TemporaryBoostPowerIncrementAction::TemporaryBoostPowerIncrementAction(
     TemporaryBoostModule* module, std::string moduleKey, float increment)
-    : _temporaryBoostModule(module)
-    , _moduleKey(std::move(moduleKey))
+    : _temporaryBoostModule(TemporaryBoostModuleBinding::Of(module, std::move(moduleKey)))
     , _increment(increment)
 { }
 
@@ -29,8 +28,7 @@ std::unique_ptr<Framework::IActionController> TemporaryBoostPowerIncrementAction
 std::unique_ptr<Framework::IActionConfig> TemporaryBoostPowerIncrementAction::GetConfig() const
 {
     auto config = std::make_unique<TemporaryBoostPowerIncrementActionConfig>();
-    const TemporaryBoostModule* module = _temporaryBoostModule.Get();
-    config->temporaryBoostModule = module != nullptr ? module->Key() : _moduleKey;
+    config->temporaryBoostModule = _temporaryBoostModule->Key();
     config->increment = _increment;
     return config;
 }

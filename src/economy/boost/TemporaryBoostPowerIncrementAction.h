@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/boost/TemporaryBoostModuleLookup.h"
 #include "framework/blocks/IAction.h"
 #include "platform/core/Object.h"
 
@@ -20,7 +21,7 @@ public:
     TemporaryBoostPowerIncrementAction(TemporaryBoostModule* module, std::string moduleKey, float increment);
 
     /// Null when there is no such module or it is gone.
-    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule->Module(); }
 
     float Increment() const { return _increment; }
 
@@ -28,8 +29,7 @@ public:
     std::unique_ptr<Framework::IActionConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<TemporaryBoostModule> _temporaryBoostModule;
-    std::string _moduleKey;
+    std::shared_ptr<TemporaryBoostModuleBinding> _temporaryBoostModule;
     float _increment;
 };
 

@@ -16,8 +16,7 @@ constexpr std::string_view kLogClass = "TemporaryBoostReward";
 }
 
 TemporaryBoostReward::TemporaryBoostReward(TemporaryBoostModule* module, std::string moduleKey, float duration)
-    : _temporaryBoostModule(module)
-    , _moduleKey(std::move(moduleKey))
+    : _temporaryBoostModule(TemporaryBoostModuleBinding::Of(module, std::move(moduleKey)))
     , _duration(duration)
 { }
 
@@ -29,8 +28,7 @@ std::unique_ptr<Framework::IRewardController> TemporaryBoostReward::GetControlle
 std::unique_ptr<Framework::IRewardConfig> TemporaryBoostReward::GetConfig() const
 {
     auto config = std::make_unique<TemporaryBoostRewardConfig>();
-    const TemporaryBoostModule* module = _temporaryBoostModule.Get();
-    config->temporaryBoostModule = module != nullptr ? module->Key() : _moduleKey;
+    config->temporaryBoostModule = _temporaryBoostModule->Key();
     config->duration = _duration;
     return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/boost/TemporaryBoostModuleLookup.h"
 #include "framework/blocks/IReward.h"
 #include "platform/core/Object.h"
 
@@ -19,7 +20,7 @@ public:
     TemporaryBoostReward(TemporaryBoostModule* module, std::string moduleKey, float duration);
 
     /// Null when there is no such module or it is gone.
-    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule.Get(); }
+    TemporaryBoostModule* GetTemporaryBoostModule() const { return _temporaryBoostModule->Module(); }
 
     float Duration() const { return _duration; }
 
@@ -27,8 +28,7 @@ public:
     std::unique_ptr<Framework::IRewardConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<TemporaryBoostModule> _temporaryBoostModule;
-    std::string _moduleKey;
+    std::shared_ptr<TemporaryBoostModuleBinding> _temporaryBoostModule;
     float _duration;
 };
 

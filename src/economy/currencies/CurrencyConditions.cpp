@@ -82,7 +82,7 @@ double CurrencyConditionBase::ComputeTarget() const
 
 CurrencyConditionControllerBase::~CurrencyConditionControllerBase()
 {
-    CurrencyConditionControllerBase::Dispose();
+    CountingConditionController::Dispose();
 }
 
 bool CurrencyConditionControllerBase::Start()
@@ -116,27 +116,6 @@ void CurrencyConditionControllerBase::Stop()
 {
     _changeSubscription.Reset();
     _resolvedSubscription.Reset();
-}
-
-void CurrencyConditionControllerBase::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
-}
-
-bool CurrencyConditionControllerBase::CompleteWhen(bool reached)
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (reached)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-    }
-    return _completed;
 }
 
 // --- Earn or spend ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/currencies/CurrencyBinding.h"
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -43,32 +44,18 @@ private:
 /// The shared body of the two currency condition controllers: events, progress, target and the
 /// subscription to the currency's coalesced changes (taken up later when the currency arrives
 /// after `Start`).
-class CurrencyConditionControllerBase : public Framework::IConditionController
+class CurrencyConditionControllerBase : public Framework::CountingConditionController
 {
 public:
     ~CurrencyConditionControllerBase() override;
 
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
     bool Start() override;
     void Stop() override;
-    void Dispose() override;
 
 protected:
     CurrencyConditionControllerBase(CurrencyConditionBase& condition, double completeValue, double progress)
-        : _base(condition)
-        , _completeValue(completeValue)
-        , _progress(progress)
+        : CountingConditionController(completeValue, progress)
+        , _base(condition)
     { }
 
     /// A change of the currency's visible value.
@@ -77,22 +64,11 @@ protected:
     /// The currency arrived after `Start`.
     virtual void OnCurrencyArrived() { }
 
-    /// Marks the condition met when the progress has reached the target, raising `OnComplete`
-    /// once; answers whether it is met.
-    bool CompleteWhen(bool reached);
-
-    void RaiseProgress() { _onProgress.Raise(*this); }
-
     void Listen(CurrencyController& currency);
 
     CurrencyConditionBase& _base;
-    double _completeValue = 0.0;
-    double _progress = 0.0;
-    bool _completed = false;
 
 private:
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
     Platform::Subscription _changeSubscription;
     Platform::Subscription _resolvedSubscription;
 };
@@ -148,8 +124,6 @@ class CurrencyValueConditionController final : public CurrencyConditionControlle
 {
 public:
     CurrencyValueConditionController(CurrencyValueCondition& condition, double target, double progress);
-
-    double CompleteValue() const override { return _completeValue; }
 
     bool Check() override;
     void Reset() override;

@@ -140,37 +140,6 @@ double SafeCalc(const Framework::IEquation* equation, std::span<const double> va
 
 // --- Counting controllers ---
 
-GeneratorCountingConditionController::~GeneratorCountingConditionController() = default;
-
-bool GeneratorCountingConditionController::Check()
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-        return true;
-    }
-    return false;
-}
-
-void GeneratorCountingConditionController::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
-}
-
-void GeneratorCountingConditionController::ResetCounting(double completeValue)
-{
-    _completed = false;
-    _completeValue = completeValue;
-    _progress = 0.0;
-}
-
 // --- Level condition ---
 
 GeneratorLevelCondition::GeneratorLevelCondition(const GeneratorLevelConditionConfig& config)
@@ -232,13 +201,13 @@ std::unique_ptr<Framework::IConditionConfig> GeneratorLevelCondition::GetConfig(
 
 GeneratorLevelConditionController::GeneratorLevelConditionController(
     GeneratorLevelCondition& condition, double completeValue, double progress)
-    : GeneratorCountingConditionController(completeValue, progress)
+    : Framework::CountingConditionController(completeValue, progress)
     , _condition(condition)
 { }
 
 GeneratorLevelConditionController::~GeneratorLevelConditionController()
 {
-    GeneratorCountingConditionController::Dispose();
+    Framework::CountingConditionController::Dispose();
 }
 
 Generator* GeneratorLevelConditionController::RuntimeGenerator() const
@@ -356,13 +325,13 @@ std::unique_ptr<Framework::IConditionConfig> GeneratorUpgradeCondition::GetConfi
 
 GeneratorUpgradeConditionController::GeneratorUpgradeConditionController(
     GeneratorUpgradeCondition& condition, double completeValue, double progress)
-    : GeneratorCountingConditionController(completeValue, progress)
+    : Framework::CountingConditionController(completeValue, progress)
     , _condition(condition)
 { }
 
 GeneratorUpgradeConditionController::~GeneratorUpgradeConditionController()
 {
-    GeneratorCountingConditionController::Dispose();
+    Framework::CountingConditionController::Dispose();
 }
 
 bool GeneratorUpgradeConditionController::Start()
@@ -401,13 +370,13 @@ std::string GeneratorUpgradeConditionController::MissionDescription() const
 
 AllGeneratorsUpgradeConditionController::AllGeneratorsUpgradeConditionController(
     GeneratorUpgradeCondition& condition, double completeValue, double progress)
-    : GeneratorCountingConditionController(completeValue, progress)
+    : Framework::CountingConditionController(completeValue, progress)
     , _condition(condition)
 { }
 
 AllGeneratorsUpgradeConditionController::~AllGeneratorsUpgradeConditionController()
 {
-    GeneratorCountingConditionController::Dispose();
+    Framework::CountingConditionController::Dispose();
 }
 
 void AllGeneratorsUpgradeConditionController::SubscribeToGenerators(GeneratorsModule& module)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/assets/AssetsHelper.h"
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
+#include "framework/modules/ModuleBinding.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -31,120 +33,7 @@ class GeneratorLevelConditionConfig;
 class GeneratorUpgradeConditionConfig;
 class OfflineRewardEarnConditionConfig;
 
-/// The module that a building block names by its key. The module asset is loaded by address on
-/// a later frame; until it has arrived the module is absent. Shared between a block and its
-/// pending load, so the load may finish after the block is gone. Main thread only.
-template <typename TModule>
-class ModuleBinding final
-{
-public:
-    /// Starts loading the module; it is set on a later frame when the key names a `TModule`.
-    static std::shared_ptr<ModuleBinding> Resolve(std::string key)
-    {
-        auto binding = std::make_shared<ModuleBinding>();
-        binding->_key = std::move(key);
-        if (binding->_key.empty() || !Platform::Engine::HasCurrent())
-        {
-            binding->_resolved = true;
-            return binding;
-        }
-        std::weak_ptr<ModuleBinding> weak = binding;
-        Framework::AssetsHelper::GetModule<TModule>(binding->_key, [weak](TModule* module) {
-            if (auto self = weak.lock())
-            {
-                self->_module = module;
-                self->_raw = module;
-                self->_resolved = true;
-                self->_onResolved.Raise();
-            }
-        });
-        return binding;
-    }
-
-    /// A binding to a module at hand (absent for null).
-    static std::shared_ptr<ModuleBinding> Of(TModule* module)
-    {
-        auto binding = std::make_shared<ModuleBinding>();
-        binding->_module = module;
-        binding->_raw = module;
-        binding->_resolved = true;
-        if (module != nullptr)
-        {
-            binding->_key = module->Key();
-        }
-        return binding;
-    }
-
-    TModule* Module() const { return _module.Get() != nullptr ? _raw : nullptr; }
-
-    /// The module's key once it is there, else the key asked for.
-    std::string Key() const
-    {
-        const Framework::Module* module = _module.Get();
-        return module != nullptr ? module->Key() : _key;
-    }
-
-    bool IsResolved() const { return _resolved; }
-
-    /// Raised once when the lookup finishes, module found or not.
-    Platform::Sink<> OnResolved() { return Platform::Sink<>(_onResolved); }
-
-private:
-    // Held as a module: a feature module may declare a `LifeToken` of its own that hides the
-    // object's, which `Ref<TModule>` would then follow.
-    Platform::Ref<Framework::Module> _module;
-    TModule* _raw = nullptr;
-    std::string _key;
-    bool _resolved = false;
-    Platform::Event<> _onResolved;
-};
-
-using GeneratorsModuleBinding = ModuleBinding<GeneratorsModule>;
-
-/// The shared body of the counting condition controllers: events, progress, target, and the
-/// completion check (met once the progress reaches the target; `OnComplete` raised once).
-class GeneratorCountingConditionController : public Framework::IConditionController
-{
-public:
-    ~GeneratorCountingConditionController() override;
-
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
-    bool IsCompleted() const { return _completed; }
-
-    bool Check() override;
-    void Dispose() override;
-
-protected:
-    GeneratorCountingConditionController(double completeValue, double progress)
-        : _completeValue(completeValue)
-        , _progress(progress)
-    { }
-
-    void RaiseProgress() { _onProgress.Raise(*this); }
-
-    void ResetCounting(double completeValue);
-
-    double _completeValue = 0.0;
-    double _progress = 0.0;
-    bool _completed = false;
-
-private:
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
-};
+using GeneratorsModuleBinding = Framework::ModuleBinding<GeneratorsModule>;
 
 /// Met when one floor reaches a level (the level-needed equation computed with no variables).
 /// A record's generator is looked up by key once its module has arrived.
@@ -179,7 +68,7 @@ private:
 };
 
 /// Follows one floor's level; the progress is the highest level seen.
-class GeneratorLevelConditionController final : public GeneratorCountingConditionController
+class GeneratorLevelConditionController final : public Framework::CountingConditionController
 {
 public:
     GeneratorLevelConditionController(GeneratorLevelCondition& condition, double completeValue, double progress);
@@ -233,7 +122,7 @@ private:
 };
 
 /// Counts the levels one floor gains.
-class GeneratorUpgradeConditionController final : public GeneratorCountingConditionController
+class GeneratorUpgradeConditionController final : public Framework::CountingConditionController
 {
 public:
     GeneratorUpgradeConditionController(GeneratorUpgradeCondition& condition, double completeValue, double progress);
@@ -254,7 +143,7 @@ private:
 
 /// Counts the levels every floor of the tower gains; starts counting once the module has
 /// initialised when it is started before.
-class AllGeneratorsUpgradeConditionController final : public GeneratorCountingConditionController
+class AllGeneratorsUpgradeConditionController final : public Framework::CountingConditionController
 {
 public:
     AllGeneratorsUpgradeConditionController(

@@ -98,29 +98,13 @@ namespace Detail {
 
 GeneralImprovementPurchaseCounter::GeneralImprovementPurchaseCounter(
     GeneralImprovementPurchaseCondition& condition, double completeValue, double progress)
-    : _condition(condition)
-    , _completeValue(completeValue)
-    , _progress(progress)
+    : CountingConditionController(completeValue, progress)
+    , _condition(condition)
 { }
 
 GeneralImprovementPurchaseCounter::~GeneralImprovementPurchaseCounter()
 {
-    GeneralImprovementPurchaseCounter::Dispose();
-}
-
-bool GeneralImprovementPurchaseCounter::Check()
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-        return true;
-    }
-    return false;
+    CountingConditionController::Dispose();
 }
 
 bool GeneralImprovementPurchaseCounter::Start()
@@ -165,7 +149,7 @@ void GeneralImprovementPurchaseCounter::ImprovementApplied(const Improvement& bo
         return;
     }
     _progress += 1.0;
-    _onProgress.Raise(*this);
+    RaiseProgress();
     Check();
 }
 
@@ -177,16 +161,7 @@ void GeneralImprovementPurchaseCounter::Stop()
 
 void GeneralImprovementPurchaseCounter::Reset()
 {
-    _completed = false;
-    _progress = 0.0;
-    _completeValue = _condition.CalcCompleteValue();
-}
-
-void GeneralImprovementPurchaseCounter::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
+    ResetCounting(_condition.CalcCompleteValue());
 }
 
 std::string GeneralImprovementPurchaseCounter::MissionDescription() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -63,7 +64,7 @@ private:
 namespace Detail {
 /// What both purchase-condition controllers share: the count, its events, and listening to
 /// the window of the module's controller (from its initialisation on when started before).
-class GeneralImprovementPurchaseCounter : public Framework::IConditionController
+class GeneralImprovementPurchaseCounter : public Framework::CountingConditionController
 {
 public:
     GeneralImprovementPurchaseCounter(
@@ -72,28 +73,10 @@ public:
     GeneralImprovementPurchaseCounter(const GeneralImprovementPurchaseCounter&) = delete;
     GeneralImprovementPurchaseCounter& operator=(const GeneralImprovementPurchaseCounter&) = delete;
 
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
-    bool IsCompleted() const { return _completed; }
-
-    bool Check() override;
     /// Listens to the purchases; false (logged) when the condition has no module.
     bool Start() override;
     void Stop() override;
     void Reset() override;
-    void Dispose() override;
     std::string MissionDescription() const override;
     /// Shows the mission's icon in the image.
     virtual void SetMissionIcon(Framework::Image& image) const = 0;
@@ -110,13 +93,8 @@ private:
     void SubscribeToPurchases();
     void ImprovementApplied(const Improvement& bought);
 
-    bool _completed = false;
-    double _completeValue = 0.0;
-    double _progress = 0.0;
     Platform::Subscription _initializeSubscription;
     Platform::Subscription _appliedSubscription;
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
 };
 } // namespace Detail
 

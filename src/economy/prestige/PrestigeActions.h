@@ -19,7 +19,7 @@ class PrestigeModule;
 class ImprovePrestigeCurrencyRewardActionConfig;
 class ImproveNoResetOnPrestigePriceActionConfig;
 
-using PrestigeModuleBinding = Generators::ModuleBinding<PrestigeModule>;
+using PrestigeModuleBinding = Framework::ModuleBinding<PrestigeModule>;
 
 /// Raises the prestige currency every prestige grants by a level-based factor (special
 /// improvements).

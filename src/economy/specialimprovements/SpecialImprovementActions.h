@@ -15,7 +15,7 @@ namespace Economy::SpecialImprovements {
 class SpecialImprovementsModule;
 class ImproveSpecialImprovementUpgradeCostActionConfig;
 
-using SpecialImprovementsModuleBinding = Generators::ModuleBinding<SpecialImprovementsModule>;
+using SpecialImprovementsModuleBinding = Framework::ModuleBinding<SpecialImprovementsModule>;
 
 /// How far the price-lowering action may take its running value: its reductions together never
 /// remove more than 95 % of a price, so that no level becomes free (or pays the player).

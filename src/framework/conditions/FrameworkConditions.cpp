@@ -14,30 +14,6 @@
 namespace Framework {
 
 namespace {
-/// Loads a module asset on a later frame and hands it on, unless the owner has gone.
-template <typename TModule>
-void LoadModule(const std::string& key, std::weak_ptr<const bool> alive, std::function<void(TModule*)> done)
-{
-    if (!Platform::Engine::HasCurrent() || key.empty())
-    {
-        done(nullptr);
-        return;
-    }
-    Platform::Engine::Current().GetResources().LoadAsync(key)->Then(
-        [alive = std::move(alive), done = std::move(done), key](Platform::DataAsset* asset) {
-            if (alive.expired())
-            {
-                return;
-            }
-            auto* module = dynamic_cast<TModule*>(asset);
-            if (asset != nullptr && module == nullptr)
-            {
-                Log::Error("FrameworkConditions", "'{0}' is not a module of the kind the condition waits for", key);
-            }
-            done(module);
-        });
-}
-
 bool ReadTimerRecord(const Platform::FieldReader& data, std::string_view key, FixedDateTimeTimerConfig& out)
 {
     const Platform::FieldReader field = data.Child(key);
@@ -177,21 +153,12 @@ std::unique_ptr<ICondition> DateRangeConditionConfig::Get() const
 // --- Module initialised ---
 
 ModuleInitializedCondition::ModuleInitializedCondition(Module* module)
-    : _module(module)
-    , _moduleKey(module != nullptr ? module->Key() : std::string())
+    : _module(ModuleBinding<Module>::Of(module))
 { }
 
 ModuleInitializedCondition::ModuleInitializedCondition(std::string moduleKey)
-    : _moduleKey(std::move(moduleKey))
-    , _resolved(false)
-{
-    auto onResolved = _onResolved;
-    LoadModule<Module>(_moduleKey, _alive, [this, onResolved](Module* module) {
-        _module = module;
-        _resolved = true;
-        onResolved->Raise();
-    });
-}
+    : _module(ModuleBinding<Module>::Resolve(std::move(moduleKey)))
+{ }
 
 std::unique_ptr<IConditionController> ModuleInitializedCondition::GetController()
 {
@@ -201,7 +168,7 @@ std::unique_ptr<IConditionController> ModuleInitializedCondition::GetController(
 std::unique_ptr<IConditionConfig> ModuleInitializedCondition::GetConfig() const
 {
     auto config = std::make_unique<ModuleInitializedConditionConfig>();
-    config->module = _module ? _module->Key() : _moduleKey;
+    config->module = _module->Key();
     return config;
 }
 
@@ -464,23 +431,14 @@ std::unique_ptr<ICondition> MultipleConditionsConfig::Get() const
 // --- Tutorial completed ---
 
 TutorialCompletedCondition::TutorialCompletedCondition(TutorialModule* tutorialModule, bool completed)
-    : _tutorialModule(tutorialModule)
-    , _tutorialModuleKey(tutorialModule != nullptr ? tutorialModule->Key() : std::string())
+    : _tutorialModule(ModuleBinding<TutorialModule>::Of(tutorialModule))
     , _completed(completed)
 { }
 
 TutorialCompletedCondition::TutorialCompletedCondition(std::string tutorialModuleKey, bool completed)
-    : _tutorialModuleKey(std::move(tutorialModuleKey))
+    : _tutorialModule(ModuleBinding<TutorialModule>::Resolve(std::move(tutorialModuleKey)))
     , _completed(completed)
-    , _resolved(false)
-{
-    auto onResolved = _onResolved;
-    LoadModule<TutorialModule>(_tutorialModuleKey, _alive, [this, onResolved](TutorialModule* module) {
-        _tutorialModule = module;
-        _resolved = true;
-        onResolved->Raise();
-    });
-}
+{ }
 
 std::unique_ptr<IConditionController> TutorialCompletedCondition::GetController()
 {
@@ -490,7 +448,7 @@ std::unique_ptr<IConditionController> TutorialCompletedCondition::GetController(
 std::unique_ptr<IConditionConfig> TutorialCompletedCondition::GetConfig() const
 {
     auto config = std::make_unique<TutorialCompletedConditionConfig>();
-    config->tutorialModule = _tutorialModule ? _tutorialModule->Key() : _tutorialModuleKey;
+    config->tutorialModule = _tutorialModule->Key();
     config->completed = _completed;
     return config;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/blocks/ICondition.h"
 #include "framework/config/ConfigRecord.h"
+#include "framework/modules/ModuleBinding.h"
 #include "framework/timers/FixedDateTimeTimer.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -135,24 +136,20 @@ public:
     /// Loads the module of that key on a later frame.
     explicit ModuleInitializedCondition(std::string moduleKey);
 
-    Module* GetModule() const { return _module.Get(); }
+    Module* GetModule() const { return _module->Module(); }
 
-    const std::string& ModuleKey() const { return _moduleKey; }
+    std::string ModuleKey() const { return _module->Key(); }
 
     /// Whether the module lookup has finished (module found or not).
-    bool IsResolved() const { return _resolved; }
+    bool IsResolved() const { return _module->IsResolved(); }
 
-    Platform::Sink<> OnResolved() { return Platform::Sink<>(*_onResolved); }
+    Platform::Sink<> OnResolved() { return _module->OnResolved(); }
 
     std::unique_ptr<IConditionController> GetController() override;
     std::unique_ptr<IConditionConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<Module> _module;
-    std::string _moduleKey;
-    bool _resolved = true;
-    std::shared_ptr<Platform::Event<>> _onResolved = std::make_shared<Platform::Event<>>();
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+    std::shared_ptr<ModuleBinding<Module>> _module;
 };
 
 /// Raises `OnProgress` then `OnComplete` once, when the module initialises.
@@ -285,24 +282,20 @@ public:
     /// Loads the tutorial module of that key on a later frame.
     TutorialCompletedCondition(std::string tutorialModuleKey, bool completed);
 
-    TutorialModule* GetTutorialModule() const { return _tutorialModule.Get(); }
+    TutorialModule* GetTutorialModule() const { return _tutorialModule->Module(); }
 
     bool Completed() const { return _completed; }
 
-    bool IsResolved() const { return _resolved; }
+    bool IsResolved() const { return _tutorialModule->IsResolved(); }
 
-    Platform::Sink<> OnResolved() { return Platform::Sink<>(*_onResolved); }
+    Platform::Sink<> OnResolved() { return _tutorialModule->OnResolved(); }
 
     std::unique_ptr<IConditionController> GetController() override;
     std::unique_ptr<IConditionConfig> GetConfig() const override;
 
 private:
-    Platform::Ref<TutorialModule> _tutorialModule;
-    std::string _tutorialModuleKey;
+    std::shared_ptr<ModuleBinding<TutorialModule>> _tutorialModule;
     bool _completed = true;
-    bool _resolved = true;
-    std::shared_ptr<Platform::Event<>> _onResolved = std::make_shared<Platform::Event<>>();
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 /// Follows a tutorial's completion. `Start` and `Progress` answer whether the condition is met

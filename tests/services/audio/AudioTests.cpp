@@ -328,3 +328,72 @@ TEST_F(AudioFixture, TheLaunchSoundComesAfterOnePointOneSecondsAndNotOnceItsObje
 }
 
 } // namespace
+
+#include "app/GameHost.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+TEST(GameAudioController, TheMainSceneStartsItsMusicAndKeepsTheSwitchesAcrossARestart)
+{
+    Testing::HeadlessGame game;
+    {
+        auto host = game.Boot();
+        auto* controller = Services::Audio::GameAudioController::Instance();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_NE(controller->CurrentMusic(), nullptr);
+        EXPECT_TRUE(controller->IsMusicOn());
+        controller->SetIsSoundOn(false);
+        Testing::HeadlessGame::Quit(*host);
+    }
+    auto host = game.Boot();
+    auto* controller = Services::Audio::GameAudioController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->IsSoundOn());
+    EXPECT_TRUE(controller->IsMusicOn());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioEvent, EveryShippedSoundNamesClipsThatExist)
+{
+    const fs::path assets = TIDEMOOR_ASSETS_DIR;
+    int events = 0;
+    for (const auto& entry : fs::directory_iterator(assets / "audio"))
+    {
+        if (entry.path().extension() != ".json")
+        {
+            continue;
+        }
+        std::string error;
+        auto document = Platform::JsonDocument::ParseFile(entry.path().string(), error);
+        ASSERT_TRUE(document.has_value()) << entry.path() << ": " << error;
+        const auto root = document->Root(entry.path().filename().string());
+        std::string type;
+        root.Read("type", type);
+        if (type != "AudioEvent")
+        {
+            continue;
+        }
+        ++events;
+        const auto data = root.Child("fields").Child("player").Child("data");
+        std::string clip;
+        std::vector<std::string> clips;
+        data.Read("clip", clip);
+        data.Read("clips", clips);
+        if (!clip.empty())
+        {
+            clips.push_back(clip);
+        }
+        EXPECT_FALSE(clips.empty()) << entry.path();
+        for (const auto& file : clips)
+        {
+            EXPECT_TRUE(fs::is_regular_file(assets / file)) << entry.path() << " names " << file;
+        }
+    }
+    EXPECT_GT(events, 20);
+}
+
+} // namespace
