@@ -1,9 +1,13 @@
 #include "game/state/GameStateTypes.h"
 
 #include "framework/config/ConfigTypeRegistry.h"
+#include "game/state/CurrencyIndexToKeysUpgrader.h"
+#include "game/state/DealsUpgrader_v1.h"
 #include "game/state/GameConditions.h"
 #include "game/state/GameStateModule.h"
 #include "game/state/GameStateSettings.h"
+#include "game/state/GameStateUpgrader_v1.h"
+#include "game/state/MissionsUpgrader_v1.h"
 #include "game/state/RemoveAdsReward.h"
 #include "platform/app/Engine.h"
 
@@ -14,6 +18,10 @@ void RegisterGameStateTypes(Platform::Engine& engine)
     auto& assets = engine.AssetTypes();
     assets.Register<GameStateSettings>("GameStateSettings");
     assets.Register<GameStateModule>("GameStateModule");
+    assets.Register<Deprecated::GameStateUpgrader_v1>("GameStateUpgrader_v1");
+    assets.Register<Deprecated::CurrencyIndexToKeysUpgrader>("CurrencyIndexToKeysUpgrader");
+    assets.Register<Deprecated::DealsUpgrader_v1>("DealsUpgrader_v1");
+    assets.Register<Deprecated::MissionsUpgrader_v1>("MissionsUpgrader_v1");
 
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<ExactDaysPlayedConditionConfig>();
