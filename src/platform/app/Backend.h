@@ -5,6 +5,10 @@ namespace Platform {
 class Application;
 class SceneSystem;
 
+namespace Input {
+class InputSystem;
+}
+
 /// What the frame loop needs of a window system: events in, pictures out.
 class IBackend
 {
@@ -17,6 +21,9 @@ public:
     /// Draws the frame.
     virtual void Render(const SceneSystem& scenes) = 0;
     virtual bool IsHeadless() const = 0;
+
+    /// Where the back-end sends the window's touches, wheel and keys (called once by the engine).
+    virtual void AttachInput(Input::InputSystem& /*input*/) { }
 };
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
 #include "platform/text/null/NullGlyphSource.h"
+#include "platform/ui/UiTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +53,9 @@ Engine::Engine(EngineOptions options)
     _resources->Scan();
     _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
+    _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
+    UI::RegisterUiTypes(_componentTypes);
+    _backend->AttachInput(_input);
     _time.Start(_timeSource->Now());
 }
 
@@ -64,6 +68,7 @@ Engine::~Engine()
     _tweens.Clear();
     _remoteConfig.reset();
     _scenes.reset();
+    _ui.reset();
     _resources.reset();
     _worker.reset();
     _preferences->Save();
@@ -246,6 +251,8 @@ void Engine::Frame()
 {
     _time.BeginFrame(_timeSource->Now());
     _backend->PollEvents(_application);
+    _input.BeginFrame();
+    _ui->Process();
     _scenes->Process();
     _resources->ProcessPending();
     RunStarts();

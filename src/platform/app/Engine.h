@@ -4,6 +4,7 @@
 #include "platform/app/Backend.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
 #include "platform/scene/Component.h"
@@ -18,6 +19,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/UiSystem.h"
 
 #include <filesystem>
 #include <memory>
@@ -76,6 +78,12 @@ public:
     Resources& GetResources() { return *_resources; }
 
     SceneSystem& GetScenes() { return *_scenes; }
+
+    /// The frame's touches, wheel and keys (from the window, or injected by tests).
+    Input::InputSystem& GetInput() { return _input; }
+
+    /// The interface: canvases, raycasts and pointer events.
+    UI::UiSystem& GetUi() { return *_ui; }
 
     Application& GetApplication() { return _application; }
 
@@ -169,7 +177,10 @@ private:
     TypeRegistry<DataAsset> _assetTypes;
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
+    Input::InputSystem _input;
     std::unique_ptr<SceneSystem> _scenes;
+    // After the scenes, so that canvases leave it as their scenes go.
+    std::unique_ptr<UI::UiSystem> _ui;
     std::unique_ptr<IRemoteConfigService> _remoteConfig;
     std::vector<Ref<Component>> _updatables;
     std::vector<Ref<Component>> _pendingStarts;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -26,6 +27,18 @@ public:
     LoadedScene* Scene() const { return _scene; }
 
     bool ActiveSelf() const { return _activeSelf; }
+
+    /// The object's tag (empty: untagged), asked by touch tests.
+    const std::string& Tag() const { return _tag; }
+
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    /// The object's layer, 0 to 31, matched against layer masks by touch tests and raycasts.
+    int Layer() const { return _layer; }
+
+    void SetLayer(int layer) { _layer = layer < 0 || layer > 31 ? 0 : layer; }
 
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
@@ -84,6 +97,8 @@ private:
     LoadedScene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    std::string _tag;
+    int _layer = 0;
     bool _activeSelf = true;
     bool _building = false;
     bool _pendingDestroy = false;

@@ -369,17 +369,53 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
         LogLine(ELogLevel::Error, kLogClass, "Layout '" + layout.Key() + "' has no \"objects\" array");
         return roots;
     }
-    // First every object, so that references between them can be resolved.
+    // An object may hold its children in place ("children"); they are read as if listed after
+    // it with their parent set, and a nested child's parent is always the object around it.
+    std::vector<std::pair<FieldReader, GameObject*>> queue;
     for (const FieldReader& description : objects.Items())
     {
+        queue.emplace_back(description, nullptr);
+    }
+    std::map<GameObject*, GameObject*> nestedParent;
+    // First every object, so that references between them can be resolved.
+    for (size_t i = 0; i < queue.size(); i++)
+    {
+        const FieldReader description = queue[i].first;
+        if (!description.IsObject())
+        {
+            description.Error("an object description is not a JSON object; skipped");
+            continue;
+        }
         std::string name = "Object";
         bool rect = false;
         description.Read("name", name);
         description.Read("rect", rect);
         GameObject& object = scene.CreateObject(name, rect);
         object._building = true;
+        std::string tag;
+        if (description.Read("tag", tag))
+        {
+            object.SetTag(tag);
+        }
+        int layer = 0;
+        if (description.Read("layer", layer))
+        {
+            if (layer < 0 || layer > 31)
+            {
+                description.Error("field 'layer' is outside 0..31; the object stays on layer 0");
+            }
+            object.SetLayer(layer);
+        }
         byName.emplace(name, &object);
         built.emplace_back(&object, description);
+        if (queue[i].second != nullptr)
+        {
+            nestedParent[&object] = queue[i].second;
+        }
+        for (const FieldReader& child : description.Items("children"))
+        {
+            queue.emplace_back(child, &object);
+        }
     }
     InstantiationResolver resolver(_resources, byName);
     for (auto& [object, description] : built)
@@ -388,7 +424,11 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
         description.Read("active", active);
         object->_activeSelf = active;
         std::string parentName;
-        if (description.Read("parent", parentName) && !parentName.empty())
+        if (auto nested = nestedParent.find(object); nested != nestedParent.end())
+        {
+            object->GetTransform().SetParent(&nested->second->GetTransform());
+        }
+        else if (description.Read("parent", parentName) && !parentName.empty())
         {
             auto it = byName.find(parentName);
             if (it == byName.end())

@@ -49,6 +49,53 @@ void Transform::SetParent(Transform* parent)
     }
 }
 
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    const Transform* oldParent = _parent;
+    const Vector3 world = Position();
+    SetParent(parent);
+    if (worldPositionStays && _parent != oldParent)
+    {
+        KeepPlace(oldParent);
+        if (dynamic_cast<RectTransform*>(this) == nullptr)
+        {
+            SetPosition(world);
+        }
+    }
+}
+
+void Transform::KeepPlace(const Transform* /*oldParent*/) { }
+
+int Transform::SiblingIndex() const
+{
+    if (_parent == nullptr)
+    {
+        return 0;
+    }
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (_parent == nullptr)
+    {
+        return;
+    }
+    auto& siblings = _parent->_children;
+    std::erase(siblings, this);
+    const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    if (_parent != nullptr)
+    {
+        SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+    }
+}
+
 Vector3 Transform::Position() const
 {
     Vector3 position = _localPosition;
@@ -109,6 +156,171 @@ void Transform::OnDestroy()
         child->_parent = nullptr;
     }
     _children.clear();
+}
+
+Vector2 RectTransform::OffsetMin() const
+{
+    const Rect rect = GetRect();
+    const Rect parent = ParentRect();
+    const Vector2 pivot = LocalPivotPosition();
+    return {
+        pivot.x + rect.x - (parent.x + _anchorMin.x * parent.width),
+        pivot.y + rect.y - (parent.y + _anchorMin.y * parent.height)};
+}
+
+Vector2 RectTransform::OffsetMax() const
+{
+    const Rect rect = GetRect();
+    const Rect parent = ParentRect();
+    const Vector2 pivot = LocalPivotPosition();
+    return {
+        pivot.x + rect.XMax() - (parent.x + _anchorMax.x * parent.width),
+        pivot.y + rect.YMax() - (parent.y + _anchorMax.y * parent.height)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset)
+{
+    const Vector2 old = OffsetMin();
+    const Vector2 delta{offset.x - old.x, offset.y - old.y};
+    _sizeDelta = {_sizeDelta.x - delta.x, _sizeDelta.y - delta.y};
+    _anchoredPosition = {
+        _anchoredPosition.x + delta.x * (1.0f - _pivot.x), _anchoredPosition.y + delta.y * (1.0f - _pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset)
+{
+    const Vector2 old = OffsetMax();
+    const Vector2 delta{offset.x - old.x, offset.y - old.y};
+    _sizeDelta = {_sizeDelta.x + delta.x, _sizeDelta.y + delta.y};
+    _anchoredPosition = {_anchoredPosition.x + delta.x * _pivot.x, _anchoredPosition.y + delta.y * _pivot.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size)
+{
+    const Rect parent = ParentRect();
+    if (axis == 0)
+    {
+        _sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
+    }
+    else
+    {
+        _sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+    }
+}
+
+Rect RectTransform::ParentRect() const
+{
+    if (const auto* parent = dynamic_cast<const RectTransform*>(Parent()))
+    {
+        return parent->GetRect();
+    }
+    // A root stands on nothing: its anchors span nothing and its size is its size delta.
+    return {0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+Rect RectTransform::GetRect() const
+{
+    const Rect parent = ParentRect();
+    const float width = parent.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
+    const float height = parent.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
+    return {-_pivot.x * width, -_pivot.y * height, width, height};
+}
+
+Vector2 RectTransform::LocalPivotPosition() const
+{
+    const Rect parent = ParentRect();
+    const float minX = parent.x + _anchorMin.x * parent.width;
+    const float maxX = parent.x + _anchorMax.x * parent.width;
+    const float minY = parent.y + _anchorMin.y * parent.height;
+    const float maxY = parent.y + _anchorMax.y * parent.height;
+    return {
+        minX + (maxX - minX) * _pivot.x + _anchoredPosition.x, minY + (maxY - minY) * _pivot.y + _anchoredPosition.y};
+}
+
+const RectTransform& RectTransform::RootRect() const
+{
+    const RectTransform* root = this;
+    while (const auto* parent = dynamic_cast<const RectTransform*>(root->Parent()))
+    {
+        root = parent;
+    }
+    return *root;
+}
+
+Vector2 RectTransform::PivotInRoot() const
+{
+    const auto* parent = dynamic_cast<const RectTransform*>(Parent());
+    if (parent == nullptr)
+    {
+        return {0.0f, 0.0f};
+    }
+    const Vector2 base = parent->PivotInRoot();
+    const Vector2 scale = parent->ScaleInRoot();
+    const Vector2 local = LocalPivotPosition();
+    return {base.x + local.x * scale.x, base.y + local.y * scale.y};
+}
+
+Vector2 RectTransform::ScaleInRoot() const
+{
+    Vector2 scale{1.0f, 1.0f};
+    for (const RectTransform* node = this; node != nullptr; node = dynamic_cast<const RectTransform*>(node->Parent()))
+    {
+        if (dynamic_cast<const RectTransform*>(node->Parent()) == nullptr)
+        {
+            break;
+        }
+        scale = {scale.x * node->LocalScale().x, scale.y * node->LocalScale().y};
+    }
+    return scale;
+}
+
+Rect RectTransform::RectInRoot() const
+{
+    const Rect rect = GetRect();
+    const Vector2 pivot = PivotInRoot();
+    const Vector2 scale = ScaleInRoot();
+    Rect out{pivot.x + rect.x * scale.x, pivot.y + rect.y * scale.y, rect.width * scale.x, rect.height * scale.y};
+    // A negative scale mirrors the rectangle; keep it with a positive size.
+    if (out.width < 0.0f)
+    {
+        out.x += out.width;
+        out.width = -out.width;
+    }
+    if (out.height < 0.0f)
+    {
+        out.y += out.height;
+        out.height = -out.height;
+    }
+    return out;
+}
+
+void RectTransform::KeepPlace(const Transform* oldParent)
+{
+    // Where the pivot stood in the old root's space, as if the old parent were still there.
+    const auto* old = dynamic_cast<const RectTransform*>(oldParent);
+    const auto* now = dynamic_cast<const RectTransform*>(Parent());
+    if (old == nullptr || now == nullptr || &old->RootRect() != &now->RootRect())
+    {
+        return;
+    }
+    const Rect oldParentRect = old->GetRect();
+    const float oldMinX = oldParentRect.x + _anchorMin.x * oldParentRect.width;
+    const float oldMaxX = oldParentRect.x + _anchorMax.x * oldParentRect.width;
+    const float oldMinY = oldParentRect.y + _anchorMin.y * oldParentRect.height;
+    const float oldMaxY = oldParentRect.y + _anchorMax.y * oldParentRect.height;
+    const Vector2 oldLocal{
+        oldMinX + (oldMaxX - oldMinX) * _pivot.x + _anchoredPosition.x,
+        oldMinY + (oldMaxY - oldMinY) * _pivot.y + _anchoredPosition.y};
+    const Vector2 oldBase = old->PivotInRoot();
+    const Vector2 oldScale = old->ScaleInRoot();
+    const Vector2 target{oldBase.x + oldLocal.x * oldScale.x, oldBase.y + oldLocal.y * oldScale.y};
+    const Vector2 newBase = now->PivotInRoot();
+    const Vector2 newScale = now->ScaleInRoot();
+    const Vector2 current = LocalPivotPosition();
+    const Vector2 wanted{
+        newScale.x != 0.0f ? (target.x - newBase.x) / newScale.x : current.x,
+        newScale.y != 0.0f ? (target.y - newBase.y) / newScale.y : current.y};
+    _anchoredPosition = {_anchoredPosition.x + wanted.x - current.x, _anchoredPosition.y + wanted.y - current.y};
 }
 
 void RectTransform::Deserialize(const FieldReader& fields)

@@ -21,6 +21,27 @@ struct Vector3
     bool operator==(const Vector3&) const = default;
 };
 
+/// An axis-aligned rectangle, y up: (x, y) is its bottom-left corner.
+struct Rect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const Rect&) const = default;
+
+    float XMax() const { return x + width; }
+
+    float YMax() const { return y + height; }
+
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+    bool Contains(Vector2 point) const
+    {
+        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+    }
+};
+
 /// The position, scale and rotation of a scene object, with a parent and children.
 class Transform : public Component
 {
@@ -31,6 +52,19 @@ public:
     void SetParent(Transform* parent);
 
     const std::vector<Transform*>& Children() const { return _children; }
+
+    /// Re-parents; with `worldPositionStays` the object keeps where it is in the world (a rect
+    /// transform keeps its place on its canvas).
+    void SetParent(Transform* parent, bool worldPositionStays);
+
+    /// The place among the parent's children (drawing order: later siblings are drawn on top).
+    int SiblingIndex() const;
+    /// Moves among the siblings; out-of-range indices are clamped.
+    void SetSiblingIndex(int index);
+
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+    void SetAsLastSibling();
 
     Vector3 LocalPosition() const { return _localPosition; }
 
@@ -53,6 +87,8 @@ public:
 
 protected:
     void OnDestroy() override;
+    /// Called after the parent changed, to keep the object where it was.
+    virtual void KeepPlace(const Transform* oldParent);
 
 private:
     Transform* _parent = nullptr;
@@ -88,7 +124,39 @@ public:
 
     void SetPivot(Vector2 pivot) { _pivot = pivot; }
 
+    /// The lower-left corner's offset from the lower-left anchor.
+    Vector2 OffsetMin() const;
+    /// The upper-right corner's offset from the upper-right anchor.
+    Vector2 OffsetMax() const;
+    void SetOffsetMin(Vector2 offset);
+    void SetOffsetMax(Vector2 offset);
+
+    /// Sets the width (axis 0) or height (axis 1) of the rectangle, keeping the anchors and the pivot.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    /// The parent's rectangle in its own space (pivot at the origin); for a root, or under a
+    /// plain transform, a rectangle of the size delta around the origin.
+    Rect ParentRect() const;
+    /// The rectangle in its own space: the origin is its pivot, y up.
+    Rect GetRect() const;
+    /// Where its pivot stands in the parent's space (the parent's pivot is the origin).
+    Vector2 LocalPivotPosition() const;
+
+    /// The top of the chain of rect transforms this one hangs in (itself when its parent is not
+    /// a rect transform).
+    const RectTransform& RootRect() const;
+    /// Its pivot in the space of `RootRect()` (the root's pivot is the origin), with the local
+    /// scales of the chain below the root applied; rotations are not followed.
+    Vector2 PivotInRoot() const;
+    /// The product of the local scales from itself up to (not including) the root.
+    Vector2 ScaleInRoot() const;
+    /// Its rectangle in the space of `RootRect()`.
+    Rect RectInRoot() const;
+
     void Deserialize(const FieldReader& fields) override;
+
+protected:
+    void KeepPlace(const Transform* oldParent) override;
 
 private:
     Vector2 _anchoredPosition;

@@ -2,6 +2,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/LogSink.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/sdl/SdlInput.h"
 
 #include <SDL.h>
 
@@ -18,6 +20,7 @@ struct SdlBackend::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    Input::InputSystem* input = nullptr;
 };
 
 SdlBackend::SdlBackend(int width, int height)
@@ -76,6 +79,11 @@ bool SdlBackend::Init()
     return true;
 }
 
+void SdlBackend::AttachInput(Input::InputSystem& input)
+{
+    _impl->input = &input;
+}
+
 void SdlBackend::PollEvents(Application& application)
 {
     SDL_Event event;
@@ -91,6 +99,11 @@ void SdlBackend::PollEvents(Application& application)
                 {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A finger held when the window goes away is never released.
+                        if (_impl->input != nullptr)
+                        {
+                            _impl->input->Reset();
+                        }
                         if (!application.IsPaused())
                         {
                             application.NotifyPause(true);
@@ -111,6 +124,10 @@ void SdlBackend::PollEvents(Application& application)
                 application.NotifyLowMemory();
                 break;
             default:
+                if (_impl->input != nullptr)
+                {
+                    Input::TranslateSdlEvent(event, *_impl->input);
+                }
                 break;
         }
     }

@@ -20,6 +20,8 @@ public:
 
     bool IsHeadless() const override { return false; }
 
+    void AttachInput(Input::InputSystem& input) override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;

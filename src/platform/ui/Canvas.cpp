@@ -1,0 +1,229 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace Platform::UI {
+
+Canvas::Canvas() = default;
+
+bool Canvas::IsNested() const
+{
+    for (const Transform* p = GetTransform().Parent(); p != nullptr; p = p->Parent())
+    {
+        if (p->GetGameObject().GetComponent<Canvas>() != nullptr)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+float Canvas::ScaleFactor() const
+{
+    if (_renderMode == ECanvasRenderMode::WorldSpace)
+    {
+        return 1.0f;
+    }
+    const float sx = static_cast<float>(_output.w) / std::max(1.0f, _referenceResolution.x);
+    const float sy = static_cast<float>(_output.h) / std::max(1.0f, _referenceResolution.y);
+    const float scale = std::min(sx, sy);
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+Vector2 Canvas::Size() const
+{
+    if (_renderMode == ECanvasRenderMode::WorldSpace)
+    {
+        if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+        {
+            const Rect r = rect->GetRect();
+            return {r.width, r.height};
+        }
+        return _referenceResolution;
+    }
+    const float scale = ScaleFactor();
+    return {static_cast<float>(_output.w) / scale, static_cast<float>(_output.h) / scale};
+}
+
+void Canvas::FitTo(Render::SizeI output)
+{
+    _output = output;
+    if (_renderMode != ECanvasRenderMode::ScreenSpace || IsNested())
+    {
+        return;
+    }
+    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform()))
+    {
+        // The root's pivot is the canvas's bottom-left corner, so root space is canvas space.
+        rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect->SetPivot({0.0f, 0.0f});
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+        rect->SetSizeDelta(Size());
+    }
+}
+
+Vector2 Canvas::RootToScreen(Vector2 point) const
+{
+    const Canvas* top = this;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    {
+        if (Canvas* root = NearestCanvas(rect->RootRect()))
+        {
+            top = root;
+        }
+    }
+    if (top->_renderMode == ECanvasRenderMode::WorldSpace)
+    {
+        return top->WorldRootToScreen(point);
+    }
+    const float scale = top->ScaleFactor();
+    return {point.x * scale, static_cast<float>(top->_output.h) - point.y * scale};
+}
+
+bool Canvas::ScreenToRoot(Vector2 screen, Vector2& out) const
+{
+    const Canvas* top = this;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    {
+        if (Canvas* root = NearestCanvas(rect->RootRect()))
+        {
+            top = root;
+        }
+    }
+    if (top->_renderMode == ECanvasRenderMode::WorldSpace)
+    {
+        return top->WorldScreenToRoot(screen, out);
+    }
+    const float scale = top->ScaleFactor();
+    out = {screen.x / scale, (static_cast<float>(top->_output.h) - screen.y) / scale};
+    return true;
+}
+
+Render::RectF Canvas::RootRectToScreen(const Rect& rect) const
+{
+    const Vector2 a = RootToScreen({rect.x, rect.y});
+    const Vector2 b = RootToScreen({rect.XMax(), rect.YMax()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+Vector2 Canvas::WorldRootToScreen(Vector2 point) const
+{
+    // Root units become world units through the root's own scale, about its position.
+    const Vector3 origin = GetTransform().Position();
+    const Vector3 scale = GetTransform().LocalScale();
+    const Vector2 world{origin.x + point.x * scale.x, origin.y + point.y * scale.y};
+    if (_worldToScreen)
+    {
+        return _worldToScreen(world);
+    }
+    return world;
+}
+
+bool Canvas::WorldScreenToRoot(Vector2 screen, Vector2& out) const
+{
+    if (!_screenToWorld)
+    {
+        return false;
+    }
+    const Vector2 world = _screenToWorld(screen);
+    const Vector3 origin = GetTransform().Position();
+    const Vector3 scale = GetTransform().LocalScale();
+    if (scale.x == 0.0f || scale.y == 0.0f)
+    {
+        return false;
+    }
+    out = {(world.x - origin.x) / scale.x, (world.y - origin.y) / scale.y};
+    return true;
+}
+
+void Canvas::SetWorldMapping(
+    std::function<Vector2(Vector2)> worldToScreen, std::function<Vector2(Vector2)> screenToWorld)
+{
+    _worldToScreen = std::move(worldToScreen);
+    _screenToWorld = std::move(screenToWorld);
+}
+
+void Canvas::Deserialize(const FieldReader& fields)
+{
+    int mode = static_cast<int>(_renderMode);
+    if (fields.Read("renderMode", mode))
+    {
+        if (mode == 0 || mode == 1)
+        {
+            _renderMode = ECanvasRenderMode::ScreenSpace;
+        }
+        else if (mode == 2)
+        {
+            _renderMode = ECanvasRenderMode::WorldSpace;
+        }
+        else
+        {
+            fields.Error("field 'renderMode' must be 0 (screen) or 2 (world); the canvas stays in screen space");
+        }
+    }
+    std::vector<float> reference;
+    if (fields.Read("referenceResolution", reference))
+    {
+        if (reference.size() == 2 && reference[0] >= 1.0f && reference[1] >= 1.0f && reference[0] <= 100000.0f
+            && reference[1] <= 100000.0f)
+        {
+            _referenceResolution = {reference[0], reference[1]};
+        }
+        else
+        {
+            fields.Error("field 'referenceResolution' must be [width, height] of positive sizes");
+        }
+    }
+    fields.Read("sortingOrder", _sortingOrder);
+    fields.Read("sortingLayer", _sortingLayer);
+    fields.Read("overrideSorting", _overrideSorting);
+}
+
+void Canvas::OnEnable()
+{
+    if (Engine::HasCurrent())
+    {
+        UiSystem& ui = Engine::Current().GetUi();
+        ui.Register(*this);
+        FitTo(ui.OutputSize());
+    }
+}
+
+void Canvas::OnDisable()
+{
+    if (Engine::HasCurrent())
+    {
+        Engine::Current().GetUi().Unregister(*this);
+    }
+}
+
+Canvas* NearestCanvas(const Transform& transform)
+{
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
+    {
+        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>())
+        {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+Canvas* DrawingCanvas(const Transform& transform)
+{
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
+    {
+        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+        {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Platform::UI

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/render/Rect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+#include <functional>
+#include <string>
+
+namespace Platform::UI {
+
+/// How a canvas meets the screen.
+enum class ECanvasRenderMode : int
+{
+    /// Drawn over the world, scaled so that the reference size fits the window.
+    ScreenSpace = 0,
+    /// A rectangle in the world (its root's position and scale), seen through a camera and drawn
+    /// in the world's sorting order.
+    WorldSpace = 2,
+};
+
+/// The root of an interface tree. A screen-space canvas covers the window: its rectangle is the
+/// window in canvas units, the reference size (1080 x 1920) fitted inside the window. Fields:
+/// "renderMode" (0 screen, 2 world), "referenceResolution" [w, h], "sortingOrder" (screen
+/// canvases draw and take touches from the highest order down), "sortingLayer" (name, world
+/// canvases), "overrideSorting" (a canvas inside another canvas draws by its own order).
+/// Main thread only.
+class Canvas : public Component
+{
+public:
+    Canvas();
+
+    ECanvasRenderMode RenderMode() const { return _renderMode; }
+
+    void SetRenderMode(ECanvasRenderMode mode) { _renderMode = mode; }
+
+    Vector2 ReferenceResolution() const { return _referenceResolution; }
+
+    int SortingOrder() const { return _sortingOrder; }
+
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    const std::string& SortingLayerName() const { return _sortingLayer; }
+
+    void SetSortingLayerName(std::string layer) { _sortingLayer = std::move(layer); }
+
+    bool OverrideSorting() const { return _overrideSorting; }
+
+    /// Whether it lies inside another canvas's tree and draws with it.
+    bool IsNested() const;
+
+    /// Whether it is drawn on its own (a root canvas, or a nested one with its own sorting).
+    bool IsRootCanvas() const { return !IsNested() || _overrideSorting; }
+
+    /// Window pixels per canvas unit (screen space), for the current output size.
+    float ScaleFactor() const;
+    /// The canvas's size in canvas units (screen space: the window in canvas units).
+    Vector2 Size() const;
+
+    /// Fits a screen canvas's root rectangle to an output of that size. Called by the interface
+    /// before each pass; tests call it to lay a canvas out without a window.
+    void FitTo(Render::SizeI output);
+
+    /// A point in the root rectangle's space (origin at the root's pivot, y up) in window pixels.
+    Vector2 RootToScreen(Vector2 point) const;
+    /// A window point in the root rectangle's space; false when it cannot be mapped (no camera).
+    bool ScreenToRoot(Vector2 screen, Vector2& out) const;
+    /// A rectangle of the root space in window pixels (y down).
+    Render::RectF RootRectToScreen(const Rect& rect) const;
+
+    /// How a world canvas reaches the screen: world point to window pixels and back (set from
+    /// its camera by the drawing; tests set their own).
+    void SetWorldMapping(std::function<Vector2(Vector2)> worldToScreen, std::function<Vector2(Vector2)> screenToWorld);
+
+    void Deserialize(const FieldReader& fields) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector2 WorldRootToScreen(Vector2 point) const;
+    bool WorldScreenToRoot(Vector2 screen, Vector2& out) const;
+
+    std::function<Vector2(Vector2)> _worldToScreen;
+    std::function<Vector2(Vector2)> _screenToWorld;
+    ECanvasRenderMode _renderMode = ECanvasRenderMode::ScreenSpace;
+    Vector2 _referenceResolution{1080.0f, 1920.0f};
+    int _sortingOrder = 0;
+    std::string _sortingLayer;
+    bool _overrideSorting = false;
+    Render::SizeI _output{1080, 1920};
+};
+
+/// The nearest canvas at or above an object, or null.
+Canvas* NearestCanvas(const Transform& transform);
+/// The canvas that draws an object: the nearest canvas that draws on its own.
+Canvas* DrawingCanvas(const Transform& transform);
+
+} // namespace Platform::UI

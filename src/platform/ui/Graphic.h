@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/render/Color.h"
+#include "platform/render/Rect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform::UI {
+
+class UiDrawContext;
+
+/// Base of what an interface draws: a coloured thing filling its object's rectangle, that may
+/// take touches. Fields: "color" ("#RRGGBB[AA]"), "raycastTarget". Main thread only.
+class Graphic : public Component
+{
+public:
+    Render::Color Color() const { return _color; }
+
+    void SetColor(Render::Color color) { _color = color; }
+
+    /// The colour's alpha (fades of images and texts write it).
+    float Alpha() const { return _color.a; }
+
+    void SetAlpha(float alpha) { _color.a = alpha; }
+
+    /// Whether a touch over it stops there (and blocks what lies beneath).
+    bool RaycastTarget() const { return _raycastTarget; }
+
+    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+
+    /// Its rectangle in the space of its canvas's root.
+    Rect RectInRoot() const;
+
+    /// Draws itself; `rect` is its rectangle in window pixels and `alpha` the product of the
+    /// canvas groups above it.
+    virtual void Draw(UiDrawContext& context, const Render::RectF& rect, float alpha) = 0;
+
+    /// The size the graphic would like (a sprite's size, a text's size); none means "no wish".
+    virtual bool PreferredSize(Vector2& /*out*/) const { return false; }
+
+    void Deserialize(const FieldReader& fields) override;
+
+private:
+    Render::Color _color = Render::Color::White();
+    bool _raycastTarget = true;
+};
+
+} // namespace Platform::UI

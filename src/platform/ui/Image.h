@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace Platform::UI {
+
+enum class EImageType : int
+{
+    Simple = 0,
+    /// Nine-slice: the sprite's borders keep their size, the middle stretches.
+    Sliced = 1,
+    /// Shows `FillAmount` of the picture, cut along `FillMethod` from `FillOrigin`.
+    Filled = 3,
+};
+
+enum class EFillMethod : int
+{
+    Horizontal = 0,
+    Vertical = 1,
+};
+
+/// A sprite (or a flat colour without one) stretched over the rectangle. Fields: "sprite" (a
+/// sprite key), "color", "type" (0 simple, 1 sliced, 3 filled), "fillMethod" (0 horizontal,
+/// 1 vertical), "fillOrigin" (0 left/bottom, 1 right/top), "fillAmount" (0..1),
+/// "preserveAspect", "raycastTarget".
+class Image final : public Graphic
+{
+public:
+    const std::string& Sprite() const { return _sprite; }
+
+    void SetSprite(std::string key) { _sprite = std::move(key); }
+
+    EImageType Type() const { return _type; }
+
+    void SetType(EImageType type) { _type = type; }
+
+    EFillMethod FillMethod() const { return _fillMethod; }
+
+    void SetFillMethod(EFillMethod method) { _fillMethod = method; }
+
+    int FillOrigin() const { return _fillOrigin; }
+
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+
+    float FillAmount() const { return _fillAmount; }
+
+    /// Clamped to 0..1.
+    void SetFillAmount(float amount);
+
+    bool PreserveAspect() const { return _preserveAspect; }
+
+    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+
+    /// Sizes the rectangle to the sprite's size at the reference resolution. Does nothing
+    /// without a sprite or when the sprite is unknown.
+    void SetNativeSize();
+
+    /// The part of the rectangle that shows (filled images), in the same space as `rect`.
+    Render::RectF FilledRect(const Render::RectF& rect) const;
+
+    void Draw(UiDrawContext& context, const Render::RectF& rect, float alpha) override;
+    bool PreferredSize(Vector2& out) const override;
+    void Deserialize(const FieldReader& fields) override;
+
+private:
+    std::string _sprite;
+    EImageType _type = EImageType::Simple;
+    EFillMethod _fillMethod = EFillMethod::Horizontal;
+    int _fillOrigin = 0;
+    float _fillAmount = 1.0f;
+    bool _preserveAspect = false;
+};
+
+} // namespace Platform::UI

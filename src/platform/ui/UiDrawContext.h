@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/render/Color.h"
+#include "platform/render/Rect.h"
+#include "platform/scene/Transform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Render {
+class IRenderDevice;
+class SpriteCache;
+} // namespace Platform::Render
+
+namespace Platform::UI {
+
+class Label;
+
+/// What interface graphics draw with: the device (none headless: nothing is drawn, draws are
+/// still counted), the sprites, the scale from canvas units to window pixels and the clip
+/// rectangles of the masks being drawn. Main thread only.
+class UiDrawContext final
+{
+public:
+    UiDrawContext(Render::IRenderDevice* device, Render::SpriteCache* sprites);
+
+    Render::IRenderDevice* Device() const { return _device; }
+
+    Render::SpriteCache* Sprites() const { return _sprites; }
+
+    /// Window pixels per canvas unit of the canvas being drawn.
+    float Scale() const { return _scale; }
+
+    void SetScale(float scale) { _scale = scale; }
+
+    void FillRect(const Render::RectF& rect, Render::Color color);
+    /// A sprite stretched over `rect`; `uv` is the part of the sprite as fractions (y down).
+    void DrawSprite(
+        std::string_view key, const Render::RectF& rect, Render::Color color,
+        Render::RectF uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    /// A sprite in nine slices: its borders keep their size (scaled), the middle stretches.
+    void DrawSliced(std::string_view key, const Render::RectF& rect, Render::Color color);
+    void DrawLabel(const Label& label, const Render::RectF& rect, float alpha);
+
+    void PushClip(const Render::RectF& rect);
+    void PopClip();
+    /// Whether everything is clipped away (an empty mask).
+    bool IsClippedOut(const Render::RectF& rect) const;
+
+    /// Draw calls made (with or without a device).
+    int DrawCount() const { return _draws; }
+
+private:
+    Render::IRenderDevice* _device;
+    Render::SpriteCache* _sprites;
+    float _scale = 1.0f;
+    std::vector<Render::RectI> _clips;
+    int _draws = 0;
+};
+
+/// The size of a sprite at the reference resolution; false for an unknown key. Answered by the
+/// provider the drawing installs (the sprite cache); without one every sprite is unknown.
+bool SpriteSize(std::string_view key, Vector2& out);
+/// The size a label's text takes (its preferred size) in canvas units; false while no text
+/// layout is installed.
+bool MeasureLabel(const Label& label, Vector2& out);
+void SetLabelMeasurer(std::function<bool(const Label& label, Vector2& out)> measurer);
+void SetSpriteSizeProvider(std::function<bool(std::string_view key, Vector2& out)> provider);
+
+} // namespace Platform::UI

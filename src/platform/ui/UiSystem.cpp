@@ -1,0 +1,538 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/input/InputSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/UiDrawContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::UI {
+
+namespace {
+struct WalkState
+{
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    bool clipped = false;
+    Rect clip;
+    bool hasClip = false;
+};
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.XMax(), b.XMax());
+    const float y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// Applies the canvas group and the mask of a node to the state its children see.
+WalkState Enter(const GameObject& object, const WalkState& parent, const RectTransform* rect)
+{
+    WalkState state = parent;
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled())
+    {
+        if (group->IgnoreParentGroups())
+        {
+            state.alpha = group->Alpha();
+            state.blocksRaycasts = group->BlocksRaycasts();
+        }
+        else
+        {
+            state.alpha *= group->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
+        }
+    }
+    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled() && rect != nullptr)
+    {
+        Rect area = rect->RectInRoot();
+        area.x += mask->PaddingLeft();
+        area.y += mask->PaddingBottom();
+        area.width = std::max(0.0f, area.width - mask->PaddingLeft() - mask->PaddingRight());
+        area.height = std::max(0.0f, area.height - mask->PaddingBottom() - mask->PaddingTop());
+        state.clip = state.hasClip ? Intersect(state.clip, area) : area;
+        state.hasClip = true;
+    }
+    return state;
+}
+
+bool StartsOwnCanvas(const GameObject& object, const Canvas& drawing)
+{
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas != nullptr && canvas != &drawing && canvas->Enabled() && canvas->IsRootCanvas();
+}
+
+void CollectHits(Transform& node, Canvas& canvas, const WalkState& parent, Vector2 point, std::vector<RaycastHit>& out)
+{
+    GameObject& object = node.GetGameObject();
+    if (!object.ActiveSelf() || !object.IsAlive() || StartsOwnCanvas(object, canvas))
+    {
+        return;
+    }
+    const auto* rect = dynamic_cast<const RectTransform*>(&node);
+    const WalkState state = Enter(object, parent, rect);
+    if (auto* graphic = object.GetComponent<Graphic>();
+        graphic != nullptr && graphic->Enabled() && graphic->RaycastTarget() && state.blocksRaycasts && rect != nullptr)
+    {
+        const Rect area = rect->RectInRoot();
+        const bool insideClip = !parent.hasClip || parent.clip.Contains(point);
+        if (insideClip && area.Contains(point))
+        {
+            out.push_back({graphic, &canvas});
+        }
+    }
+    for (Transform* child : node.Children())
+    {
+        CollectHits(*child, canvas, state, point, out);
+    }
+}
+
+void DrawNode(Transform& node, Canvas& canvas, const WalkState& parent, UiDrawContext& context)
+{
+    GameObject& object = node.GetGameObject();
+    if (!object.ActiveSelf() || !object.IsAlive() || StartsOwnCanvas(object, canvas))
+    {
+        return;
+    }
+    const auto* rect = dynamic_cast<const RectTransform*>(&node);
+    const WalkState state = Enter(object, parent, rect);
+    if (state.alpha <= 0.0f)
+    {
+        return;
+    }
+    if (auto* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->Enabled() && rect != nullptr)
+    {
+        const Render::RectF screen = canvas.RootRectToScreen(rect->RectInRoot());
+        if (!context.IsClippedOut(screen))
+        {
+            graphic->Draw(context, screen, state.alpha);
+        }
+    }
+    const bool pushes = state.hasClip && (!parent.hasClip || !(state.clip == parent.clip));
+    if (pushes)
+    {
+        context.PushClip(canvas.RootRectToScreen(state.clip));
+    }
+    for (Transform* child : node.Children())
+    {
+        DrawNode(*child, canvas, state, context);
+    }
+    if (pushes)
+    {
+        context.PopClip();
+    }
+}
+
+/// Runs the handlers of one event on one object; answers whether there was one.
+bool Execute(GameObject* object, EPointerEvent event, PointerEventData& data)
+{
+    if (object == nullptr || !object->IsAlive())
+    {
+        return false;
+    }
+    std::vector<Ref<Component>> handlers;
+    for (const auto& component : object->Components())
+    {
+        auto* handler = dynamic_cast<IPointerHandler*>(component.get());
+        if (handler != nullptr && component->IsAlive() && component->IsActiveAndEnabled() && handler->Handles(event))
+        {
+            handlers.emplace_back(component.get());
+        }
+    }
+    for (auto& ref : handlers)
+    {
+        if (Component* component = ref.Get())
+        {
+            dynamic_cast<IPointerHandler*>(component)->OnPointerEvent(event, data);
+        }
+    }
+    return !handlers.empty();
+}
+} // namespace
+
+GameObject* FindHandler(GameObject* start, EPointerEvent event)
+{
+    for (GameObject* object = start; object != nullptr; object = object->GetTransform().Parent() != nullptr
+             ? &object->GetTransform().Parent()->GetGameObject()
+             : nullptr)
+    {
+        if (!object->IsAlive())
+        {
+            return nullptr;
+        }
+        for (const auto& component : object->Components())
+        {
+            auto* handler = dynamic_cast<IPointerHandler*>(component.get());
+            if (handler != nullptr && component->IsAlive() && component->IsActiveAndEnabled()
+                && handler->Handles(event))
+            {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+GameObject* ExecuteHierarchy(GameObject* start, EPointerEvent event, PointerEventData& data)
+{
+    GameObject* target = FindHandler(start, event);
+    if (target != nullptr)
+    {
+        Execute(target, event, data);
+    }
+    return target;
+}
+
+UiSystem::UiSystem(Input::InputSystem& input, SceneSystem& scenes)
+    : _input(input)
+    , _scenes(scenes)
+    , _hooks(std::make_shared<std::vector<Hook>>())
+{ }
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Register(Canvas& canvas)
+{
+    for (const auto& ref : _canvases)
+    {
+        if (ref.Get() == &canvas)
+        {
+            return;
+        }
+    }
+    _canvases.emplace_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas)
+{
+    std::erase_if(_canvases, [&canvas](const Ref<Canvas>& ref) { return !ref || ref.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::AllCanvases() const
+{
+    std::vector<Canvas*> canvases;
+    for (const auto& ref : _canvases)
+    {
+        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
+        {
+            canvases.push_back(canvas);
+        }
+    }
+    return canvases;
+}
+
+std::vector<Canvas*> UiSystem::ScreenCanvases() const
+{
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : AllCanvases())
+    {
+        Canvas* top = canvas;
+        if (const auto* rect = dynamic_cast<const RectTransform*>(&canvas->GetTransform()))
+        {
+            top = NearestCanvas(rect->RootRect());
+        }
+        if (canvas->IsRootCanvas() && top != nullptr && top->RenderMode() == ECanvasRenderMode::ScreenSpace)
+        {
+            canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    return canvases;
+}
+
+void UiSystem::SetOutputSize(Render::SizeI output)
+{
+    if (output.w > 0 && output.h > 0)
+    {
+        _output = output;
+    }
+}
+
+void UiSystem::Refresh()
+{
+    for (Canvas* canvas : AllCanvases())
+    {
+        canvas->FitTo(_output);
+    }
+    for (Canvas* canvas : AllCanvases())
+    {
+        if (!canvas->IsNested())
+        {
+            RebuildLayouts(canvas->GetTransform());
+        }
+    }
+}
+
+std::vector<RaycastHit> UiSystem::RaycastAll(Vector2 screen)
+{
+    std::vector<RaycastHit> hits;
+    std::vector<Canvas*> order = ScreenCanvases();
+    std::reverse(order.begin(), order.end());
+    // World canvases lie under every screen canvas; the highest order is nearest.
+    std::vector<Canvas*> world;
+    for (Canvas* canvas : AllCanvases())
+    {
+        if (canvas->IsRootCanvas() && std::find(order.begin(), order.end(), canvas) == order.end())
+        {
+            world.push_back(canvas);
+        }
+    }
+    std::stable_sort(world.begin(), world.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() > b->SortingOrder();
+    });
+    order.insert(order.end(), world.begin(), world.end());
+    for (Canvas* canvas : order)
+    {
+        Vector2 point;
+        if (!canvas->ScreenToRoot(screen, point))
+        {
+            continue;
+        }
+        std::vector<RaycastHit> local;
+        WalkState start;
+        // The groups and masks above a nested canvas still count.
+        if (const Transform* parent = canvas->GetTransform().Parent())
+        {
+            const GroupState groups = GroupStateOf(*parent);
+            start.alpha = groups.alpha;
+            start.blocksRaycasts = groups.blocksRaycasts;
+        }
+        CollectHits(canvas->GetTransform(), *canvas, start, point, local);
+        // Later in the tree is drawn on top.
+        hits.insert(hits.end(), local.rbegin(), local.rend());
+    }
+    return hits;
+}
+
+GameObject* UiSystem::RaycastTop(Vector2 screen)
+{
+    const auto hits = RaycastAll(screen);
+    return hits.empty() ? nullptr : &hits.front().graphic->GetGameObject();
+}
+
+bool UiSystem::IsOverUi(Vector2 screen, uint32_t layerMask)
+{
+    for (const RaycastHit& hit : RaycastAll(screen))
+    {
+        if ((layerMask & (1u << hit.graphic->GetGameObject().Layer())) != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+Subscription UiSystem::AddProcessHook(ProcessHook hook)
+{
+    const uint64_t id = _nextHookId++;
+    _hooks->push_back({id, std::move(hook)});
+    std::weak_ptr<std::vector<Hook>> weak = _hooks;
+    return Subscription([weak, id]() {
+        if (auto hooks = weak.lock())
+        {
+            std::erase_if(*hooks, [id](const Hook& h) { return h.id == id; });
+        }
+    });
+}
+
+bool UiSystem::RunHooks()
+{
+    if (_hooks->empty())
+    {
+        return true;
+    }
+    // Hooks may come and go while they run: call those present at the start.
+    const auto hooks = *_hooks;
+    bool active = true;
+    bool result = true;
+    for (const Hook& hook : hooks)
+    {
+        result = hook.hook(active);
+    }
+    return result;
+}
+
+void UiSystem::Press(PointerState& state, Vector2 position)
+{
+    state.data = PointerEventData{};
+    state.data.position = position;
+    state.data.pressPosition = position;
+    state.data.eligibleForClick = true;
+    GameObject* hit = RaycastTop(position);
+    state.data.hit = hit;
+    state.hitAtPress = hit;
+    GameObject* pressed = ExecuteHierarchy(hit, EPointerEvent::PointerDown, state.data);
+    if (pressed == nullptr)
+    {
+        pressed = FindHandler(hit, EPointerEvent::PointerClick);
+    }
+    state.pressed = pressed;
+    state.data.pressed = pressed;
+    GameObject* drag = FindHandler(hit, EPointerEvent::InitializePotentialDrag);
+    if (drag == nullptr)
+    {
+        drag = FindHandler(hit, EPointerEvent::BeginDrag);
+    }
+    state.dragTarget = drag;
+    if (drag != nullptr)
+    {
+        Execute(drag, EPointerEvent::InitializePotentialDrag, state.data);
+    }
+}
+
+void UiSystem::Move(PointerState& state, Vector2 position)
+{
+    PointerEventData& data = state.data;
+    data.delta = {position.x - data.position.x, position.y - data.position.y};
+    data.position = position;
+    GameObject* drag = state.dragTarget.Get();
+    if (drag != nullptr && !data.dragging)
+    {
+        const float dx = position.x - data.pressPosition.x;
+        const float dy = position.y - data.pressPosition.y;
+        if (std::sqrt(dx * dx + dy * dy) >= _dragThreshold)
+        {
+            data.dragging = true;
+            data.dragged = drag;
+            Execute(drag, EPointerEvent::BeginDrag, data);
+            // A drag that goes elsewhere than the press ends the press without a click.
+            if (GameObject* pressed = state.pressed.Get(); pressed != nullptr && pressed != drag)
+            {
+                Execute(pressed, EPointerEvent::PointerUp, data);
+                state.pressed.Reset();
+                data.pressed = nullptr;
+            }
+            data.eligibleForClick = false;
+        }
+    }
+    if (data.dragging && (data.delta.x != 0.0f || data.delta.y != 0.0f))
+    {
+        Execute(state.dragTarget.Get(), EPointerEvent::Drag, data);
+    }
+}
+
+void UiSystem::Release(PointerState& state, Vector2 position, bool cancelled)
+{
+    if (!cancelled)
+    {
+        Move(state, position);
+    }
+    PointerEventData& data = state.data;
+    GameObject* hit = cancelled ? nullptr : RaycastTop(data.position);
+    data.hit = hit;
+    if (GameObject* pressed = state.pressed.Get())
+    {
+        Execute(pressed, EPointerEvent::PointerUp, data);
+        if (!cancelled && data.eligibleForClick && state.pressed.Get() != nullptr
+            && FindHandler(hit, EPointerEvent::PointerClick) == pressed)
+        {
+            Execute(pressed, EPointerEvent::PointerClick, data);
+            _lastClicked = pressed;
+        }
+    }
+    if (data.dragging)
+    {
+        Execute(state.dragTarget.Get(), EPointerEvent::EndDrag, data);
+    }
+}
+
+void UiSystem::Process()
+{
+    Refresh();
+    const auto& touches = _input.Touches();
+    // Forget pointers whose touch is gone without an end (the input was reset).
+    for (auto it = _pointers.begin(); it != _pointers.end();)
+    {
+        const int finger = it->first;
+        const bool present = std::any_of(
+            touches.begin(), touches.end(), [finger](const Input::Touch& t) { return t.fingerId == finger; });
+        it = present ? std::next(it) : _pointers.erase(it);
+    }
+    if (!_scenes.UiInputEnabled() || !RunHooks())
+    {
+        _lastProcessRan = false;
+        return;
+    }
+    _lastProcessRan = true;
+    for (const Input::Touch& touch : touches)
+    {
+        switch (touch.phase)
+        {
+            case Input::ETouchPhase::Began:
+                Press(_pointers[touch.fingerId], touch.position);
+                _pointers[touch.fingerId].data.fingerId = touch.fingerId;
+                break;
+            case Input::ETouchPhase::Moved:
+            case Input::ETouchPhase::Stationary:
+                if (auto it = _pointers.find(touch.fingerId); it != _pointers.end())
+                {
+                    Move(it->second, touch.position);
+                }
+                break;
+            case Input::ETouchPhase::Ended:
+            case Input::ETouchPhase::Canceled:
+                if (auto it = _pointers.find(touch.fingerId); it != _pointers.end())
+                {
+                    Release(it->second, touch.position, touch.phase == Input::ETouchPhase::Canceled);
+                    _pointers.erase(touch.fingerId);
+                }
+                break;
+        }
+    }
+    if (_input.WheelDelta() != 0.0f)
+    {
+        Scroll(_input.PointerPosition(), _input.WheelDelta());
+    }
+}
+
+GameObject* UiSystem::Tap(Vector2 screen)
+{
+    Refresh();
+    PointerState state;
+    state.data.fingerId = -1;
+    _lastClicked.Reset();
+    Press(state, screen);
+    Release(state, screen, false);
+    return _lastClicked.Get();
+}
+
+void UiSystem::Scroll(Vector2 screen, float steps)
+{
+    PointerEventData data;
+    data.position = screen;
+    data.scrollDelta = steps;
+    data.hit = RaycastTop(screen);
+    ExecuteHierarchy(data.hit, EPointerEvent::Scroll, data);
+}
+
+void UiSystem::Draw(UiDrawContext& context)
+{
+    Refresh();
+    for (Canvas* canvas : ScreenCanvases())
+    {
+        DrawCanvas(*canvas, context);
+    }
+}
+
+void UiSystem::DrawCanvas(Canvas& canvas, UiDrawContext& context)
+{
+    WalkState start;
+    if (const Transform* parent = canvas.GetTransform().Parent())
+    {
+        start.alpha = GroupStateOf(*parent).alpha;
+    }
+    context.SetScale(canvas.ScaleFactor());
+    DrawNode(canvas.GetTransform(), canvas, start, context);
+}
+
+} // namespace Platform::UI

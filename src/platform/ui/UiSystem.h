@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/render/Rect.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/PointerEvents.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+class GameObject;
+class SceneSystem;
+} // namespace Platform
+
+namespace Platform::Input {
+class InputSystem;
+}
+
+namespace Platform::UI {
+
+class Canvas;
+class Graphic;
+class UiDrawContext;
+
+/// One graphic under a point, with the canvas that draws it.
+struct RaycastHit
+{
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+/// The interface of one engine: its canvases, the raycasts through them, the pointer events
+/// sent to controls from the frame's touches, and the drawing of the screen canvases. A touch
+/// goes to the top raycast target under it (an overlay blocks everything beneath it). Main
+/// thread only.
+class UiSystem final
+{
+public:
+    /// Receives `active` (true at first, as left by the hooks before) and answers whether the
+    /// interface may process this frame's touches; only the last hook's answer counts.
+    using ProcessHook = std::function<bool(bool& active)>;
+
+    UiSystem(Input::InputSystem& input, SceneSystem& scenes);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    /// The canvases drawn on their own, back to front: world canvases (by layer and order) are
+    /// drawn by the cameras, so this lists the screen canvases by sorting order.
+    std::vector<Canvas*> ScreenCanvases() const;
+    std::vector<Canvas*> AllCanvases() const;
+
+    /// The output the interface is laid out for, window pixels (1080 x 1920 without a window).
+    Render::SizeI OutputSize() const { return _output; }
+
+    void SetOutputSize(Render::SizeI output);
+
+    /// Every raycast target under a window point, the top one first.
+    std::vector<RaycastHit> RaycastAll(Vector2 screen);
+    /// The object of the top raycast target under a point, or null.
+    GameObject* RaycastTop(Vector2 screen);
+
+    /// Adds a hook that may keep the interface from processing the frame's touches.
+    [[nodiscard]] Subscription AddProcessHook(ProcessHook hook);
+
+    /// Distance in window pixels a press must travel before it becomes a drag.
+    float DragThreshold() const { return _dragThreshold; }
+
+    void SetDragThreshold(float pixels) { _dragThreshold = pixels; }
+
+    /// Fits the canvases to the output and rebuilds the layouts that need it.
+    void Refresh();
+
+    /// Called by the frame loop after the input of the frame was read: lays out, asks the
+    /// hooks, and turns the touches into pointer events.
+    void Process();
+
+    /// A whole tap at a window point, through the same raycast and events as a player's tap:
+    /// press and release at once. Answers the object that took the click, or null.
+    GameObject* Tap(Vector2 screen);
+
+    /// Sends the wheel's steps at a point to the scroll handler under it.
+    void Scroll(Vector2 screen, float steps);
+
+    /// Draws every screen canvas, lowest sorting order first.
+    void Draw(UiDrawContext& context);
+    /// Draws one canvas's tree.
+    void DrawCanvas(Canvas& canvas, UiDrawContext& context);
+
+    /// Whether the last frame's processing ran (no hook refused it).
+    bool LastProcessRan() const { return _lastProcessRan; }
+
+    /// Whether a touch is over an interface raycast target (on layers in `layerMask`).
+    bool IsOverUi(Vector2 screen, uint32_t layerMask = 0xFFFFFFFFu);
+
+private:
+    struct PointerState
+    {
+        PointerEventData data;
+        Ref<GameObject> pressed;
+        Ref<GameObject> dragTarget;
+        Ref<GameObject> hitAtPress;
+    };
+
+    void Press(PointerState& state, Vector2 position);
+    void Move(PointerState& state, Vector2 position);
+    void Release(PointerState& state, Vector2 position, bool cancelled);
+    bool RunHooks();
+
+    Input::InputSystem& _input;
+    SceneSystem& _scenes;
+    std::vector<Ref<Canvas>> _canvases;
+    Render::SizeI _output{1080, 1920};
+    std::map<int, PointerState> _pointers;
+
+    struct Hook
+    {
+        uint64_t id = 0;
+        ProcessHook hook;
+    };
+
+    std::shared_ptr<std::vector<Hook>> _hooks;
+    uint64_t _nextHookId = 1;
+    Ref<GameObject> _lastClicked;
+    float _dragThreshold = 10.0f;
+    bool _lastProcessRan = true;
+};
+
+/// Sends one event to the first object from `start` up that handles it; answers that object.
+GameObject* ExecuteHierarchy(GameObject* start, EPointerEvent event, PointerEventData& data);
+/// The first object from `start` up with an enabled handler of that event.
+GameObject* FindHandler(GameObject* start, EPointerEvent event);
+
+} // namespace Platform::UI

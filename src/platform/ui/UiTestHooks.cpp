@@ -1,0 +1,325 @@
+#include "platform/ui/UiTestHooks.h"
+
+#include "platform/app/Engine.h"
+#include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizedText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform::UI {
+
+namespace {
+constexpr std::string_view kLogClass = "UiTestHooks";
+
+std::vector<std::string_view> Split(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > start)
+        {
+            parts.push_back(path.substr(start, end - start));
+        }
+        if (slash == std::string_view::npos)
+        {
+            break;
+        }
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::vector<GameObject*> Roots()
+{
+    std::vector<GameObject*> roots;
+    if (!Engine::HasCurrent())
+    {
+        return roots;
+    }
+    for (LoadedScene* scene : Engine::Current().AllScenes())
+    {
+        for (const auto& object : scene->Objects())
+        {
+            if (object->IsAlive() && object->GetTransform().Parent() == nullptr)
+            {
+                roots.push_back(object.get());
+            }
+        }
+    }
+    return roots;
+}
+
+GameObject* FindByName(GameObject& node, std::string_view name)
+{
+    if (node.Name() == name)
+    {
+        return &node;
+    }
+    for (Transform* child : node.GetTransform().Children())
+    {
+        if (GameObject* found = FindByName(child->GetGameObject(), name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* FindChild(GameObject& node, std::string_view name)
+{
+    for (Transform* child : node.GetTransform().Children())
+    {
+        if (child->GetGameObject().IsAlive() && child->GetGameObject().Name() == name)
+        {
+            return &child->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+const Label* LabelOf(const GameObject& object)
+{
+    if (const auto* label = object.GetComponent<Label>())
+    {
+        return label;
+    }
+    // A control shows the text of the label inside it.
+    if (object.GetComponent<Selectable>() != nullptr)
+    {
+        return object.GetComponentInChildren<Label>();
+    }
+    return nullptr;
+}
+
+bool Visible(const GameObject& object, const Render::RectF& rect)
+{
+    return object.ActiveInHierarchy() && rect.w > 0.0f && rect.h > 0.0f
+        && GroupStateOf(object.GetTransform()).alpha > 0.0f;
+}
+} // namespace
+
+GameObject* UiTestHooks::Find(std::string_view pathOrName)
+{
+    const auto parts = Split(pathOrName);
+    if (parts.empty())
+    {
+        return nullptr;
+    }
+    const auto roots = Roots();
+    if (parts.size() == 1)
+    {
+        for (GameObject* root : roots)
+        {
+            if (GameObject* found = FindByName(*root, parts[0]))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    for (GameObject* root : roots)
+    {
+        if (root->Name() != parts[0])
+        {
+            continue;
+        }
+        GameObject* node = root;
+        for (size_t i = 1; i < parts.size() && node != nullptr; i++)
+        {
+            node = FindChild(*node, parts[i]);
+        }
+        if (node != nullptr)
+        {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+std::string UiTestHooks::PathOf(const GameObject& object)
+{
+    std::string path = object.Name();
+    for (const Transform* p = object.GetTransform().Parent(); p != nullptr; p = p->Parent())
+    {
+        path = p->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+NodeState UiTestHooks::ReadNode(GameObject& object)
+{
+    NodeState state;
+    state.path = PathOf(object);
+    state.active = object.ActiveInHierarchy();
+    if (const Label* label = LabelOf(object))
+    {
+        state.text = label->Text();
+        if (const auto* localized = label->GetGameObject().GetComponent<LocalizedText>())
+        {
+            state.term = localized->Term();
+            state.parameters = localized->Parameters();
+        }
+    }
+    if (const auto* localized = object.GetComponent<LocalizedText>())
+    {
+        state.term = localized->Term();
+        state.parameters = localized->Parameters();
+    }
+    if (const auto* graphic = object.GetComponent<Graphic>())
+    {
+        state.color = graphic->Color();
+    }
+    if (const auto* image = object.GetComponent<Image>())
+    {
+        state.sprite = image->Sprite();
+        if (image->Type() == EImageType::Filled)
+        {
+            state.value = image->FillAmount();
+        }
+    }
+    if (const auto* slider = object.GetComponent<Slider>())
+    {
+        state.value = slider->Value();
+    }
+    if (const auto* selectable = object.GetComponent<Selectable>())
+    {
+        state.enabled = selectable->IsUsable();
+    }
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform()))
+    {
+        if (const Canvas* canvas = NearestCanvas(object.GetTransform()))
+        {
+            state.rect = canvas->RootRectToScreen(rect->RectInRoot());
+        }
+    }
+    return state;
+}
+
+std::optional<NodeState> UiTestHooks::Read(std::string_view pathOrName)
+{
+    GameObject* object = Find(pathOrName);
+    if (object == nullptr)
+    {
+        return std::nullopt;
+    }
+    return ReadNode(*object);
+}
+
+EClickResult UiTestHooks::Click(std::string_view pathOrName)
+{
+    GameObject* object = Find(pathOrName);
+    if (object == nullptr || !Engine::HasCurrent())
+    {
+        return EClickResult::NotFound;
+    }
+    Engine::Current().GetUi().Refresh();
+    const NodeState state = ReadNode(*object);
+    if (!Visible(*object, state.rect))
+    {
+        return EClickResult::NotVisible;
+    }
+    const Vector2 centre{state.rect.x + state.rect.w * 0.5f, state.rect.y + state.rect.h * 0.5f};
+    GameObject* clicked = Engine::Current().GetUi().Tap(centre);
+    if (clicked == nullptr)
+    {
+        return EClickResult::Blocked;
+    }
+    if (const auto* selectable = clicked->GetComponent<Selectable>(); selectable != nullptr && !selectable->IsUsable())
+    {
+        return EClickResult::Disabled;
+    }
+    // The click counts when it went to the node or to the control that holds it.
+    for (const Transform* t = &object->GetTransform(); t != nullptr; t = t->Parent())
+    {
+        if (&t->GetGameObject() == clicked)
+        {
+            return EClickResult::Clicked;
+        }
+    }
+    for (const Transform* t = &clicked->GetTransform(); t != nullptr; t = t->Parent())
+    {
+        if (&t->GetGameObject() == object)
+        {
+            return EClickResult::Clicked;
+        }
+    }
+    return EClickResult::Blocked;
+}
+
+std::string UiTestHooks::DumpJson()
+{
+    nlohmann::json nodes = nlohmann::json::array();
+    if (!Engine::HasCurrent())
+    {
+        return nodes.dump(2);
+    }
+    UiSystem& ui = Engine::Current().GetUi();
+    ui.Refresh();
+    std::function<void(GameObject&)> visit = [&](GameObject& object) {
+        if (!object.ActiveSelf() || !object.IsAlive())
+        {
+            return;
+        }
+        const NodeState state = ReadNode(object);
+        if (Visible(object, state.rect))
+        {
+            nlohmann::json node;
+            node["path"] = state.path;
+            node["rect"] = {state.rect.x, state.rect.y, state.rect.w, state.rect.h};
+            node["text"] = object.GetComponent<Label>() != nullptr ? state.text : std::string();
+            node["enabled"] = state.enabled;
+            nodes.push_back(std::move(node));
+        }
+        for (Transform* child : object.GetTransform().Children())
+        {
+            visit(child->GetGameObject());
+        }
+    };
+    std::vector<Canvas*> canvases = ui.ScreenCanvases();
+    for (Canvas* canvas : ui.AllCanvases())
+    {
+        if (canvas->IsRootCanvas() && std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
+        {
+            canvases.insert(canvases.begin(), canvas);
+        }
+    }
+    for (Canvas* canvas : canvases)
+    {
+        if (!canvas->IsNested())
+        {
+            visit(canvas->GetGameObject());
+        }
+    }
+    return nodes.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool UiTestHooks::WriteDump(const std::filesystem::path& file)
+{
+    const std::string text = DumpJson();
+    std::string error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    if (!AtomicFile::Write(file, temporary, std::span<const uint8_t>(bytes, text.size()), error))
+    {
+        LogLine(ELogLevel::Error, kLogClass, "Cannot write the interface dump '" + file.string() + "': " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Platform::UI
