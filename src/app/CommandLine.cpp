@@ -60,7 +60,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
         }
-        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config")
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config" || arg == "--cloud-dir")
         {
             auto text = value(arg);
             if (!text)
@@ -80,6 +80,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             {
                 options.assetsDir = *text;
             }
+            else if (arg == "--cloud-dir")
+            {
+                options.cloudDir = *text;
+            }
             else
             {
                 options.remoteConfig = *text;
@@ -91,6 +95,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             return result;
         }
     }
+    // The virtual clock runs the wall clock ahead with it: the saves and timestamps of such a run
+    // lie in the future, and a player's next real start in that folder would see a negative time
+    // away. So a headless run only ever writes into a folder it is given.
+    if (options.headless && !options.help && options.dataDir.empty())
+    {
+        result.error = "--headless runs on a virtual clock that leaves the saves' timestamps in the future, so it "
+                       "needs --data-dir naming a folder of its own";
+    }
     return result;
 }
 
@@ -99,12 +111,14 @@ std::string UsageText()
     return "Usage: tidemoor [options]\n"
            "\n"
            "  --headless            run without a window, on a virtual clock as fast as the CPU allows\n"
+           "                        (needs --data-dir: the run leaves its saves' timestamps in the future)\n"
            "  --run-for SECONDS     quit after that many seconds of game time\n"
            "  --data-dir DIR        keep saves and settings in DIR\n"
            "                        (default: $XDG_DATA_HOME/tidemoor, else ~/.local/share/tidemoor)\n"
            "  --remote-config FILE  read remote configuration from FILE\n"
            "                        (default: remote-config.json in the data folder)\n"
            "  --assets DIR          read the game's data from DIR\n"
+           "  --cloud-dir DIR       keep the cloud copy of the saves in DIR (default: cloud in the data folder)\n"
            "  --help                show this text\n";
 }
 

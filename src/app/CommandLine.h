@@ -16,6 +16,7 @@ struct CommandLine
     std::string dataDir;
     std::string assetsDir;
     std::string remoteConfig;
+    std::string cloudDir;
 };
 
 /// The result of parsing: the options, or an error message naming the bad flag.

@@ -1,10 +1,15 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "platform/services/SavedGamesService.h"
+#include "services/cloudsave/CloudSaveArchive.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifndef TIDEMOOR_DEFAULT_ASSETS_DIR
@@ -47,10 +52,30 @@ int main(int argc, char** argv)
     host.remoteConfig = options.remoteConfig.empty() ? host.dataDir / "remote-config.json"
                                                      : std::filesystem::path(options.remoteConfig);
 
-    App::GameHost game(host);
-    if (!game.Boot())
+    if (!options.cloudDir.empty())
     {
+        Platform::SavedGamesService::SetCloudRoot(options.cloudDir);
+    }
+    // A restore of the cloud copy that a crash cut short is finished before any save is read.
+    Services::CloudSave::CloudSaveArchive::CompletePendingRestore(host.dataDir);
+
+    int code = 0;
+    bool relaunch = false;
+    {
+        App::GameHost game(host);
+        if (!game.Boot())
+        {
+            return 1;
+        }
+        code = game.Run(&s_stopRequested);
+        relaunch = game.GetEngine().GetApplication().RelaunchRequested();
+    }
+    if (relaunch)
+    {
+        // Start afresh with the same arguments, so every module reads the restored files.
+        execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "tidemoor: cannot relaunch: %s\n", std::strerror(errno));
         return 1;
     }
-    return game.Run(&s_stopRequested);
+    return code;
 }

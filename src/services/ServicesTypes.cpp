@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "services/audio/AudioTypes.h"
+#include "services/cloudsave/CloudSaveTypes.h"
 
 namespace Services {
 
@@ -9,6 +10,7 @@ namespace Services {
 void RegisterServicesTypes(Platform::Engine& engine)
 {
     Audio::RegisterAudioTypes(engine);
+    CloudSave::RegisterCloudSaveTypes(engine);
 }
 
 } // namespace Services

@@ -44,5 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgsCase{"NotANumber", {"--run-for", "soon"}, "--run-for"},
         BadArgsCase{"Negative", {"--run-for", "-5"}, "--run-for"},
         BadArgsCase{"NotFinite", {"--run-for", "inf"}, "--run-for"},
-        BadArgsCase{"EmptyPath", {"--data-dir", ""}, "--data-dir"}),
+        BadArgsCase{"EmptyPath", {"--data-dir", ""}, "--data-dir"},
+        BadArgsCase{"HeadlessWithoutDataDir", {"--headless", "--run-for", "60"}, "--data-dir"}),
     [](const testing::TestParamInfo<BadArgsCase>& p) { return std::string(p.param.name); });

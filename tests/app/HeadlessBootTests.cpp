@@ -66,6 +66,18 @@ TEST(HeadlessBoot, BadFlagExitsWithCodeTwo)
     EXPECT_NE(output.find("--bogus"), std::string::npos);
 }
 
+TEST(HeadlessBoot, AVirtualClockRunWithoutADataFolderWritesNothingAndExitsWithCodeTwo)
+{
+    TempDir home;
+    std::string output;
+    // Were the run to fall back to the default data folder, it would land in this home.
+    const std::string command = "HOME='" + home.Path().string() + "' XDG_DATA_HOME= " + TIDEMOOR_EXECUTABLE
+        + " --headless --run-for 1 --assets '" + TIDEMOOR_ASSETS_DIR + "'";
+    EXPECT_EQ(RunCommand(command, output), 2) << output;
+    EXPECT_NE(output.find("--data-dir"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
 TEST(HeadlessBoot, MissingAssetsExitWithAMessage)
 {
     TempDir data;

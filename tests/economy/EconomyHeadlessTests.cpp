@@ -146,7 +146,8 @@ TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndRead
         EXPECT_GT(generalBought, 0);
         EXPECT_GT(specialBought, 0);
 
-        ASSERT_TRUE(Prestige().Prestige(true));
+        ASSERT_EQ(Prestige().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
+        Framework::ScenesManager::ReloadScene();
         ASSERT_TRUE(WaitUntilLoaded(*host, true));
         EXPECT_EQ(Prestige().PrestigesCount(), 1);
 

@@ -10,7 +10,6 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "economy/prestige/PrestigePersistenceManager.h"
 #include "framework/log/Log.h"
-#include "framework/scenes/ScenesManager.h"
 #include "platform/app/Engine.h"
 
 #include <array>
@@ -278,17 +277,17 @@ void PrestigeController::OnExchangeCurrencyChange(double delta)
     }
 }
 
-bool PrestigeController::Prestige(bool resetProgressOnPrestige)
+EPrestigeResult PrestigeController::Prestige(bool resetProgressOnPrestige)
 {
     if (_prestiged)
     {
         Framework::Log::Warn(kLogClass, "A second prestige before the scene reload was refused");
-        return false;
+        return EPrestigeResult::AlreadyPrestiged;
     }
     if (_prestigesCount >= kMaxPrestigesCount)
     {
         Framework::Log::Warn(kLogClass, "The prestige count is at its limit; the prestige was refused");
-        return false;
+        return EPrestigeResult::AtLimit;
     }
     _prestiged = true;
     _exchangeSubscription.Reset();
@@ -322,28 +321,27 @@ bool PrestigeController::Prestige(bool resetProgressOnPrestige)
     const bool written = WriteRecords();
     Framework::Log::Notice(kLogClass, "Prestige {0} granted {1}", _prestigesCount, granted);
     _onPrestige.Raise();
-    if (written)
-    {
-        ReloadWhenWritten();
-        return true;
-    }
-    Framework::Log::Error(
-        kLogClass, "The records of the prestige could not all be written; retrying before the reload");
-    _retryHandle = Platform::Engine::Current().GetScheduler().Every(
-        kRetryWriteSeconds,
-        [this]() {
-            if (WriteRecords())
-            {
-                Platform::Engine::Current().GetScheduler().Cancel(_retryHandle);
-                ReloadWhenWritten();
-            }
-        },
-        &_context,
-        Platform::ETimeKind::Real);
-    return true;
+    return written ? EPrestigeResult::Prestiged : EPrestigeResult::NotWritten;
 }
 
 bool PrestigeController::WriteRecords()
+{
+    const bool written = SaveRecordsNow();
+    // Other features' reset actions save on the worker: their files must be complete before the
+    // caller's scene change reads them.
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetWorker().WaitIdle();
+    }
+    if (!written)
+    {
+        Framework::Log::Error(
+            kLogClass, "The records of the prestige could not all be written; the scene must not be reloaded yet");
+    }
+    return written;
+}
+
+bool PrestigeController::SaveRecordsNow()
 {
     bool written = true;
     // The economy holds the granted currency and whatever the reset actions set.
@@ -384,17 +382,6 @@ bool PrestigeController::WriteRecords()
     return written;
 }
 
-void PrestigeController::ReloadWhenWritten()
-{
-    // Other features' reset actions save on the worker: their files must be complete before the
-    // reload reads them.
-    if (Platform::Engine::HasCurrent())
-    {
-        Platform::Engine::Current().GetWorker().WaitIdle();
-    }
-    Framework::ScenesManager::ReloadScene();
-}
-
 void PrestigeController::ImprovePrestigeRewardMultiplier(double multiplier)
 {
     if (!std::isfinite(multiplier) || !(multiplier > 0.0))
@@ -410,10 +397,6 @@ void PrestigeController::Dispose()
     _exchangeSubscription.Reset();
     _onPrestigeAvailable.Clear();
     _onPrestige.Clear();
-    if (_retryHandle.IsValid() && Platform::Engine::HasCurrent())
-    {
-        Platform::Engine::Current().GetScheduler().Cancel(_retryHandle);
-    }
 }
 
 } // namespace Economy::Prestige

@@ -15,6 +15,21 @@ namespace Economy::Prestige {
 
 class PrestigeModule;
 
+/// How a prestige call ended.
+enum class EPrestigeResult : int
+{
+    /// Made, and every record is confirmed on disk: the caller changes scene now.
+    Prestiged = 0,
+    /// This controller has made its prestige already and waits for the scene change.
+    AlreadyPrestiged = 1,
+    /// The prestige count is at its limit.
+    AtLimit = 2,
+    /// Made, but a record could not be written: the caller keeps the scene (a reload would read
+    /// the state from before the prestige) and asks `WriteRecords` again, e.g. when the player
+    /// retries.
+    NotWritten = 3,
+};
+
 /// Turns the exchange currency spent since the last prestige into prestige currency, and the
 /// prestige currency held into a permanent income multiplier on every floor. Built at every
 /// set-up of the module from the saved record; a prestige leaves it spent (no more tracking, no
@@ -22,8 +37,6 @@ class PrestigeModule;
 class PrestigeController final
 {
 public:
-    /// How long a prestige waits before it writes its records again after a failed write.
-    static constexpr double kRetryWriteSeconds = 1.0;
     /// Loaded counts above this are taken as corrupt.
     static constexpr int kMaxPrestigesCount = 1000000;
 
@@ -79,22 +92,21 @@ public:
     /// Whether this controller has made its prestige (it then waits for the scene reload).
     bool HasPrestiged() const { return _prestiged; }
 
-    /// Whether a prestige is waiting for its records to be written before the reload.
-    bool IsWaitingForWrites() const { return _retryHandle.IsValid(); }
-
     /// The module's init step: the multiplier in force, the spending needed, the cap, the
     /// availability; applies the multiplier to every floor and starts following the spending.
     void Init();
     /// Grants the prestige currency, counts the prestige, runs the reset actions when asked (not
     /// for the first prestige of a game that starts at -1), writes the economy, the tower and the
-    /// prestige record at once and raises `OnPrestige`; once every record is confirmed on disk
-    /// the scene is reloaded (a failed write is retried every `kRetryWriteSeconds` before that, so
-    /// that the reload never reads the state from before the prestige). Refused (false, logged)
-    /// for a second prestige of the same controller.
-    [[nodiscard]] bool Prestige(bool resetProgressOnPrestige);
+    /// prestige record at once, waits for the other features' pending writes and raises
+    /// `OnPrestige`. The scene is the caller's to change, once the answer is `Prestiged`. Refused
+    /// (logged) for a second prestige of the same controller and at the count's limit.
+    [[nodiscard]] EPrestigeResult Prestige(bool resetProgressOnPrestige);
+    /// Writes the economy, the tower and the prestige record now, then waits for the worker's
+    /// pending writes; whether every record is confirmed on disk (a failure is logged).
+    [[nodiscard]] bool WriteRecords();
     /// Multiplies the currency every later prestige grants (finite positive factors only).
     void ImprovePrestigeRewardMultiplier(double multiplier);
-    /// Leaves the exchange currency, drops the subscribers of both events, stops a pending retry.
+    /// Leaves the exchange currency and drops the subscribers of both events.
     void Dispose();
 
     Platform::Sink<> OnPrestigeAvailable() { return Platform::Sink<>(_onPrestigeAvailable); }
@@ -111,9 +123,7 @@ private:
     double EquationAt(const Framework::IEquation* equation, double first, double second) const;
     void RestoreOrStartFirstRun();
     void OnExchangeCurrencyChange(double delta);
-    /// Writes the economy, the tower and the prestige record now; whether all were written.
-    bool WriteRecords();
-    void ReloadWhenWritten();
+    bool SaveRecordsNow();
 
     PrestigeModule& _context;
     int _prestigesCount = -1;
@@ -128,7 +138,6 @@ private:
     bool _prestigeAvailable = false;
     bool _prestiged = false;
     Platform::Subscription _exchangeSubscription;
-    Platform::ScheduleHandle _retryHandle;
     Platform::Event<> _onPrestigeAvailable;
     Platform::Event<> _onPrestige;
 };

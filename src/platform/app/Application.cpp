@@ -72,6 +72,13 @@ void Application::Quit()
     _onQuit.Raise();
 }
 
+void Application::Relaunch()
+{
+    LogLine(ELogLevel::Notice, kLogClass, "Relaunching");
+    _relaunchRequested = true;
+    Quit();
+}
+
 void Application::Fail(const std::string& reason)
 {
     LogLine(ELogLevel::Error, kLogClass, "Cannot go on: " + reason);

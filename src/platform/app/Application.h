@@ -42,6 +42,11 @@ public:
 
     bool IsQuitting() const { return _quitting; }
 
+    /// Quits so that the process starts again afresh (after its save files were replaced).
+    void Relaunch();
+
+    bool RelaunchRequested() const { return _relaunchRequested; }
+
     /// Quits because the game cannot go on (a configuration fault): logs the reason as an error
     /// and makes the process exit with a failure code.
     void Fail(const std::string& reason);
@@ -64,6 +69,7 @@ public:
 private:
     Event<bool> _onPause;
     Event<> _onQuit;
+    bool _relaunchRequested = false;
     Event<> _onLowMemory;
     Event<std::string> _onDeepLink;
     bool _quitting = false;

@@ -180,12 +180,13 @@ TEST_F(ExpansionsHeadless, APrestigeKeepsTheExpansionsAndTheImprovements)
         [&] { left = left || !Framework::ScenesManager::IsActive(); });
     auto* prestige = dynamic_cast<Economy::Prestige::PrestigeModule*>(Framework::ModulesManager::Get("Prestige"));
     ASSERT_NE(prestige, nullptr);
-    ASSERT_TRUE(prestige->Controller()->Prestige(true));
+    ASSERT_EQ(prestige->Controller()->Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
+    Framework::ScenesManager::ReloadScene();
     for (int i = 0; i < 2000 && !left; i++)
     {
         host->Step();
     }
-    ASSERT_TRUE(left) << "a prestige reloads the scene";
+    ASSERT_TRUE(left) << "the scene reloads after a prestige";
     ASSERT_TRUE(WaitUntilLoaded(*host));
 
     const auto& floors = Tower().Controller()->Generators();

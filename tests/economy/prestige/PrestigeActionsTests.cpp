@@ -36,7 +36,7 @@ TEST_F(PrestigeActionsTest, TheRewardMultiplierRaisesWhatAPrestigeGrants)
     ImprovePrestigeCurrencyRewardAction action(prestige, Testing::Constant(1.5));
     ASSERT_TRUE(action.GetController()->Execute({}));
     Spend(200.0);
-    ASSERT_TRUE(Controller().Prestige(false));
+    ASSERT_EQ(Controller().Prestige(false), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_DOUBLE_EQ(pearls->Value(), 100.0 + 300.0);
     EXPECT_EQ(Controller().LastPrestigeCurrency(), 200.0);
 }
@@ -62,7 +62,7 @@ TEST_F(PrestigeActionsTest, ThePrestigeCountValueStepsByOneAtEveryPrestige)
     StartPrestige();
     EXPECT_EQ(controller->Value(), 0.0);
     Spend(150.0);
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_EQ(changes, std::vector<double>{1.0});
     EXPECT_EQ(controller->Value(), 1.0);
 }

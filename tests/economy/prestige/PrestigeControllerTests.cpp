@@ -122,7 +122,7 @@ TEST_F(PrestigeControllerTest, TheMaximumFactorCapsTheGrantBeforeTheRewardMultip
     EXPECT_EQ(Controller().MaxPrestigeCurrency(), 80.0);
     EXPECT_EQ(Controller().CurrentPrestigeCurrency(), 80.0);
     Controller().ImprovePrestigeRewardMultiplier(1.5);
-    ASSERT_TRUE(Controller().Prestige(false));
+    ASSERT_EQ(Controller().Prestige(false), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_EQ(Controller().LastPrestigeCurrency(), 80.0);
     EXPECT_DOUBLE_EQ(pearls->Value(), 140.0 + 120.0);
     EXPECT_EQ(Controller().PrestigesCount(), 2);
@@ -161,7 +161,7 @@ TEST_F(PrestigeControllerTest, APrestigeWithoutResetRunsNoActionButZeroesTheSpen
     settings->AddResetProgressAction(std::move(action));
     StartPrestige();
     Spend(150.0);
-    ASSERT_TRUE(Controller().Prestige(false));
+    ASSERT_EQ(Controller().Prestige(false), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_EQ(counter.runs, 0);
     EXPECT_EQ(Controller().CurrentExchangeCurrency(), 0.0);
     EXPECT_EQ(Controller().PrestigesCount(), 1);
@@ -181,7 +181,7 @@ TEST_F(PrestigeControllerTest, APrestigeWithResetWritesTheResetTowerBeforeItRelo
     t.Step();
     int prestiges = 0;
     auto subscription = Controller().OnPrestige().Subscribe([&] { prestiges++; });
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_EQ(prestiges, 1);
     // Read straight from the files, as the reloaded scene does.
     const auto tower = ReadRecord<Economy::Generators::GeneratorsSaveData>(t.DataDir() / "Generators_2.gd");
@@ -196,26 +196,26 @@ TEST_F(PrestigeControllerTest, APrestigeWithResetWritesTheResetTowerBeforeItRelo
     EXPECT_FALSE(prestige->Persistence()->HasData()) << "the held record is dropped";
     const auto economyRecord = ReadRecord<Economy::EconomySaveData>(t.DataDir() / "Economy_2.gd");
     EXPECT_DOUBLE_EQ(economyRecord.GetCurrencyDataByKey("Pearls")->Ammount(), pearls->Value());
-    EXPECT_TRUE(log.Contains("There is no current scene to reload")) << "the reload is asked for";
+    EXPECT_FALSE(log.Contains("There is no current scene to reload")) << "the scene change is the caller's";
 }
 
-TEST_F(PrestigeControllerTest, AFailedWriteHoldsTheReloadBackAndRetriesUntilWritten)
+TEST_F(PrestigeControllerTest, AFailedWriteIsAnsweredAndTheRecordsCanBeWrittenAgain)
 {
     StartPrestige();
     Spend(150.0);
     // A folder where the record's file should be: every write of it fails.
     std::filesystem::create_directory(PrestigeFile());
-    ASSERT_TRUE(Controller().Prestige(true));
-    EXPECT_TRUE(Controller().IsWaitingForWrites());
-    EXPECT_FALSE(log.Contains("There is no current scene to reload")) << "no reload before the record is written";
-    EXPECT_FALSE(Controller().Prestige(true)) << "one prestige per controller";
+    EXPECT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::NotWritten);
+    EXPECT_TRUE(log.Contains("could not all be written"));
+    EXPECT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::AlreadyPrestiged)
+        << "one prestige per controller";
     t.Advance(2.5);
-    EXPECT_TRUE(Controller().IsWaitingForWrites());
+    EXPECT_FALSE(Controller().WriteRecords());
     std::filesystem::remove(PrestigeFile());
-    t.Advance(1.5);
-    EXPECT_FALSE(Controller().IsWaitingForWrites());
-    EXPECT_EQ(log.Count("There is no current scene to reload"), 1u);
+    EXPECT_TRUE(Controller().WriteRecords());
     EXPECT_EQ(ReadRecord<Economy::Prestige::PrestigeSaveData>(PrestigeFile()).PrestigeCount(), 1);
+    EXPECT_EQ(Controller().PrestigesCount(), 1) << "the prestige itself is not made twice";
+    EXPECT_FALSE(log.Contains("There is no current scene to reload"));
 }
 
 TEST_F(PrestigeControllerTest, TheFirstPrestigeOfAGameStartingAtMinusOneGrantsAFixedAmount)
@@ -233,7 +233,7 @@ TEST_F(PrestigeControllerTest, TheFirstPrestigeOfAGameStartingAtMinusOneGrantsAF
     EXPECT_EQ(Controller().PrestigesCount(), -1);
     EXPECT_DOUBLE_EQ(pearls->Value(), 2.0);
     Spend(5000.0);
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_EQ(Controller().PrestigesCount(), 0);
     EXPECT_DOUBLE_EQ(pearls->Value(), 4.0) << "1 / factor at -1, whatever was spent";
     EXPECT_EQ(counter.runs, 0);

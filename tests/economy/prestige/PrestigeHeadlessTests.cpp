@@ -94,8 +94,10 @@ void PrestigeAndWaitForReload(App::GameHost& host, bool reset = true)
     bool left = false;
     auto subscription = Framework::ScenesManager::OnStateChange().Subscribe(
         [&] { left = left || !Framework::ScenesManager::IsActive(); });
-    ASSERT_TRUE(
-        dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige"))->Controller()->Prestige(reset));
+    ASSERT_EQ(
+        dynamic_cast<PrestigeModule*>(Framework::ModulesManager::Get("Prestige"))->Controller()->Prestige(reset),
+        Economy::Prestige::EPrestigeResult::Prestiged);
+    Framework::ScenesManager::ReloadScene();
     for (int i = 0; i < 2000; i++)
     {
         auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");

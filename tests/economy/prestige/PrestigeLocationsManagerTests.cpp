@@ -106,7 +106,7 @@ TEST_F(PrestigeLocationsManagerTest, TheFirstPrestigeOfAGameAtMinusOneAnnouncesT
     StartAt(-1);
     EXPECT_EQ(Manager().CurrentLocation(), nullptr);
     Listen();
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], std::make_pair(0, std::string("Reef")));
 }
@@ -120,7 +120,7 @@ TEST_F(PrestigeLocationsManagerTest, TheLastPrestigeOfALocationAnnouncesTheNext)
     EXPECT_FALSE(Manager().IsLastPrestigeOfLocation(2));
     Listen();
     Spend(10.0);
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], std::make_pair(1, std::string("Lagoon")));
 }
@@ -130,7 +130,7 @@ TEST_F(PrestigeLocationsManagerTest, APrestigeWithinALocationAnnouncesNothing)
     StartAt(1);
     EXPECT_FALSE(Manager().NextPrestigeChangeLocation());
     Listen();
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_TRUE(announced.empty());
 }
 
@@ -140,6 +140,6 @@ TEST_F(PrestigeLocationsManagerTest, TheLastLocationNeverMovesOn)
     EXPECT_TRUE(Manager().NextPrestigeIsLastOfLocation());
     EXPECT_FALSE(Manager().NextPrestigeChangeLocation());
     Listen();
-    ASSERT_TRUE(Controller().Prestige(true));
+    ASSERT_EQ(Controller().Prestige(true), Economy::Prestige::EPrestigeResult::Prestiged);
     EXPECT_TRUE(announced.empty());
 }
