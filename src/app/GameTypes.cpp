@@ -6,12 +6,14 @@
 #include "game/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
+#include "toolkit/ToolkitTypes.h"
 
 namespace App {
 
 void RegisterGameTypes(Platform::Engine& engine)
 {
     Framework::RegisterFrameworkTypes(engine);
+    Toolkit::RegisterToolkitTypes(engine);
     Economy::RegisterEconomyTypes(engine);
     Services::RegisterServicesTypes(engine);
     Engagement::RegisterEngagementTypes(engine);

@@ -8,6 +8,8 @@
 #include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "framework/rewards/FrameworkRewards.h"
 #include "framework/scenes/Bootstrap.h"
+#include "framework/scenes/LoadingProgressBar.h"
+#include "framework/scenes/LoadingProgressText.h"
 #include "framework/scenes/Scene.h"
 #include "framework/update/UpdateManager.h"
 #include "platform/app/Engine.h"
@@ -25,6 +27,8 @@ void RegisterFrameworkTypes(Platform::Engine& engine)
 
     auto& components = engine.ComponentTypes();
     components.Register<Bootstrap>("Bootstrap");
+    components.Register<LoadingProgressBar>("LoadingProgressBar");
+    components.Register<LoadingProgressText>("LoadingProgressText");
     components.Register<UpdateManager>("UpdateManager");
     components.Register<LateUpdateManager>("LateUpdateManager");
     components.Register<FixedUpdateManager>("FixedUpdateManager");

@@ -50,6 +50,17 @@ void CurrencyController::Setup(EconomyModule& context, const CurrencyData& curre
         Setup(context);
         return;
     }
+    if (currencyData.Ammount() < 0.0)
+    {
+        // No currency is ever below zero: the file was damaged.
+        Framework::Log::Warn(
+            "CurrencyController",
+            "The saved amount of {0} is negative ({1}); it starts from its starting value",
+            Key(),
+            currencyData.Ammount());
+        Setup(context);
+        return;
+    }
     _context = &context;
     _frameCurrencyValue = currencyData.Ammount();
 }

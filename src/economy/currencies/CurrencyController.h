@@ -43,8 +43,8 @@ public:
 
     /// Working value := the model's starting value.
     void Setup(EconomyModule& context);
-    /// Working value := the saved amount (the starting value when the saved amount is not a
-    /// finite number, with a warning).
+    /// Working value := the saved amount (the starting value when the saved amount is negative
+    /// or not a finite number, with a warning).
     void Setup(EconomyModule& context, const CurrencyData& currencyData);
     /// Joins the late update, which publishes the working value once per frame.
     void Init();

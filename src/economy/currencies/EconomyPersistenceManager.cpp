@@ -26,7 +26,7 @@ void EconomyPersistenceManager::OnPause()
     }
 }
 
-bool EconomyPersistenceManager::Save()
+void EconomyPersistenceManager::PublishCurrencies()
 {
     if (const EconomySettings* settings = Context().Settings())
     {
@@ -39,7 +39,18 @@ bool EconomyPersistenceManager::Save()
     {
         Data();
     }
+}
+
+bool EconomyPersistenceManager::Save()
+{
+    PublishCurrencies();
     return Base::Save();
+}
+
+bool EconomyPersistenceManager::PrepareGroupEntry(Framework::SaveGroupEntry& out)
+{
+    PublishCurrencies();
+    return Base::PrepareGroupEntry(out);
 }
 
 void EconomyPersistenceManager::SaveAsync(std::function<void(bool written)> onEnd)

@@ -27,9 +27,13 @@ public:
     /// the record and writes it on the worker. `onEnd(written)` runs once, on the main thread,
     /// also when the manager went away meanwhile (false).
     void SaveAsync(std::function<void(bool written)> onEnd = nullptr) override;
+    /// Publishes every currency, then fills and encodes the record for a save of its partner.
+    bool PrepareGroupEntry(Framework::SaveGroupEntry& out) override;
 
 private:
     using Base = Framework::PersistenceManager<EconomyModule, EconomySaveData>;
+
+    void PublishCurrencies();
 
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };

@@ -3,6 +3,11 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomySettings.h"
+#include "framework/log/Log.h"
+
+#include <cmath>
+#include <set>
+#include <string>
 
 namespace Economy {
 
@@ -38,7 +43,34 @@ void EconomySaveData::Fill(EconomyModule& context)
             added.emplace_back(CurrencyData(*currency));
         }
     }
-    _currencies->insert(_currencies->end(), added.begin(), added.end());
+    // Entries the game does not list are kept for a newer game, but a repeated key (only its
+    // first entry is ever read) is dropped, and no amount that is not a number is written.
+    std::set<std::string, std::less<>> seen;
+    CurrencyList kept;
+    kept.reserve(_currencies->size() + added.size());
+    for (auto& entry : *_currencies)
+    {
+        if (entry && entry->Key() && !seen.insert(*entry->Key()).second)
+        {
+            Framework::Log::Warn(
+                "EconomySaveData",
+                "The saved currency '{0}' is listed twice; its later entry is dropped",
+                *entry->Key());
+            continue;
+        }
+        if (entry && !std::isfinite(entry->Ammount()))
+        {
+            Framework::Log::Warn(
+                "EconomySaveData",
+                "The saved currency '{0}' holds {1}; it is written as 0",
+                entry->Key().value_or(""),
+                entry->Ammount());
+            entry->SetAmmount(0.0);
+        }
+        kept.push_back(std::move(entry));
+    }
+    kept.insert(kept.end(), added.begin(), added.end());
+    _currencies = std::move(kept);
 }
 
 const CurrencyData* EconomySaveData::GetCurrencyDataByKey(std::string_view key) const

@@ -39,7 +39,8 @@ private:
 };
 
 /// The economy's save record: one entry per currency. A new game's record has no list at all.
-/// Entries of currencies the game no longer lists are kept and written back unchanged.
+/// Entries of currencies the game no longer lists are kept and written back (an amount that is
+/// not a number as 0); of entries with the same key only the first is kept.
 class EconomySaveData
 {
 public:

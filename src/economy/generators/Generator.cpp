@@ -673,6 +673,18 @@ void Generator::Tick(float deltaTime)
 
 void Generator::Init(float offlineSeconds)
 {
+    // Known only now that the rates are set: no countdown is longer than the floor's cycle, or
+    // a damaged one would keep the floor waiting for ever.
+    if (const float cycle = ActualRate(); cycle > 0.0f && _nextGenerationTimeLeft > cycle)
+    {
+        Framework::Log::Warn(
+            kLogClass,
+            "{0}: the saved countdown {1} is longer than the cycle of {2} s; it starts at the cycle",
+            _model->Key(),
+            _nextGenerationTimeLeft,
+            cycle);
+        _nextGenerationTimeLeft = cycle;
+    }
     StartAutoCollect();
     AdvanceOffline(offlineSeconds);
     if (_context != nullptr && _context->Progression() != nullptr)

@@ -1,5 +1,8 @@
 #include "economy/generators/GeneratorsModule.h"
 
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomyModule.h"
+#include "economy/currencies/EconomyPersistenceManager.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsPersistenceManager.h"
 #include "economy/generators/GeneratorsProgression.h"
@@ -79,6 +82,13 @@ void GeneratorsModule::RunInit(Framework::Callback callback)
 {
     if (_controller)
     {
+        // The coins and the tower's timestamp, which the offline income is measured from, always
+        // reach the disk together: neither can be lost or paid twice by a crash between them.
+        if (CurrencyController* currency = Settings().CollectCurrency();
+            currency != nullptr && currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
+        {
+            _persistence->PairWith(*currency->Context()->Persistence());
+        }
         // One measure of the time away serves the countdowns and the payment at the end of loading.
         float away = _persistence->TimeSinceLastSave();
         if (!std::isfinite(away))

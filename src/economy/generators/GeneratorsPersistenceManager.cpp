@@ -74,4 +74,14 @@ bool GeneratorsPersistenceManager::Save()
     return written;
 }
 
+void GeneratorsPersistenceManager::GroupWriteEnded(bool written)
+{
+    PersistenceManager::GroupWriteEnded(written);
+    if (written)
+    {
+        _timeSinceLastSave = 0.0f;
+        _checkTime = RealTime();
+    }
+}
+
 } // namespace Economy::Generators

@@ -24,6 +24,8 @@ public:
     void OnPause() override;
     /// The base save; a successful one restarts the measure of the time away.
     bool Save() override;
+    /// A grouped write that held the record restarts the measure of the time away.
+    void GroupWriteEnded(bool written) override;
 
     /// Now as stored in save records: seconds since 1900-01-01 00:00 UTC.
     static double CurrentTimestamp();

@@ -118,7 +118,12 @@ double OfflineGeneratorsController::ComputeOfflineReward(float seconds, bool fro
         {
             countdown = 0.0f;
         }
-        sum += controller->Generators()[i]->GetOfflineGeneration(capped, countdown);
+        const Generator& generator = *controller->Generators()[i];
+        if (const float cycle = generator.ActualRate(); cycle > 0.0f)
+        {
+            countdown = std::min(countdown, cycle);
+        }
+        sum += generator.GetOfflineGeneration(capped, countdown);
     }
     return sum;
 }
@@ -177,13 +182,20 @@ void OfflineGeneratorsController::EarnOfflineReward(bool fromPause)
     }
     currency->Add(paid);
     _onOfflineRewardEarn.Raise(away, paid);
+    GeneratorsPersistenceManager* tower = _context.Persistence();
+    if (tower != nullptr && tower->IsPaired())
+    {
+        // One grouped write: the payment and the timestamp it was measured from.
+        tower->SaveAsync();
+        return;
+    }
     if (currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
     {
         currency->Context()->Persistence()->SaveAsync();
     }
-    if (_context.Persistence() != nullptr)
+    if (tower != nullptr)
     {
-        _context.Persistence()->SaveAsync();
+        tower->SaveAsync();
     }
 }
 

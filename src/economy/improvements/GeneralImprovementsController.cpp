@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Economy::Improvements {
@@ -112,11 +113,76 @@ void GeneralImprovementsController::BuildWindow(const std::optional<std::vector<
     _hasWindow = true;
 }
 
+int32_t GeneralImprovementsController::FirstUnreachableBought() const
+{
+    const int32_t first = _currentImprovements.front()->GlobalIndex();
+    const int32_t last = _currentImprovements.back()->GlobalIndex();
+    std::vector<double> products(_powerMultipliers.size(), 1.0);
+    const auto fits = [](double product) {
+        return std::isfinite(product) && product <= static_cast<double>(std::numeric_limits<float>::max());
+    };
+    size_t next = 0;
+    for (int32_t g = 0; g < last; g++)
+    {
+        while (next < _currentImprovements.size() && _currentImprovements[next]->GlobalIndex() < g)
+        {
+            next++;
+        }
+        const bool inWindow = next < _currentImprovements.size() && _currentImprovements[next]->GlobalIndex() == g;
+        if (g >= first && inWindow)
+        {
+            continue;
+        }
+        const Improvement bought(_context, g);
+        const double factor = bought.PowerMultiplier();
+        if (!IsUsableFactor(factor))
+        {
+            continue;
+        }
+        const Generators::Generator* target = bought.Target();
+        for (size_t i = 0; i < products.size(); i++)
+        {
+            if (target != nullptr && static_cast<size_t>(target->Index()) != i)
+            {
+                continue;
+            }
+            if (!fits(products[i] * factor))
+            {
+                return g;
+            }
+            products[i] *= factor;
+        }
+    }
+    return -1;
+}
+
 void GeneralImprovementsController::Init()
 {
     if (!_hasWindow || _currentImprovements.empty())
     {
         return;
+    }
+    // A damaged window can claim more improvements bought than the content can give: their
+    // factors would make every batch infinite. The window is rebuilt where they still fit.
+    for (int attempt = 0;; attempt++)
+    {
+        const int32_t unreachable = FirstUnreachableBought();
+        if (unreachable < 0)
+        {
+            break;
+        }
+        Framework::Log::Error(
+            kLogClass,
+            "the saved window of {0} claims improvements whose factors are not finite (from {1}); the window is "
+            "rebuilt there",
+            _context.Key(),
+            unreachable);
+        if (attempt == 3)
+        {
+            BuildWindow(std::nullopt);
+            break;
+        }
+        BuildWindow(std::vector<int32_t>{unreachable});
     }
     const int32_t first = _currentImprovements.front()->GlobalIndex();
     const int32_t last = _currentImprovements.back()->GlobalIndex();

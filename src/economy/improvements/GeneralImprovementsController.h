@@ -83,6 +83,9 @@ public:
 
 private:
     void BuildWindow(const std::optional<std::vector<int32_t>>& saved);
+    /// The first bought index whose factor would take a floor's income factor beyond a finite
+    /// float; -1 when every bought improvement can be applied.
+    int32_t FirstUnreachableBought() const;
     std::unique_ptr<Improvement> RemoveImprovement(size_t position);
     void ApplyFactor(size_t generatorIndex, double factor);
     void RequestSaves();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ enum class ELoadStatus : int
     Missing = 0,
     Read = 1,
     Unreadable = 2,
+};
+
+/// One file of a grouped write: its name and its whole new content.
+struct SaveGroupEntry
+{
+    std::filesystem::path filename;
+    std::vector<uint8_t> bytes;
 };
 
 /// Reads and writes save files: one MessagePack value a file. The typed operations encode and
@@ -37,6 +45,45 @@ public:
     /// failed write. Main thread only.
     virtual void WriteBytesAsync(
         const std::filesystem::path& filename, std::vector<uint8_t> bytes, std::function<void(bool written)> onEnd) = 0;
+
+    /// Replaces several files of one folder together: a crash at any moment leaves all of them
+    /// old or, once the next start has read the folder, all of them new. Answers whether every
+    /// file was written. This default writes them one after the other, without that promise.
+    /// Any thread.
+    virtual bool WriteGroup(std::span<const SaveGroupEntry> entries)
+    {
+        bool written = true;
+        for (const SaveGroupEntry& entry : entries)
+        {
+            written = WriteBytes(entry.filename, entry.bytes) && written;
+        }
+        return written;
+    }
+
+    /// `WriteGroup` on the worker thread; `onEnd(written)` runs once, on the main thread, also
+    /// after a failed write. Main thread only.
+    virtual void WriteGroupAsync(std::vector<SaveGroupEntry> entries, std::function<void(bool written)> onEnd)
+    {
+        struct Pending
+        {
+            size_t left = 0;
+            bool written = true;
+        };
+
+        auto pending = std::make_shared<Pending>();
+        pending->left = entries.size();
+        for (SaveGroupEntry& entry : entries)
+        {
+            WriteBytesAsync(entry.filename, std::move(entry.bytes), [pending, onEnd](bool written) {
+                pending->written = pending->written && written;
+                if (--pending->left == 0 && onEnd)
+                {
+                    onEnd(pending->written);
+                }
+            });
+        }
+    }
+
     /// A file that could not be decoded: logs `reason` as an error and keeps the file aside
     /// before anything can overwrite it. Main thread.
     virtual void Unreadable(const std::filesystem::path& filename, std::string_view reason) = 0;

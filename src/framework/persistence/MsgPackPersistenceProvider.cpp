@@ -4,9 +4,12 @@
 #include "platform/app/Engine.h"
 #include "platform/io/AtomicFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace Framework {
 
@@ -37,7 +40,240 @@ std::shared_ptr<FileState> StateOf(const std::filesystem::path& filename)
     }
     return state;
 }
+
+std::mutex s_hookMutex;
+std::function<void(const std::filesystem::path&)> s_writtenHook;
+
+void Written(const std::filesystem::path& filename)
+{
+    std::function<void(const std::filesystem::path&)> hook;
+    {
+        std::lock_guard lock(s_hookMutex);
+        hook = s_writtenHook;
+    }
+    if (hook)
+    {
+        hook(filename);
+    }
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& filename)
+{
+    return filename.has_parent_path() ? filename.parent_path() : std::filesystem::path(".");
+}
+
+std::filesystem::path JournalPath(const std::filesystem::path& folder)
+{
+    return folder / std::string(MsgPackPersistenceProvider::kJournalName);
+}
+
+constexpr char kJournalMagic[] = {'T', 'D', 'M', 'J', 1};
+constexpr uint32_t kMaxJournalEntries = 16;
+constexpr size_t kMaxJournalName = 255;
+
+uint64_t Fnv1a(std::span<const uint8_t> bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : bytes)
+    {
+        hash = (hash ^ b) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void PutUnsigned(std::vector<uint8_t>& out, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; i++)
+    {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+bool GetUnsigned(std::span<const uint8_t> bytes, size_t& at, size_t width, uint64_t& value)
+{
+    if (bytes.size() - at < width)
+    {
+        return false;
+    }
+    value = 0;
+    for (size_t i = 0; i < width; i++)
+    {
+        value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
+    }
+    at += width;
+    return true;
+}
+
+/// A save file name of this folder: no folder part, nothing hidden, nothing but the characters
+/// save file names are made of.
+bool IsPlainSaveFileName(const std::string& name)
+{
+    if (name.size() < 4 || name.size() > kMaxJournalName || name.front() == '.'
+        || name.compare(name.size() - 3, 3, ".gd") != 0)
+    {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == '.';
+    });
+}
+
+std::mutex s_recoveredMutex;
+/// Per folder, the engine generation (plus one) that last read its journal.
+std::map<std::string, uint64_t> s_recovered;
 } // namespace
+
+void MsgPackPersistenceProvider::SetWrittenHook(std::function<void(const std::filesystem::path& filename)> hook)
+{
+    std::lock_guard lock(s_hookMutex);
+    s_writtenHook = std::move(hook);
+}
+
+std::vector<uint8_t> MsgPackPersistenceProvider::EncodeJournal(std::span<const SaveGroupEntry> entries)
+{
+    std::vector<uint8_t> out(std::begin(kJournalMagic), std::end(kJournalMagic));
+    PutUnsigned(out, entries.size(), 4);
+    for (const SaveGroupEntry& entry : entries)
+    {
+        const std::string name = entry.filename.filename().string();
+        PutUnsigned(out, name.size(), 2);
+        out.insert(out.end(), name.begin(), name.end());
+        PutUnsigned(out, entry.bytes.size(), 8);
+        out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
+    }
+    PutUnsigned(out, Fnv1a(out), 8);
+    return out;
+}
+
+std::optional<std::vector<SaveGroupEntry>>
+MsgPackPersistenceProvider::DecodeJournal(std::span<const uint8_t> bytes, std::string& error)
+{
+    constexpr size_t kMagicSize = sizeof(kJournalMagic);
+    if (bytes.size() < kMagicSize + 4 + 8 || std::memcmp(bytes.data(), kJournalMagic, kMagicSize) != 0)
+    {
+        error = "not a save journal";
+        return std::nullopt;
+    }
+    const size_t body = bytes.size() - 8;
+    size_t at = body;
+    uint64_t checksum = 0;
+    GetUnsigned(bytes, at, 8, checksum);
+    if (checksum != Fnv1a(bytes.first(body)))
+    {
+        error = "the journal's checksum does not match";
+        return std::nullopt;
+    }
+    const std::span<const uint8_t> content = bytes.first(body);
+    at = kMagicSize;
+    uint64_t count = 0;
+    GetUnsigned(content, at, 4, count);
+    if (count == 0 || count > kMaxJournalEntries)
+    {
+        error = "the journal holds " + std::to_string(count) + " files";
+        return std::nullopt;
+    }
+    std::vector<SaveGroupEntry> entries;
+    for (uint64_t i = 0; i < count; i++)
+    {
+        uint64_t nameSize = 0;
+        if (!GetUnsigned(content, at, 2, nameSize) || content.size() - at < nameSize)
+        {
+            error = "the journal is cut short";
+            return std::nullopt;
+        }
+        std::string name(reinterpret_cast<const char*>(content.data() + at), static_cast<size_t>(nameSize));
+        at += static_cast<size_t>(nameSize);
+        if (!IsPlainSaveFileName(name))
+        {
+            error = "the journal names a file that is not a save file of its folder";
+            return std::nullopt;
+        }
+        uint64_t size = 0;
+        if (!GetUnsigned(content, at, 8, size) || size > kMaxFileBytes || content.size() - at < size)
+        {
+            error = "the journal is cut short";
+            return std::nullopt;
+        }
+        SaveGroupEntry entry;
+        entry.filename = name;
+        entry.bytes.assign(
+            content.begin() + static_cast<std::ptrdiff_t>(at),
+            content.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += static_cast<size_t>(size);
+        entries.push_back(std::move(entry));
+    }
+    if (at != content.size())
+    {
+        error = "the journal has bytes after its files";
+        return std::nullopt;
+    }
+    return entries;
+}
+
+void MsgPackPersistenceProvider::Recover(const std::filesystem::path& filename)
+{
+    const std::filesystem::path folder = FolderOf(filename);
+    const uint64_t generation = Platform::Engine::HasCurrent() ? Platform::Engine::Current().Generation() + 1 : 1;
+    std::lock_guard lock(s_recoveredMutex);
+    uint64_t& seen = s_recovered[folder.lexically_normal().string()];
+    if (seen == generation)
+    {
+        return;
+    }
+    seen = generation;
+    const std::filesystem::path journal = JournalPath(folder);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const auto read = Platform::AtomicFile::Read(journal, kMaxFileBytes, bytes, error);
+    if (read == Platform::AtomicFile::EReadResult::Missing)
+    {
+        return;
+    }
+    std::optional<std::vector<SaveGroupEntry>> entries;
+    if (read == Platform::AtomicFile::EReadResult::Read)
+    {
+        entries = DecodeJournal(bytes, error);
+    }
+    bool replayed = entries.has_value();
+    if (entries)
+    {
+        for (SaveGroupEntry& entry : *entries)
+        {
+            const std::filesystem::path target = folder / entry.filename;
+            auto state = StateOf(target);
+            std::lock_guard fileLock(state->writing);
+            if (state->keepOut)
+            {
+                continue;
+            }
+            std::string writeError;
+            if (!Platform::AtomicFile::Write(target, TemporaryPath(target), entry.bytes, writeError))
+            {
+                error = writeError;
+                replayed = false;
+                break;
+            }
+        }
+    }
+    if (replayed)
+    {
+        Log::Warn(kLogClass, "Completed the save that was cut off in {0}", folder.string());
+        ::unlink(journal.c_str());
+        Platform::AtomicFile::FlushFolder(folder);
+        return;
+    }
+    // A journal that cannot be replayed whole must never be replayed later over newer files.
+    Log::Error(kLogClass, "Cannot complete the save that was cut off in {0}: {1}", folder.string(), error);
+    std::filesystem::path aside = journal;
+    aside += std::string(kCorruptSuffix);
+    std::string moveError;
+    if (!Platform::AtomicFile::MoveAside(journal, aside, moveError))
+    {
+        Log::Error(kLogClass, moveError);
+        ::unlink(journal.c_str());
+    }
+}
 
 std::filesystem::path MsgPackPersistenceProvider::CorruptPath(const std::filesystem::path& filename)
 {
@@ -56,6 +292,7 @@ std::filesystem::path MsgPackPersistenceProvider::TemporaryPath(const std::files
 ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& filename, std::vector<uint8_t>& out)
 {
     Setup();
+    Recover(filename);
     Log::Notice(kLogClass, "Loading data from {0}", filename.string());
     // A write of this file still running on the worker finishes first.
     auto state = StateOf(filename);
@@ -110,12 +347,152 @@ bool MsgPackPersistenceProvider::WriteSequenced(
         return false;
     }
     state->written = sequence;
+    Written(filename);
     return true;
+}
+
+bool MsgPackPersistenceProvider::WriteGroupSequenced(
+    std::vector<SaveGroupEntry> entries, const std::vector<uint64_t>& sequences)
+{
+    // Every file of the group is held for the whole group, always in the same order, so that
+    // no other write of them can come between the journal and its removal.
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); i++)
+    {
+        order[i] = i;
+    }
+    std::vector<std::shared_ptr<FileState>> states;
+    for (const SaveGroupEntry& entry : entries)
+    {
+        states.push_back(StateOf(entry.filename));
+    }
+    std::sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
+        return entries[a].filename.lexically_normal() < entries[b].filename.lexically_normal();
+    });
+    std::vector<std::unique_lock<std::mutex>> locks;
+    for (size_t i : order)
+    {
+        locks.emplace_back(states[i]->writing);
+    }
+    bool written = true;
+    std::vector<size_t> due;
+    for (size_t i = 0; i < entries.size(); i++)
+    {
+        if (states[i]->keepOut)
+        {
+            Log::Error(
+                kLogClass,
+                "Cannot save {0}: the unreadable file there could not be set aside",
+                entries[i].filename.string());
+            written = false;
+        }
+        else if (states[i]->written <= sequences[i])
+        {
+            // A newer record already on the disk holds this state too.
+            due.push_back(i);
+        }
+    }
+    if (due.empty())
+    {
+        return written;
+    }
+    const std::filesystem::path folder = FolderOf(entries[due.front()].filename);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string error;
+    const std::filesystem::path journal = JournalPath(folder);
+    if (due.size() > 1)
+    {
+        std::vector<SaveGroupEntry> journalled;
+        for (size_t i : due)
+        {
+            if (FolderOf(entries[i].filename).lexically_normal() != folder.lexically_normal())
+            {
+                Log::Error(kLogClass, "Cannot save {0} with files of another folder", entries[i].filename.string());
+                return false;
+            }
+            journalled.push_back({entries[i].filename, entries[i].bytes});
+        }
+        std::filesystem::path prefix = journal;
+        prefix += std::string(kTemporarySuffix);
+        if (!Platform::AtomicFile::Write(journal, prefix, EncodeJournal(journalled), error))
+        {
+            Log::Error(kLogClass, "Cannot save {0}: {1}", journal.string(), error);
+            return false;
+        }
+    }
+    for (size_t i : due)
+    {
+        Log::Notice(kLogClass, "Saving data to {0}", entries[i].filename.string());
+        // The journal is durable already: the files' renames need only one flush of the folder.
+        if (!Platform::AtomicFile::Write(
+                entries[i].filename, TemporaryPath(entries[i].filename), entries[i].bytes, error, false))
+        {
+            Log::Error(kLogClass, "Cannot save {0}: {1}", entries[i].filename.string(), error);
+            written = false;
+            // The files may now differ until the retry writes the group again; a journal left
+            // behind could later be replayed over newer files.
+            break;
+        }
+        states[i]->written = sequences[i];
+        Written(entries[i].filename);
+    }
+    // The renames are durable before the journal goes; its removal becomes durable with the
+    // folder's next flush (a journal that comes back replays the files as they already are).
+    Platform::AtomicFile::FlushFolder(folder);
+    if (due.size() > 1)
+    {
+        ::unlink(journal.c_str());
+    }
+    return written;
+}
+
+bool MsgPackPersistenceProvider::WriteGroup(std::span<const SaveGroupEntry> entries)
+{
+    Setup();
+    if (entries.empty())
+    {
+        return true;
+    }
+    Recover(entries.front().filename);
+    std::vector<uint64_t> sequences;
+    for (const SaveGroupEntry& entry : entries)
+    {
+        sequences.push_back(NextSequence(entry.filename));
+    }
+    return WriteGroupSequenced(std::vector<SaveGroupEntry>(entries.begin(), entries.end()), sequences);
+}
+
+void MsgPackPersistenceProvider::WriteGroupAsync(
+    std::vector<SaveGroupEntry> entries, std::function<void(bool written)> onEnd)
+{
+    Setup();
+    if (!entries.empty())
+    {
+        Recover(entries.front().filename);
+    }
+    std::vector<uint64_t> sequences;
+    for (const SaveGroupEntry& entry : entries)
+    {
+        sequences.push_back(NextSequence(entry.filename));
+    }
+    auto result = std::make_shared<bool>(false);
+    Platform::Engine::Current().GetWorker().Post(
+        [entries = std::move(entries), sequences = std::move(sequences), result]() mutable {
+            *result = WriteGroupSequenced(std::move(entries), sequences);
+        },
+        [result, onEnd = std::move(onEnd)]() {
+            if (onEnd)
+            {
+                onEnd(*result);
+            }
+        });
 }
 
 bool MsgPackPersistenceProvider::WriteBytes(const std::filesystem::path& filename, std::span<const uint8_t> bytes)
 {
     Setup();
+    Recover(filename);
     return WriteSequenced(filename, bytes, NextSequence(filename));
 }
 
@@ -123,6 +500,7 @@ void MsgPackPersistenceProvider::WriteBytesAsync(
     const std::filesystem::path& filename, std::vector<uint8_t> bytes, std::function<void(bool written)> onEnd)
 {
     Setup();
+    Recover(filename);
     // Numbered now, on the main thread, so that the order of requests decides which record wins.
     const uint64_t sequence = NextSequence(filename);
     auto result = std::make_shared<bool>(false);

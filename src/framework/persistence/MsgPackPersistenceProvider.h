@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,12 @@ namespace Framework {
 /// and never let an older record replace a newer one. A file that cannot be decoded is moved
 /// aside to "<name>.corrupt" (the newest kept) before anything overwrites it; when it cannot be
 /// moved, it is never written over in this process.
+///
+/// Files that must change together (a grouped write) first go, all of them, into one journal
+/// file in their folder ("SaveGroup.journal", itself written atomically), then each into place,
+/// then the journal is removed. The first read or write of a folder by each engine replays a
+/// journal found there, so that a crash between the files of a group leaves them all new; a
+/// journal that is damaged is set aside and never replayed.
 class MsgPackPersistenceProvider : public Platform::DataAsset, public IPersistenceProvider
 {
 public:
@@ -25,12 +33,15 @@ public:
     static constexpr uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
     static constexpr std::string_view kCorruptSuffix = ".corrupt";
     static constexpr std::string_view kTemporarySuffix = ".tmp";
+    static constexpr std::string_view kJournalName = "SaveGroup.journal";
 
     ELoadStatus ReadBytes(const std::filesystem::path& filename, std::vector<uint8_t>& out) override;
     bool WriteBytes(const std::filesystem::path& filename, std::span<const uint8_t> bytes) override;
     void WriteBytesAsync(
         const std::filesystem::path& filename, std::vector<uint8_t> bytes,
         std::function<void(bool written)> onEnd) override;
+    bool WriteGroup(std::span<const SaveGroupEntry> entries) override;
+    void WriteGroupAsync(std::vector<SaveGroupEntry> entries, std::function<void(bool written)> onEnd) override;
     void Unreadable(const std::filesystem::path& filename, std::string_view reason) override;
     void TrailingBytes(const std::filesystem::path& filename, size_t count) override;
 
@@ -38,6 +49,15 @@ public:
     static std::filesystem::path CorruptPath(const std::filesystem::path& filename);
     /// The prefix of the temporary files a write of `filename` goes through.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& filename);
+
+    /// Tests only: called after each save file is put in place (on the thread that wrote it).
+    static void SetWrittenHook(std::function<void(const std::filesystem::path& filename)> hook);
+
+    /// The bytes of a journal holding `entries` (names without their folder).
+    static std::vector<uint8_t> EncodeJournal(std::span<const SaveGroupEntry> entries);
+    /// The entries of a journal (names without their folder); nothing, with `error`, when the
+    /// bytes are not a complete journal of plain save file names.
+    static std::optional<std::vector<SaveGroupEntry>> DecodeJournal(std::span<const uint8_t> bytes, std::string& error);
 
 protected:
     /// Called by every read and write first.
@@ -49,6 +69,9 @@ private:
     static bool
     WriteSequenced(const std::filesystem::path& filename, std::span<const uint8_t> bytes, uint64_t sequence);
     static uint64_t NextSequence(const std::filesystem::path& filename);
+    static bool WriteGroupSequenced(std::vector<SaveGroupEntry> entries, const std::vector<uint64_t>& sequences);
+    /// Replays a journal left in the folder of `filename`, once per engine and folder.
+    static void Recover(const std::filesystem::path& filename);
 };
 
 } // namespace Framework

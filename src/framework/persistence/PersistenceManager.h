@@ -2,6 +2,7 @@
 
 #include "framework/modules/Module.h"
 #include "framework/persistence/IPersistenceProvider.h"
+#include "framework/persistence/ISaveGroupMember.h"
 #include "framework/persistence/PersistenceSettings.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace Framework {
 
@@ -40,9 +42,10 @@ void LogDroppedSave(const std::filesystem::path& filename);
 /// record is encoded on the main thread; only bytes go to the worker. A failed write is logged,
 /// reported to the caller and leaves the record dirty, so that the next save retries.
 /// TSaveData is default-constructible (a new game's record), has `void Fill(TModule&)` and a
-/// `MsgPackFormatter`. Main thread only.
+/// `MsgPackFormatter`. Paired with another manager (`PairWith`), every save writes both
+/// records in one group. Main thread only.
 template <typename TModule, typename TSaveData>
-class PersistenceManager
+class PersistenceManager : public ISaveGroupMember
 {
 public:
     static constexpr double kWaitForSave = 1.0;
@@ -58,7 +61,7 @@ public:
 
     /// Disposes. A feature whose manager overrides `Save` calls `Dispose` itself, in its module's
     /// Stop, while the state that `Fill` reads is still intact.
-    virtual ~PersistenceManager() { PersistenceManager::Dispose(); }
+    ~PersistenceManager() override { PersistenceManager::Dispose(); }
 
     PersistenceManager(const PersistenceManager&) = delete;
     PersistenceManager& operator=(const PersistenceManager&) = delete;
@@ -81,6 +84,12 @@ public:
         {
             return false;
         }
+        if (std::vector<SaveGroupEntry> group = PrepareGroup(); !group.empty())
+        {
+            const bool grouped = Provider().WriteGroup(group);
+            EndGroup(grouped);
+            return grouped;
+        }
         const bool written = Provider().SaveData(*_data, _filename);
         if (!written)
         {
@@ -99,6 +108,27 @@ public:
             return;
         }
         std::weak_ptr<const bool> alive = _alive;
+        if (std::vector<SaveGroupEntry> group = PrepareGroup(); !group.empty())
+        {
+            Provider().WriteGroupAsync(
+                std::move(group),
+                [this, alive, partner = _partner, partnerAlive = _partner->GroupToken(), onEnd = std::move(onEnd)](
+                    bool written) {
+                    if (!alive.expired())
+                    {
+                        GroupWriteEnded(written);
+                    }
+                    if (!partnerAlive.expired())
+                    {
+                        partner->GroupWriteEnded(written);
+                    }
+                    if (onEnd)
+                    {
+                        onEnd(written);
+                    }
+                });
+            return;
+        }
         Provider().SaveDataAsync(*_data, _filename, [this, alive, onEnd = std::move(onEnd)](bool written) {
             if (!written && !alive.expired())
             {
@@ -157,7 +187,44 @@ public:
         }
         _isDirty = false;
         Detail::CancelSave(_waitForSave);
+        Unpair();
     }
+
+    /// From now on every save of either manager writes both records in one group, until one of
+    /// them is disposed. `other` must use the same provider and the same folder.
+    void PairWith(ISaveGroupMember& other)
+    {
+        Unpair();
+        _partner = &other;
+        other.SetGroupPartner(this);
+    }
+
+    bool IsPaired() const { return _partner != nullptr; }
+
+    bool PrepareGroupEntry(SaveGroupEntry& out) override
+    {
+        if (!PrepareSave())
+        {
+            return false;
+        }
+        out.filename = _filename;
+        out.bytes = MsgPackEncode(*_data);
+        return true;
+    }
+
+    void GroupWriteEnded(bool written) override
+    {
+        if (!written)
+        {
+            WriteFailed();
+        }
+    }
+
+    IPersistenceProvider& GroupProvider() override { return Provider(); }
+
+    std::weak_ptr<const bool> GroupToken() const override { return _alive; }
+
+    void SetGroupPartner(ISaveGroupMember* partner) override { _partner = partner; }
 
     /// Writes a pending debounced save at once: the process may be suspended right after a pause.
     virtual void OnPause()
@@ -212,6 +279,42 @@ protected:
     }
 
 private:
+    /// With a live partner that can save now: both entries, this record (already filled) first.
+    std::vector<SaveGroupEntry> PrepareGroup()
+    {
+        std::vector<SaveGroupEntry> group;
+        if (_partner == nullptr || &_partner->GroupProvider() != &Provider())
+        {
+            return group;
+        }
+        SaveGroupEntry theirs;
+        if (!_partner->PrepareGroupEntry(theirs))
+        {
+            return group;
+        }
+        group.push_back({_filename, MsgPackEncode(*_data)});
+        group.push_back(std::move(theirs));
+        return group;
+    }
+
+    void EndGroup(bool written)
+    {
+        GroupWriteEnded(written);
+        if (_partner != nullptr)
+        {
+            _partner->GroupWriteEnded(written);
+        }
+    }
+
+    void Unpair()
+    {
+        if (_partner != nullptr)
+        {
+            _partner->SetGroupPartner(nullptr);
+            _partner = nullptr;
+        }
+    }
+
     void WriteFailed()
     {
         Detail::LogWriteFailed(_filename);
@@ -228,6 +331,7 @@ private:
     bool _warnedProvider = false;
     Platform::ScheduleHandle _waitForSave;
     Platform::Subscription _pauseSubscription;
+    ISaveGroupMember* _partner = nullptr;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/text/null/NullGlyphSource.h"
 #include "platform/ui/UiTypes.h"
 
@@ -55,6 +56,7 @@ Engine::Engine(EngineOptions options)
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
     UI::RegisterUiTypes(_componentTypes);
+    _componentTypes.Register<Physics::BoxCollider2D>("BoxCollider2D");
     _backend->AttachInput(_input);
     _time.Start(_timeSource->Now());
 }

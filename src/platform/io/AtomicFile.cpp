@@ -169,7 +169,7 @@ Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>
 
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error)
+    std::string& error, bool flushFolder)
 {
     RemoveStaleTemporaries(temporaryPrefix);
     // A name of our own, created exclusively: whatever holds a fixed name (a folder, a link, a
@@ -225,13 +225,20 @@ bool Write(
         return false;
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (flushFolder)
+    {
+        FlushFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    }
+    return true;
+}
+
+void FlushFolder(const std::filesystem::path& folder)
+{
     FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen())
     {
         ::fsync(directory.Get());
     }
-    return true;
 }
 
 bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside, std::string& error)

@@ -38,10 +38,14 @@ EReadResult Read(
 /// hold that name), flushes it to the disk, renames it over `path` and flushes the folder. A
 /// crash at any moment leaves the old or the new content at `path`; the temporaries a crash
 /// leaves behind are removed by the next write of the same file in a later run. On failure the
-/// old file is untouched and `error` says why.
+/// old file is untouched and `error` says why. Without `flushFolder` the rename is not yet
+/// durable: the caller flushes the folder itself (`FlushFolder`), once for several files.
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error);
+    std::string& error, bool flushFolder = true);
+
+/// Makes the renames and removals done in `folder` durable.
+void FlushFolder(const std::filesystem::path& folder);
 
 /// Whether `name` (a file name, no folder) is a temporary of a write made with `temporaryPrefix`.
 bool IsTemporaryOf(const std::filesystem::path& temporaryPrefix, const std::string& name);

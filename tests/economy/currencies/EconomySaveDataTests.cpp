@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,43 @@ TEST_F(EconomySaveTest, NewCurrencyStartsFreshAndIsAppendedWhileUnknownEntriesSu
     economy->Persistence()->Clear();
     ASSERT_TRUE(economy->Persistence()->Save());
     EXPECT_EQ(ReadFile(SaveFile()).Currencies()->at(0), CurrencyData(std::string("Old"), 3.5));
+}
+
+// Amounts no game writes: a negative or non-finite amount of a known currency loads as its
+// starting value; unknown entries stay, but never with an amount that is not a number, and a
+// repeated key keeps only its first entry.
+TEST_F(EconomySaveTest, DamagedAmountsAndRepeatedKeysAreNeverWrittenBack)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EconomySaveData previous;
+    previous.SetCurrencies(EconomySaveData::CurrencyList{
+        CurrencyData(std::string("Coins"), -500.0),
+        CurrencyData(std::string("Pearls"), -1e-300),
+        CurrencyData(std::string("Tickets"), inf),
+        CurrencyData(std::string("Old"), nan),
+        CurrencyData(std::string("Coins"), nan),
+        CurrencyData(std::string("Old"), 7.0),
+        CurrencyData(std::nullopt, -inf)});
+    WriteSaveFile(MsgPackEncode(previous));
+    Testing::CapturingLogSink log;
+    Start();
+    EXPECT_EQ(coins->Value(), 10.0);
+    EXPECT_EQ(pearls->Value(), 5.0);
+    EXPECT_EQ(tickets->Value(), 3.0);
+    EXPECT_TRUE(log.Contains("is negative"));
+
+    ASSERT_TRUE(economy->Persistence()->Save());
+    const EconomySaveData saved = ReadFile(SaveFile());
+    ASSERT_TRUE(saved.Currencies().has_value());
+    EXPECT_EQ(
+        *saved.Currencies(),
+        (EconomySaveData::CurrencyList{
+            CurrencyData(std::string("Coins"), 10.0),
+            CurrencyData(std::string("Pearls"), 5.0),
+            CurrencyData(std::string("Tickets"), 3.0),
+            CurrencyData(std::string("Old"), 0.0),
+            CurrencyData(std::nullopt, 0.0)}));
 }
 
 TEST_F(EconomySaveTest, CorruptFileStartsFromStartingValuesAndIsKeptAside)

@@ -8,13 +8,20 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/generators/GeneratorsSettings.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/persistence/MsgPackPersistenceProvider.h"
+#include "platform/core/LogSink.h"
 #include "support/HeadlessGame.h"
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +40,77 @@ protected:
     }
 
     static Economy::CurrencyController& Coins() { return *Tower().Settings().CollectCurrency(); }
+
+    /// A tower whose first floor collects by itself, quit normally.
+    void PlayAnAutoCollectingTower()
+    {
+        auto host = Boot();
+        Coins().Set(1e6);
+        auto& guppies = *Tower().Controller()->GetGenerator(0);
+        ASSERT_TRUE(guppies.Upgrade());
+        guppies.SetNextUpgradeLevels(9);
+        ASSERT_TRUE(guppies.Upgrade());
+        ASSERT_TRUE(guppies.AutoCollect());
+        host->RunFor(2.0);
+        Quit(*host);
+    }
+
+    void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(to))
+        {
+            std::filesystem::remove_all(entry.path());
+        }
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    }
+
+    /// Runs `play` in a child process that is killed the moment the `killAt`-th write of the
+    /// coins' or the tower's file is in place; `coinsAtKill` then holds the coins the child had.
+    /// Answers whether the child died so.
+    bool KilledWhileSaving(int killAt, const std::function<void(const std::function<void()>& arm)>& play)
+    {
+        void* shared = ::mmap(nullptr, sizeof(double), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED)
+        {
+            return false;
+        }
+        auto* coins = static_cast<double*>(shared);
+        *coins = -1.0;
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            SilentSink silent;
+            Platform::SetLogSink(&silent);
+            int writes = 0;
+            const std::function<void()> arm = [&writes, killAt, coins]() {
+                Framework::MsgPackPersistenceProvider::SetWrittenHook(
+                    [&writes, killAt, coins](const std::filesystem::path& file) {
+                        const auto name = file.filename();
+                        if ((name == "Economy_2.gd" || name == "Generators_2.gd") && ++writes == killAt)
+                        {
+                            *coins = Coins().FrameCurrencyValue();
+                            ::raise(SIGKILL);
+                        }
+                    });
+            };
+            play(arm);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        coinsAtKill = *coins;
+        ::munmap(shared, sizeof(double));
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    /// Drops the child's log lines.
+    class SilentSink final : public Platform::ILogSink
+    {
+    public:
+        void Write(Platform::ELogSeverity, std::string_view) override { }
+    };
+
+    double coinsAtKill = 0.0;
 };
 
 TEST_F(GeneratorsHeadless, AnHourAloneOwnsTheStartingStateAndLeavesBothSaveFiles)
@@ -88,6 +166,82 @@ TEST_F(GeneratorsHeadless, ASecondRunLaterGrowsTheCoinsByTheCappedOfflineIncome)
     const double batches = std::floor((maxOffline - countdown) / 1.0) + 1.0;
     EXPECT_NEAR(Coins().FrameCurrencyValue() - coinsAtQuit, batches * 22.0, 2 * 22.0);
     EXPECT_GT(batches, 7000.0);
+}
+
+// The offline payment and the timestamp it is measured from reach the disk together: a kill
+// between the two files, at start or at quit, neither loses nor pays twice any income.
+TEST_F(GeneratorsHeadless, AKillBetweenTheCoinsAndTheTowerNeitherLosesNorDoublesIncome)
+{
+    PlayAnAutoCollectingTower();
+    Testing::TempDir saved;
+    CopyFolder(DataDir(), saved.Path());
+
+    // At start after an hour away: what a run that is not killed finds.
+    Wall().Advance(3600.0);
+    double paidRun = 0.0;
+    {
+        auto host = Boot();
+        paidRun = Coins().FrameCurrencyValue();
+    }
+    for (int round = 0; round < 4; round++)
+    {
+        SCOPED_TRACE("start, round " + std::to_string(round));
+        CopyFolder(saved.Path(), DataDir());
+        ASSERT_TRUE(KilledWhileSaving(1 + round % 2, [this](const std::function<void()>& arm) {
+            arm();
+            auto host = Boot();
+        }));
+        auto host = Boot();
+        EXPECT_NEAR(Coins().FrameCurrencyValue(), paidRun, 50.0) << "a lost payment is about 79,000";
+    }
+
+    // At quit, ten minutes (of the wall clock) after the start payment.
+    for (int round = 0; round < 4; round++)
+    {
+        SCOPED_TRACE("quit, round " + std::to_string(round));
+        CopyFolder(saved.Path(), DataDir());
+        const double wall = Wall().UtcNowUnixSeconds();
+        ASSERT_TRUE(KilledWhileSaving(1 + round % 2, [this](const std::function<void()>& arm) {
+            auto host = Boot();
+            host->RunFor(60.0);
+            Wall().Advance(600.0);
+            arm();
+            Quit(*host);
+        }));
+        ASSERT_GT(coinsAtKill, 0.0);
+        Wall().Set(wall + 600.0);
+        auto host = Boot();
+        EXPECT_NEAR(Coins().FrameCurrencyValue(), coinsAtKill, 50.0)
+            << "ten minutes paid twice are about 13,000; a lost session about 1,300";
+        host.reset();
+        Wall().Set(wall);
+    }
+}
+
+// A countdown far longer than any cycle would keep the floor waiting for ever.
+TEST_F(GeneratorsHeadless, ASavedCountdownLongerThanTheCycleStartsAtTheCycle)
+{
+    PlayAnAutoCollectingTower();
+    const auto file = DataDir() / "Generators_2.gd";
+    Economy::Generators::GeneratorsSaveData saved;
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), saved));
+    }
+    (*saved._list)[0]._nextGenerationTimeLeft = 3.4e38f;
+    {
+        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(saved);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Wall().Advance(60.0);
+    auto host = Boot();
+    auto& guppies = *Tower().Controller()->GetGenerator(0);
+    EXPECT_LE(guppies.NextGenerationTimeLeft(), 1.0f);
+    const double before = Coins().FrameCurrencyValue();
+    host->RunFor(3.0);
+    EXPECT_GT(Coins().FrameCurrencyValue(), before) << "the floor produces again";
 }
 
 } // namespace

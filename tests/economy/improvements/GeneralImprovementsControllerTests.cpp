@@ -312,4 +312,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedWindowCase{"AllOutOfRange", {-1, std::numeric_limits<int32_t>::max()}, {0, 1, 2, 3}, 0}),
     [](const testing::TestParamInfo<DamagedWindowCase>& p) { return p.param.name; });
 
+/// A window within the index limit but beyond what the content can give: the factors it claims
+/// bought would make every batch infinite, so it is rebuilt where they still fit.
+TEST(GeneralImprovementsController, AWindowBeyondWhatTheContentCanGiveIsRebuilt)
+{
+    Testing::ImprovementsFixture f;
+    f.listSize = 4;
+    f.WriteSave(std::vector<int32_t>{1000000});
+    Testing::CapturingLogSink log;
+    f.Start();
+    EXPECT_TRUE(log.Contains("factors are not finite"));
+    const std::vector<int32_t> window = f.Window();
+    ASSERT_EQ(window.size(), 4u);
+    EXPECT_GT(window.front(), 0);
+    EXPECT_LT(window.front(), 1000);
+    for (double factor : f.FloorFactors())
+    {
+        EXPECT_TRUE(std::isfinite(factor)) << factor;
+    }
+}
+
 } // namespace

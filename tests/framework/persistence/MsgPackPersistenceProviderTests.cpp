@@ -3,6 +3,7 @@
 #include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "support/CorruptInputs.h"
 #include "support/TestEngine.h"
 
 #include <atomic>
@@ -340,4 +341,111 @@ TEST(TidemoorPersistenceProvider, IsSetUpByItsFirstUse)
     Framework::TidemoorPersistenceProvider provider;
     (void)provider.LoadData<SampleSaveData>(t.DataDir() / "None_2.gd");
     EXPECT_TRUE(Framework::TidemoorPersistenceProvider::IsSetUp());
+}
+
+namespace {
+
+/// Two files of one folder and the journal a grouped write of `coins` and `tower` leaves while
+/// it runs.
+struct Pair
+{
+    std::filesystem::path coins;
+    std::filesystem::path tower;
+
+    explicit Pair(const std::filesystem::path& folder)
+        : coins(folder / "Economy_2.gd")
+        , tower(folder / "Generators_2.gd")
+    { }
+
+    std::vector<Framework::SaveGroupEntry> Entries(uint64_t seed) const
+    {
+        return {{coins, MsgPackEncode(SeededRecord(seed))}, {tower, MsgPackEncode(SeededRecord(seed + 1))}};
+    }
+
+    std::filesystem::path Journal() const
+    {
+        return coins.parent_path() / std::string(MsgPackPersistenceProvider::kJournalName);
+    }
+};
+
+} // namespace
+
+TEST(MsgPackPersistenceProviderGroup, WritesEveryFileAndLeavesNoJournal)
+{
+    TestEngine t;
+    MsgPackPersistenceProvider provider;
+    const Pair pair(t.DataDir());
+    ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(10));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(11));
+    EXPECT_FALSE(std::filesystem::exists(pair.Journal()));
+
+    int calls = 0;
+    provider.WriteGroupAsync(pair.Entries(20), [&](bool written) {
+        calls++;
+        EXPECT_TRUE(written);
+    });
+    t.Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(21));
+}
+
+// A crash after the first file of a group: the next engine's first read completes the group.
+TEST(MsgPackPersistenceProviderGroup, TheNextStartCompletesAGroupThatWasCutOff)
+{
+    TestEngine t;
+    const Pair pair(t.DataDir());
+    WriteAll(pair.coins, MsgPackEncode(SeededRecord(31)));
+    WriteAll(pair.tower, MsgPackEncode(SeededRecord(1)));
+    WriteAll(pair.Journal(), MsgPackPersistenceProvider::EncodeJournal(pair.Entries(30)));
+    CapturingLogSink log;
+    MsgPackPersistenceProvider provider;
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(31));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(30));
+    EXPECT_FALSE(std::filesystem::exists(pair.Journal()));
+    EXPECT_TRUE(log.Contains("Completed the save that was cut off"));
+}
+
+TEST(MsgPackPersistenceProviderGroup, ADamagedJournalIsSetAsideAndNeverReplayed)
+{
+    TestEngine t;
+    const Pair pair(t.DataDir());
+    WriteAll(pair.coins, MsgPackEncode(SeededRecord(1)));
+    Bytes journal = MsgPackPersistenceProvider::EncodeJournal(pair.Entries(40));
+    journal[journal.size() / 2] ^= 0x10;
+    WriteAll(pair.Journal(), journal);
+    CapturingLogSink log;
+    MsgPackPersistenceProvider provider;
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(1));
+    EXPECT_FALSE(std::filesystem::exists(pair.tower));
+    EXPECT_TRUE(log.Contains("Cannot complete the save that was cut off"));
+    auto aside = pair.Journal();
+    aside += ".corrupt";
+    EXPECT_EQ(ReadAll(aside), journal);
+    EXPECT_FALSE(std::filesystem::exists(pair.Journal()));
+}
+
+TEST(MsgPackPersistenceProviderGroup, DecodesOnlyWholeJournalsOfPlainSaveFileNames)
+{
+    const Pair pair("/anywhere");
+    const Bytes good = MsgPackPersistenceProvider::EncodeJournal(pair.Entries(50));
+    std::string error;
+    const auto decoded = MsgPackPersistenceProvider::DecodeJournal(good, error);
+    ASSERT_TRUE(decoded.has_value()) << error;
+    ASSERT_EQ(decoded->size(), 2u);
+    EXPECT_EQ((*decoded)[0].filename, "Economy_2.gd");
+    EXPECT_EQ((*decoded)[1].bytes, MsgPackEncode(SeededRecord(51)));
+
+    for (const Testing::CorruptInput& input : Testing::MakeCorruptInputs(good))
+    {
+        EXPECT_FALSE(MsgPackPersistenceProvider::DecodeJournal(input.bytes, error).has_value()) << input.name;
+    }
+    for (const std::string name : {"..", ".hidden.gd", "preferences.json", "Economy_2.gd.tmp", ""})
+    {
+        const std::vector<Framework::SaveGroupEntry> entries{{name, {0xc0}}};
+        EXPECT_FALSE(
+            MsgPackPersistenceProvider::DecodeJournal(MsgPackPersistenceProvider::EncodeJournal(entries), error)
+                .has_value())
+            << name;
+    }
 }

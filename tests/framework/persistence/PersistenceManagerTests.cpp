@@ -264,3 +264,27 @@ TEST_F(PersistenceManagerTest, WithoutAProviderTheGameDefaultWritesTheFile)
     SamplePersistenceManager reader(module, settings);
     EXPECT_EQ(reader.Data(), module.state) << "a record written and read back is equal";
 }
+
+TEST_F(PersistenceManagerTest, PairedManagersWriteBothRecordsOnEverySaveOfEither)
+{
+    SampleModule other("Other");
+    other.MarkInitialized();
+    auto mine = std::make_unique<SamplePersistenceManager>(module, settings);
+    auto theirs = std::make_unique<SamplePersistenceManager>(other, settings);
+    mine->PairWith(*theirs);
+    SetState(1);
+    other.state.total = 2;
+    ASSERT_TRUE(mine->Save());
+    EXPECT_EQ(other.fills, 1);
+    other.state.total = 3;
+    theirs->SaveAsync();
+    t.Step();
+    EXPECT_EQ(module.fills, 2) << "the partner's asynchronous save fills this record too";
+    EXPECT_TRUE(provider.files.count((t.DataDir() / "Other_2.gd").string()));
+
+    // Once one of them is gone, the other saves alone.
+    theirs.reset();
+    EXPECT_FALSE(mine->IsPaired());
+    ASSERT_TRUE(mine->Save());
+    EXPECT_EQ(other.fills, 2);
+}

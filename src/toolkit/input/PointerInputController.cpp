@@ -1,0 +1,313 @@
+#include "toolkit/input/PointerInputController.h"
+
+#include "platform/app/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/io/FieldReader.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Toolkit {
+
+using Platform::Vector2;
+using Platform::Vector3;
+
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+const std::vector<Platform::Input::Touch>& Touches()
+{
+    return Platform::Engine::Current().GetInput().Touches();
+}
+
+float Distance(Vector2 a, Vector2 b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+} // namespace
+
+Vector2 PointerInputController::ToWorld(Vector2 screen) const
+{
+    return _screenToWorld ? _screenToWorld(screen) : screen;
+}
+
+Platform::Transform* PointerInputController::WorldTest(Vector2 screen) const
+{
+    auto* collider = Platform::Physics::Physics2D::OverlapPoint(ToWorld(screen), _touchableLayerMasks);
+    return collider == nullptr ? nullptr : &collider->GetTransform();
+}
+
+void PointerInputController::UpdateInput()
+{
+    if (!Platform::Engine::HasCurrent())
+    {
+        return;
+    }
+    auto& engine = Platform::Engine::Current();
+    const uint64_t frame = engine.GetTime().FrameCount();
+    if (_lastRaycastFrame == frame)
+    {
+        return;
+    }
+    _touchedDown = false;
+    _touchedUp = false;
+    _clicked = false;
+    _dragging = false;
+    _touchingUI = false;
+    _pinchValue = 0.0f;
+    const auto& touches = Touches();
+    if (touches.size() == 1)
+    {
+        const auto& touch = touches.front();
+        const Vector2 p = touch.position;
+        _touchedDown = touch.phase == Platform::Input::ETouchPhase::Began;
+        _touchedUp = touch.phase == Platform::Input::ETouchPhase::Ended;
+        _wasTouchedUp = _touchedUp;
+
+        for (const auto& hit : engine.GetUi().RaycastAll(p))
+        {
+            if ((_touchableUiLayerMasks & (1u << hit.graphic->GetGameObject().Layer())) != 0)
+            {
+                _touchingUI = true;
+                break;
+            }
+        }
+
+        // A press becomes a drag once it has lasted the threshold time and the finger has gone
+        // farther than the threshold size.
+        const double now = engine.GetTime().GameTime();
+        if (_touchedDown)
+        {
+            _dragTime = now + _dragThresholdTime;
+        }
+        else if (now >= _dragTime)
+        {
+            _dragging = Distance(p, {_touchDownPosition.x, _touchDownPosition.y}) > _dragThresholdSize;
+        }
+
+        Platform::Transform* hit = WorldTest(p);
+        if (hit != nullptr)
+        {
+            _touch = hit;
+            if (_touchedDown)
+            {
+                _touchDownPosition = {p.x, p.y, 0.0f};
+                _touchDown = hit;
+                _touchDownTouchingUI = _touchingUI;
+            }
+            else if (_touchedUp && _touchDown.Get() == hit && !_dragging)
+            {
+                _touchDown.Reset();
+                _clicked = true;
+                _touchDownTouchingUI = false;
+            }
+            else if (_touch.Get() != _touchDown.Get())
+            {
+                _touchDown.Reset();
+                _touchDownTouchingUI = false;
+            }
+        }
+        else
+        {
+            _touch.Reset();
+            _touchDown.Reset();
+            _touchDownTouchingUI = false;
+        }
+    }
+    else
+    {
+        if (_wasTouchedUp || touches.size() < 2)
+        {
+            _touch.Reset();
+            _touchDown.Reset();
+        }
+        else
+        {
+            // A second finger came before the first one lifted: the single touch ends here.
+            _touchedUp = true;
+            if (_touch)
+            {
+                Platform::Transform* hit = WorldTest(touches.front().position);
+                _touch = hit;
+                if (hit != nullptr && _touchDown.Get() == hit)
+                {
+                    _clicked = true;
+                }
+            }
+            _touchDown.Reset();
+            _wasTouchedUp = true;
+        }
+        _touchDownTouchingUI = false;
+    }
+
+    if (touches.size() == 2)
+    {
+        const float magnitude = Distance(touches[1].position, touches[0].position);
+        if (_pinching)
+        {
+            _pinchValue = _lastPinchMagnitude - magnitude;
+            _lastPinchMagnitude = magnitude;
+        }
+        else
+        {
+            _pinching = true;
+            _lastPinchMagnitude = magnitude;
+        }
+    }
+    else
+    {
+        _pinching = false;
+    }
+    _lastRaycastFrame = frame;
+}
+
+bool PointerInputController::Touched()
+{
+    UpdateInput();
+    return Touches().size() == 1 || _touchedUp;
+}
+
+bool PointerInputController::TouchedDown()
+{
+    UpdateInput();
+    return _touchedDown;
+}
+
+bool PointerInputController::TouchedUp()
+{
+    UpdateInput();
+    return _touchedUp;
+}
+
+bool PointerInputController::IsDragging()
+{
+    UpdateInput();
+    return _dragging;
+}
+
+bool PointerInputController::IsTouchingUI()
+{
+    UpdateInput();
+    return _touchingUI;
+}
+
+bool PointerInputController::IsPinching()
+{
+    UpdateInput();
+    return _pinching;
+}
+
+float PointerInputController::PinchValue()
+{
+    UpdateInput();
+    return _pinchValue;
+}
+
+Platform::Transform* PointerInputController::Touch()
+{
+    UpdateInput();
+    return _touch.Get();
+}
+
+Vector2 PointerInputController::TouchPosition() const
+{
+    if (!Platform::Engine::HasCurrent() || Touches().empty())
+    {
+        return {kInfinity, kInfinity};
+    }
+    return Touches().front().position;
+}
+
+bool PointerInputController::GetTouchScreenPosition(Vector3& position) const
+{
+    if (!Platform::Engine::HasCurrent() || Touches().size() != 1)
+    {
+        position = {kInfinity, kInfinity, kInfinity};
+        return false;
+    }
+    const Vector2 p = Touches().front().position;
+    position = {p.x, p.y, 0.0f};
+    return true;
+}
+
+bool PointerInputController::GetTouchWorldPosition(Vector3& position) const
+{
+    if (!GetTouchScreenPosition(position))
+    {
+        return false;
+    }
+    const Vector2 world = ToWorld({position.x, position.y});
+    position = {world.x, world.y, 0.0f};
+    return true;
+}
+
+bool PointerInputController::IsTouched(std::string_view tag, bool ignoreCanvas)
+{
+    Platform::Transform* touch = Touch();
+    return touch != nullptr && touch->GetGameObject().CompareTag(tag) && (ignoreCanvas || !_touchingUI);
+}
+
+bool PointerInputController::IsTouched(const Platform::Transform* target, bool ignoreCanvas)
+{
+    Platform::Transform* touch = Touch();
+    return touch != nullptr && touch == target && (ignoreCanvas || !_touchingUI);
+}
+
+bool PointerInputController::IsTouchedDown(std::string_view tag, bool ignoreCanvas)
+{
+    return IsTouched(tag, ignoreCanvas) && _touchedDown;
+}
+
+bool PointerInputController::IsTouchedDown(const Platform::Transform* target, bool ignoreCanvas)
+{
+    return IsTouched(target, ignoreCanvas) && _touchedDown;
+}
+
+bool PointerInputController::IsTouchedUp(std::string_view tag, bool ignoreCanvas)
+{
+    return IsTouched(tag, ignoreCanvas) && _touchedUp;
+}
+
+bool PointerInputController::IsTouchedUp(const Platform::Transform* target, bool ignoreCanvas)
+{
+    return IsTouched(target, ignoreCanvas) && _touchedUp;
+}
+
+bool PointerInputController::IsClicked(std::string_view tag, bool ignoreCanvas)
+{
+    // The press flag is read before the update on purpose (see the declaration).
+    return (ignoreCanvas || !_touchDownTouchingUI) && IsTouched(tag, ignoreCanvas) && _clicked;
+}
+
+bool PointerInputController::IsClicked(const Platform::Transform* target, bool ignoreCanvas)
+{
+    return (ignoreCanvas || !_touchDownTouchingUI) && IsTouched(target, ignoreCanvas) && _clicked;
+}
+
+void PointerInputController::Deserialize(const Platform::FieldReader& fields)
+{
+    fields.Read("_dragThresholdTime", _dragThresholdTime);
+    fields.Read("_dragThresholdSize", _dragThresholdSize);
+    int64_t mask = 0;
+    if (fields.Read("_touchableLayerMasks", mask))
+    {
+        _touchableLayerMasks = static_cast<uint32_t>(mask);
+    }
+    if (fields.Read("_touchableUiLayerMasks", mask))
+    {
+        _touchableUiLayerMasks = static_cast<uint32_t>(mask);
+    }
+    Platform::GameObject* camera = nullptr;
+    if (fields.Has("_camera") && fields.ReadObject("_camera", camera))
+    {
+        _cameraObject = camera;
+    }
+}
+
+} // namespace Toolkit
