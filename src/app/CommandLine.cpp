@@ -60,7 +60,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
         }
-        else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote-config" || arg == "--cloud-dir")
+        else if (
+            arg == "--data-dir" || arg == "--assets" || arg == "--remote-config" || arg == "--cloud-dir"
+            || arg == "--ui-dump")
         {
             auto text = value(arg);
             if (!text)
@@ -83,6 +85,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             else if (arg == "--cloud-dir")
             {
                 options.cloudDir = *text;
+            }
+            else if (arg == "--ui-dump")
+            {
+                options.uiDump = *text;
             }
             else
             {
@@ -115,6 +121,7 @@ std::string UsageText()
            "  --run-for SECONDS     quit after that many seconds of game time\n"
            "  --data-dir DIR        keep saves and settings in DIR\n"
            "                        (default: $XDG_DATA_HOME/tidemoor, else ~/.local/share/tidemoor)\n"
+           "  --ui-dump FILE        write what the interface shows (JSON) to FILE when the game quits\n"
            "  --remote-config FILE  read remote configuration from FILE\n"
            "                        (default: remote-config.json in the data folder)\n"
            "  --assets DIR          read the game's data from DIR\n"

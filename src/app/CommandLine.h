@@ -16,6 +16,8 @@ struct CommandLine
     std::string dataDir;
     std::string assetsDir;
     std::string remoteConfig;
+    /// Where to write the interface dump at quit; empty: none.
+    std::string uiDump;
     std::string cloudDir;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/text/sdl/SdlGlyphSource.h"
+#include "platform/ui/UiTestHooks.h"
 
 #include <chrono>
 #include <system_error>
@@ -103,6 +104,26 @@ bool GameHost::Boot()
         return false;
     }
     engine.GetScenes().SetBuildScenes(build->Scenes());
+    if (!_options.uiDump.empty())
+    {
+        _dumpAtQuit = engine.GetApplication().OnQuit().Subscribe(
+            [file = _options.uiDump]() { Platform::UI::UiTestHooks::WriteDump(file); });
+    }
+    // F12: a dump of the screen into the data folder, for bug reports.
+    _dumpOnKey = engine.GetInput().OnDumpUi().Subscribe([this]() {
+        if (_options.dataDir.empty())
+        {
+            return;
+        }
+        const auto stamp =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        const auto file = _options.dataDir / ("ui-dump-" + std::to_string(stamp) + ".json");
+        if (Platform::UI::UiTestHooks::WriteDump(file))
+        {
+            Framework::Log::Notice(kLogClass, "Interface dump written to " + file.string());
+        }
+    });
     if (!engine.GetScenes().LoadSceneAsync(0, Platform::ELoadSceneMode::Single))
     {
         engine.GetApplication().Fail("the first scene cannot be loaded");

@@ -26,6 +26,8 @@ struct HostOptions
     Platform::ManualTimeSource* timeSource = nullptr;
     Platform::IWallClock* wallClock = nullptr;
     bool inlineWorker = false;
+    /// Where to write what the interface shows when the game quits; empty: nowhere.
+    std::filesystem::path uiDump;
 };
 
 /// Builds the engine, registers the game's types and boots the loading scene: the one road into
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<Platform::IWallClock> _ownedWall;
     Platform::ManualTimeSource* _manualTime = nullptr;
     std::unique_ptr<Platform::Engine> _engine;
+    Platform::Subscription _dumpAtQuit;
+    Platform::Subscription _dumpOnKey;
 };
 
 } // namespace App

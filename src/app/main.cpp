@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     host.assetsDir = options.assetsDir.empty() ? TIDEMOOR_DEFAULT_ASSETS_DIR : options.assetsDir;
     host.remoteConfig = options.remoteConfig.empty() ? host.dataDir / "remote-config.json"
                                                      : std::filesystem::path(options.remoteConfig);
+    host.uiDump = options.uiDump;
 
     if (!options.cloudDir.empty())
     {

@@ -6,13 +6,22 @@ using App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryFlag)
 {
-    auto result =
-        ParseCommandLine({"--headless", "--run-for", "3600", "--data-dir", "/tmp/x", "--remote-config", "/tmp/r.json"});
+    auto result = ParseCommandLine(
+        {"--headless",
+         "--run-for",
+         "3600",
+         "--data-dir",
+         "/tmp/x",
+         "--remote-config",
+         "/tmp/r.json",
+         "--ui-dump",
+         "/tmp/ui.json"});
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_TRUE(result.options.headless);
     EXPECT_EQ(result.options.runFor, 3600.0);
     EXPECT_EQ(result.options.dataDir, "/tmp/x");
     EXPECT_EQ(result.options.remoteConfig, "/tmp/r.json");
+    EXPECT_EQ(result.options.uiDump, "/tmp/ui.json");
 }
 
 struct BadArgsCase

@@ -88,3 +88,33 @@ TEST(HeadlessBoot, MissingAssetsExitWithAMessage)
     EXPECT_EQ(RunCommand(command, output), 1);
     EXPECT_NE(output.find("BuildSettings"), std::string::npos) << output;
 }
+
+TEST(HeadlessBoot, TheInterfaceDumpIsWrittenAtQuitWithWhatWasOnScreen)
+{
+    TempDir data;
+    App::HostOptions options;
+    options.assetsDir = TIDEMOOR_ASSETS_DIR;
+    options.dataDir = data.Path();
+    options.inlineWorker = true;
+    options.uiDump = data.Path() / "dump.json";
+    App::GameHost host(options);
+    ASSERT_TRUE(host.Boot());
+    // A few frames in, the loading screen is up; quitting then writes what it shows.
+    for (int i = 0; i < 3; i++)
+    {
+        host.Step();
+    }
+    host.GetEngine().GetApplication().Quit();
+    std::string text;
+    std::FILE* file = std::fopen(options.uiDump.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::array<char, 4096> buffer{};
+    size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+    {
+        text.append(buffer.data(), read);
+    }
+    std::fclose(file);
+    EXPECT_NE(text.find("\"Loading/Panel/Bar\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"enabled\""), std::string::npos);
+}

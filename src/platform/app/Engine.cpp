@@ -3,6 +3,7 @@
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/text/null/NullGlyphSource.h"
 #include "platform/ui/UiTypes.h"
 
@@ -52,6 +53,8 @@ Engine::Engine(EngineOptions options)
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
+    _renderPipeline = std::make_unique<Render::RenderPipeline>(_assetsDir, _backend->SpriteLoader(), _resources.get());
+    Render::RegisterRenderTypes(_componentTypes, _assetTypes);
     _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
@@ -70,6 +73,7 @@ Engine::~Engine()
     _tweens.Clear();
     _remoteConfig.reset();
     _scenes.reset();
+    _renderPipeline.reset();
     _ui.reset();
     _resources.reset();
     _worker.reset();
@@ -277,6 +281,10 @@ void Engine::Frame()
     _scheduler.Run(_time);
     _tweens.Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunUpdates(kUpdateLate);
+    if (Render::IRenderDevice* device = _backend->RenderDevice())
+    {
+        _renderPipeline->Render(*device);
+    }
     _backend->Render(*_scenes);
 
     if (_destroyQueued)

@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/IComponentHost.h"
@@ -97,6 +98,9 @@ public:
 
     IBackend& Backend() { return *_backend; }
 
+    /// The render step: cameras, renderers, sprites, sorting layers and overlay passes.
+    Render::RenderPipeline& GetRenderPipeline() { return *_renderPipeline; }
+
     /// Clips, sources and mixers.
     Audio::AudioDevice& GetAudio() { return *_audio; }
 
@@ -177,6 +181,7 @@ private:
     TypeRegistry<DataAsset> _assetTypes;
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
+    std::unique_ptr<Render::RenderPipeline> _renderPipeline;
     Input::InputSystem _input;
     std::unique_ptr<SceneSystem> _scenes;
     // After the scenes, so that canvases leave it as their scenes go.

@@ -4,6 +4,8 @@
 #include "platform/core/LogSink.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/render/sdl/SdlSpriteLoader.h"
 
 #include <SDL.h>
 
@@ -20,6 +22,8 @@ struct SdlBackend::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    std::unique_ptr<Render::SdlRenderDevice> device;
+    Render::SdlSpriteLoader spriteLoader;
     Input::InputSystem* input = nullptr;
 };
 
@@ -32,6 +36,7 @@ SdlBackend::SdlBackend(int width, int height)
 
 SdlBackend::~SdlBackend()
 {
+    _impl->device.reset();
     if (_impl->renderer != nullptr)
     {
         SDL_DestroyRenderer(_impl->renderer);
@@ -76,6 +81,7 @@ bool SdlBackend::Init()
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
+    _impl->device = std::make_unique<Render::SdlRenderDevice>(_impl->renderer);
     return true;
 }
 
@@ -135,14 +141,17 @@ void SdlBackend::PollEvents(Application& application)
 
 void SdlBackend::Render(const SceneSystem& /*scenes*/)
 {
-    if (_impl->renderer == nullptr)
-    {
-        return;
-    }
-    // Deep-sea blue until the scene's own drawing arrives.
-    SDL_SetRenderDrawColor(_impl->renderer, 12, 46, 74, 255);
-    SDL_RenderClear(_impl->renderer);
-    SDL_RenderPresent(_impl->renderer);
+    // The engine's render pipeline draws and presents on the device.
+}
+
+Render::IRenderDevice* SdlBackend::RenderDevice()
+{
+    return _impl->device.get();
+}
+
+Render::ISpriteLoader* SdlBackend::SpriteLoader()
+{
+    return &_impl->spriteLoader;
 }
 
 } // namespace Platform

@@ -20,6 +20,8 @@ public:
 
     bool IsHeadless() const override { return false; }
 
+    Render::IRenderDevice* RenderDevice() override;
+    Render::ISpriteLoader* SpriteLoader() override;
     void AttachInput(Input::InputSystem& input) override;
 
 private:

@@ -1,0 +1,28 @@
+#include "platform/render/Affine2D.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Platform::Render {
+
+Affine2D Affine2D::FromTrs(Vector2 position, float degrees, Vector2 scale)
+{
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
+}
+
+Affine2D Affine2D::WorldOf(const Transform& transform)
+{
+    Affine2D world;
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
+    {
+        const Vector3 p = t->LocalPosition();
+        const Vector3 s = t->LocalScale();
+        world = FromTrs({p.x, p.y}, t->LocalRotation(), {s.x, s.y}) * world;
+    }
+    return world;
+}
+
+} // namespace Platform::Render

@@ -1,0 +1,20 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace Platform::Render {
+
+void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataAsset>& assets)
+{
+    components.Register<Camera>("Camera");
+    components.Register<SpriteRenderer>("SpriteRenderer");
+    components.Register<SpriteMask>("SpriteMask");
+    components.Register<LineRenderer>("LineRenderer");
+    assets.Register<SortingLayers>("SortingLayers");
+}
+
+} // namespace Platform::Render

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/render/IRenderDevice.h"
+#include "platform/render/Sprite.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Render {
+
+class ISpriteLoader;
+
+/// A texture of a sprite as drawn: its id and its size in texels.
+struct SpriteTexture
+{
+    TextureId id = 0;
+    SizeI size;
+
+    explicit operator bool() const { return id != 0; }
+};
+
+/// The sprites under the assets folder and their textures. A vector sprite is rasterised once
+/// per needed size (sizes are rounded up to steps of a quarter octave, so that a scale animation
+/// does not rasterise every frame) and kept; a bitmap is decoded once. Without a loader (headless)
+/// textures are made without pixels. Main thread only.
+class SpriteCache final
+{
+public:
+    /// Rasterised sides are kept at or below this many pixels.
+    static constexpr int kMaxTextureSide = 4096;
+
+    SpriteCache(std::filesystem::path assetsDir, ISpriteLoader* loader);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// The sprite of that key; null (logged once per key) when no file has it.
+    const Sprite* Find(std::string_view key);
+    /// Whether a file has that key (no log).
+    bool Has(std::string_view key);
+    /// Every sprite key, sorted.
+    std::vector<std::string> Keys();
+
+    /// The texture of a sprite drawn at `scale` window pixels per reference pixel; a
+    /// `silhouette` is the same shape in plain white (for flashes). Empty for an unknown key or
+    /// a file that cannot be read.
+    SpriteTexture Texture(IRenderDevice& device, std::string_view key, float scale, bool silhouette = false);
+
+    /// Frees every texture (they are made again on demand).
+    void Clear();
+
+    /// How many textures were made since the start (rasterisations and decodes).
+    int TexturesMade() const { return _texturesMade; }
+
+    /// Replaces the loader (tests).
+    void SetLoader(ISpriteLoader* loader);
+
+    /// Reads a sprite's size and options from the start of its file. False for a file that is
+    /// not a readable SVG or PNG.
+    static bool ReadHeader(const std::filesystem::path& file, Sprite& sprite);
+
+private:
+    struct Entry;
+    void ScanIfNeeded();
+    void ForgetDevice();
+
+    std::filesystem::path _assetsDir;
+    ISpriteLoader* _loader;
+    bool _scanned = false;
+    std::map<std::string, std::filesystem::path, std::less<>> _files;
+    std::map<std::string, Sprite, std::less<>> _sprites;
+    std::set<std::string, std::less<>> _missingLogged;
+    std::map<std::string, SpriteTexture, std::less<>> _textures;
+    IRenderDevice* _device = nullptr;
+    int _texturesMade = 0;
+};
+
+} // namespace Platform::Render

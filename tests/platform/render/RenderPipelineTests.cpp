@@ -1,0 +1,174 @@
+#include "platform/null/NullBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "support/TestEngine.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using namespace Platform::Render;
+using Testing::TestEngine;
+
+namespace {
+/// Writes its name into a shared list when drawn.
+class RecordingRenderer final : public Renderer
+{
+public:
+    std::vector<std::string>* drawn = nullptr;
+
+    void Draw(RenderContext& /*context*/) override { drawn->push_back(GetGameObject().Name()); }
+};
+
+Camera& AddCamera(Engine& engine, float size = 5.0f)
+{
+    Camera& camera = engine.CreateGameObject("Camera").AddComponent<Camera>();
+    camera.SetOrthographicSize(size);
+    return camera;
+}
+} // namespace
+
+TEST(RenderPipeline, PassesRunInOrderAfterTheWorldAndStopWhenTheirSubscriptionGoes)
+{
+    TestEngine t;
+    RenderPipeline& pipeline = t.Engine().GetRenderPipeline();
+    std::vector<std::string> calls;
+    Subscription late = pipeline.AddPass(10, [&](IRenderDevice&) { calls.push_back("late"); });
+    Subscription first = pipeline.AddPass(0, [&](IRenderDevice&) { calls.push_back("first"); });
+    Subscription second = pipeline.AddPass(0, [&](IRenderDevice&) { calls.push_back("second"); });
+    // A pass that removes itself while the passes run.
+    Subscription once;
+    once = pipeline.AddPass(5, [&](IRenderDevice&) {
+        calls.push_back("once");
+        once.Reset();
+    });
+    NullRenderDevice device;
+    pipeline.Render(device);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "once", "late"}));
+
+    calls.clear();
+    second.Reset();
+    pipeline.Render(device);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+    EXPECT_EQ(device.Clears(), 2);
+    EXPECT_EQ(device.Presents(), 2);
+}
+
+TEST(RenderPipeline, HeadlessFramesDrawNothing)
+{
+    TestEngine t;
+    int passes = 0;
+    Subscription pass = t.Engine().GetRenderPipeline().AddPass(0, [&](IRenderDevice&) { passes++; });
+    t.Step();
+    t.Step();
+    EXPECT_EQ(passes, 0);
+}
+
+TEST(RenderPipeline, TheEngineDrawsEveryFrameOnTheBackendsDevice)
+{
+    ManualTimeSource time;
+    EngineOptions options;
+    options.timeSource = &time;
+    auto device = std::make_unique<NullRenderDevice>(SizeI{540, 960});
+    NullRenderDevice& seen = *device;
+    options.backend = std::make_unique<NullBackend>(std::move(device));
+    Engine engine(std::move(options));
+    int passes = 0;
+    Subscription pass = engine.GetRenderPipeline().AddPass(0, [&](IRenderDevice& drawnOn) {
+        EXPECT_EQ(&drawnOn, &seen);
+        passes++;
+    });
+    time.Advance(1.0 / 60.0);
+    engine.Frame();
+    time.Advance(1.0 / 60.0);
+    engine.Frame();
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(seen.Presents(), 2);
+    EXPECT_EQ(engine.GetRenderPipeline().OutputSize(), (SizeI{540, 960}));
+}
+
+TEST(RenderPipeline, RenderersDrawByLayerThenOrderThenFartherFirst)
+{
+    TestEngine t;
+    Engine& engine = t.Engine();
+    AddCamera(engine);
+    std::vector<std::string> drawn;
+    const auto add = [&](const char* name, const char* layer, int order, float z) {
+        GameObject& object = engine.CreateGameObject(name);
+        object.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+        auto& renderer = object.AddComponent<RecordingRenderer>();
+        renderer.drawn = &drawn;
+        renderer.SetSortingLayerId(engine.GetRenderPipeline().Layers().IdOf(layer));
+        renderer.SetSortingOrder(order);
+        return &renderer;
+    };
+    add("tutorial", "Tutorial", -5, 0.0f);
+    add("ui", "UI", 0, 0.0f);
+    add("near", "Default", 1, 1.0f);
+    add("far", "Default", 1, 9.0f);
+    add("back", "Default", 0, 0.0f);
+    RecordingRenderer* hidden = add("hidden", "Default", 0, 0.0f);
+    hidden->SetEnabled(false);
+    NullRenderDevice device;
+    engine.GetRenderPipeline().Render(device);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"back", "far", "near", "ui", "tutorial"}));
+}
+
+struct CameraCase
+{
+    const char* name;
+    Vector3 eye;
+    float orthographicSize;
+    Vector2 world;
+    Vector2 screen;
+};
+
+void PrintTo(const CameraCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CameraMapping : public testing::TestWithParam<CameraCase>
+{ };
+
+TEST_P(CameraMapping, WorldAndScreenMapBothWays)
+{
+    const CameraCase& c = GetParam();
+    TestEngine t;
+    Camera& camera = AddCamera(t.Engine(), c.orthographicSize);
+    camera.GetTransform().SetLocalPosition(c.eye);
+    const SizeI output{1080, 1920};
+    const Vector2 screen = camera.WorldToScreen(c.world, output);
+    EXPECT_NEAR(screen.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(screen.y, c.screen.y, 1e-3f);
+    const Vector2 back = camera.ScreenToWorld(screen, output);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4f);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Camera, CameraMapping,
+    testing::ValuesIn(std::vector<CameraCase>{
+        {"CentreOfViewIsCentreOfScreen", {3.0f, -2.0f, -10.0f}, 5.0f, {3.0f, -2.0f}, {540.0f, 960.0f}},
+        {"TopEdgeIsOrthographicSizeUp", {0.0f, 0.0f, 0.0f}, 5.0f, {0.0f, 5.0f}, {540.0f, 0.0f}},
+        {"WorldYUpIsScreenYDown", {0.0f, 0.0f, 0.0f}, 5.0f, {1.0f, -1.0f}, {732.0f, 1152.0f}},
+        {"SmallerSizeZoomsIn", {0.0f, 10.0f, 0.0f}, 2.5f, {1.0f, 10.0f}, {924.0f, 960.0f}},
+    }),
+    [](const testing::TestParamInfo<CameraCase>& row) { return std::string(row.param.name); });
+
+TEST(Camera, VisibleWorldFollowsTheOutputsShape)
+{
+    TestEngine t;
+    Camera& camera = AddCamera(t.Engine(), 4.0f);
+    camera.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    const RectF world = camera.VisibleWorld({1080, 1920});
+    EXPECT_FLOAT_EQ(world.h, 8.0f);
+    EXPECT_FLOAT_EQ(world.w, 4.5f);
+    EXPECT_FLOAT_EQ(world.x, 1.0f - 2.25f);
+    EXPECT_FLOAT_EQ(world.y, -2.0f);
+}
