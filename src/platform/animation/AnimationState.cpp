@@ -33,14 +33,13 @@ void Sample(const Timeline& timeline, double time, TApply apply)
         apply(keys.back(), keys.back(), 0.0f);
         return;
     }
-    auto next = std::upper_bound(
-        keys.begin(), keys.end(), time, [](double t, const Keyframe& key) { return t < key.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Keyframe& key) { return t < key.time; });
     const Keyframe& to = *next;
     const Keyframe& from = *(next - 1);
     const double span = to.time - from.time;
-    const float eased = span <= 0.0
-        ? 1.0f
-        : Tween::Evaluate(to.ease, static_cast<float>(time - from.time), static_cast<float>(span));
+    const float eased =
+        span <= 0.0 ? 1.0f : Tween::Evaluate(to.ease, static_cast<float>(time - from.time), static_cast<float>(span));
     apply(from, to, eased);
 }
 } // namespace
@@ -63,7 +62,9 @@ const AnimationData* AnimationState::Find(std::string_view name) const
     const AnimationData* animation = _data != nullptr ? _data->FindAnimation(name) : nullptr;
     if (animation == nullptr)
     {
-        LogLine(ELogLevel::Warning, kLogClass,
+        LogLine(
+            ELogLevel::Warning,
+            kLogClass,
             "no animation \"" + std::string(name) + "\" in " + (_data != nullptr ? _data->Key() : "an empty figure"));
     }
     return animation;

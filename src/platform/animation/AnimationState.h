@@ -3,6 +3,7 @@
 #include "platform/animation/SkeletonData.h"
 #include "platform/core/Event.h"
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>

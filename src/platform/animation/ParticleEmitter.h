@@ -76,6 +76,7 @@ public:
     void Play();
     /// Stops emitting; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
+
     /// Emitting, or particles still alive.
     bool IsPlaying() const { return _emitting || !_particles.empty(); }
 

@@ -16,9 +16,16 @@ std::optional<EPartProperty> ParseProperty(std::string_view name)
         std::string_view name;
         EPartProperty property;
     };
-    static constexpr Named kNames[] = {{"x", EPartProperty::X}, {"y", EPartProperty::Y},
-        {"rotation", EPartProperty::Rotation}, {"scaleX", EPartProperty::ScaleX}, {"scaleY", EPartProperty::ScaleY},
-        {"alpha", EPartProperty::Alpha}, {"color", EPartProperty::Color}, {"sprite", EPartProperty::Sprite}};
+
+    static constexpr Named kNames[] = {
+        {"x", EPartProperty::X},
+        {"y", EPartProperty::Y},
+        {"rotation", EPartProperty::Rotation},
+        {"scaleX", EPartProperty::ScaleX},
+        {"scaleY", EPartProperty::ScaleY},
+        {"alpha", EPartProperty::Alpha},
+        {"color", EPartProperty::Color},
+        {"sprite", EPartProperty::Sprite}};
     for (const auto& named : kNames)
     {
         if (named.name == name)
@@ -184,8 +191,9 @@ void SkeletonData::Deserialize(const FieldReader& fields)
                 }
                 timeline.keys.push_back(std::move(frame));
             }
-            std::stable_sort(timeline.keys.begin(), timeline.keys.end(),
-                [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+            std::stable_sort(timeline.keys.begin(), timeline.keys.end(), [](const Keyframe& a, const Keyframe& b) {
+                return a.time < b.time;
+            });
             if (!timeline.keys.empty())
             {
                 animation.duration = std::max(animation.duration, timeline.keys.back().time);
@@ -195,7 +203,8 @@ void SkeletonData::Deserialize(const FieldReader& fields)
         for (const FieldReader& item : entry.Items("events"))
         {
             AnimationEvent event;
-            if (!item.Read("time", event.time) || !Finite(event.time) || event.time < 0.0 || !item.Read("name", event.name))
+            if (!item.Read("time", event.time) || !Finite(event.time) || event.time < 0.0
+                || !item.Read("name", event.name))
             {
                 item.Error("an event needs a time and a name");
                 continue;
@@ -203,8 +212,10 @@ void SkeletonData::Deserialize(const FieldReader& fields)
             animation.duration = std::max(animation.duration, event.time);
             animation.events.push_back(std::move(event));
         }
-        std::stable_sort(animation.events.begin(), animation.events.end(),
-            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        std::stable_sort(
+            animation.events.begin(), animation.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
+                return a.time < b.time;
+            });
         double duration = animation.duration;
         if (entry.Read("duration", duration) && Finite(duration) && duration >= animation.duration)
         {

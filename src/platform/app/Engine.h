@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
+#include "platform/localisation/Localisation.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -75,6 +76,9 @@ public:
 
     /// The fonts, the glyph atlas and the cache of laid-out texts.
     Text::FontLibrary& GetFonts() { return *_fonts; }
+
+    /// The game's texts in the player's language ("localisation/<Language>.json" in the assets).
+    Localisation::Localisation& GetLocalisation() { return *_localisation; }
 
     Resources& GetResources() { return *_resources; }
 
@@ -174,6 +178,8 @@ private:
     Scheduler _scheduler;
     Tween::TweenEngine _tweens;
     std::unique_ptr<Text::FontLibrary> _fonts;
+    std::unique_ptr<Localisation::Localisation> _localisation;
+    Subscription _languageChange;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;

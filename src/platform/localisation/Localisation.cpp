@@ -3,12 +3,12 @@
 #include "platform/core/LogSink.h"
 #include "platform/io/Preferences.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform::Localisation {
 
@@ -17,7 +17,8 @@ constexpr std::string_view kLogClass = "Localisation";
 /// Categories nest no deeper than this.
 constexpr int kMaxDepth = 8;
 
-void Flatten(const nlohmann::json& node, const std::string& prefix, int depth,
+void Flatten(
+    const nlohmann::json& node, const std::string& prefix, int depth,
     std::map<std::string, std::string, std::less<>>& out, const std::string& file)
 {
     for (const auto& [key, value] : node.items())
@@ -76,8 +77,8 @@ std::string FormatText(std::string_view text, const Parameters& parameters)
                 {
                     name = name.substr(0, colon);
                 }
-                const auto found = std::find_if(
-                    parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
+                const auto found =
+                    std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
                 if (!name.empty() && found != parameters.end())
                 {
                     out += found->second;
@@ -142,7 +143,8 @@ void Localisation::EnsureLoaded()
         }
         else
         {
-            LogLine(ELogLevel::Warning, kLogClass, "no texts for the stored language \"" + stored + "\", using English");
+            LogLine(
+                ELogLevel::Warning, kLogClass, "no texts for the stored language \"" + stored + "\", using English");
         }
     }
     Load(language);
@@ -153,6 +155,7 @@ void Localisation::Load(const std::string& language)
     _language = language;
     _terms.clear();
     _warned.clear();
+    _hasTable = false;
     if (_folder.empty() || !IsSafeLanguageName(language))
     {
         return;
@@ -187,6 +190,7 @@ void Localisation::Load(const std::string& language)
         return;
     }
     Flatten(*terms, std::string(), 0, _terms, file);
+    _hasTable = true;
 }
 
 bool Localisation::SetLanguage(std::string_view language)
@@ -233,7 +237,8 @@ std::string Localisation::Translate(std::string_view term)
     {
         return *text;
     }
-    if (_warned.insert(std::string(term)).second)
+    // Without any table (no texts shipped, as in bare tests) every key shows as it is, quietly.
+    if (_hasTable && _warned.insert(std::string(term)).second)
     {
         LogLine(ELogLevel::Warning, kLogClass, "no " + _language + " text for the term \"" + std::string(term) + "\"");
     }

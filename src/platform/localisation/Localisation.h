@@ -30,7 +30,8 @@ std::string FormatText(std::string_view text, const Parameters& parameters);
 /// localisation folder, "<Language>.json": {"language": "English", "terms": {"Coins_Name":
 /// "Coins", "TankLevel": {"IncomeMultiplier": "x{MULTIPLIER} income"}}}; nested objects are
 /// categories, reached as "TankLevel/IncomeMultiplier". The current language is kept in the
-/// preference "Language". A missing term shows its key and is warned about once. A corrupt or
+/// preference "Language". A missing term shows its key and is warned about once (when the
+/// language has a table at all). A corrupt or
 /// oversized file is logged and leaves the language without terms. Main thread only.
 class Localisation final
 {
@@ -77,6 +78,8 @@ private:
     Preferences* _preferences;
     std::string _language;
     bool _loaded = false;
+    /// The language's file was read.
+    bool _hasTable = false;
     std::map<std::string, std::string, std::less<>> _terms;
     std::set<std::string, std::less<>> _warned;
     Event<const std::string&> _onLanguageChange;

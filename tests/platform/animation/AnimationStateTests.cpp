@@ -2,10 +2,10 @@
 #include "platform/animation/AnimationState.h"
 #include "support/TestEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using Platform::Animation::AnimationState;
 using Platform::Animation::SkeletonData;
@@ -51,9 +51,8 @@ struct Fixture
         state.SetData(fish);
         events = state.OnEvent().Subscribe(
             [this](int track, const std::string& name) { calls.push_back(std::to_string(track) + ":" + name); });
-        completes = state.OnComplete().Subscribe([this](int track, const std::string& name) {
-            calls.push_back(std::to_string(track) + ":end " + name);
-        });
+        completes = state.OnComplete().Subscribe(
+            [this](int track, const std::string& name) { calls.push_back(std::to_string(track) + ":end " + name); });
     }
 };
 
@@ -83,8 +82,9 @@ TEST(AnimationState, LoopsRaiseEventsAndCompletionsEachPass)
     f.state.Update(0.6);
     f.state.Update(0.6);
     f.state.Update(2.0);
-    EXPECT_EQ(f.calls, (std::vector<std::string>{"0:splash", "0:end swim", "0:splash", "0:end swim", "0:splash",
-                           "0:end swim"}));
+    EXPECT_EQ(
+        f.calls,
+        (std::vector<std::string>{"0:splash", "0:end swim", "0:splash", "0:end swim", "0:splash", "0:end swim"}));
     EXPECT_NEAR(f.state.Current(0)->time, 0.2, 1e-9);
 }
 

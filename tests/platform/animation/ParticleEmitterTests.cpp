@@ -58,7 +58,7 @@ TEST(ParticleEmitter, EmitsItsBurstAndRateForItsDurationThenEnds)
     e.Update(0.25); // 2.5 owed: 2 made
     EXPECT_EQ(e.Particles().size(), 7u);
     EXPECT_FLOAT_EQ(e.Particles()[0].size, 1.0f); // half its life
-    e.Update(0.25); // the burst dies (0.5 s lives), 3 more made
+    e.Update(0.25);                               // the burst dies (0.5 s lives), 3 more made
     EXPECT_EQ(e.Particles().size(), 5u);
     for (int i = 0; i < 4; i++)
     {
