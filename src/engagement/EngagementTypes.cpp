@@ -1,5 +1,6 @@
 #include "engagement/EngagementTypes.h"
 
+#include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/missions/MissionsModule.h"
 #include "platform/app/Engine.h"
@@ -15,6 +16,8 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Missions::MissionsProvider>("MissionsProvider");
     assets.Register<Missions::MissionsSettings>("MissionsSettings");
     assets.Register<Missions::MissionsModule>("MissionsModule");
+    assets.Register<DailyRewards::TimerActionProgresiveRewardSettings>("TimerActionProgresiveRewardSettings");
+    assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
 }
 
 } // namespace Engagement

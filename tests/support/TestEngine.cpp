@@ -73,10 +73,15 @@ TestEngine::TestEngine()
 { }
 
 TestEngine::TestEngine(Options options)
+    : TestEngine(std::move(options), {})
+{ }
+
+TestEngine::TestEngine(Options options, std::filesystem::path dataDir)
+    : _dataDirOverride(std::move(dataDir))
 {
     Platform::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
-    engineOptions.dataDir = _dataDir.Path();
+    engineOptions.dataDir = DataDir();
     engineOptions.timeSource = &_time;
     engineOptions.wallClock = &_wall;
     engineOptions.inlineWorker = options.inlineWorker;

@@ -56,6 +56,8 @@ public:
 
     TestEngine();
     explicit TestEngine(Options options);
+    /// An engine on a data folder that outlives it (a restart of the game).
+    TestEngine(Options options, std::filesystem::path dataDir);
     ~TestEngine();
 
     Platform::Engine& Engine() { return *_engine; }
@@ -64,7 +66,10 @@ public:
 
     Platform::ManualWallClock& Wall() { return _wall; }
 
-    const std::filesystem::path& DataDir() const { return _dataDir.Path(); }
+    const std::filesystem::path& DataDir() const
+    {
+        return _dataDirOverride.empty() ? _dataDir.Path() : _dataDirOverride;
+    }
 
     /// Moves both clocks by `dt` and runs one frame.
     void Step(double dt = 1.0 / 60.0);
@@ -90,6 +95,7 @@ private:
     Platform::ManualTimeSource _time;
     Platform::ManualWallClock _wall;
     TempDir _dataDir;
+    std::filesystem::path _dataDirOverride;
     std::unique_ptr<Platform::Engine> _engine;
 };
 

@@ -649,6 +649,13 @@ void Generator::Collect()
     }
     _onCurrencyCollect.Raise(amount);
     SetNextGenerationTimeLeft(ActualRate() + _nextGenerationTimeLeft);
+    // Coins collected by hand are not paid back as offline income: a crash must not lose them.
+    // (What a floor collects by itself is, from the tower's saved timestamp.)
+    if (!_autoCollect && currency != nullptr && currency->Context() != nullptr
+        && currency->Context()->Persistence() != nullptr)
+    {
+        currency->Context()->Persistence()->WaitAndSaveAsync();
+    }
 }
 
 void Generator::Tick(float deltaTime)

@@ -3,6 +3,7 @@
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/time/Clock.h"
 
 #include <charconv>
 #include <cmath>
@@ -81,7 +82,8 @@ std::optional<double> PauseManager::ParseTimestamp(std::string_view text)
 
 double PauseManager::CurrentTimestamp()
 {
-    return Platform::Engine::Current().WallClock().UtcNowUnixSeconds() + kSecondsFrom1900To1970;
+    return Platform::SaneUnixSeconds(Platform::Engine::Current().WallClock().UtcNowUnixSeconds())
+        + kSecondsFrom1900To1970;
 }
 
 void PauseManager::OnSingletonAwake()

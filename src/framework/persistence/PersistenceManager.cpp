@@ -91,6 +91,11 @@ Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call
     return Platform::Engine::Current().GetScheduler().Delay(seconds, std::move(call), owner, Platform::ETimeKind::Real);
 }
 
+double RealNow()
+{
+    return Platform::Engine::HasCurrent() ? Platform::Engine::Current().GetTime().RealtimeSinceStartup() : 0.0;
+}
+
 void CancelSave(Platform::ScheduleHandle& handle)
 {
     if (handle.IsValid() && Platform::Engine::HasCurrent())

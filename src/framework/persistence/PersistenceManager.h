@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/time/Scheduler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ bool IsSaveLocked(const Module* module);
 Platform::Subscription SubscribeToPause(std::function<void()> handler);
 Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner);
 void CancelSave(Platform::ScheduleHandle& handle);
+/// The engine's real time since start-up (0 without an engine).
+double RealNow();
 /// A refused asynchronous save still answers: `onEnd(false)` from the main-thread queue.
 void PostRefusal(std::function<void(bool written)> onEnd);
 void LogWriteFailed(const std::filesystem::path& filename);
@@ -49,6 +52,8 @@ class PersistenceManager : public ISaveGroupMember
 {
 public:
     static constexpr double kWaitForSave = 1.0;
+    /// The longest a debounced save waits after the first request it answers.
+    static constexpr double kMaxWaitForSave = 2.0;
 
     PersistenceManager(TModule& context, PersistenceSettings& settings)
         : _context(context)
@@ -141,17 +146,27 @@ public:
         });
     }
 
-    /// Saves asynchronously `kWaitForSave` seconds (real time) after the last request. Only the
+    /// Saves asynchronously `kWaitForSave` seconds (real time) after the last request, and no
+    /// later than `kMaxWaitForSave` seconds after the first one. Only the
     /// last request's `onEnd` survives; an earlier one, or one whose save was written by a pause
     /// or a synchronous save first, is dropped without being called.
     virtual void WaitAndSaveAsync(std::function<void(bool written)> onEnd = nullptr)
     {
         Detail::CancelSave(_waitForSave);
         _isDirty = true;
+        // Requests that keep coming (a player tapping away) postpone the save by at most
+        // `kMaxWaitForSave` from the first one, so that a crash never loses more than that.
+        const double now = Detail::RealNow();
+        if (!_pendingSince)
+        {
+            _pendingSince = now;
+        }
+        const double wait = std::clamp(*_pendingSince + kMaxWaitForSave - now, 0.0, kWaitForSave);
         _waitForSave = Detail::ScheduleSave(
-            kWaitForSave,
+            wait,
             [this, onEnd = std::move(onEnd)]() mutable {
                 _waitForSave = {};
+                _pendingSince.reset();
                 if (_isDirty)
                 {
                     _isDirty = false;
@@ -274,6 +289,7 @@ protected:
         }
         _isDirty = false;
         Detail::CancelSave(_waitForSave);
+        _pendingSince.reset();
         _data->Fill(_context);
         return true;
     }
@@ -332,6 +348,8 @@ private:
     Platform::ScheduleHandle _waitForSave;
     Platform::Subscription _pauseSubscription;
     ISaveGroupMember* _partner = nullptr;
+    /// Real time of the first debounced request not yet saved.
+    std::optional<double> _pendingSince;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 

@@ -23,8 +23,20 @@ double TimeHelper::GetTimestamp()
     {
         return MachineTimestamp();
     }
-    return Platform::Engine::Current().WallClock().UtcNowUnixSeconds() + kUnixEpochOffset;
+    return Platform::SaneUnixSeconds(Platform::Engine::Current().WallClock().UtcNowUnixSeconds()) + kUnixEpochOffset;
 }
+
+namespace {
+/// The engine's wall clock as it reads, before it is brought into the sane range.
+double RawTimestamp()
+{
+    if (!Platform::Engine::HasCurrent())
+    {
+        return MachineTimestamp();
+    }
+    return Platform::Engine::Current().WallClock().UtcNowUnixSeconds() + TimeHelper::kUnixEpochOffset;
+}
+} // namespace
 
 double TimeHelper::GetLocalTimestamp()
 {
@@ -48,7 +60,7 @@ DateTime TimeHelper::GetDateTime(double timestamp)
 
 DateTime TimeHelper::GetDateTime()
 {
-    const double timestamp = GetTimestamp();
+    const double timestamp = RawTimestamp();
     if (std::isnan(timestamp) || std::isinf(timestamp))
     {
         Log::Warn(kLogClass, "Could not get NTP time: {0}", "the clock reads " + std::to_string(timestamp));
@@ -59,7 +71,7 @@ DateTime TimeHelper::GetDateTime()
         Log::Warn(kLogClass, "NTP time returns an invalid value: {0}", timestamp);
         return DateTime::FromTimestamp(MachineTimestamp());
     }
-    return GetDateTime(timestamp);
+    return GetDateTime(GetTimestamp());
 }
 
 double TimeHelper::TimestampToRealTime(double timestamp)

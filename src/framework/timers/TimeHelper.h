@@ -13,7 +13,8 @@ public:
     /// Seconds from 1900-01-01 to 1970-01-01, the wall clock's own epoch.
     static constexpr double kUnixEpochOffset = 2208988800.0;
 
-    /// Now, as a timestamp. Without a running engine, the machine's clock.
+    /// Now, as a timestamp, never before 2000 nor after 2200 whatever the clock reads. Without a
+    /// running engine, the machine's clock.
     static double GetTimestamp();
     /// The same reading, kept as a second entry point for callers that ask for local time.
     static double GetLocalTimestamp();

@@ -12,6 +12,15 @@ public:
     virtual double Now() const = 0;
 };
 
+/// The earliest and latest wall-clock readings the game believes (2000-01-01 and 2200-01-01
+/// 00:00 UTC, in seconds since 1970): a machine clock outside them is broken, and beyond them
+/// stored timestamps would turn negative or overflow what their readers can count.
+inline constexpr double kMinSaneUnixSeconds = 946684800.0;
+inline constexpr double kMaxSaneUnixSeconds = 7258118400.0;
+
+/// A wall-clock reading brought into the sane range (not a number stays so, for callers to see).
+double SaneUnixSeconds(double unixSeconds);
+
 /// The UTC wall clock, in seconds since 1970-01-01 00:00 UTC.
 class IWallClock
 {
@@ -31,7 +40,7 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
-/// The machine's system clock.
+/// The machine's system clock, read to the second whatever the year, within the sane range.
 class SystemWallClock final : public IWallClock
 {
 public:

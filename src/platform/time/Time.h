@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace Platform {
@@ -34,12 +35,20 @@ public:
     /// Called by the frame loop at the start of each frame with the time source's reading.
     void BeginFrame(double realNow)
     {
-        double delta = realNow - _realtime;
-        if (delta < 0.0)
+        // A source that steps backwards (a virtual machine resumed, say) would move real time
+        // back and every countdown measured on it ahead: real time only ever goes forward, and
+        // the source is followed from where it stands now.
+        double now = realNow + _sourceOffset;
+        if (!(now >= _realtime))
         {
-            delta = 0.0;
+            if (std::isfinite(realNow))
+            {
+                _sourceOffset = _realtime - realNow;
+            }
+            now = _realtime;
         }
-        _realtime = realNow;
+        const double delta = now - _realtime;
+        _realtime = now;
         _unscaledDeltaTime = delta;
         _deltaTime = delta * _timeScale;
         _gameTime += _deltaTime;
@@ -47,10 +56,16 @@ public:
     }
 
     /// Called once when the engine starts, so that the first frame is measured from then.
-    void Start(double realNow) { _realtime = realNow; }
+    void Start(double realNow)
+    {
+        _realtime = std::isfinite(realNow) ? realNow : 0.0;
+        _sourceOffset = 0.0;
+    }
 
 private:
     double _realtime = 0.0;
+    /// Added to the source's readings since it last stepped backwards.
+    double _sourceOffset = 0.0;
     double _gameTime = 0.0;
     double _deltaTime = 0.0;
     double _unscaledDeltaTime = 0.0;

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/currencies/EconomySaveData.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsController.h"
@@ -242,6 +243,34 @@ TEST_F(GeneratorsHeadless, ASavedCountdownLongerThanTheCycleStartsAtTheCycle)
     const double before = Coins().FrameCurrencyValue();
     host->RunFor(3.0);
     EXPECT_GT(Coins().FrameCurrencyValue(), before) << "the floor produces again";
+}
+
+// Coins collected by hand are saved within about a second, with no other reason to save.
+TEST_F(GeneratorsHeadless, HandCollectedCoinsReachTheDiskWithinSeconds)
+{
+    auto host = Boot();
+    Coins().Set(1e6);
+    auto& guppies = *Tower().Controller()->GetGenerator(0);
+    ASSERT_TRUE(guppies.Upgrade());
+    guppies.SetNextUpgradeLevels(8);
+    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_FALSE(guppies.AutoCollect());
+    for (int frame = 0; frame < 20 * 60; frame++)
+    {
+        if (guppies.CurrencyStored() != 0.0)
+        {
+            guppies.Collect();
+        }
+        host->Step();
+    }
+    std::ifstream in(DataDir() / "Economy_2.gd", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Economy::EconomySaveData saved;
+    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), saved));
+    const Economy::CurrencyData* coins = saved.GetCurrencyDataByKey(Coins().Key());
+    ASSERT_NE(coins, nullptr);
+    // Level 9 pays 20 coins a second by hand: the file lags by at most a few batches.
+    EXPECT_GT(coins->Ammount(), Coins().FrameCurrencyValue() - 3 * 20.0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/pause/PauseManager.h"
 #include "framework/timers/TimeHelper.h"
 #include "support/TestEngine.h"
 
@@ -87,4 +88,24 @@ TEST(TimeHelper, StoredTimestampOutsideTheCalendarIsClampedAndLogged)
     EXPECT_EQ(log.Count("outside the calendar"), 3U);
     // Days from today of such a value stay a plain number.
     EXPECT_GT(TimeHelper::DaysFromToday(-1e300), 700000);
+}
+
+// A broken machine clock must not give negative timestamps (before 1900), overflowing ones (after
+// 2262) or ones so far ahead that nothing can be measured from them.
+TEST(TimeHelper, TimestampsStayWithinTheSaneRangeWhateverTheWallClockReads)
+{
+    TestEngine t;
+    const double low = Platform::kMinSaneUnixSeconds + TimeHelper::kUnixEpochOffset;
+    const double high = Platform::kMaxSaneUnixSeconds + TimeHelper::kUnixEpochOffset;
+    for (const double reading : {-1e10, -TimeHelper::kUnixEpochOffset - 5.0, 0.0, 253402300799.0, 1e13})
+    {
+        t.Wall().Set(reading);
+        EXPECT_GE(TimeHelper::GetTimestamp(), low) << reading;
+        EXPECT_LE(TimeHelper::GetTimestamp(), high) << reading;
+        EXPECT_GE(Framework::PauseManager::CurrentTimestamp(), low) << reading;
+        EXPECT_LE(Framework::PauseManager::CurrentTimestamp(), high) << reading;
+    }
+    const double machine = Platform::SystemWallClock().UtcNowUnixSeconds();
+    EXPECT_GT(machine, 1767225600.0 - 86400.0 * 365 * 10);
+    EXPECT_LE(machine, Platform::kMaxSaneUnixSeconds);
 }

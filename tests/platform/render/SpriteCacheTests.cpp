@@ -1,0 +1,115 @@
+#include "platform/render/Camera.h"
+#include "platform/render/Color.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "support/TestEngine.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using namespace Platform::Render;
+using Testing::CapturingLogSink;
+using Testing::TempDir;
+using Testing::TestEngine;
+
+namespace {
+void Write(const std::filesystem::path& file, std::string_view text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+} // namespace
+
+TEST(SpriteCache, ReadsSizePivotBorderAndScaleFromTheFilesRootElement)
+{
+    TempDir dir;
+    Write(
+        dir.Path() / "ui" / "Panel.svg",
+        R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 120" data-ppu="200" data-pivot="0.5 0" data-border="10 20 30 400"><rect/></svg>)");
+    Write(dir.Path() / "Sized.svg", R"(<svg width="64px" height="32"><rect/></svg>)");
+    Write(dir.Path() / "Broken.svg", R"(<svg viewBox="0 0 -5 10"></svg>)");
+    SpriteCache cache(dir.Path(), nullptr);
+    const Sprite* panel = cache.Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->size, (Vector2{240.0f, 120.0f}));
+    EXPECT_EQ(panel->pivot, (Vector2{0.5f, 0.0f}));
+    EXPECT_EQ(panel->WorldSize(), (Vector2{1.2f, 0.6f}));
+    // A border longer than the sprite is cut to its side.
+    EXPECT_EQ(panel->border, (SpriteBorder{10.0f, 20.0f, 30.0f, 120.0f}));
+    ASSERT_NE(cache.Find("Sized"), nullptr);
+    EXPECT_EQ(cache.Find("Sized")->size, (Vector2{64.0f, 32.0f}));
+
+    CapturingLogSink log;
+    EXPECT_EQ(cache.Find("Broken"), nullptr);
+    EXPECT_EQ(cache.Find("Nowhere"), nullptr);
+    EXPECT_EQ(cache.Find("Nowhere"), nullptr);
+    EXPECT_EQ(log.Count("Nowhere"), 1u);
+    EXPECT_TRUE(log.Contains("Broken"));
+}
+
+TEST(SpriteCache, RasterisesOncePerSizeStepAndKeepsTheTexture)
+{
+    TempDir dir;
+    Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 100 50"><rect/></svg>)");
+    SpriteCache cache(dir.Path(), nullptr);
+    NullRenderDevice device;
+    const SpriteTexture one = cache.Texture(device, "Fish", 1.0f);
+    EXPECT_EQ(one.size, (SizeI{100, 50}));
+    // A scale animation between steps draws from the same texture.
+    EXPECT_EQ(cache.Texture(device, "Fish", 0.9f).id, one.id);
+    const SpriteTexture bigger = cache.Texture(device, "Fish", 1.1f);
+    EXPECT_NE(bigger.id, one.id);
+    EXPECT_GE(bigger.size.w, 110);
+    EXPECT_LE(bigger.size.w, 119);
+    EXPECT_EQ(cache.Texture(device, "Fish", 1.05f).id, bigger.id);
+    EXPECT_NE(cache.Texture(device, "Fish", 1.0f, true).id, one.id);
+    EXPECT_EQ(cache.TexturesMade(), 3);
+    // Huge scales stay within the texture limit.
+    EXPECT_LE(cache.Texture(device, "Fish", 1000.0f).size.w, SpriteCache::kMaxTextureSide);
+    EXPECT_FALSE(cache.Texture(device, "Missing", 1.0f));
+}
+
+TEST(Color, ParsesSixAndEightDigitHexAndRefusesTheRest)
+{
+    EXPECT_EQ(Color::ParseHex("#FF8000"), Color::FromBytes(255, 128, 0, 255));
+    EXPECT_EQ(Color::ParseHex("ff800080"), Color::FromBytes(255, 128, 0, 128));
+    for (const char* bad : {"", "#", "#FFF", "#FF80001", "#GG8000", "#FF8000FF00"})
+    {
+        EXPECT_FALSE(Color::ParseHex(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(Color::FromBytes(0x12, 0x34, 0x56, 0x78).ToRgba8888(), 0x12345678u);
+}
+
+TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
+{
+    TempDir dir;
+    Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100" data-pivot="0 0"><rect/></svg>)");
+    TestEngine t(TestEngine::Options{dir.Path()});
+    t.Engine().CreateGameObject("Camera").AddComponent<Camera>().SetOrthographicSize(9.6f);
+    auto& fish = t.Engine().CreateGameObject("Fish").AddComponent<SpriteRenderer>();
+    fish.SetSprite("Fish");
+    fish.SetFlipX(true);
+    fish.SetColor(Color::FromBytes(255, 0, 0));
+    fish.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    NullRenderDevice device;
+    t.Engine().GetRenderPipeline().Render(device);
+    ASSERT_EQ(device.Quads().size(), 2u); // the camera's background, then the fish
+    const Quad& quad = device.Quads()[1].quad;
+    // Pivot at the bottom-left corner: the sprite spans (1, 2) to (3, 3) in world units.
+    EXPECT_NEAR(quad.dst.x, 640.0f, 0.01f);
+    EXPECT_NEAR(quad.dst.y, 960.0f - 300.0f, 0.01f);
+    EXPECT_NEAR(quad.dst.w, 200.0f, 0.01f);
+    EXPECT_NEAR(quad.dst.h, 100.0f, 0.01f);
+    EXPECT_TRUE(quad.flipX);
+    EXPECT_FALSE(quad.flipY);
+    EXPECT_EQ(quad.color, Color::FromBytes(255, 0, 0));
+
+    // Out of the camera's view it is culled.
+    fish.GetTransform().SetLocalPosition({50.0f, 0.0f, 0.0f});
+    t.Engine().GetRenderPipeline().Render(device);
+    EXPECT_EQ(device.Quads().size(), 1u);
+    EXPECT_EQ(t.Engine().GetRenderPipeline().LastFrame().renderersCulled, 1);
+}
