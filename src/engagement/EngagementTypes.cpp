@@ -3,6 +3,7 @@
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/missions/MissionsModule.h"
+#include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "platform/app/Engine.h"
 
 namespace Engagement {
@@ -18,6 +19,8 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Missions::MissionsModule>("MissionsModule");
     assets.Register<DailyRewards::TimerActionProgresiveRewardSettings>("TimerActionProgresiveRewardSettings");
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
+    assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
+    assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
 }
 
 } // namespace Engagement

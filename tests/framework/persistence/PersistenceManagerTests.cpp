@@ -288,3 +288,22 @@ TEST_F(PersistenceManagerTest, PairedManagersWriteBothRecordsOnEverySaveOfEither
     ASSERT_TRUE(mine->Save());
     EXPECT_EQ(other.fills, 2);
 }
+
+// A player who keeps changing things would otherwise postpone the debounced save for ever.
+TEST_F(PersistenceManagerTest, RequestsThatKeepComingAreSavedWithinTheLongestWait)
+{
+    SamplePersistenceManager manager(module, settings);
+    double firstWrite = -1.0;
+    for (int i = 0; i < 10 && firstWrite < 0.0; i++)
+    {
+        SetState(i);
+        manager.WaitAndSaveAsync();
+        t.Advance(0.5);
+        if (provider.writes > 0)
+        {
+            firstWrite = 0.5 * (i + 1);
+        }
+    }
+    EXPECT_GT(firstWrite, 0.0) << "never written while requests kept coming";
+    EXPECT_LE(firstWrite, SamplePersistenceManager::kMaxWaitForSave + 0.1);
+}

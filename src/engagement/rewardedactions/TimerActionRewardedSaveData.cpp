@@ -1,0 +1,58 @@
+#include "engagement/rewardedactions/TimerActionRewardedSaveData.h"
+
+#include "engagement/rewardedactions/TimerActionRewardedController.h"
+#include "engagement/rewardedactions/TimerActionRewardedModule.h"
+
+namespace Engagement::RewardedActions {
+
+void TimerActionRewardedSaveData::Fill(TimerActionRewardedModule& context)
+{
+    const TimerActionRewardedController* controller = context.Controller();
+    if (controller == nullptr)
+    {
+        return;
+    }
+    rewardsLeft = controller->RewardsLeft();
+    refreshTimestamp = controller->RefreshTimestamp();
+    actionCompleteValue = controller->ActionCompleteValue();
+    actionProgress = controller->ActionProgress();
+}
+
+} // namespace Engagement::RewardedActions
+
+namespace Framework {
+
+using Engagement::RewardedActions::TimerActionRewardedSaveData;
+
+void MsgPackFormatter<TimerActionRewardedSaveData>::Write(
+    MsgPackWriter& writer, const TimerActionRewardedSaveData& value)
+{
+    writer.ArrayHeader(4);
+    writer.Int(value.rewardsLeft);
+    writer.Double(value.refreshTimestamp);
+    writer.Double(value.actionCompleteValue);
+    writer.Double(value.actionProgress);
+}
+
+bool MsgPackFormatter<TimerActionRewardedSaveData>::Read(MsgPackReader& reader, TimerActionRewardedSaveData& value)
+{
+    value = TimerActionRewardedSaveData{};
+    if (reader.IsNil())
+    {
+        return reader.Nil();
+    }
+    size_t count = 0;
+    if (!BeginRecord(reader, 0, count))
+    {
+        return false;
+    }
+    if ((count >= 1 && !reader.Read(value.rewardsLeft)) || (count >= 2 && !reader.Read(value.refreshTimestamp))
+        || (count >= 3 && !reader.Read(value.actionCompleteValue))
+        || (count >= 4 && !reader.Read(value.actionProgress)))
+    {
+        return false;
+    }
+    return EndRecord(reader, count, 4);
+}
+
+} // namespace Framework

@@ -1,0 +1,415 @@
+#include "engagement/EngagementTypes.h"
+#include "engagement/rewardedactions/TimerActionRewardedController.h"
+#include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "engagement/rewardedactions/TimerActionRewardedSaveData.h"
+#include "engagement/rewardedactions/TimerActionRewardedSettings.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/config/ConfigRecords.h"
+#include "framework/modules/ModulesManager.h"
+#include "platform/io/FieldReader.h"
+#include "support/CorruptInputs.h"
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Engagement::RewardedActions;
+using Mode = TimerActionRewardedSettings::ERestartTimerMode;
+
+struct Takes
+{
+    std::vector<float> multipliers; // 1 for a plain Take()
+    int plain = 0;
+};
+
+class FakeReward final : public Framework::IReward
+{
+public:
+    explicit FakeReward(Takes& takes)
+        : _takes(takes)
+    { }
+
+    std::unique_ptr<Framework::IRewardController> GetController() override
+    {
+        return std::make_unique<Controller>(_takes);
+    }
+
+    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IRewardController
+    {
+    public:
+        explicit Controller(Takes& takes)
+            : _takes(takes)
+        { }
+
+        bool CanBeMultiplied() const override { return true; }
+
+        void Take() override
+        {
+            ++_takes.plain;
+            _takes.multipliers.push_back(1.0f);
+        }
+
+        void Take(float multiplier) override { _takes.multipliers.push_back(multiplier); }
+
+    private:
+        Takes& _takes;
+    };
+
+    Takes& _takes;
+};
+
+/// "Watch N videos": a counting condition the test drives through `Watch`.
+struct Videos
+{
+    int watched = 0;
+    Platform::Event<> onWatch;
+};
+
+class WatchCondition final : public Framework::ICondition
+{
+public:
+    WatchCondition(Videos& videos, double complete)
+        : _videos(videos)
+        , _complete(complete)
+    { }
+
+    std::unique_ptr<Framework::IConditionController> GetController() override
+    {
+        return std::make_unique<Controller>(_videos, _complete, 0.0);
+    }
+
+    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override
+    {
+        return std::make_unique<Controller>(_videos, completeValue, progress);
+    }
+
+    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IConditionController
+    {
+    public:
+        Controller(Videos& videos, double complete, double progress)
+            : _videos(videos)
+            , _complete(complete)
+            , _progress(progress)
+        { }
+
+        Platform::Sink<IConditionController&> OnProgress() override
+        {
+            return Platform::Sink<IConditionController&>(_onProgress);
+        }
+
+        Platform::Sink<IConditionController&> OnComplete() override
+        {
+            return Platform::Sink<IConditionController&>(_onComplete);
+        }
+
+        double Progress() const override { return _progress; }
+
+        double CompleteValue() const override { return _complete; }
+
+        bool Check() override { return _progress >= _complete; }
+
+        bool Start() override
+        {
+            _watch = _videos.onWatch.Subscribe([this]() {
+                const bool was = Check();
+                _progress += 1.0;
+                _onProgress.Raise(*this);
+                if (!was && Check())
+                {
+                    _onComplete.Raise(*this);
+                }
+            });
+            return Check();
+        }
+
+        void Stop() override { _watch = {}; }
+
+        void Reset() override { _progress = 0.0; }
+
+        void Dispose() override { Stop(); }
+
+    private:
+        Videos& _videos;
+        double _complete;
+        double _progress;
+        Platform::Subscription _watch;
+        Platform::Event<IConditionController&> _onProgress;
+        Platform::Event<IConditionController&> _onComplete;
+    };
+
+    Videos& _videos;
+    double _complete;
+};
+
+constexpr double kRefresh = 100.0;
+
+struct AllowanceOptions
+{
+    int maxRewards = 3;
+    Mode mode = Mode::WhenCanAddActions;
+    bool refreshAll = false;
+    bool withVideos = false;
+    bool accumulate = false;
+    bool refreshProgress = false;
+};
+
+/// One allowance in its own data folder; `Restart` is a new process on the same folder.
+class AllowanceFixture : public testing::Test
+{
+protected:
+    void Boot(AllowanceOptions options = {})
+    {
+        _options = options;
+        _manager.reset();
+        _engine.reset(); // one engine at a time
+        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
+        _engine->Wall().Set(_wallNow);
+        Framework::RegisterFrameworkTypes(Engine());
+        Engagement::RegisterEngagementTypes(Engine());
+        auto& resources = Engine().GetResources();
+        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        resources.AddSource("SpinSettings", R"({"type": "TimerActionRewardedSettings", "fields": {
+            "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
+            "_refreshTimer": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
+                "data": {"useRealTime": true, "countdownDuration": 100}}}})");
+        resources.AddSource(
+            "Spin", R"({"type": "TimerActionRewardedModule", "fields": {"_settings": "SpinSettings"}})");
+        module = resources.Load<TimerActionRewardedModule>("Spin");
+        ASSERT_NE(module, nullptr);
+        auto& settings = module->Settings();
+        settings.SetMaxRewards(options.maxRewards);
+        settings.SetRestartTimerMode(options.mode);
+        settings.SetRefreshAllRewards(options.refreshAll);
+        settings.SetReward(std::make_unique<FakeReward>(takes));
+        settings.SetAccumulateActionProgress(options.accumulate);
+        settings.SetRefreshActionProgress(options.refreshProgress);
+        if (options.withVideos)
+        {
+            settings.SetActionCondition(std::make_unique<WatchCondition>(videos, 3.0));
+        }
+        _manager = std::make_unique<Framework::ModulesManager>();
+        _manager->SetItems({}, {}, {}, {module});
+        _manager->Load();
+        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+    }
+
+    void Restart(double away)
+    {
+        Engine().GetApplication().Quit();
+        _engine->Step();
+        _wallNow = _engine->Wall().UtcNowUnixSeconds() + away;
+        Boot(_options);
+    }
+
+    Platform::Engine& Engine() { return _engine->Engine(); }
+
+    TimerActionRewardedController& Allowance() { return *module->Controller(); }
+
+    bool TimerRuns() { return Allowance().RefreshTimer()->IsRunning(); }
+
+    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
+
+    void Watch(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            videos.onWatch.Raise();
+        }
+    }
+
+    std::filesystem::path SaveFile() const { return _data.Path() / "Spin_2.gd"; }
+
+    Testing::TempDir _data;
+    double _wallNow = 3'000'000'000.0;
+    std::unique_ptr<Testing::TestEngine> _engine;
+    std::unique_ptr<Framework::ModulesManager> _manager;
+    AllowanceOptions _options;
+    TimerActionRewardedModule* module = nullptr;
+    Takes takes;
+    Videos videos;
+};
+
+TEST_F(AllowanceFixture, ANewPlayerHasEveryRewardARunningTimerAndNoFileYet)
+{
+    Boot();
+    EXPECT_EQ(Allowance().RewardsLeft(), 3);
+    EXPECT_TRUE(Allowance().CanTakeReward());
+    EXPECT_TRUE(TimerRuns());
+    Wait(1.0);
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(AllowanceFixture, WhenCanAddActionsRefillsOneAtATimeAndStopsWhenFull)
+{
+    Boot();
+    Wait(kRefresh + 1); // a refresh while full adds nothing and does not restart
+    EXPECT_FALSE(TimerRuns());
+    Allowance().TakeReward(false, 1.0f);
+    Allowance().TakeReward(false, 1.0f);
+    EXPECT_EQ(Allowance().RewardsLeft(), 1);
+    EXPECT_TRUE(TimerRuns());
+    Wait(kRefresh + 1);
+    EXPECT_EQ(Allowance().RewardsLeft(), 2);
+    EXPECT_TRUE(TimerRuns());
+    Wait(kRefresh + 1);
+    EXPECT_EQ(Allowance().RewardsLeft(), 3);
+    EXPECT_FALSE(TimerRuns());
+}
+
+TEST_F(AllowanceFixture, AlwaysRestartsTheTimerAfterEveryRefresh)
+{
+    Boot({.mode = Mode::Always});
+    int refreshes = 0;
+    auto subscription = Allowance().OnTimerRefresh().Subscribe([&]() { ++refreshes; });
+    Wait(3 * kRefresh + 5);
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(TimerRuns());
+    EXPECT_EQ(Allowance().RewardsLeft(), 3);
+}
+
+TEST_F(AllowanceFixture, FreeAndMultipliedTakes)
+{
+    Boot();
+    Allowance().TakeReward(true, 1.0f);
+    EXPECT_EQ(Allowance().RewardsLeft(), 3);
+    Allowance().TakeReward(false, 2.0f);
+    EXPECT_EQ(Allowance().RewardsLeft(), 2);
+    EXPECT_EQ(takes.multipliers, (std::vector<float>{1.0f, 2.0f}));
+    EXPECT_EQ(takes.plain, 1);
+}
+
+TEST_F(AllowanceFixture, AccumulatedVideosAreCappedByTheRewardsLeftWhenProgressRefreshes)
+{
+    Boot({.maxRewards = 1, .withVideos = true, .accumulate = true, .refreshProgress = true});
+    EXPECT_FALSE(Allowance().CanTakeReward());
+    Watch(5);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 3.0);
+    EXPECT_TRUE(Allowance().CanTakeReward());
+}
+
+TEST_F(AllowanceFixture, AccumulatedVideosCarryOverToTheNextReward)
+{
+    Boot({.maxRewards = 1, .withVideos = true, .accumulate = true});
+    Watch(5);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 5.0);
+    Allowance().TakeReward(false, 1.0f);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 2.0);
+    EXPECT_DOUBLE_EQ(Allowance().ActionCompleteValue(), 3.0);
+}
+
+TEST_F(AllowanceFixture, WithoutAccumulationProgressStopsAtTheCompleteValue)
+{
+    Boot({.withVideos = true});
+    Watch(4);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 3.0);
+    Watch(2); // the condition has stopped until the next reward
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 3.0);
+    Allowance().TakeReward(false, 1.0f);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 0.0);
+    EXPECT_FALSE(Allowance().CanTakeReward());
+    // Progress and completion are on disk at once.
+    Watch(1);
+    Restart(1.0);
+    EXPECT_DOUBLE_EQ(Allowance().ActionProgress(), 1.0);
+}
+
+TEST_F(AllowanceFixture, ARefreshDueWhileClosedIsGivenAtTheNextStart)
+{
+    Boot();
+    Allowance().TakeReward(false, 1.0f);
+    Allowance().TakeReward(false, 1.0f);
+    Wait(1.0);
+    Restart(kRefresh + 50);
+    EXPECT_EQ(Allowance().RewardsLeft(), 2);
+    EXPECT_TRUE(TimerRuns());
+}
+
+TEST(TimerActionRewardedSettings, ARemoteRecordReplacesOnlyWhatItHoldsAndABadOneNothing)
+{
+    Testing::TestEngine t;
+    Framework::RegisterFrameworkTypes(t.Engine());
+    TimerActionRewardedSettings settings;
+    settings.SetMaxRewards(5);
+    EXPECT_TRUE(settings.FromJson(R"({"timerConfig": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
+        "data": {"useRealTime": true, "countdownDuration": 60}}})"));
+    EXPECT_EQ(settings.MaxRewards(), 5);
+    EXPECT_NE(settings.RefreshTimer(), nullptr);
+
+    EXPECT_TRUE(settings.FromJson(R"({"maxActions": 2})"));
+    EXPECT_EQ(settings.MaxRewards(), 2);
+
+    Testing::CapturingLogSink log;
+    for (const char* bad :
+         {R"({"maxActions": -4})", R"({"maxActions": 9, "rewardConfig": {"type": "nope"}})", "[1]", "{not json"})
+    {
+        EXPECT_FALSE(settings.FromJson(bad)) << bad;
+        EXPECT_EQ(settings.MaxRewards(), 2) << bad;
+    }
+}
+
+TEST(TimerActionRewardedSaveData, IsWrittenAsAFourElementArray)
+{
+    const TimerActionRewardedSaveData data{2, 3976214430.5, 3.0, 1.5};
+    const std::vector<uint8_t> golden{0x94, 0x02, 0xcb, 0x41, 0xed, 0xa0, 0x06, 0xf3, 0xd0, 0x00,
+                                      0x00, 0xcb, 0x40, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                      0xcb, 0x3f, 0xf8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Framework::MsgPackEncode(data), golden);
+    TimerActionRewardedSaveData read;
+    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(golden), read));
+    EXPECT_EQ(read, data);
+    const std::vector<uint8_t> longer{0x95, 0x01, 0x00, 0x01, 0x00, 0xc0};
+    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(longer), read));
+    EXPECT_EQ(read.rewardsLeft, 1);
+}
+
+TEST(TimerActionRewardedSaveData, SurvivesDamagedFiles)
+{
+    Testing::ExpectSurvivesCorruptInputs(TimerActionRewardedSaveData{2, 3976214430.5, 3.0, 1.5});
+}
+
+} // namespace
+
+#include "app/GameHost.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+TEST(RewardedActions, TheShippedSpinWheelGivesATicketAndRefillsWhileClosed)
+{
+    Testing::HeadlessGame game;
+    auto spin = []() {
+        auto* module = dynamic_cast<TimerActionRewardedModule*>(Framework::ModulesManager::Get("SpinWheel"));
+        return module != nullptr ? module->Controller() : nullptr;
+    };
+    {
+        auto host = game.Boot();
+        ASSERT_NE(spin(), nullptr);
+        EXPECT_EQ(spin()->RewardsLeft(), 3);
+        ASSERT_NE(spin()->TakeReward(false, 1.0f), nullptr);
+        EXPECT_EQ(spin()->RewardsLeft(), 2);
+        for (const char* key : {"FreePearlPack", "WatchVideosReward", "BoostVideo"})
+        {
+            auto* other = dynamic_cast<TimerActionRewardedModule*>(Framework::ModulesManager::Get(key));
+            ASSERT_NE(other, nullptr) << key;
+            EXPECT_NE(other->Settings().Reward(), nullptr) << key;
+        }
+        Testing::HeadlessGame::Quit(*host);
+    }
+    game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 4 * 3600 + 60);
+    auto host = game.Boot();
+    EXPECT_EQ(spin()->RewardsLeft(), 3);
+}
+
+} // namespace
