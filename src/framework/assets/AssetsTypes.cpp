@@ -15,7 +15,8 @@ void RegisterAssetsAndRemoteTypes(Platform::Engine& engine)
     assets.Register<RemoteConfig>("RemoteConfig");
     assets.Register<AppServicesRemoteConfigProvider>("AppServicesRemoteConfigProvider");
 
-    engine.ComponentTypes().Register<Image>("Image");
+    // "Image" in templates is the interface image; this one shows a sprite asset by address.
+    engine.ComponentTypes().Register<Image>("AssetImage");
 }
 
 } // namespace Framework

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kLogClass = "ScenesManager";
 constexpr double kPollInterval = 0.01;
 constexpr double kSettleDelay = 0.1;
+constexpr double kWindowLoadingHold = 0.8;
 
 /// The switcher's state, made anew for every engine.
 struct SwitcherState
@@ -250,20 +251,31 @@ void ScenesManager::ActivateScene(bool unloadPreviousScene, ModulesManager* prev
                     Platform::LoadedScene* active = E().GetScenes().ActiveScene();
                     state.unloadScene = active != nullptr ? active->Handle() : 0;
                     state.completion = manager.OnLoadComplete().Subscribe([]() {
-                        auto& st = S();
-                        st.completion.Reset();
-                        Platform::LoadedScene* scene = E().GetScenes().FindByHandle(st.unloadScene);
-                        if (scene != nullptr && scene->IsLoaded())
+                        S().completion.Reset();
+                        auto unload = []() {
+                            Platform::LoadedScene* scene = E().GetScenes().FindByHandle(S().unloadScene);
+                            if (scene != nullptr && scene->IsLoaded())
+                            {
+                                const uint64_t handle = scene->Handle();
+                                E().GetScenes().UnloadSceneAsync(scene);
+                                PollUntil(
+                                    [handle]() { return E().GetScenes().FindByHandle(handle) == nullptr; },
+                                    []() { Finish(); });
+                            }
+                            else
+                            {
+                                Finish();
+                            }
+                        };
+                        // In a window the loading screen stays long enough to be seen with its
+                        // full bar; headless runs go straight on.
+                        if (E().Backend().IsHeadless())
                         {
-                            const uint64_t handle = scene->Handle();
-                            E().GetScenes().UnloadSceneAsync(scene);
-                            PollUntil(
-                                [handle]() { return E().GetScenes().FindByHandle(handle) == nullptr; },
-                                []() { Finish(); });
+                            unload();
                         }
                         else
                         {
-                            Finish();
+                            Wait(kWindowLoadingHold, unload);
                         }
                     });
                 }

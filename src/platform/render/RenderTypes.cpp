@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleRenderer.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -14,6 +15,7 @@ void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataA
     components.Register<SpriteRenderer>("SpriteRenderer");
     components.Register<SpriteMask>("SpriteMask");
     components.Register<LineRenderer>("LineRenderer");
+    components.Register<ParticleRenderer>("ParticleRenderer");
     assets.Register<SortingLayers>("SortingLayers");
 }
 

@@ -9,8 +9,8 @@ class DataAsset;
 
 namespace Platform::Render {
 
-/// Registers the drawing components ("Camera", "SpriteRenderer", "SpriteMask", "LineRenderer")
-/// and the "SortingLayers" asset type.
+/// Registers the drawing components ("Camera", "SpriteRenderer", "SpriteMask", "LineRenderer",
+/// "ParticleRenderer") and the "SortingLayers" asset type.
 void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataAsset>& assets);
 
 } // namespace Platform::Render

@@ -1,5 +1,7 @@
 #include "platform/ui/UiDrawContext.h"
 
+#include "platform/render/IRenderDevice.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ Render::RectI ToPixels(const Render::RectF& rect)
     const int y1 = static_cast<int>(std::ceil(rect.Bottom()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
 } // namespace
 
 bool SpriteSize(std::string_view key, Vector2& out)
@@ -57,20 +60,112 @@ UiDrawContext::UiDrawContext(Render::IRenderDevice* device, Render::SpriteCache*
     , _sprites(sprites)
 { }
 
-void UiDrawContext::FillRect(const Render::RectF& /*rect*/, Render::Color /*color*/)
+void UiDrawContext::FillRect(const Render::RectF& rect, Render::Color color)
 {
     _draws++;
+    if (_device == nullptr || rect.IsEmpty())
+    {
+        return;
+    }
+    Render::Quad quad;
+    quad.dst = rect;
+    quad.color = color;
+    _device->DrawQuad(quad);
 }
 
-void UiDrawContext::DrawSprite(
-    std::string_view /*key*/, const Render::RectF& /*rect*/, Render::Color /*color*/, Render::RectF /*uv*/)
+void UiDrawContext::DrawSprite(std::string_view key, const Render::RectF& rect, Render::Color color, Render::RectF uv)
 {
     _draws++;
+    if (_device == nullptr || _sprites == nullptr || rect.IsEmpty())
+    {
+        return;
+    }
+    const Render::Sprite* sprite = _sprites->Find(key);
+    if (sprite == nullptr || sprite->size.x <= 0.0f || sprite->size.y <= 0.0f)
+    {
+        return;
+    }
+    // Rasterised at the size it is drawn, so that it stays sharp.
+    const float full =
+        std::max(rect.w / std::max(uv.w, 1e-4f) / sprite->size.x, rect.h / std::max(uv.h, 1e-4f) / sprite->size.y);
+    const Render::SpriteTexture texture = _sprites->Texture(*_device, key, full);
+    if (!texture)
+    {
+        return;
+    }
+    Render::Quad quad;
+    quad.texture = texture.id;
+    quad.src = {
+        uv.x * static_cast<float>(texture.size.w),
+        uv.y * static_cast<float>(texture.size.h),
+        uv.w * static_cast<float>(texture.size.w),
+        uv.h * static_cast<float>(texture.size.h)};
+    quad.dst = rect;
+    quad.color = color;
+    _device->DrawQuad(quad);
 }
 
-void UiDrawContext::DrawSliced(std::string_view /*key*/, const Render::RectF& /*rect*/, Render::Color /*color*/)
+void UiDrawContext::DrawSliced(std::string_view key, const Render::RectF& rect, Render::Color color)
 {
+    if (_device == nullptr || _sprites == nullptr || rect.IsEmpty())
+    {
+        _draws++;
+        return;
+    }
+    const Render::Sprite* sprite = _sprites->Find(key);
+    if (sprite == nullptr || sprite->border.IsZero())
+    {
+        DrawSprite(key, rect, color);
+        return;
+    }
     _draws++;
+    const Render::SpriteTexture texture = _sprites->Texture(*_device, key, _scale);
+    if (!texture)
+    {
+        return;
+    }
+    // Borders in reference pixels: on screen they take the canvas scale, in the texture its own.
+    const float tx = static_cast<float>(texture.size.w) / sprite->size.x;
+    const float ty = static_cast<float>(texture.size.h) / sprite->size.y;
+    const Render::SpriteBorder& b = sprite->border;
+    float left = b.left * _scale;
+    float right = b.right * _scale;
+    float top = b.top * _scale;
+    float bottom = b.bottom * _scale;
+    // A rectangle narrower than its borders shrinks them alike.
+    if (left + right > rect.w && left + right > 0.0f)
+    {
+        const float k = rect.w / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (top + bottom > rect.h && top + bottom > 0.0f)
+    {
+        const float k = rect.h / (top + bottom);
+        top *= k;
+        bottom *= k;
+    }
+    const float sx[4] = {
+        0.0f, b.left * tx, static_cast<float>(texture.size.w) - b.right * tx, static_cast<float>(texture.size.w)};
+    const float sy[4] = {
+        0.0f, b.top * ty, static_cast<float>(texture.size.h) - b.bottom * ty, static_cast<float>(texture.size.h)};
+    const float dx[4] = {rect.x, rect.x + left, rect.Right() - right, rect.Right()};
+    const float dy[4] = {rect.y, rect.y + top, rect.Bottom() - bottom, rect.Bottom()};
+    for (int row = 0; row < 3; row++)
+    {
+        for (int column = 0; column < 3; column++)
+        {
+            Render::Quad quad;
+            quad.texture = texture.id;
+            quad.src = {sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+            quad.dst = {dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
+            quad.color = color;
+            if (!quad.src.IsEmpty() && !quad.dst.IsEmpty())
+            {
+                _device->DrawQuad(quad);
+            }
+        }
+    }
 }
 
 void UiDrawContext::DrawLabel(const Label& /*label*/, const Render::RectF& /*rect*/, float /*alpha*/)
@@ -86,6 +181,10 @@ void UiDrawContext::PushClip(const Render::RectF& rect)
         clip = clip.Intersect(_clips.back());
     }
     _clips.push_back(clip);
+    if (_device != nullptr)
+    {
+        _device->PushClipRect(ToPixels(rect));
+    }
 }
 
 void UiDrawContext::PopClip()
@@ -93,6 +192,10 @@ void UiDrawContext::PopClip()
     if (!_clips.empty())
     {
         _clips.pop_back();
+        if (_device != nullptr)
+        {
+            _device->PopClipRect();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiDrawContext.h"
+#include "platform/ui/UiRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +195,7 @@ GameObject* ExecuteHierarchy(GameObject* start, EPointerEvent event, PointerEven
 
 UiSystem::UiSystem(Input::InputSystem& input, SceneSystem& scenes)
     : _input(input)
+    , _renderPass(std::make_unique<UiRenderPass>(*this))
     , _scenes(scenes)
     , _hooks(std::make_shared<std::vector<Hook>>())
 { }
@@ -448,6 +451,11 @@ void UiSystem::Release(PointerState& state, Vector2 position, bool cancelled)
 
 void UiSystem::Process()
 {
+    _renderPass->Update();
+    if (Render::RenderPipeline* pipeline = Render::RenderPipeline::Current())
+    {
+        SetOutputSize(pipeline->OutputSize());
+    }
     Refresh();
     const auto& touches = _input.Touches();
     // Forget pointers whose touch is gone without an end (the input was reset).

@@ -25,6 +25,7 @@ namespace Platform::UI {
 class Canvas;
 class Graphic;
 class UiDrawContext;
+class UiRenderPass;
 
 /// One graphic under a point, with the canvas that draws it.
 struct RaycastHit
@@ -94,6 +95,9 @@ public:
     /// Draws one canvas's tree.
     void DrawCanvas(Canvas& canvas, UiDrawContext& context);
 
+    /// The overlay pass that draws the interface in the render pipeline.
+    UiRenderPass& RenderPass() { return *_renderPass; }
+
     /// Whether the last frame's processing ran (no hook refused it).
     bool LastProcessRan() const { return _lastProcessRan; }
 
@@ -115,6 +119,7 @@ private:
     bool RunHooks();
 
     Input::InputSystem& _input;
+    std::unique_ptr<UiRenderPass> _renderPass;
     SceneSystem& _scenes;
     std::vector<Ref<Canvas>> _canvases;
     Render::SizeI _output{1080, 1920};

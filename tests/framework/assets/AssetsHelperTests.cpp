@@ -39,7 +39,7 @@ protected:
         resources.AddSource("Reef", R"({"type": "ReefModule", "fields": {}})");
         resources.AddSource("Manager", R"({"type": "ModulesManager", "fields": {}})");
         resources.AddSource("Fish", R"({"type": "SceneLayout", "fields": {"objects": [
-            {"name": "Fish", "rect": true, "components": [{"type": "Image", "fields": {"_sprite": "Coin"}}]},
+            {"name": "Fish", "rect": true, "components": [{"type": "AssetImage", "fields": {"_sprite": "Coin"}}]},
             {"name": "Fin", "parent": "Fish"}
         ]}})");
         resources.AddSource("Empty", R"({"type": "SceneLayout", "fields": {"objects": []}})");

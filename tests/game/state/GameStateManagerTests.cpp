@@ -303,3 +303,30 @@ TEST_F(GameStateManagerTest, StopSavesAndARestartTakesTheStateBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameStateManagerTest, StoppingDropsTheSubscribersOfAllButThePayerAndAdvertEvents)
+{
+    FakePurchases store;
+    purchases = &store;
+    StartGame();
+    int noAds = 0;
+    int payer = 0;
+    auto s1 = GameStateManager::OnNoAdsChange().Subscribe([&] { noAds++; });
+    auto s2 = GameStateManager::OnBecomePayer().Subscribe([&] { payer++; });
+
+    // A scene change: the module stops and is set up again by the next scene's manager.
+    gameState->Clear();
+    Framework::ModulesManager next;
+    next.SetItems({}, {}, {}, {gameState});
+    next.Load();
+    ASSERT_TRUE(t.StepUntil([&] { return next.IsLoaded(); }));
+
+    GameStateManager::SetNoAds(true);
+    store.onPurchaseEnd.Raise(true);
+    EXPECT_EQ(noAds, 0);
+    EXPECT_EQ(payer, 1);
+}
+
+} // namespace

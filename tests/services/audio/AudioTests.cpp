@@ -237,9 +237,10 @@ TEST_F(AudioFixture, ASecondManagerDestroysItself)
 {
     Manager();
     auto& other = Engine().CreateGameObject("OtherAudio");
+    const Platform::Ref<Platform::GameObject> watched(&other);
     AddFromJson<AudioManager>(other, kManagerFields);
     _engine.Step();
-    EXPECT_FALSE(other.IsAlive());
+    EXPECT_FALSE(watched);
     EXPECT_TRUE(AudioManager::IsInstantiated());
 }
 
