@@ -1,8 +1,8 @@
 #include "framework/FrameworkTypes.h"
 
+#include "framework/FrameworkRecords.h"
 #include "framework/assets/AssetsTypes.h"
 #include "framework/conditions/FrameworkConditions.h"
-#include "framework/config/FrameworkRecords.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/persistence/TidemoorPersistenceProvider.h"

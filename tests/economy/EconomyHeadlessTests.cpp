@@ -113,7 +113,7 @@ protected:
             // The player buys the pearls in the store.
             pearls->Add(price);
             pearls->SyncSilent();
-            if (improvement->Upgrade())
+            if (improvement->Upgrade() == Economy::EPurchaseResult::Bought)
             {
                 specialBought++;
                 return;

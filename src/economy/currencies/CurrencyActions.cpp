@@ -63,17 +63,7 @@ bool SetCurrencyValueActionController::Execute(std::span<const double> /*args*/)
     }
     if (_action.Save())
     {
-        if (EconomyPersistenceManager* persistence = economy->Persistence())
-        {
-            if (_action.SaveAsync())
-            {
-                persistence->SaveAsync();
-            }
-            else
-            {
-                persistence->Save();
-            }
-        }
+        currency->RequestSave(_action.SaveAsync() ? ESaveTiming::Async : ESaveTiming::Now);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/currencies/EconomyPersistenceManager.h"
 #include "economy/currencies/EconomySaveData.h"
 #include "framework/log/Log.h"
 #include "platform/io/FieldReader.h"
@@ -149,6 +150,28 @@ void CurrencyController::Deserialize(const Platform::FieldReader& fields)
     {
         fields.Error("a currency needs its \"_model\"");
     }
+}
+
+bool CurrencyController::RequestSave(ESaveTiming timing) const
+{
+    EconomyModule* economy = _context.Get();
+    EconomyPersistenceManager* persistence = economy != nullptr ? economy->Persistence() : nullptr;
+    if (persistence == nullptr)
+    {
+        return true;
+    }
+    switch (timing)
+    {
+        case ESaveTiming::Now:
+            return persistence->Save();
+        case ESaveTiming::Async:
+            persistence->SaveAsync();
+            return true;
+        case ESaveTiming::Debounced:
+            persistence->WaitAndSaveAsync();
+            return true;
+    }
+    return true;
 }
 
 } // namespace Economy

@@ -17,6 +17,17 @@ class EconomyModule;
 /// listeners see follows it once per frame, in the late update, with one `OnChange(delta)` for
 /// all the changes of that frame. Field: "_model" (the `CurrencyModel` asset name). Main thread
 /// only.
+/// When a save asked of a currency's economy is written.
+enum class ESaveTiming : int
+{
+    /// Now, on the calling thread.
+    Now = 0,
+    /// On the worker thread.
+    Async = 1,
+    /// On the worker, once the changes of the next moments have gathered.
+    Debounced = 2,
+};
+
 class CurrencyController : public Platform::DataAsset, public Framework::ILateUpdatable
 {
 public:
@@ -31,6 +42,10 @@ public:
 
     /// The owning economy module, once set up.
     EconomyModule* Context() const { return _context.Get(); }
+
+    /// Asks the economy that holds this currency to save, with that timing; nothing while the
+    /// currency has no set-up economy. False only when a save written now failed (logged).
+    bool RequestSave(ESaveTiming timing) const;
 
     /// The visible value: what readers and listeners see.
     double Value() const { return _value; }

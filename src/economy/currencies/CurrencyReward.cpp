@@ -64,13 +64,7 @@ void CurrencyRewardController::Take()
     {
         currency->Add(amount);
     }
-    if (EconomyModule* economy = currency->Context())
-    {
-        if (EconomyPersistenceManager* persistence = economy->Persistence())
-        {
-            persistence->WaitAndSaveAsync();
-        }
-    }
+    currency->RequestSave(ESaveTiming::Debounced);
 }
 
 void CurrencyRewardController::Take(float multiplier)

@@ -294,10 +294,7 @@ double GeneratorExpansionsController::ClaimReward()
     const Expansion& expansion = _expansions[static_cast<size_t>(_currentRewardIndex)];
     const double amount = expansion.CurrencyReward();
     currency->Add(amount);
-    if (EconomyModule* economy = currency->Context(); economy != nullptr && economy->Persistence() != nullptr)
-    {
-        economy->Persistence()->SaveAsync();
-    }
+    currency->RequestSave(ESaveTiming::Async);
     ClaimRewardEvent().Raise(*this, expansion);
     SetCurrentRewardIndex(_currentRewardIndex + 1);
     _onCurrentRewardChange.Raise();

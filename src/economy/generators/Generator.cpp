@@ -577,7 +577,7 @@ void Generator::SetLevel(uint32_t level)
     _onLevelChange.Raise(level - previous);
 }
 
-bool Generator::Upgrade()
+EPurchaseResult Generator::Upgrade()
 {
     const uint32_t levels = NextUpgradeLevels();
     const double cost = _upgradeCost;
@@ -585,12 +585,12 @@ bool Generator::Upgrade()
     if (currency == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0}: the tower has no purchase currency", _model->Key());
-        return false;
+        return EPurchaseResult::NoCurrency;
     }
     if (!std::isfinite(cost) || cost < 0.0)
     {
         Framework::Log::Warn(kLogClass, "{0}: level {1} cannot be priced; nothing bought", _model->Key(), _level);
-        return false;
+        return EPurchaseResult::CannotBePriced;
     }
     if (currency->FrameCurrencyValue() < cost)
     {
@@ -601,13 +601,13 @@ bool Generator::Upgrade()
             levels,
             cost,
             currency->FrameCurrencyValue());
-        return false;
+        return EPurchaseResult::NotEnoughCurrency;
     }
     _onBeforeUpgrade.Raise(levels, cost);
     currency->Substract(cost);
     SetLevel(AddLevels(_level, levels));
     RequestSaves();
-    return true;
+    return EPurchaseResult::Bought;
 }
 
 void Generator::RequestSaves()
@@ -616,10 +616,9 @@ void Generator::RequestSaves()
     {
         _context->Persistence()->WaitAndSaveAsync();
     }
-    CurrencyController* currency = Settings().PurchaseCurrency();
-    if (currency != nullptr && currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
+    if (const CurrencyController* currency = Settings().PurchaseCurrency())
     {
-        currency->Context()->Persistence()->WaitAndSaveAsync();
+        currency->RequestSave(ESaveTiming::Debounced);
     }
 }
 

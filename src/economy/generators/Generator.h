@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/currencies/EPurchaseResult.h"
 #include "framework/blocks/ICondition.h"
 #include "platform/core/Event.h"
 
@@ -46,9 +47,9 @@ public:
 
     /// Buys the pending purchase: raises OnBeforeUpgrade, pays the price from the purchase
     /// currency, raises the level by the buy amount (by one while unowned) and asks for a
-    /// debounced save. Refused (false, with a warning) when the price cannot be paid: it is not
-    /// a finite number or the purchase currency holds less.
-    [[nodiscard]] bool Upgrade();
+    /// debounced save. Refused (logged, with the reason) when there is no purchase currency, the
+    /// price is not a finite number or the purchase currency holds less.
+    [[nodiscard]] EPurchaseResult Upgrade();
     /// Pays the stored batch into the collect currency and starts the next cycle. Does nothing
     /// while no batch is stored.
     void Collect();

@@ -189,10 +189,7 @@ void OfflineGeneratorsController::EarnOfflineReward(bool fromPause)
         tower->SaveAsync();
         return;
     }
-    if (currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
-    {
-        currency->Context()->Persistence()->SaveAsync();
-    }
+    currency->RequestSave(ESaveTiming::Async);
     if (tower != nullptr)
     {
         tower->SaveAsync();

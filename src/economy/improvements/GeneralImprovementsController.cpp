@@ -207,7 +207,7 @@ void GeneralImprovementsController::Init()
     }
 }
 
-bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement)
+EPurchaseResult GeneralImprovementsController::PurchaseImprovement(Improvement& improvement)
 {
     if (_purchasing)
     {
@@ -215,7 +215,7 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
             kLogClass,
             "improvement {0} cannot be bought while another purchase is raising its events",
             improvement.GlobalIndex());
-        return false;
+        return EPurchaseResult::NotOnSale;
     }
     const auto found = std::find_if(
         _currentImprovements.begin(),
@@ -226,14 +226,14 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
         Framework::Log::Exception(
             "Current improvements list does not contains requested improvement with global index "
             + std::to_string(improvement.GlobalIndex()));
-        return false;
+        return EPurchaseResult::NotOnSale;
     }
     const double price = improvement.PurchaseCost();
     if (!std::isfinite(price))
     {
         Framework::Log::Error(
             kLogClass, "improvement {0} has no price and cannot be bought", improvement.GlobalIndex());
-        return false;
+        return EPurchaseResult::CannotBePriced;
     }
     CurrencyController* currency = _context.PurchaseCurrency();
     if (price > 0.0 && currency == nullptr)
@@ -243,7 +243,7 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
             "{0} has no purchase currency; improvement {1} cannot be paid for",
             _context.Key(),
             improvement.GlobalIndex());
-        return false;
+        return EPurchaseResult::NoCurrency;
     }
     const auto position = static_cast<size_t>(found - _currentImprovements.begin());
     PurchaseScope scope(_purchasing);
@@ -257,7 +257,7 @@ bool GeneralImprovementsController::PurchaseImprovement(Improvement& improvement
     improvement.SendImprovementApplied(static_cast<int>(position));
     const std::unique_ptr<Improvement> removed = RemoveImprovement(position);
     RequestSaves();
-    return true;
+    return EPurchaseResult::Bought;
 }
 
 double GeneralImprovementsController::PurchaseAllAffordableImprovements(double maxPurchaseCost, int& count)
@@ -417,9 +417,9 @@ void GeneralImprovementsController::RequestSaves()
         });
     }
     const CurrencyController* currency = _context.PurchaseCurrency();
-    if (currency != nullptr && currency->Context() != nullptr && currency->Context()->Persistence() != nullptr)
+    if (currency != nullptr)
     {
-        currency->Context()->Persistence()->SaveAsync();
+        currency->RequestSave(ESaveTiming::Async);
     }
 }
 

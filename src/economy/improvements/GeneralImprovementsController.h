@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/currencies/EPurchaseResult.h"
 #include "platform/core/Event.h"
 
 #include <cstdint>
@@ -38,10 +39,10 @@ public:
 
     /// Buys one improvement of the window: pays its price from the purchase currency (callers
     /// check affordability), applies it, raises its OnImprovementApplied with its position, moves
-    /// the window on and saves. False (logged, nothing changed) when it is not in the window,
-    /// cannot be priced, there is no currency to pay with, or another purchase is under way. The
-    /// bought improvement is destroyed when the call returns.
-    [[nodiscard]] bool PurchaseImprovement(Improvement& improvement);
+    /// the window on and saves. Refused (logged, nothing changed) with the reason: `NotOnSale`
+    /// when it is not in the window or another purchase is under way, `CannotBePriced`,
+    /// `NoCurrency`. The bought improvement is destroyed when the call returns.
+    [[nodiscard]] EPurchaseResult PurchaseImprovement(Improvement& improvement);
     /// Buys from the head of the window while the budget lasts, stopping at the first improvement
     /// that does not fit; answers the total paid and sets `count` to the number bought.
     double PurchaseAllAffordableImprovements(double maxPurchaseCost, int& count);

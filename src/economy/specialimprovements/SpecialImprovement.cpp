@@ -52,20 +52,25 @@ void SpecialImprovement::Init()
     }
 }
 
-bool SpecialImprovement::Upgrade()
+EPurchaseResult SpecialImprovement::Upgrade()
 {
     CurrencyController* currency = _context.Settings().UpgradeCurrency();
     if (currency == nullptr)
     {
         Framework::Log::Error(kLogClass, "{0} has no upgrade currency; it cannot be bought", _model.Key());
-        return false;
+        return EPurchaseResult::NoCurrency;
     }
     const double price = _nextLevelUpgradeCost;
+    if (!std::isfinite(price))
+    {
+        Framework::Log::Warn(kLogClass, "{0}: level {1} cannot be priced; nothing bought", _model.Key(), _level + 1);
+        return EPurchaseResult::CannotBePriced;
+    }
     // The shown amount must cover the price, and so must what is left after the purchases of this
     // frame, which the shown amount does not include yet.
-    if (!std::isfinite(price) || currency->Value() < price || !currency->CanAfford(price))
+    if (currency->Value() < price || !currency->CanAfford(price))
     {
-        return false;
+        return EPurchaseResult::NotEnoughCurrency;
     }
     currency->Substract(price);
     LevelUp();
@@ -73,11 +78,8 @@ bool SpecialImprovement::Upgrade()
     {
         persistence->SaveAsync();
     }
-    if (EconomyModule* economy = currency->Context(); economy != nullptr && economy->Persistence() != nullptr)
-    {
-        economy->Persistence()->SaveAsync();
-    }
-    return true;
+    currency->RequestSave(ESaveTiming::Async);
+    return EPurchaseResult::Bought;
 }
 
 void SpecialImprovement::LevelUp()

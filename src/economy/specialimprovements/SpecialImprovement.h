@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/currencies/EPurchaseResult.h"
 #include "framework/blocks/IAction.h"
 
 #include <cstdint>
@@ -30,11 +31,12 @@ public:
     /// Brings the mechanic's effect back for the levels owned: one execution over levels 1 to
     /// the level, the same total the purchases applied one by one.
     void Init();
-    /// Buys the next level with the upgrade currency: refused (false) when the visible amount, or
-    /// the amount left after this frame's changes, is below the price, or the price is not
-    /// usable; otherwise pays, raises the level, executes the mechanic for the new level, prices
-    /// the next one and asks for saves. The maximum level is the screen's to check.
-    [[nodiscard]] bool Upgrade();
+    /// Buys the next level with the upgrade currency: refused with the reason when there is no
+    /// upgrade currency, the price is not usable, or the visible amount, or the amount left
+    /// after this frame's changes, is below the price; otherwise pays, raises the level, executes
+    /// the mechanic for the new level, prices the next one and asks for saves. The maximum level
+    /// is the screen's to check.
+    [[nodiscard]] EPurchaseResult Upgrade();
     /// Level + 1 and the mechanic for the new level, without payment and without saving.
     void LevelUp();
     /// Multiplies the cost multiplier and the price of the next level.

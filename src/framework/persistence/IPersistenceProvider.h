@@ -35,7 +35,8 @@ class IPersistenceProvider
 public:
     virtual ~IPersistenceProvider() = default;
 
-    /// Reads a whole save file. Main thread.
+    /// Reads a whole save file; a write of it asked for last and still queued on the worker is
+    /// read as the file's content, so a load always sees the newest write asked for. Main thread.
     virtual ELoadStatus ReadBytes(const std::filesystem::path& filename, std::vector<uint8_t>& out) = 0;
     /// Replaces the file with `bytes` so that a crash at any moment leaves the old or the new
     /// content, never a mix; answers whether it was written (failures are logged). Writes of one

@@ -25,6 +25,10 @@ struct FileState
     uint64_t written = 0;
     /// An unreadable file that could not be set aside: it is never written over.
     bool keepOut = false;
+    /// The record of the newest write asked for while it still waits for the worker, so that a
+    /// read in the meantime sees it rather than the older file. Guarded by `s_filesMutex`.
+    std::shared_ptr<const std::vector<uint8_t>> queued;
+    uint64_t queuedSequence = 0;
 };
 
 std::mutex s_filesMutex;
@@ -294,8 +298,19 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
     Setup();
     Recover(filename);
     Log::Notice(kLogClass, "Loading data from {0}", filename.string());
-    // A write of this file still running on the worker finishes first.
     auto state = StateOf(filename);
+    {
+        // The newest write asked for still waits on the worker: its record is what the file is
+        // about to hold.
+        std::lock_guard filesLock(s_filesMutex);
+        if (state->queued && state->queuedSequence == state->requested)
+        {
+            out = *state->queued;
+            Log::Notice(kLogClass, "Read the record still queued for writing");
+            return ELoadStatus::Read;
+        }
+    }
+    // A write of this file still running on the worker finishes first.
     std::lock_guard lock(state->writing);
     std::string error;
     switch (Platform::AtomicFile::Read(filename, kMaxFileBytes, out, error))
@@ -312,11 +327,27 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
     return ELoadStatus::Unreadable;
 }
 
-uint64_t MsgPackPersistenceProvider::NextSequence(const std::filesystem::path& filename)
+void MsgPackPersistenceProvider::DropQueued(const std::filesystem::path& filename, uint64_t sequence)
 {
     auto state = StateOf(filename);
     std::lock_guard lock(s_filesMutex);
-    return ++state->requested;
+    if (state->queuedSequence == sequence)
+    {
+        state->queued.reset();
+        state->queuedSequence = 0;
+    }
+}
+
+uint64_t MsgPackPersistenceProvider::NextSequence(
+    const std::filesystem::path& filename, std::shared_ptr<const std::vector<uint8_t>> queued)
+{
+    auto state = StateOf(filename);
+    std::lock_guard lock(s_filesMutex);
+    const uint64_t sequence = ++state->requested;
+    // A write done at once leaves no queued record newer than the file.
+    state->queued = std::move(queued);
+    state->queuedSequence = state->queued ? sequence : 0;
+    return sequence;
 }
 
 bool MsgPackPersistenceProvider::WriteSequenced(
@@ -472,14 +503,21 @@ void MsgPackPersistenceProvider::WriteGroupAsync(
         Recover(entries.front().filename);
     }
     std::vector<uint64_t> sequences;
+    std::vector<std::filesystem::path> filenames;
     for (const SaveGroupEntry& entry : entries)
     {
-        sequences.push_back(NextSequence(entry.filename));
+        // Reads until the worker has written the group see its records.
+        sequences.push_back(NextSequence(entry.filename, std::make_shared<const std::vector<uint8_t>>(entry.bytes)));
+        filenames.push_back(entry.filename);
     }
     auto result = std::make_shared<bool>(false);
     Platform::Engine::Current().GetWorker().Post(
-        [entries = std::move(entries), sequences = std::move(sequences), result]() mutable {
+        [entries = std::move(entries), sequences, filenames = std::move(filenames), result]() mutable {
             *result = WriteGroupSequenced(std::move(entries), sequences);
+            for (size_t i = 0; i < filenames.size(); i++)
+            {
+                DropQueued(filenames[i], sequences[i]);
+            }
         },
         [result, onEnd = std::move(onEnd)]() {
             if (onEnd)
@@ -502,11 +540,13 @@ void MsgPackPersistenceProvider::WriteBytesAsync(
     Setup();
     Recover(filename);
     // Numbered now, on the main thread, so that the order of requests decides which record wins.
-    const uint64_t sequence = NextSequence(filename);
+    auto record = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    const uint64_t sequence = NextSequence(filename, record);
     auto result = std::make_shared<bool>(false);
     Platform::Engine::Current().GetWorker().Post(
-        [filename, bytes = std::move(bytes), sequence, result]() {
-            *result = WriteSequenced(filename, bytes, sequence);
+        [filename, record, sequence, result]() {
+            *result = WriteSequenced(filename, *record, sequence);
+            DropQueued(filename, sequence);
         },
         [result, onEnd = std::move(onEnd)]() {
             if (onEnd)

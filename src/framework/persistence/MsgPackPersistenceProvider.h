@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,7 +69,11 @@ private:
     /// record of that file has been written meanwhile.
     static bool
     WriteSequenced(const std::filesystem::path& filename, std::span<const uint8_t> bytes, uint64_t sequence);
-    static uint64_t NextSequence(const std::filesystem::path& filename);
+    /// Numbers a write of `filename`; `queued` is its record when it waits for the worker.
+    static uint64_t
+    NextSequence(const std::filesystem::path& filename, std::shared_ptr<const std::vector<uint8_t>> queued = nullptr);
+    /// The queued write number `sequence` of `filename` has ended: reads go to the file again.
+    static void DropQueued(const std::filesystem::path& filename, uint64_t sequence);
     static bool WriteGroupSequenced(std::vector<SaveGroupEntry> entries, const std::vector<uint64_t>& sequences);
     /// Replays a journal left in the folder of `filename`, once per engine and folder.
     static void Recover(const std::filesystem::path& filename);

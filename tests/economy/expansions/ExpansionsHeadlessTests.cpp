@@ -131,7 +131,7 @@ TEST_F(ExpansionsHeadless, AnOpenedFloorAndABoughtImprovementAreThereAfterAResta
     {
         auto host = Boot();
         auto& guppies = *Tower().Controller()->GetGenerator(0);
-        ASSERT_TRUE(guppies.Upgrade()) << "the starting coins buy the first floor";
+        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought) << "the starting coins buy the first floor";
         auto& tank = *Expansions().GetController(0);
         tank.Open();
         tank.PrepareExpandComponents();
@@ -146,7 +146,7 @@ TEST_F(ExpansionsHeadless, AnOpenedFloorAndABoughtImprovementAreThereAfterAResta
         host->Step();
         auto* catchMore = Special().Controller()->GetByKey("BiggerCatch");
         ASSERT_NE(catchMore, nullptr);
-        ASSERT_TRUE(catchMore->Upgrade());
+        ASSERT_EQ(catchMore->Upgrade(), Economy::EPurchaseResult::Bought);
         EXPECT_DOUBLE_EQ(guppies.Power(), opened * 2.0) << "the income mechanic acts in the game";
         power = guppies.Power();
         host->RunFor(2.0);
@@ -167,13 +167,13 @@ TEST_F(ExpansionsHeadless, APrestigeKeepsTheExpansionsAndTheImprovements)
 {
     auto host = Boot();
     auto& guppies = *Tower().Controller()->GetGenerator(0);
-    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
     Expansions().GetController(0)->Open();
     guppies.SetLevel(25);
     Expansions().GetController(0)->Expand();
     Expansions().RewardCurrency()->Set(1000.0);
     host->Step();
-    ASSERT_TRUE(Special().Controller()->GetByKey("BiggerCatch")->Upgrade());
+    ASSERT_EQ(Special().Controller()->GetByKey("BiggerCatch")->Upgrade(), Economy::EPurchaseResult::Bought);
 
     bool left = false;
     auto subscription = Framework::ScenesManager::OnStateChange().Subscribe(

@@ -27,7 +27,7 @@ protected:
     void BuyFirstFloor()
     {
         SetCoins(1e9);
-        ASSERT_TRUE(Floor(0).Upgrade());
+        ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
         Tank(0).Open();
     }
 
@@ -131,7 +131,7 @@ TEST(GeneratorExpansionsRestart, ReachedFactorsMultiplyTheFloorsIncomeAndARestar
         first.expansions = setups;
         first.StartAll();
         first.SetCoins(1e9);
-        ASSERT_TRUE(first.Floor(0).Upgrade());
+        ASSERT_EQ(first.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
         const double base = first.Floor(0).Power();
         first.Tank(0).Open();
         EXPECT_DOUBLE_EQ(first.Floor(0).Power(), base * 2.0) << "the opening applies the first factor";
@@ -240,7 +240,7 @@ TEST_F(GeneratorExpansionsControllerTest, ClaimableFloorsAreCountedAcrossTheTowe
     SetCoins(1e9);
     for (size_t i = 0; i < 2; i++)
     {
-        ASSERT_TRUE(Floor(i).Upgrade());
+        ASSERT_EQ(Floor(i).Upgrade(), Economy::EPurchaseResult::Bought);
         Tank(i).Open();
     }
     EXPECT_EQ(some, (std::vector<bool>{true}));
@@ -270,7 +270,7 @@ TEST(GeneratorExpansionsRestart, TheIndexesSurviveARestartAndAPrestige)
         Testing::ExpansionsFixture first;
         first.StartAll();
         first.SetCoins(1e9);
-        ASSERT_TRUE(first.Floor(0).Upgrade());
+        ASSERT_EQ(first.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
         first.Tank(0).Open();
         first.Floor(0).SetLevel(12);
         first.Tank(0).Expand();
@@ -299,7 +299,7 @@ TEST(GeneratorExpansionsRestart, TheIndexesSurviveARestartAndAPrestige)
     std::vector<bool> canExpand;
     auto subscription = tank.OnCanExpandChange().Subscribe([&](bool v) { canExpand.push_back(v); });
     second.SetCoins(1e9);
-    ASSERT_TRUE(second.Floor(0).Upgrade());
+    ASSERT_EQ(second.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
     tank.Open();
     EXPECT_EQ(tank.CurrentExpansionIndex(), 1);
     EXPECT_DOUBLE_EQ(second.Floor(0).PowerMultiplier(), 2.0);
@@ -324,7 +324,7 @@ TEST_F(GeneratorExpansionsControllerTest, FloorsBeyondAShorterSaveListStartNever
     EXPECT_EQ(Tank(2).CurrentRewardIndex(), 0);
 
     SetCoins(1e9);
-    ASSERT_TRUE(Floor(2).Upgrade());
+    ASSERT_EQ(Floor(2).Upgrade(), Economy::EPurchaseResult::Bought);
     Tank(2).Open();
     FinishSaves();
     const auto saved = ReadSave();
@@ -359,7 +359,7 @@ TEST(GeneratorExpansionsRestart, AnOwnedFloorThatWasNeverOpenedIsOpenedAtLoad)
         Testing::GeneratorsFixture tower;
         tower.Start();
         tower.SetCoins(1e9);
-        ASSERT_TRUE(tower.Floor(0).Upgrade());
+        ASSERT_EQ(tower.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
         tower.t.Advance(1.5);
         Testing::CopySaves(tower.t.DataDir(), saves.Path());
     }
@@ -385,7 +385,7 @@ TEST_F(GeneratorExpansionsControllerTest, AMissingTemplateLeavesItsFloorWithoutE
     EXPECT_TRUE(Tank(1).Expansions().empty());
     EXPECT_TRUE(log.Contains("gave no expansions controller"));
     SetCoins(1e9);
-    ASSERT_TRUE(Floor(1).Upgrade());
+    ASSERT_EQ(Floor(1).Upgrade(), Economy::EPurchaseResult::Bought);
     Tank(1).Open();
     Tank(1).Expand();
     EXPECT_EQ(Tank(1).CurrentExpansionIndex(), -1);

@@ -79,7 +79,7 @@ TEST_P(RunningValues, ExecutionsComposeToTheirTotal)
     }
     auto controller = action->GetController();
     SetCoins(100.0);
-    ASSERT_TRUE(Floor(0).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
     for (double value : c.values)
     {
         const double arg[1] = {value};
@@ -171,8 +171,8 @@ TEST_F(GeneratorActionsTest, TheRestartActionEmptiesTheTower)
 {
     Start();
     SetCoins(1000.0);
-    ASSERT_TRUE(Floor(0).Upgrade());
-    ASSERT_TRUE(Floor(1).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
+    ASSERT_EQ(Floor(1).Upgrade(), Economy::EPurchaseResult::Bought);
     RestartGeneratorsAction restart(module);
     EXPECT_TRUE(restart.GetController()->Execute({}));
     for (size_t i = 0; i < floors.size(); i++)

@@ -36,7 +36,7 @@ protected:
         SetCoins(1e12);
         if (!Floor(floor).IsOwned())
         {
-            ASSERT_TRUE(Floor(floor).Upgrade());
+            ASSERT_EQ(Floor(floor).Upgrade(), Economy::EPurchaseResult::Bought);
             levels--;
         }
         if (levels == 0)
@@ -44,7 +44,7 @@ protected:
             return;
         }
         Floor(floor).SetNextUpgradeLevels(levels);
-        ASSERT_TRUE(Floor(floor).Upgrade());
+        ASSERT_EQ(Floor(floor).Upgrade(), Economy::EPurchaseResult::Bought);
     }
 
     Testing::CapturingLogSink log;

@@ -22,7 +22,7 @@ protected:
         SetCoins(1e12);
         for (int i = 0; i < purchases; i++)
         {
-            ASSERT_TRUE(floor.Upgrade());
+            ASSERT_EQ(floor.Upgrade(), Economy::EPurchaseResult::Bought);
         }
     }
 };
@@ -221,7 +221,7 @@ TEST_F(GeneratorTest, UpgradeIsRefusedWhenTheCoinsFallShort)
     Testing::CapturingLogSink log;
     int before = 0;
     auto subscription = floor.OnBeforeUpgrade().Subscribe([&](uint32_t, double) { before++; });
-    EXPECT_FALSE(floor.Upgrade());
+    EXPECT_EQ(floor.Upgrade(), Economy::EPurchaseResult::NotEnoughCurrency);
     EXPECT_EQ(floor.Level(), 0u);
     EXPECT_EQ(Coins(), 10.0);
     EXPECT_EQ(before, 0);
@@ -233,7 +233,7 @@ TEST_F(GeneratorTest, TheStartingCoinsBuyTheFirstFloor)
     Start();
     Generator& floor = Floor(0);
     EXPECT_EQ(floor.UpgradeCost(), 10.0);
-    EXPECT_TRUE(floor.Upgrade());
+    EXPECT_EQ(floor.Upgrade(), Economy::EPurchaseResult::Bought);
     EXPECT_EQ(Coins(), 0.0);
     EXPECT_EQ(floor.UpgradeCost(), 15.0);
     EXPECT_EQ(Controller().TotalPowerPerSecond(), 1.0);
@@ -261,7 +261,7 @@ TEST_F(GeneratorTest, ALevelBeyondWhatTheCurveCanPriceIsNeverBought)
     EXPECT_EQ(floor.UpgradeCost(), std::numeric_limits<double>::infinity());
     EXPECT_EQ(floor.GetMaxUpgradeLevels(1e300), 0u);
     SetCoins(1e300);
-    EXPECT_FALSE(floor.Upgrade());
+    EXPECT_EQ(floor.Upgrade(), Economy::EPurchaseResult::CannotBePriced);
     EXPECT_EQ(floor.Level(), 4000000000u);
     EXPECT_TRUE(std::isfinite(Controller().TotalPowerPerSecond()));
 }

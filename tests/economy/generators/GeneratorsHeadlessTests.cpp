@@ -48,9 +48,9 @@ protected:
         auto host = Boot();
         Coins().Set(1e6);
         auto& guppies = *Tower().Controller()->GetGenerator(0);
-        ASSERT_TRUE(guppies.Upgrade());
+        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
         guppies.SetNextUpgradeLevels(9);
-        ASSERT_TRUE(guppies.Upgrade());
+        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
         ASSERT_TRUE(guppies.AutoCollect());
         host->RunFor(2.0);
         Quit(*host);
@@ -142,9 +142,9 @@ TEST_F(GeneratorsHeadless, ASecondRunLaterGrowsTheCoinsByTheCappedOfflineIncome)
         // Ten levels of the first floor hire its auto-collect.
         Coins().Set(1e6);
         auto& guppies = *Tower().Controller()->GetGenerator(0);
-        ASSERT_TRUE(guppies.Upgrade());
+        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
         guppies.SetNextUpgradeLevels(9);
-        ASSERT_TRUE(guppies.Upgrade());
+        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
         ASSERT_NE(guppies.Model().AutoCollectCondition(), nullptr);
         ASSERT_EQ(guppies.Level(), 10u);
         ASSERT_TRUE(guppies.AutoCollect());
@@ -251,9 +251,9 @@ TEST_F(GeneratorsHeadless, HandCollectedCoinsReachTheDiskWithinSeconds)
     auto host = Boot();
     Coins().Set(1e6);
     auto& guppies = *Tower().Controller()->GetGenerator(0);
-    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
     guppies.SetNextUpgradeLevels(8);
-    ASSERT_TRUE(guppies.Upgrade());
+    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
     ASSERT_FALSE(guppies.AutoCollect());
     for (int frame = 0; frame < 20 * 60; frame++)
     {

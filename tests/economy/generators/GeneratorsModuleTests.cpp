@@ -63,9 +63,9 @@ TEST(GeneratorsModule, TheTowerIsSavedAndRestoredAfterARestart)
         Testing::GeneratorsFixture first;
         first.Start();
         first.SetCoins(1e6);
-        ASSERT_TRUE(first.Floor(0).Upgrade());
-        ASSERT_TRUE(first.Floor(0).Upgrade());
-        ASSERT_TRUE(first.Floor(1).Upgrade());
+        ASSERT_EQ(first.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
+        ASSERT_EQ(first.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
+        ASSERT_EQ(first.Floor(1).Upgrade(), Economy::EPurchaseResult::Bought);
         first.t.Step(0.5);
         EXPECT_FALSE(std::filesystem::exists(first.t.DataDir() / "Generators_2.gd")) << "saves wait one second";
         first.t.Advance(1.0);
@@ -108,7 +108,7 @@ TEST_F(GeneratorsModuleTest, AShorterSaveListLeavesTheNewFloorsUnowned)
     EXPECT_EQ(Floor(2).Level(), 0u);
     EXPECT_EQ(Floor(2).NextGenerationTimeLeft(), 0.0f);
     SetCoins(1e6);
-    EXPECT_TRUE(Floor(2).Upgrade());
+    EXPECT_EQ(Floor(2).Upgrade(), Economy::EPurchaseResult::Bought);
     t.Advance(1.5);
     EXPECT_EQ(ReadSave()._list->size(), 3u) << "the next save covers the whole tower";
 }

@@ -1,5 +1,6 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,18 +13,6 @@ using Economy::Generators::GeneratorData;
 using Economy::Generators::GeneratorsSaveData;
 
 namespace {
-
-std::vector<uint8_t> ReadHexFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::vector<uint8_t> bytes;
-    std::string word;
-    while (file >> word)
-    {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    }
-    return bytes;
-}
 
 /// Two floors saved on 2026-01-01 00:00 UTC: level 1 with 2.5 s left, level 300 waiting.
 GeneratorsSaveData Sample()
@@ -43,7 +32,7 @@ GeneratorsSaveData Decode(std::vector<uint8_t> bytes)
 
 TEST(GeneratorsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 {
-    const auto golden = ReadHexFile(TIDEMOOR_TESTDATA_DIR "/generators/testdata/GeneratorsSaveData.hex");
+    const auto golden = Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/generators/testdata/GeneratorsSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Framework::MsgPackEncode(Sample()), golden);
     EXPECT_EQ(Decode(golden), Sample());

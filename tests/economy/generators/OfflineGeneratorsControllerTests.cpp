@@ -86,7 +86,7 @@ TEST_F(OfflineGeneratorsControllerTest, ResumePaysTheTimePausedWithinTheCap)
 {
     StartListening();
     SetCoins(10.0);
-    ASSERT_TRUE(Floor(0).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
     auto& application = t.Engine().GetApplication();
     application.NotifyPause(true);
     t.Advance(31.0);

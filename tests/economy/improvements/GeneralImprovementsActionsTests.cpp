@@ -69,7 +69,7 @@ TEST(RestartGeneralImprovementsAction, DoesNothingBeforeTheModuleIsInitialised)
     Testing::ImprovementsFixture f;
     f.Start();
     f.SetCoins(100.0);
-    ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(0)));
+    ASSERT_EQ(f.Improvements().PurchaseImprovement(f.Entry(0)), Economy::EPurchaseResult::Bought);
     f.improvements->Clear();
     auto action = RestartFromRecord();
     EXPECT_FALSE(action->GetController()->Execute(std::span<const double>()));

@@ -60,7 +60,7 @@ void BuyHead(Testing::ImprovementsFixture& f, int times)
 {
     for (int i = 0; i < times; i++)
     {
-        ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(0)));
+        ASSERT_EQ(f.Improvements().PurchaseImprovement(f.Entry(0)), Economy::EPurchaseResult::Bought);
     }
 }
 

@@ -66,7 +66,7 @@ TEST(GeneralImprovementsController, ThreeCyclesOfPurchasesKeepTheWindowAndMultip
         {
             expected[static_cast<size_t>(g % 4)] *= factor;
         }
-        ASSERT_TRUE(f.Improvements().PurchaseImprovement(head));
+        ASSERT_EQ(f.Improvements().PurchaseImprovement(head), Economy::EPurchaseResult::Bought);
         std::vector<int32_t> window(11);
         for (int i = 0; i < 11; i++)
         {
@@ -108,7 +108,7 @@ TEST(GeneralImprovementsController, BuyingFromTheMiddleIsRestoredAloneAfterARest
                 purchased.push_back(improvement->GlobalIndex());
             }
         });
-    ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(2)));
+    ASSERT_EQ(f.Improvements().PurchaseImprovement(f.Entry(2)), Economy::EPurchaseResult::Bought);
     EXPECT_EQ(appliedPosition, 2);
     EXPECT_EQ(purchased, std::vector<int>{2});
     EXPECT_EQ(f.Window(), (std::vector<int32_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -197,12 +197,12 @@ TEST(GeneralImprovementsController, AnImprovementOfEveryFloorMultipliesEachOneUn
         f.SetCoins(1e9);
         for (size_t floor = 0; floor < 3; floor++)
         {
-            ASSERT_TRUE(f.Floor(floor).Upgrade());
+            ASSERT_EQ(f.Floor(floor).Upgrade(), Economy::EPurchaseResult::Bought);
         }
         const double incomeBefore = f.Controller().GetTotalPowerPerSecond(false);
         ASSERT_GT(incomeBefore, 0.0);
         ASSERT_EQ(f.Entry(0).Target(), nullptr);
-        ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(0)));
+        ASSERT_EQ(f.Improvements().PurchaseImprovement(f.Entry(0)), Economy::EPurchaseResult::Bought);
         EXPECT_EQ(f.Improvements().PowerMultipliers(), std::vector<double>(3, factor * factor));
         EXPECT_EQ(f.FloorFactors(), std::vector<double>(3, factor * factor));
         EXPECT_DOUBLE_EQ(f.Controller().GetTotalPowerPerSecond(false), incomeBefore * factor);
@@ -216,7 +216,8 @@ TEST(GeneralImprovementsController, AnImprovementOutsideTheWindowIsRefusedAndLog
     f.SetCoins(1000.0);
     Testing::CapturingLogSink log;
     Improvement stranger(*f.improvements, 3);
-    EXPECT_FALSE(f.Improvements().PurchaseImprovement(stranger)) << "the same index, but not the same improvement";
+    EXPECT_EQ(f.Improvements().PurchaseImprovement(stranger), Economy::EPurchaseResult::NotOnSale)
+        << "the same index, but not the same improvement";
     EXPECT_TRUE(log.Contains("Current improvements list does not contains requested improvement with global index 3"));
     EXPECT_EQ(f.Window().front(), 0);
     EXPECT_DOUBLE_EQ(f.Coins(), 1000.0);
@@ -228,11 +229,11 @@ TEST(GeneralImprovementsController, APurchaseStartedFromAPurchaseHandlerIsRefuse
     Testing::ImprovementsFixture f;
     f.Start();
     f.SetCoins(1000.0);
-    bool nestedResult = true;
+    auto nestedResult = Economy::EPurchaseResult::Bought;
     auto subscription = f.Improvements().OnImprovementPurchase().Subscribe(
         [&](const std::vector<Improvement*>&) { nestedResult = f.Improvements().PurchaseImprovement(f.Entry(1)); });
-    ASSERT_TRUE(f.Improvements().PurchaseImprovement(f.Entry(0)));
-    EXPECT_FALSE(nestedResult);
+    ASSERT_EQ(f.Improvements().PurchaseImprovement(f.Entry(0)), Economy::EPurchaseResult::Bought);
+    EXPECT_EQ(nestedResult, Economy::EPurchaseResult::NotOnSale);
     EXPECT_EQ(f.Window().front(), 1);
     EXPECT_EQ(f.Improvements().GetTotalImprovesPurchased(), 1);
 }
@@ -259,7 +260,7 @@ TEST(GeneralImprovementsController, NegativePricesAreFreeAndMissingPricesAreNeve
         f.Start();
         f.SetCoins(100.0);
         EXPECT_TRUE(std::isinf(f.Entry(0).PurchaseCost()));
-        EXPECT_FALSE(f.Improvements().PurchaseImprovement(f.Entry(0)));
+        EXPECT_EQ(f.Improvements().PurchaseImprovement(f.Entry(0)), Economy::EPurchaseResult::CannotBePriced);
         int count = 0;
         EXPECT_DOUBLE_EQ(
             f.Improvements().PurchaseAllAffordableImprovements(std::numeric_limits<double>::infinity(), count), 0.0);

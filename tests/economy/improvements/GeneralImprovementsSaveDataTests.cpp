@@ -1,5 +1,6 @@
 #include "economy/improvements/GeneralImprovementsSaveData.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <fstream>
 #include <string>
@@ -10,18 +11,6 @@
 using Economy::Improvements::GeneralImprovementsSaveData;
 
 namespace {
-
-std::vector<uint8_t> ReadHexFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::vector<uint8_t> bytes;
-    std::string word;
-    while (file >> word)
-    {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    }
-    return bytes;
-}
 
 /// A window with a gap (improvement 2 bought) and indexes in one-, two- and five-byte forms.
 GeneralImprovementsSaveData Sample()
@@ -43,7 +32,8 @@ std::optional<GeneralImprovementsSaveData> Decode(const std::vector<uint8_t>& by
 
 TEST(GeneralImprovementsSaveData, IsWrittenAsTheGoldenBytesAndReadBack)
 {
-    const auto golden = ReadHexFile(TIDEMOOR_TESTDATA_DIR "/improvements/testdata/GeneralImprovementsSaveData.hex");
+    const auto golden =
+        Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/improvements/testdata/GeneralImprovementsSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Framework::MsgPackEncode(Sample()), golden);
     EXPECT_EQ(Decode(golden), Sample());

@@ -176,8 +176,8 @@ TEST_F(PrestigeControllerTest, APrestigeWithResetWritesTheResetTowerBeforeItRelo
     };
     StartPrestige();
     SetCoins(1000.0);
-    ASSERT_TRUE(Floor(0).Upgrade());
-    ASSERT_TRUE(Floor(1).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
+    ASSERT_EQ(Floor(1).Upgrade(), Economy::EPurchaseResult::Bought);
     t.Step();
     int prestiges = 0;
     auto subscription = Controller().OnPrestige().Subscribe([&] { prestiges++; });

@@ -141,7 +141,7 @@ TEST_F(PrestigeHeadless, APlayedPrestigeResetsTheTowerMultipliesIncomeAndSurvive
         EXPECT_DOUBLE_EQ(Controller().CurrentPrestigeMultiplier(), multiplier);
         Generator& first = *Tower().Controller()->GetGenerator(0);
         EXPECT_DOUBLE_EQ(first.PowerMultiplier(), multiplier);
-        ASSERT_TRUE(first.Upgrade());
+        ASSERT_EQ(first.Upgrade(), Economy::EPurchaseResult::Bought);
         const double income = first.PowerPerSecond();
         EXPECT_NEAR(income, first.Power() / first.ActualRate(), 1e-9);
         EXPECT_NEAR(first.Power(), multiplier * 1.0 * 2.0, 1e-9) << "the level-1 batch of 2 coins, multiplied";

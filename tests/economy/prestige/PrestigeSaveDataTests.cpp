@@ -1,5 +1,6 @@
 #include "economy/prestige/PrestigeSaveData.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <fstream>
 #include <string>
@@ -10,18 +11,6 @@
 using Economy::Prestige::PrestigeSaveData;
 
 namespace {
-
-std::vector<uint8_t> ReadHexFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::vector<uint8_t> bytes;
-    std::string word;
-    while (file >> word)
-    {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    }
-    return bytes;
-}
 
 PrestigeSaveData Decode(const std::vector<uint8_t>& bytes)
 {
@@ -34,7 +23,7 @@ PrestigeSaveData Decode(const std::vector<uint8_t>& bytes)
 
 TEST(PrestigeSaveData, TheGoldenRecordRestoresCountSpendingAndLastCurrency)
 {
-    const auto golden = ReadHexFile(TIDEMOOR_TESTDATA_DIR "/prestige/testdata/PrestigeSaveData.hex");
+    const auto golden = Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/prestige/testdata/PrestigeSaveData.hex");
     const PrestigeSaveData data = Decode(golden);
     EXPECT_EQ(data.PrestigeCount(), 3);
     EXPECT_EQ(data.CurrentExchangeCurrency(), 250.0);

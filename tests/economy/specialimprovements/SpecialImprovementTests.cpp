@@ -46,7 +46,7 @@ TEST_P(SpecialImprovementMechanics, GiveTheSameEndStateAtPurchaseAndAtLoad)
         SpecialImprovementsFixture first;
         first.StartAll();
         first.SetCoins(1e9);
-        ASSERT_TRUE(first.Floor(0).Upgrade());
+        ASSERT_EQ(first.Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
         before = c.read(first);
         first.Buy(c.improvement, 3);
         bought = c.read(first);
@@ -112,7 +112,7 @@ TEST_F(SpecialImprovementTest, TheIncomeMechanicsRunningMultiplierSumsItsLevels)
 {
     StartAll();
     SetCoins(1e9);
-    ASSERT_TRUE(Floor(0).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
     const double power = Floor(0).Power();
     Buy("Income", 3);
     auto* running = dynamic_cast<Economy::Generators::ImproveGeneratorsIncomeActionController*>(
@@ -130,11 +130,11 @@ TEST_F(SpecialImprovementTest, ThePriceOfTheNextLevelIsTheCostEquationAtTheCurre
     EXPECT_EQ(income.NextLevelUpgradeCost(), 10.0);
     SetCoins(25);
     t.Step();
-    ASSERT_TRUE(income.Upgrade());
+    ASSERT_EQ(income.Upgrade(), Economy::EPurchaseResult::Bought);
     EXPECT_EQ(Coins(), 15.0);
     EXPECT_EQ(income.NextLevelUpgradeCost(), 20.0);
     t.Step();
-    EXPECT_FALSE(income.Upgrade()) << "15 coins do not pay 20";
+    EXPECT_EQ(income.Upgrade(), Economy::EPurchaseResult::NotEnoughCurrency) << "15 coins do not pay 20";
     EXPECT_EQ(income.Level(), 1);
     EXPECT_EQ(Coins(), 15.0);
 }
@@ -145,17 +145,19 @@ TEST_F(SpecialImprovementTest, TheShownAmountPaysAndNothingIsSpentTwiceInAFrame)
     SetCoins(5);
     t.Step();
     SetCoins(100);
-    EXPECT_FALSE(Improvement("Income").Upgrade()) << "the 100 coins are shown only from the next frame";
+    EXPECT_EQ(Improvement("Income").Upgrade(), Economy::EPurchaseResult::NotEnoughCurrency)
+        << "the 100 coins are shown only from the next frame";
     t.Step();
-    EXPECT_TRUE(Improvement("Income").Upgrade());
+    EXPECT_EQ(Improvement("Income").Upgrade(), Economy::EPurchaseResult::Bought);
 
     // 100 shown, 10 then 20 paid in one frame: the next 30 are not there any more.
-    ASSERT_TRUE(Improvement("Income").Upgrade());
+    ASSERT_EQ(Improvement("Income").Upgrade(), Economy::EPurchaseResult::Bought);
     EXPECT_EQ(Coins(), 70.0);
     SetCoins(30);
     t.Step();
-    ASSERT_TRUE(Improvement("Speed").Upgrade());
-    EXPECT_FALSE(Improvement("Income").Upgrade()) << "30 are shown but only 20 are left";
+    ASSERT_EQ(Improvement("Speed").Upgrade(), Economy::EPurchaseResult::Bought);
+    EXPECT_EQ(Improvement("Income").Upgrade(), Economy::EPurchaseResult::NotEnoughCurrency)
+        << "30 are shown but only 20 are left";
     EXPECT_EQ(Coins(), 20.0);
 }
 
@@ -183,8 +185,8 @@ TEST_F(SpecialImprovementTest, PricesThatAreNotUsableCannotBePaid)
     StartAll();
     SetCoins(1e9);
     t.Step();
-    EXPECT_FALSE(Improvement("Income").Upgrade());
-    EXPECT_FALSE(Improvement("Speed").Upgrade());
+    EXPECT_EQ(Improvement("Income").Upgrade(), Economy::EPurchaseResult::CannotBePriced);
+    EXPECT_EQ(Improvement("Speed").Upgrade(), Economy::EPurchaseResult::CannotBePriced);
     EXPECT_EQ(Coins(), 1e9);
     EXPECT_TRUE(log.Contains("is not usable"));
     EXPECT_TRUE(log.Contains("has no cost equation"));

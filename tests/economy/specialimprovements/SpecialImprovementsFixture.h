@@ -227,7 +227,7 @@ public:
         {
             SetCoins(1e9);
             t.Step();
-            ASSERT_TRUE(Improvement(key).Upgrade()) << key;
+            ASSERT_EQ(Improvement(key).Upgrade(), Economy::EPurchaseResult::Bought) << key;
         }
     }
 

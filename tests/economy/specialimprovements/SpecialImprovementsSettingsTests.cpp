@@ -70,7 +70,7 @@ TEST_F(SpecialImprovementsSettingsTest, ARemoteRecordReplacesTheValuesOfTheModel
     Buy("Speed", 1);
     EXPECT_FLOAT_EQ(Floor(0).Rate(), rate * 0.8f) << "the new mechanic";
     SetCoins(1e9);
-    ASSERT_TRUE(Floor(0).Upgrade());
+    ASSERT_EQ(Floor(0).Upgrade(), Economy::EPurchaseResult::Bought);
     const double power = Floor(0).Power();
     Buy("Income", 1);
     EXPECT_DOUBLE_EQ(Floor(0).Power(), power * 2.0) << "the asset's mechanic was kept";

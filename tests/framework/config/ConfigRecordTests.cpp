@@ -1,5 +1,5 @@
+#include "framework/FrameworkRecords.h"
 #include "framework/config/ConfigRecord.h"
-#include "framework/config/FrameworkRecords.h"
 #include "framework/equations/LinearEquation.h"
 #include "framework/timers/CountdownTimer.h"
 #include "platform/io/FieldReader.h"

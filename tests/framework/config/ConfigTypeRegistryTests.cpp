@@ -1,6 +1,6 @@
+#include "framework/FrameworkRecords.h"
 #include "framework/config/ConfigRecord.h"
 #include "framework/config/ConfigTypeRegistry.h"
-#include "framework/config/FrameworkRecords.h"
 #include "support/TestEngine.h"
 
 #include <cctype>

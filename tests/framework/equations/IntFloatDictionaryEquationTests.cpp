@@ -1,5 +1,5 @@
 #include "EquationTestSupport.h"
-#include "framework/config/FrameworkRecords.h"
+#include "framework/FrameworkRecords.h"
 #include "framework/equations/IntFloatDictionaryEquation.h"
 #include "support/TestEngine.h"
 

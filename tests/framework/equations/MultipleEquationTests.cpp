@@ -1,6 +1,6 @@
 #include "EquationTestSupport.h"
+#include "framework/FrameworkRecords.h"
 #include "framework/config/ConfigRecords.h"
-#include "framework/config/FrameworkRecords.h"
 #include "framework/equations/LinearEquation.h"
 #include "framework/equations/MultipleEquation.h"
 #include "framework/equations/SimpleValueEquation.h"

@@ -262,6 +262,30 @@ TEST(MsgPackPersistenceProvider, AnOlderAsyncRecordNeverReplacesANewerOne)
     EXPECT_EQ(provider.LoadData<SampleSaveData>(file), SeededRecord(2));
 }
 
+TEST(MsgPackPersistenceProvider, AReadSeesTheNewestWriteAskedForEvenWhileItIsQueued)
+{
+    TestEngine t(TestEngine::Options{{}, false});
+    MsgPackPersistenceProvider provider;
+    const auto file = t.DataDir() / "Queued_2.gd";
+    ASSERT_TRUE(provider.SaveData(SeededRecord(1), file));
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    // Hold the worker, as a scene change right after a purchase finds it busy.
+    t.Engine().GetWorker().Post([opened]() { opened.wait(); });
+    int ends = 0;
+    provider.SaveDataAsync(SeededRecord(2), file, [&](bool) { ends++; });
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(file), SeededRecord(2)) << "not the older file";
+    EXPECT_EQ(ReadAll(file), MsgPackEncode(SeededRecord(1))) << "the write itself is still queued";
+    provider.SaveDataAsync(SeededRecord(3), file, [&](bool) { ends++; });
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(file), SeededRecord(3));
+    gate.set_value();
+    t.Engine().GetWorker().WaitIdle();
+    t.Step();
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ReadAll(file), MsgPackEncode(SeededRecord(3)));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(file), SeededRecord(3));
+}
+
 TEST(MsgPackPersistenceProvider, AKilledSaveLeavesTheOldOrTheNewRecordOnDisk)
 {
     /// Drops the child's log lines.

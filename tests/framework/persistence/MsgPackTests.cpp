@@ -2,6 +2,7 @@
 #include "framework/persistence/PersistenceFakes.h"
 #include "framework/persistence/RewardConfigFormatter.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <cmath>
 #include <fstream>
@@ -33,18 +34,6 @@ SampleSaveData GoldenSample()
     sample.entries = {{"Tank", 12.5, 3, true}, {"Reef", -0.75, -40, false}};
     sample.reward = RewardConfig(std::string("Sample.Reward"), std::string("{\"amount\":5}"));
     return sample;
-}
-
-Bytes ReadHexFile(const std::string& path)
-{
-    std::ifstream in(path);
-    Bytes bytes;
-    std::string token;
-    while (in >> token)
-    {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(token, nullptr, 16)));
-    }
-    return bytes;
 }
 
 struct EncodeCase
@@ -319,7 +308,7 @@ TEST(MsgPackReader, SkipsWholeNestedValuesWithinTheDepthLimit)
 
 TEST(SampleSaveData, MatchesTheGoldenBytes)
 {
-    const Bytes golden = ReadHexFile(TIDEMOOR_TESTDATA_DIR "/persistence/testdata/SampleSaveData.hex");
+    const Bytes golden = Testing::ReadHexFile(TIDEMOOR_TESTDATA_DIR "/persistence/testdata/SampleSaveData.hex");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(MsgPackEncode(GoldenSample()), golden);
     SampleSaveData read;
@@ -365,7 +354,7 @@ TEST(RewardConfigFormatter, WritesAbsentStringsAsNil)
     EXPECT_EQ(read, RewardConfig{});
 }
 
-TEST(RewardConfigFormatter, ReadsNilAndLongerArraysButNotShorterOnes)
+TEST(RewardConfigFormatter, ReadsByPositionWhateverTheLength)
 {
     RewardConfig read(std::string("x"), std::nullopt);
     const Bytes nil{0xc0};
@@ -378,8 +367,15 @@ TEST(RewardConfigFormatter, ReadsNilAndLongerArraysButNotShorterOnes)
     EXPECT_EQ(read, RewardConfig(std::string("T"), std::string("D")));
     EXPECT_EQ(consumed, longer.size() - 1);
 
-    const Bytes shorter{0x91, 0xa1, 'T'};
-    EXPECT_FALSE(MsgPackDecode(std::span<const uint8_t>(shorter), read));
+    // A one-element array reads its type only; an empty one reads as a new record.
+    const Bytes one{0x91, 0xa1, 'T', 0x07};
+    read = RewardConfig(std::string("x"), std::string("y"));
+    ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(one), read, nullptr, &consumed));
+    EXPECT_EQ(read, RewardConfig(std::string("T"), std::nullopt));
+    EXPECT_EQ(consumed, one.size() - 1);
+    const Bytes empty{0x90};
+    ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(empty), read));
+    EXPECT_EQ(read, RewardConfig{});
 }
 
 TEST(RewardConfigFormatter, SurvivesCorruptInputs)

@@ -1,5 +1,5 @@
+#include "framework/FrameworkRecords.h"
 #include "framework/config/ConfigRecord.h"
-#include "framework/config/FrameworkRecords.h"
 #include "framework/timers/DailyTimer.h"
 #include "framework/timers/TimeHelper.h"
 #include "support/TestEngine.h"

@@ -1,4 +1,4 @@
-#include "framework/config/FrameworkRecords.h"
+#include "framework/FrameworkRecords.h"
 
 #include "framework/config/ConfigTypeRegistry.h"
 #include "framework/equations/DoubleIntDictionaryEquation.h"

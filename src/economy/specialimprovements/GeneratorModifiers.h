@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Economy::Improvements {
+namespace Economy::SpecialImprovements {
 
 /// What the levelled special improvements add to the tower, as four factors for the information
 /// screens: income per batch, cycle speed, upgrade cost and offline reward. 1 means no change.
@@ -32,4 +32,4 @@ private:
     float _offlineMultiplier = 1.0f;
 };
 
-} // namespace Economy::Improvements
+} // namespace Economy::SpecialImprovements
