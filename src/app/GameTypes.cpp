@@ -7,6 +7,9 @@
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
 #include "toolkit/ToolkitTypes.h"
+#ifdef TIDEMOOR_TEST_PURCHASES
+    #include "services/purchases/DummyInAppPurchasesProvider.h"
+#endif
 
 namespace App {
 
@@ -18,6 +21,9 @@ void RegisterGameTypes(Platform::Engine& engine)
     Services::RegisterServicesTypes(engine);
     Engagement::RegisterEngagementTypes(engine);
     Game::RegisterGameRulesTypes(engine);
+#ifdef TIDEMOOR_TEST_PURCHASES
+    Services::Purchases::RegisterDummyInAppPurchasesProvider();
+#endif
 }
 
 } // namespace App

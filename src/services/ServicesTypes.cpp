@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "services/audio/AudioTypes.h"
 #include "services/cloudsave/CloudSaveTypes.h"
+#include "services/purchases/PurchasesTypes.h"
 
 namespace Services {
 
@@ -10,6 +11,7 @@ namespace Services {
 void RegisterServicesTypes(Platform::Engine& engine)
 {
     Audio::RegisterAudioTypes(engine);
+    Purchases::RegisterPurchasesTypes(engine);
     CloudSave::RegisterCloudSaveTypes(engine);
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "platform/app/Engine.h"
+#include "toolkit/easing/EasingAnimation.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
 
@@ -11,6 +12,14 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     auto& components = engine.ComponentTypes();
     components.Register<PointerInputController>("PointerInputController");
     components.Register<BetterInputModule>("BetterInputModule");
+    components.Register<ValueEasingAnimation>("ValueEasingAnimation");
+    components.Register<FillAmountImageEasingAnimation>("FillAmountImageEasingAnimation");
+    components.Register<TextValueEasingAnimation>("TextValueEasingAnimation");
+    components.Register<ScaleEasingAnimation>("ScaleEasingAnimation");
+    components.Register<MoveToEasingAnimation>("MoveToEasingAnimation");
+    components.Register<ScaleVector3EasingAnimation>("ScaleVector3EasingAnimation");
+    components.Register<MultiEasingAnimation>("MultiEasingAnimation");
+    components.Register<SequenceEasingAnimation>("SequenceEasingAnimation");
 }
 
 } // namespace Toolkit

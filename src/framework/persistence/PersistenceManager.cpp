@@ -6,6 +6,10 @@
 #include "framework/persistence/TidemoorPersistenceProvider.h"
 #include "platform/app/Engine.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace Framework::Detail {
 
 namespace {
@@ -124,4 +128,68 @@ void LogDroppedSave(const std::filesystem::path& filename)
     Log::Warn(kLogClass, "A pending save to {0} was dropped: its module is gone", filename.string());
 }
 
+namespace {
+struct FlushEntry
+{
+    uint64_t id = 0;
+    std::function<bool()> handler;
+};
+
+struct FlushList
+{
+    std::vector<FlushEntry> entries;
+    uint64_t nextId = 0;
+};
+
+std::shared_ptr<FlushList>& Flushes()
+{
+    static auto flushes = std::make_shared<FlushList>();
+    return flushes;
+}
+} // namespace
+
+Platform::Subscription SubscribeToFlush(std::function<bool()> handler)
+{
+    auto& list = Flushes();
+    const uint64_t id = ++list->nextId;
+    list->entries.push_back(FlushEntry{id, std::move(handler)});
+    std::weak_ptr<FlushList> weak = list;
+    return Platform::Subscription([weak, id]() {
+        if (auto flushes = weak.lock())
+        {
+            std::erase_if(flushes->entries, [id](const FlushEntry& entry) { return entry.id == id; });
+        }
+    });
+}
+
 } // namespace Framework::Detail
+
+namespace Framework {
+
+bool FlushPendingSaves()
+{
+    // A save may add or remove managers (a module set up on the way): walk a copy of the ids.
+    auto list = Detail::Flushes();
+    std::vector<uint64_t> ids;
+    ids.reserve(list->entries.size());
+    for (const auto& entry : list->entries)
+    {
+        ids.push_back(entry.id);
+    }
+    bool ok = true;
+    for (uint64_t id : ids)
+    {
+        auto found = std::find_if(list->entries.begin(), list->entries.end(), [id](const Detail::FlushEntry& entry) {
+            return entry.id == id;
+        });
+        if (found == list->entries.end())
+        {
+            continue;
+        }
+        auto handler = found->handler;
+        ok = handler() && ok;
+    }
+    return ok;
+}
+
+} // namespace Framework

@@ -37,7 +37,15 @@ double RealNow();
 void PostRefusal(std::function<void(bool written)> onEnd);
 void LogWriteFailed(const std::filesystem::path& filename);
 void LogDroppedSave(const std::filesystem::path& filename);
+/// Joins the managers that `FlushPendingSaves` writes; the handler answers whether its write
+/// succeeded (true when it had nothing to write).
+Platform::Subscription SubscribeToFlush(std::function<bool()> handler);
 } // namespace Detail
+
+/// Writes every pending debounced save at once, synchronously, before something that must not
+/// happen unless they are on disk (telling a store a purchase was granted). False when one of
+/// the writes failed or was refused. Main thread only.
+bool FlushPendingSaves();
 
 /// Keeps one module's save record in one file: loads it on first use, fills it from the module
 /// and writes it now, on the worker, or one second after the last request; a pending debounced
@@ -62,6 +70,7 @@ public:
         , _filename(Detail::SaveFilePath(context, settings))
     {
         _pauseSubscription = Detail::SubscribeToPause([this]() { OnPause(); });
+        _flushSubscription = Detail::SubscribeToFlush([this]() { return Flush(); });
     }
 
     /// Disposes. A feature whose manager overrides `Save` calls `Dispose` itself, in its module's
@@ -189,6 +198,7 @@ public:
         }
         _disposed = true;
         _pauseSubscription.Reset();
+        _flushSubscription.Reset();
         if (_isDirty)
         {
             if (_module)
@@ -249,6 +259,20 @@ public:
             _isDirty = false;
             Save();
         }
+    }
+
+    /// Writes a pending debounced save now; true when there was none or it was written.
+    bool Flush()
+    {
+        if (!_isDirty)
+        {
+            return true;
+        }
+        if (!_module)
+        {
+            return false;
+        }
+        return Save();
     }
 
     const std::filesystem::path& Filename() const { return _filename; }
@@ -347,6 +371,7 @@ private:
     bool _warnedProvider = false;
     Platform::ScheduleHandle _waitForSave;
     Platform::Subscription _pauseSubscription;
+    Platform::Subscription _flushSubscription;
     ISaveGroupMember* _partner = nullptr;
     /// Real time of the first debounced request not yet saved.
     std::optional<double> _pendingSince;

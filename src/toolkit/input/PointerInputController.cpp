@@ -4,6 +4,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/io/FieldReader.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
@@ -34,7 +36,24 @@ float Distance(Vector2 a, Vector2 b)
 
 Vector2 PointerInputController::ToWorld(Vector2 screen) const
 {
-    return _screenToWorld ? _screenToWorld(screen) : screen;
+    if (_screenToWorld)
+    {
+        return _screenToWorld(screen);
+    }
+    // The camera of the template, else the main camera; without one, window pixels.
+    const Platform::Render::Camera* camera = nullptr;
+    if (Platform::GameObject* object = _cameraObject.Get())
+    {
+        camera = object->GetComponent<Platform::Render::Camera>();
+    }
+    if (camera == nullptr)
+    {
+        if (auto* pipeline = Platform::Render::RenderPipeline::Current())
+        {
+            camera = pipeline->MainCamera();
+        }
+    }
+    return camera != nullptr ? camera->ScreenToWorld(screen) : screen;
 }
 
 Platform::Transform* PointerInputController::WorldTest(Vector2 screen) const

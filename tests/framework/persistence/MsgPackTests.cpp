@@ -354,7 +354,7 @@ TEST(RewardConfigFormatter, WritesAbsentStringsAsNil)
     EXPECT_EQ(read, RewardConfig{});
 }
 
-TEST(RewardConfigFormatter, ReadsNilAndLongerArraysButNotShorterOnes)
+TEST(RewardConfigFormatter, ReadsByPositionWhateverTheLength)
 {
     RewardConfig read(std::string("x"), std::nullopt);
     const Bytes nil{0xc0};
@@ -367,8 +367,15 @@ TEST(RewardConfigFormatter, ReadsNilAndLongerArraysButNotShorterOnes)
     EXPECT_EQ(read, RewardConfig(std::string("T"), std::string("D")));
     EXPECT_EQ(consumed, longer.size() - 1);
 
-    const Bytes shorter{0x91, 0xa1, 'T'};
-    EXPECT_FALSE(MsgPackDecode(std::span<const uint8_t>(shorter), read));
+    // A one-element array reads its type only; an empty one reads as a new record.
+    const Bytes one{0x91, 0xa1, 'T', 0x07};
+    read = RewardConfig(std::string("x"), std::string("y"));
+    ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(one), read, nullptr, &consumed));
+    EXPECT_EQ(read, RewardConfig(std::string("T"), std::nullopt));
+    EXPECT_EQ(consumed, one.size() - 1);
+    const Bytes empty{0x90};
+    ASSERT_TRUE(MsgPackDecode(std::span<const uint8_t>(empty), read));
+    EXPECT_EQ(read, RewardConfig{});
 }
 
 TEST(RewardConfigFormatter, SurvivesCorruptInputs)

@@ -1,11 +1,14 @@
 #include "platform/app/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 #include "support/TestEngine.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
+#include "toolkit/input/ScreenDeviceHelper.h"
 
 #include <cmath>
 
@@ -185,6 +188,27 @@ TEST(BetterInputModule, SubscribersVetoTheInterfacePassInOrder)
     b.Reset();
     engine.Step();
     EXPECT_FALSE(engine.Engine().GetUi().LastProcessRan());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenDeviceHelper, ScreenLimitsAreAQuarterOfTheVisibleWorld)
+{
+    Testing::TestEngine engine;
+    Toolkit::ScreenDeviceHelper::Reset();
+    EXPECT_EQ(Toolkit::ScreenDeviceHelper::ScreenLimits(), (Vector2{})) << "no camera yet";
+    auto& camera = engine.Engine().CreateGameObject("Camera").AddComponent<Render::Camera>();
+    camera.SetOrthographicSize(5.0f);
+    const Render::RectF visible = camera.VisibleWorld(engine.Engine().GetRenderPipeline().OutputSize());
+    const Vector2 limits = Toolkit::ScreenDeviceHelper::ScreenLimits();
+    EXPECT_NEAR(limits.x, visible.w / 4.0f, 1e-4f);
+    EXPECT_NEAR(limits.y, visible.h / 4.0f, 1e-4f);
+    // Kept once found, even when the camera changes.
+    camera.SetOrthographicSize(10.0f);
+    EXPECT_EQ(Toolkit::ScreenDeviceHelper::ScreenLimits(), limits);
+    Toolkit::ScreenDeviceHelper::Reset();
 }
 
 } // namespace
