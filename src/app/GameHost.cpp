@@ -13,6 +13,7 @@
 #include "platform/services/DeepLinkChannel.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/text/sdl/SdlGlyphSource.h"
 #include "platform/ui/UiTestHooks.h"
 
 #include <chrono>
@@ -66,6 +67,9 @@ GameHost::GameHost(HostOptions options)
         engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
         engineOptions.audioOutput = Platform::Audio::CreateSdlAudioOutput();
     }
+    // Real fonts headless too: picture checks and text measures match the window's.
+    engineOptions.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(
+        std::vector<std::filesystem::path>{_options.assetsDir / "fonts"});
     _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
     Platform::CrashReporter::Install(_options.dataDir);
 

@@ -309,9 +309,12 @@ void SpriteCache::ForgetDevice()
 {
     if (_device != nullptr)
     {
-        for (const auto& [name, texture] : _textures)
+        for (const auto& [name, rasters] : _textures)
         {
-            _device->DestroyTexture(texture.id);
+            for (const Raster& raster : rasters)
+            {
+                _device->DestroyTexture(raster.texture.id);
+            }
         }
     }
     _textures.clear();
@@ -341,30 +344,29 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     {
         return {};
     }
-    int w = 0;
-    int h = 0;
-    std::string name(key);
+    int w = static_cast<int>(sprite->size.x);
+    int h = static_cast<int>(sprite->size.y);
     if (sprite->isVector)
     {
         const float bucket = BucketScale(scale);
         w = std::clamp(static_cast<int>(std::ceil(sprite->size.x * bucket - 1e-3f)), 1, kMaxTextureSide);
         h = std::clamp(static_cast<int>(std::ceil(sprite->size.y * bucket - 1e-3f)), 1, kMaxTextureSide);
-        name += "@" + std::to_string(w) + "x" + std::to_string(h);
     }
-    if (silhouette)
+    auto rasters = _textures.find(key);
+    if (rasters == _textures.end())
     {
-        name += "#white";
+        rasters = _textures.emplace(std::string(key), std::vector<Raster>{}).first;
     }
-    if (auto it = _textures.find(name); it != _textures.end())
+    for (const Raster& raster : rasters->second)
     {
-        return it->second;
+        if (raster.w == w && raster.h == h && raster.silhouette == silhouette)
+        {
+            return raster.texture;
+        }
     }
+    // A bitmap decodes at its own size whatever was asked; the asked size still finds it.
+    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}});
     std::vector<uint32_t> pixels;
-    if (!sprite->isVector)
-    {
-        w = static_cast<int>(sprite->size.x);
-        h = static_cast<int>(sprite->size.y);
-    }
     SpriteTexture texture;
     if (_loader != nullptr)
     {
@@ -372,7 +374,6 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
             || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
         {
             LogLine(ELogLevel::Error, kLogClass, "Cannot draw sprite '" + std::string(key) + "'");
-            _textures.emplace(name, texture);
             return texture;
         }
         if (silhouette)
@@ -390,7 +391,7 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
         texture.size = {};
     }
     _texturesMade++;
-    _textures.emplace(name, texture);
+    made.texture = texture;
     return texture;
 }
 

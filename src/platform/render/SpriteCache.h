@@ -65,7 +65,6 @@ public:
     static bool ReadHeader(const std::filesystem::path& file, Sprite& sprite);
 
 private:
-    struct Entry;
     void ScanIfNeeded();
     void ForgetDevice();
 
@@ -75,7 +74,17 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> _files;
     std::map<std::string, Sprite, std::less<>> _sprites;
     std::set<std::string, std::less<>> _missingLogged;
-    std::map<std::string, SpriteTexture, std::less<>> _textures;
+
+    /// One raster of a sprite: its size in texels and whether it is the white silhouette.
+    struct Raster
+    {
+        int w = 0;
+        int h = 0;
+        bool silhouette = false;
+        SpriteTexture texture;
+    };
+
+    std::map<std::string, std::vector<Raster>, std::less<>> _textures;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;
 };
