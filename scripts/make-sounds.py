@@ -137,13 +137,13 @@ def effects():
     write("Upgrade", chime(["C5", "E5", "G5"], 0.05, 0.36, decay=9))
     write("LevelMultiplier", chime(["C5", "G5", "C6", "E6"], 0.05, 0.45, decay=8))
     write("Expansion", chime(["G4", "C5", "E5", "G5", "C6"], 0.06, 0.5, decay=7))
-    write("SpecialReward", chime(["C5", "E5", "G5", "C6", "E6"], 0.07, 0.5, decay=6))
+    write("RewardShown", chime(["C5", "E5", "G5", "C6", "E6"], 0.07, 0.5, decay=6))
     write("MissionComplete", chime(["G5", "C6", "E6", "G6"], 0.08, 0.48, decay=7))
     write("Purchase", chime(["D5", "F#5", "A5", "D6"], 0.06, 0.45, decay=7))
     write("BagOpen", chime(["A5", "C#6", "E6"], 0.05, 0.4, decay=8))
     write("TemporaryBoost", sweep(330, 990, 0.45, decay=4.0))
-    write("SpecialImprovement", chime(["F5", "A5", "C6"], 0.05, 0.38, decay=9))
-    write("SpecialImprovementLast", chime(["F5", "A5", "C6", "F6"], 0.06, 0.48, decay=7))
+    write("ImprovementUp", chime(["F5", "A5", "C6"], 0.05, 0.38, decay=9))
+    write("ImprovementMaxed", chime(["F5", "A5", "C6", "F6"], 0.06, 0.48, decay=7))
 
     spin = empty(0.45)
     for i in range(7):

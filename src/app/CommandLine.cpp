@@ -60,6 +60,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
         }
+        else if (arg == "--deep-link")
+        {
+            auto text = value(arg);
+            if (!text)
+            {
+                return result;
+            }
+            options.deepLink = *text;
+        }
         else if (
             arg == "--data-dir" || arg == "--assets" || arg == "--remote-config" || arg == "--cloud-dir"
             || arg == "--ui-dump")
@@ -125,6 +134,8 @@ std::string UsageText()
            "  --remote-config FILE  read remote configuration from FILE\n"
            "                        (default: remote-config.json in the data folder)\n"
            "  --assets DIR          read the game's data from DIR\n"
+           "  --deep-link URL       open the game with a tidemoor-idle:// link (handed to the game\n"
+           "                        already running on the same data folder, if any)\n"
            "  --cloud-dir DIR       keep the cloud copy of the saves in DIR (default: cloud in the data folder)\n"
            "  --help                show this text\n";
 }

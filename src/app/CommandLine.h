@@ -16,6 +16,9 @@ struct CommandLine
     std::string dataDir;
     std::string assetsDir;
     std::string remoteConfig;
+    /// The link the game is opened with ("--deep-link URL"); handed to a game already running on
+    /// the same data folder when there is one.
+    std::string deepLink;
     /// Where to write the interface dump at quit; empty: none.
     std::string uiDump;
     std::string cloudDir;

@@ -3,11 +3,17 @@
 #include "app/GameTypes.h"
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
+#include "framework/scenes/ScenesManager.h"
 #include "platform/app/CrashReporter.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/null/NullBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/AdMediationSdk.h"
+#include "platform/services/AdPanelPresenter.h"
+#include "platform/services/DeepLinkChannel.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/text/sdl/SdlGlyphSource.h"
 #include "platform/ui/UiTestHooks.h"
 
 #include <chrono>
@@ -61,6 +67,9 @@ GameHost::GameHost(HostOptions options)
         engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
         engineOptions.audioOutput = Platform::Audio::CreateSdlAudioOutput();
     }
+    // Real fonts headless too: picture checks and text measures match the window's.
+    engineOptions.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(
+        std::vector<std::filesystem::path>{_options.assetsDir / "fonts"});
     _engine = std::make_unique<Platform::Engine>(std::move(engineOptions));
     Platform::CrashReporter::Install(_options.dataDir);
 
@@ -70,10 +79,32 @@ GameHost::GameHost(HostOptions options)
     Framework::Log::Notice(kLogClass, "Remote configuration is read from " + remote.file.string());
     _engine->InstallRemoteConfig(std::make_unique<Platform::RemoteConfigService>(
         _engine->GetScheduler(), _engine->GetTime(), std::move(remote)));
+
+    if (!_options.launchUrl.empty())
+    {
+        _engine->GetApplication().SetLaunchUrl(_options.launchUrl);
+    }
+    if (_options.listenForDeepLinks && !_options.dataDir.empty())
+    {
+        _deepLinks = std::make_unique<Platform::DeepLinkChannel>(_options.dataDir);
+    }
+    if (!_options.headless)
+    {
+        // Adverts show in the window; headless they play unseen for their time.
+        auto& ads = Platform::PlatformServices::Current().Ads();
+        _adPanel = std::make_unique<Platform::AdPanelPresenter>(*_engine, ads);
+        ads.SetPresenter(_adPanel.get());
+    }
 }
 
 GameHost::~GameHost()
 {
+    _deepLinks.reset();
+    if (_adPanel)
+    {
+        Platform::PlatformServices::Current().Ads().SetPresenter(nullptr);
+        _adPanel.reset();
+    }
     _engine.reset();
 }
 
@@ -133,6 +164,14 @@ void GameHost::Step()
     if (_manualTime != nullptr)
     {
         _manualTime->Advance(kHeadlessStep);
+    }
+    // Links wait with their senders until a scene is active, so that its deep-link listener hears them.
+    if (_deepLinks && Framework::ScenesManager::IsActive())
+    {
+        for (const std::string& url : _deepLinks->Poll())
+        {
+            _engine->GetApplication().NotifyDeepLink(url);
+        }
     }
     _engine->Frame();
 }

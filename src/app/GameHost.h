@@ -8,6 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+
+namespace Platform {
+class AdPanelPresenter;
+class DeepLinkChannel;
+} // namespace Platform
 
 namespace App {
 
@@ -26,6 +32,10 @@ struct HostOptions
     Platform::ManualTimeSource* timeSource = nullptr;
     Platform::IWallClock* wallClock = nullptr;
     bool inlineWorker = false;
+    /// The link the game was opened with; empty when none.
+    std::string launchUrl;
+    /// Take deep links from a second start of the game on the same data folder.
+    bool listenForDeepLinks = true;
     /// Where to write what the interface shows when the game quits; empty: nowhere.
     std::filesystem::path uiDump;
 };
@@ -60,6 +70,8 @@ private:
     std::unique_ptr<Platform::IWallClock> _ownedWall;
     Platform::ManualTimeSource* _manualTime = nullptr;
     std::unique_ptr<Platform::Engine> _engine;
+    std::unique_ptr<Platform::DeepLinkChannel> _deepLinks;
+    std::unique_ptr<Platform::AdPanelPresenter> _adPanel;
     Platform::Subscription _dumpAtQuit;
     Platform::Subscription _dumpOnKey;
 };

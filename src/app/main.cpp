@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "platform/services/DeepLinkChannel.h"
 #include "platform/services/SavedGamesService.h"
 #include "services/cloudsave/CloudSaveArchive.h"
 
@@ -52,6 +53,41 @@ int main(int argc, char** argv)
     host.remoteConfig = options.remoteConfig.empty() ? host.dataDir / "remote-config.json"
                                                      : std::filesystem::path(options.remoteConfig);
     host.uiDump = options.uiDump;
+
+    if (!options.deepLink.empty())
+    {
+        using Platform::DeepLinkChannel;
+        const bool acceptable = DeepLinkChannel::IsAcceptable(options.deepLink);
+        if (!acceptable)
+        {
+            std::fprintf(
+                stderr,
+                "tidemoor: warning: the deep link is not a %s link of at most %zu characters; it is "
+                "ignored\n",
+                std::string(DeepLinkChannel::kScheme).c_str(),
+                DeepLinkChannel::kMaxUrlLength);
+        }
+        std::string error;
+        const auto sent = DeepLinkChannel::Send(host.dataDir, acceptable ? options.deepLink : std::string(), error);
+        if (sent == DeepLinkChannel::ESendResult::Delivered)
+        {
+            std::fprintf(stdout, "tidemoor: the link went to the game already running\n");
+            return 0;
+        }
+        if (sent == DeepLinkChannel::ESendResult::Refused)
+        {
+            if (!acceptable)
+            {
+                return 0;
+            }
+            std::fprintf(stderr, "tidemoor: the game already running did not take the link: %s\n", error.c_str());
+            return 1;
+        }
+        if (acceptable)
+        {
+            host.launchUrl = options.deepLink;
+        }
+    }
 
     if (!options.cloudDir.empty())
     {

@@ -1,9 +1,13 @@
 #include "services/ServicesTypes.h"
 
 #include "platform/app/Engine.h"
+#include "services/adverts/AdvertsTypes.h"
 #include "services/audio/AudioTypes.h"
 #include "services/cloudsave/CloudSaveTypes.h"
+#include "services/connections/ConnectionsTypes.h"
+#include "services/deeplinks/DeepLinksTypes.h"
 #include "services/purchases/PurchasesTypes.h"
+#include "services/push/PushTypes.h"
 
 namespace Services {
 
@@ -11,6 +15,10 @@ namespace Services {
 void RegisterServicesTypes(Platform::Engine& engine)
 {
     Audio::RegisterAudioTypes(engine);
+    Connections::RegisterConnectionsTypes(engine);
+    Push::RegisterPushTypes(engine);
+    DeepLinks::RegisterDeepLinksTypes(engine);
+    Adverts::RegisterAdvertsTypes(engine);
     Purchases::RegisterPurchasesTypes(engine);
     CloudSave::RegisterCloudSaveTypes(engine);
 }

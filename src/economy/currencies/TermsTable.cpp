@@ -18,13 +18,18 @@ std::string TermsTable::Translate(std::string_view term)
     {
         return std::string(term);
     }
-    auto& resources = Platform::Engine::Current().GetResources();
-    if (!resources.Exists(kEconomyTermsAsset))
+    auto& engine = Platform::Engine::Current();
+    // A table asset of the economy's (tests add one) comes first; the game's texts live in the
+    // localisation tables.
+    if (engine.GetResources().Exists(kEconomyTermsAsset))
     {
-        return std::string(term);
+        if (const auto* table = engine.GetResources().Load<TermsTable>(kEconomyTermsAsset);
+            table != nullptr && table->Has(term))
+        {
+            return table->Get(term);
+        }
     }
-    const TermsTable* table = resources.Load<TermsTable>(kEconomyTermsAsset);
-    return table == nullptr ? std::string(term) : table->Get(term);
+    return engine.GetLocalisation().Translate(term);
 }
 
 void TermsTable::Deserialize(const Platform::FieldReader& fields)

@@ -8,8 +8,9 @@
 
 namespace Economy {
 
-/// A table of English texts by localisation term. Field: "_terms" (an object of term -> text).
-/// The economy's terms live in the asset "EconomyTerms".
+/// A table of texts by localisation term. Field: "_terms" (an object of term -> text). The
+/// game's texts are in the localisation tables; a table asset named "EconomyTerms" (or a
+/// feature's own) is read first when there is one.
 class TermsTable : public Platform::DataAsset
 {
 public:
@@ -20,8 +21,8 @@ public:
 
     bool Has(std::string_view term) const { return _terms.find(term) != _terms.end(); }
 
-    /// The text of a term in the economy's table; the term itself when the table or the term is
-    /// missing, so a screen shows something readable.
+    /// The text of a term: from the economy's table asset when it has it, else from the current
+    /// language; the term itself when neither has it, so a screen shows something readable.
     static std::string Translate(std::string_view term);
 
     void Deserialize(const Platform::FieldReader& fields) override;

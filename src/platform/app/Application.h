@@ -61,6 +61,11 @@ public:
 
     const DeviceInfo& Device() const { return _device; }
 
+    /// The link the application was opened with; empty when it was not opened by a link.
+    const std::string& LaunchUrl() const { return _launchUrl; }
+
+    void SetLaunchUrl(std::string url) { _launchUrl = std::move(url); }
+
     /// Metadata for crash reports; written into a report if the process dies on a fatal signal.
     void SetCrashMetadata(const std::string& key, const std::string& value);
 
@@ -76,6 +81,7 @@ private:
     int _exitCode = 0;
     bool _paused = false;
     DeviceInfo _device;
+    std::string _launchUrl;
     std::map<std::string, std::string> _crashMetadata;
 };
 

@@ -1,9 +1,12 @@
 #include "platform/app/Engine.h"
 
+#include "platform/animation/AnimationComponents.h"
 #include "platform/core/LogSink.h"
 #include "platform/null/NullBackend.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/text/null/NullGlyphSource.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/UiTypes.h"
 
 #include <algorithm>
@@ -41,10 +44,21 @@ Engine::Engine(EngineOptions options)
     {
         _backend = std::make_unique<NullBackend>();
     }
+    if (!options.glyphSource)
+    {
+        options.glyphSource = std::make_unique<Text::NullGlyphSource>();
+    }
+    _fonts = std::make_unique<Text::FontLibrary>(std::move(options.glyphSource));
     _audio = std::make_unique<Audio::AudioDevice>(std::move(options.audioOutput));
     _worker = std::make_unique<Worker>(_mainQueue, options.inlineWorker);
     _preferences = std::make_unique<Preferences>(
         _dataDir.empty() ? std::filesystem::path() : _dataDir / std::string(Preferences::kFileName));
+    _localisation = std::make_unique<Localisation::Localisation>(
+        _assetsDir.empty() ? std::filesystem::path() : _assetsDir / "localisation", _preferences.get());
+    // Localised labels read this engine's texts and follow its language.
+    UI::LocalizedText::SetTranslator([this](const std::string& term) { return _localisation->Translate(term); });
+    _languageChange = _localisation->OnLanguageChange().Subscribe(
+        [](const std::string&) { UI::LocalizedText::NotifyLanguageChanged(); });
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
     _renderPipeline = std::make_unique<Render::RenderPipeline>(_assetsDir, _backend->SpriteLoader(), _resources.get());
@@ -53,6 +67,7 @@ Engine::Engine(EngineOptions options)
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
     UI::RegisterUiTypes(_componentTypes);
+    Animation::RegisterAnimationTypes(_assetTypes, _componentTypes);
     _componentTypes.Register<Physics::BoxCollider2D>("BoxCollider2D");
     _backend->AttachInput(_input);
     _time.Start(_timeSource->Now());
@@ -71,6 +86,9 @@ Engine::~Engine()
     _ui.reset();
     _resources.reset();
     _worker.reset();
+    UI::LocalizedText::SetTranslator(nullptr);
+    _languageChange.Reset();
+    _localisation.reset();
     _preferences->Save();
     _preferences.reset();
     s_current = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Worker.h"
+#include "platform/localisation/Localisation.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -14,6 +15,8 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/IGlyphSource.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -35,6 +38,8 @@ struct EngineOptions
     ITimeSource* timeSource = nullptr;
     IWallClock* wallClock = nullptr;
     std::unique_ptr<IBackend> backend;
+    /// Where text glyphs come from; unset gives fixed boxes (no fonts).
+    std::unique_ptr<Text::IGlyphSource> glyphSource;
     /// Where sound goes; unset: nowhere (every audio call still works).
     std::unique_ptr<Audio::IAudioOutput> audioOutput;
     /// Run worker jobs on the calling thread (tests).
@@ -68,6 +73,12 @@ public:
 
     /// The tweens, advanced once a frame after the scheduled calls.
     Tween::TweenEngine& GetTweens() { return _tweens; }
+
+    /// The fonts, the glyph atlas and the cache of laid-out texts.
+    Text::FontLibrary& GetFonts() { return *_fonts; }
+
+    /// The game's texts in the player's language ("localisation/<Language>.json" in the assets).
+    Localisation::Localisation& GetLocalisation() { return *_localisation; }
 
     Resources& GetResources() { return *_resources; }
 
@@ -166,6 +177,9 @@ private:
     double _fixedAccumulator = 0.0;
     Scheduler _scheduler;
     Tween::TweenEngine _tweens;
+    std::unique_ptr<Text::FontLibrary> _fonts;
+    std::unique_ptr<Localisation::Localisation> _localisation;
+    Subscription _languageChange;
     Application _application;
     MainThreadQueue _mainQueue;
     std::unique_ptr<Worker> _worker;

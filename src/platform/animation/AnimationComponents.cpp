@@ -1,0 +1,79 @@
+#include "platform/animation/AnimationComponents.h"
+
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+
+namespace Platform::Animation {
+
+SkeletonAnimator::SkeletonAnimator()
+{
+    WantUpdates(kUpdateEveryFrame);
+}
+
+void SkeletonAnimator::Deserialize(const FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    fields.ReadAsset("skeleton", _skeleton);
+    fields.Read("animation", _startAnimation);
+    fields.Read("loop", _loop);
+    float scale = _state.TimeScale();
+    if (fields.Read("timeScale", scale))
+    {
+        _state.SetTimeScale(scale);
+    }
+}
+
+void SkeletonAnimator::Awake()
+{
+    if (_skeleton != nullptr && _state.Data() != _skeleton)
+    {
+        _state.SetData(_skeleton);
+    }
+    if (!_startAnimation.empty() && _state.Data() != nullptr)
+    {
+        _state.SetAnimation(0, _startAnimation, _loop);
+    }
+}
+
+void SkeletonAnimator::Update()
+{
+    _state.Update(Engine::Current().GetTime().DeltaTime());
+}
+
+ParticleSystem::ParticleSystem()
+{
+    WantUpdates(kUpdateEveryFrame);
+}
+
+void ParticleSystem::Deserialize(const FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    ParticleSettings settings = _emitter.Settings();
+    settings.Read(fields);
+    int seed = 1;
+    fields.Read("seed", seed);
+    _emitter = ParticleEmitter(settings, static_cast<uint32_t>(seed));
+    fields.Read("playOnAwake", _playOnAwake);
+}
+
+void ParticleSystem::Awake()
+{
+    if (_playOnAwake)
+    {
+        _emitter.Play();
+    }
+}
+
+void ParticleSystem::Update()
+{
+    _emitter.Update(Engine::Current().GetTime().DeltaTime());
+}
+
+void RegisterAnimationTypes(TypeRegistry<DataAsset>& assets, TypeRegistry<Component>& components)
+{
+    assets.Register<SkeletonData>("SkeletonData");
+    components.Register<SkeletonAnimator>("SkeletonAnimator");
+    components.Register<ParticleSystem>("ParticleSystem");
+}
+
+} // namespace Platform::Animation

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/animation/AnimationState.h"
+#include "platform/animation/ParticleEmitter.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene/Component.h"
+
+#include <string>
+
+namespace Platform::Animation {
+
+/// Plays a figure's animations on its object, advanced by the frame loop with the game's
+/// time. Fields: "skeleton" (a SkeletonData asset), "animation" and "loop" (played when it
+/// wakes), "timeScale". Its events die with the object.
+class SkeletonAnimator final : public Component
+{
+public:
+    SkeletonAnimator();
+
+    AnimationState& State() { return _state; }
+
+    void SetSkeleton(const SkeletonData* data) { _state.SetData(data); }
+
+    void Deserialize(const FieldReader& fields) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    AnimationState _state;
+    const SkeletonData* _skeleton = nullptr;
+    std::string _startAnimation;
+    bool _loop = true;
+};
+
+/// A particle emitter on an object, advanced by the frame loop with the game's time. Fields:
+/// the emitter's settings (ParticleSettings::Read), "seed", "playOnAwake".
+class ParticleSystem final : public Component
+{
+public:
+    ParticleSystem();
+
+    ParticleEmitter& Emitter() { return _emitter; }
+
+    void Play() { _emitter.Play(); }
+
+    void Stop(bool clear = false) { _emitter.Stop(clear); }
+
+    bool IsPlaying() const { return _emitter.IsPlaying(); }
+
+    double Duration() const { return _emitter.Duration(); }
+
+    void Deserialize(const FieldReader& fields) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    ParticleEmitter _emitter;
+    bool _playOnAwake = false;
+};
+
+/// Registers "SkeletonData" and the components "SkeletonAnimator" and "ParticleSystem".
+void RegisterAnimationTypes(TypeRegistry<DataAsset>& assets, TypeRegistry<Component>& components);
+
+} // namespace Platform::Animation

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+class Preferences;
+}
+
+namespace Platform::Localisation {
+
+/// Values put into a text: named ("{NAME}") or, with names "0", "1"..., positional ("{0}").
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+/// Replaces each "{NAME}" or "{0}" (a format after a colon, "{0:0}", is allowed and ignored:
+/// values come formatted) by its value; "{{" and "}}" stand for braces; anything unknown stays as
+/// written.
+std::string FormatText(std::string_view text, const Parameters& parameters);
+
+/// The game's texts in the player's language. Each language is one JSON file in the
+/// localisation folder, "<Language>.json": {"language": "English", "terms": {"Coins_Name":
+/// "Coins", "TankLevel": {"IncomeMultiplier": "x{MULTIPLIER} income"}}}; nested objects are
+/// categories, reached as "TankLevel/IncomeMultiplier". The current language is kept in the
+/// preference "Language". A missing term shows its key and is warned about once (when the
+/// language has a table at all). A corrupt or
+/// oversized file is logged and leaves the language without terms. Main thread only.
+class Localisation final
+{
+public:
+    static constexpr std::string_view kLanguagePreference = "Language";
+    static constexpr std::string_view kDefaultLanguage = "English";
+    /// Larger files are not ours.
+    static constexpr uintmax_t kMaxFileBytes = 8ull * 1024 * 1024;
+
+    /// `folder` holds the language files; `preferences` (may be null) keeps the choice.
+    Localisation(std::filesystem::path folder, Preferences* preferences);
+    ~Localisation();
+    Localisation(const Localisation&) = delete;
+    Localisation& operator=(const Localisation&) = delete;
+
+    /// The languages with a file, sorted.
+    std::vector<std::string> Languages() const;
+    /// The preference's language when it has a file, else English.
+    const std::string& CurrentLanguage();
+    /// Switches language, stores the choice and raises the change event; false (nothing
+    /// changes) for a language without a file or one already current.
+    bool SetLanguage(std::string_view language);
+
+    /// Raised with the new language after it has become current.
+    Sink<const std::string&> OnLanguageChange() { return Sink<const std::string&>(_onLanguageChange); }
+
+    /// The text of a term, or the term itself (warned about once) when it is missing.
+    std::string Translate(std::string_view term);
+    std::string Translate(std::string_view term, const Parameters& parameters);
+    /// The text when the term exists.
+    std::optional<std::string> TryTranslate(std::string_view term);
+    bool Has(std::string_view term);
+
+    /// Adds or replaces terms of the current language in memory (tests, remote texts).
+    void SetTerm(std::string term, std::string text);
+
+    size_t TermCount();
+
+private:
+    void EnsureLoaded();
+    void Load(const std::string& language);
+
+    std::filesystem::path _folder;
+    Preferences* _preferences;
+    std::string _language;
+    bool _loaded = false;
+    /// The language's file was read.
+    bool _hasTable = false;
+    std::map<std::string, std::string, std::less<>> _terms;
+    std::set<std::string, std::less<>> _warned;
+    Event<const std::string&> _onLanguageChange;
+};
+
+} // namespace Platform::Localisation

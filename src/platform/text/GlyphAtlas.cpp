@@ -1,0 +1,98 @@
+#include "platform/text/GlyphAtlas.h"
+
+namespace Platform::Text {
+
+namespace {
+/// Empty texels kept around each glyph so that filtering never bleeds a neighbour in.
+constexpr int kPadding = 1;
+} // namespace
+
+void GlyphAtlas::Reset()
+{
+    for (auto& page : _pages)
+    {
+        std::fill(page.pixels.begin(), page.pixels.end(), 0u);
+        page.version++;
+    }
+    for (auto& shelves : _shelves)
+    {
+        shelves.clear();
+    }
+    _generation++;
+}
+
+std::optional<GlyphAtlas::Slot> GlyphAtlas::Place(int page, int w, int h)
+{
+    auto& shelves = _shelves[static_cast<size_t>(page)];
+    for (auto& shelf : shelves)
+    {
+        // A glyph goes on a shelf about its height, so short glyphs do not waste tall shelves.
+        if (h <= shelf.height && h * 4 >= shelf.height * 3 && shelf.x + w <= kPageSize)
+        {
+            Slot slot{page, {shelf.x, shelf.y, w, h}};
+            shelf.x += w;
+            return slot;
+        }
+    }
+    const int nextY = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+    if (nextY + h > kPageSize || w > kPageSize)
+    {
+        return std::nullopt;
+    }
+    shelves.push_back(Shelf{nextY, h, w});
+    return Slot{page, {0, nextY, w, h}};
+}
+
+std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(const GlyphBitmap& bitmap)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0
+        || bitmap.coverage.size() < static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height))
+    {
+        return std::nullopt;
+    }
+    const int w = bitmap.width + kPadding * 2;
+    const int h = bitmap.height + kPadding * 2;
+    if (w > kPageSize || h > kPageSize)
+    {
+        return std::nullopt;
+    }
+    std::optional<Slot> slot;
+    for (size_t i = 0; i < _pages.size() && !slot; i++)
+    {
+        slot = Place(static_cast<int>(i), w, h);
+    }
+    if (!slot)
+    {
+        if (_pages.size() >= static_cast<size_t>(kMaxPages))
+        {
+            return std::nullopt;
+        }
+        AtlasPage page;
+        page.width = kPageSize;
+        page.height = kPageSize;
+        page.pixels.assign(static_cast<size_t>(kPageSize) * static_cast<size_t>(kPageSize), 0u);
+        _pages.push_back(std::move(page));
+        _shelves.emplace_back();
+        slot = Place(static_cast<int>(_pages.size() - 1), w, h);
+        if (!slot)
+        {
+            return std::nullopt;
+        }
+    }
+    AtlasPage& page = _pages[static_cast<size_t>(slot->page)];
+    for (int y = 0; y < bitmap.height; y++)
+    {
+        for (int x = 0; x < bitmap.width; x++)
+        {
+            const uint32_t alpha =
+                bitmap.coverage[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)];
+            const size_t at = static_cast<size_t>(slot->rect.y + kPadding + y) * static_cast<size_t>(kPageSize)
+                + static_cast<size_t>(slot->rect.x + kPadding + x);
+            page.pixels[at] = 0xFFFFFF00u | alpha;
+        }
+    }
+    page.version++;
+    return Slot{slot->page, {slot->rect.x + kPadding, slot->rect.y + kPadding, bitmap.width, bitmap.height}};
+}
+
+} // namespace Platform::Text

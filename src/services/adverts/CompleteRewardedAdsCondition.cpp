@@ -1,0 +1,209 @@
+#include "services/adverts/CompleteRewardedAdsCondition.h"
+
+#include "framework/assets/AssetsHelper.h"
+#include "framework/log/Log.h"
+#include "framework/modules/ModulesManager.h"
+#include "platform/io/FieldReader.h"
+#include "platform/io/FieldWriter.h"
+#include "services/adverts/AdsModule.h"
+#include "services/adverts/IAdsProvider.h"
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace Services::Adverts {
+
+namespace {
+constexpr std::string_view kLogClass = "CompleteRewardedAdsCondition";
+
+std::string CountText(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+} // namespace
+
+CompleteRewardedAdsCondition::CompleteRewardedAdsCondition(
+    AdsModule* module, std::string moduleKey, std::unique_ptr<Framework::IEquation> equation)
+    : _adsModule(module)
+    , _moduleKey(std::move(moduleKey))
+    , _adsNeededEquation(std::move(equation))
+{ }
+
+double CompleteRewardedAdsCondition::NeededCount() const
+{
+    if (!_adsNeededEquation)
+    {
+        Framework::Log::Error(kLogClass, "The condition has no equation for the adverts needed; one is needed");
+        return 1.0;
+    }
+    const double needed = _adsNeededEquation->Calc({});
+    if (!std::isfinite(needed))
+    {
+        Framework::Log::Error(kLogClass, "{0} adverts needed is not a count; one is needed", needed);
+        return 1.0;
+    }
+    return needed;
+}
+
+std::unique_ptr<Framework::IConditionController> CompleteRewardedAdsCondition::GetController()
+{
+    return std::make_unique<CompleteRewardedAdsConditionController>(*this, NeededCount(), 0.0);
+}
+
+std::unique_ptr<Framework::IConditionController>
+CompleteRewardedAdsCondition::GetController(double completeValue, double progress)
+{
+    // The two values come from a saved mission: a damaged one starts counting afresh.
+    if (!std::isfinite(completeValue) || !std::isfinite(progress) || progress < 0.0)
+    {
+        Framework::Log::Error(
+            kLogClass,
+            "A saved mission of {0} of {1} adverts is not a count; it starts again",
+            progress,
+            completeValue);
+        return GetController();
+    }
+    return std::make_unique<CompleteRewardedAdsConditionController>(*this, completeValue, progress);
+}
+
+std::unique_ptr<Framework::IConditionConfig> CompleteRewardedAdsCondition::GetConfig() const
+{
+    auto config = std::make_unique<CompleteRewardedAdsConditionConfig>();
+    const AdsModule* module = _adsModule.Get();
+    config->adsModule = module != nullptr ? module->Key() : _moduleKey;
+    config->adsNeededEquation = Framework::EquationConfig::FromModel(_adsNeededEquation.get());
+    return config;
+}
+
+CompleteRewardedAdsConditionController::CompleteRewardedAdsConditionController(
+    CompleteRewardedAdsCondition& condition, double completeValue, double progress)
+    : _condition(condition)
+    , _completed(completeValue <= progress)
+    , _completeValue(completeValue)
+    , _progress(progress)
+{ }
+
+CompleteRewardedAdsConditionController::~CompleteRewardedAdsConditionController()
+{
+    Dispose();
+}
+
+bool CompleteRewardedAdsConditionController::Check()
+{
+    if (_completed)
+    {
+        return true;
+    }
+    if (_completeValue <= _progress)
+    {
+        _completed = true;
+        _onComplete.Raise(*this);
+    }
+    return _completed;
+}
+
+bool CompleteRewardedAdsConditionController::Start()
+{
+    if (_completed)
+    {
+        return true;
+    }
+    Stop();
+    AdsModule* module = _condition.GetAdsModule();
+    if (module != nullptr && !module->IsInitialized())
+    {
+        _initializeSubscription = module->OnInitialize().Subscribe([this]() {
+            _initializeSubscription.Reset();
+            Listen();
+        });
+        return false;
+    }
+    Listen();
+    return false;
+}
+
+void CompleteRewardedAdsConditionController::Listen()
+{
+    _closeSubscription =
+        IAdsProvider::OnRewardedAdClose().Subscribe([this](bool rewarded) { OnRewardedAdClose(rewarded); });
+}
+
+void CompleteRewardedAdsConditionController::OnRewardedAdClose(bool rewarded)
+{
+    if (!rewarded)
+    {
+        return;
+    }
+    _progress += 1.0;
+    std::weak_ptr<const bool> alive = _alive;
+    _onProgress.Raise(*this);
+    if (!alive.expired())
+    {
+        Check();
+    }
+}
+
+void CompleteRewardedAdsConditionController::Stop()
+{
+    _initializeSubscription.Reset();
+    _closeSubscription.Reset();
+}
+
+void CompleteRewardedAdsConditionController::Reset()
+{
+    _completed = false;
+    _progress = 0.0;
+    _completeValue = _condition.NeededCount();
+}
+
+void CompleteRewardedAdsConditionController::Dispose()
+{
+    _onProgress.Clear();
+    _onComplete.Clear();
+    Stop();
+}
+
+std::string CompleteRewardedAdsConditionController::MissionDescription() const
+{
+    return Framework::Log::Format("Watch {0} videos", {CountText(_completeValue)});
+}
+
+void CompleteRewardedAdsConditionController::SetMissionIcon(Framework::Image& image) const
+{
+    Framework::AssetsHelper::SetSprite(kMissionIconAddress, image);
+}
+
+bool CompleteRewardedAdsConditionConfig::Read(const Platform::FieldReader& data)
+{
+    if (data.Has("adsModule") && !data.Read("adsModule", adsModule))
+    {
+        return false;
+    }
+    adsNeededEquation = Framework::EquationConfig::Read(data.Child("adsNeededEquation"));
+    return true;
+}
+
+void CompleteRewardedAdsConditionConfig::Write(Platform::FieldWriter& data) const
+{
+    data.Write("adsModule", adsModule);
+    Platform::FieldWriter equation;
+    adsNeededEquation.Write(equation);
+    data.Write("adsNeededEquation", equation);
+}
+
+std::unique_ptr<Framework::ICondition> CompleteRewardedAdsConditionConfig::Get() const
+{
+    auto* module = adsModule.empty() ? nullptr : dynamic_cast<AdsModule*>(Framework::ModulesManager::Get(adsModule));
+    if (module == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "No adverts module '{0}'", adsModule);
+    }
+    return std::make_unique<CompleteRewardedAdsCondition>(
+        module, adsModule, adsNeededEquation.Get("adsNeededEquation"));
+}
+
+} // namespace Services::Adverts
