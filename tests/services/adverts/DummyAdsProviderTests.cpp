@@ -24,7 +24,8 @@ TEST_F(DummyAds, ByDefaultARewardedRequestLoadsThenCountsDownAndEarnsTheReward)
     provider.ShowRewardedAd("shop", false);
     engine.Advance(0.9);
     EXPECT_EQ(Panel(), nullptr);
-    engine.Advance(1.2);
+    // The load takes 1 to 2 s (drawn at random); a little margin for the frame that shows the panel.
+    engine.Advance(1.3);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(rewardedShows, 1);
     EXPECT_EQ(provider.CurrentRewardedAdKey(), "shop");
@@ -34,7 +35,7 @@ TEST_F(DummyAds, ByDefaultARewardedRequestLoadsThenCountsDownAndEarnsTheReward)
     engine.Advance(5.0, 0.1);
     EXPECT_NE(Panel()->TimerText().find(" s."), std::string::npos);
 
-    engine.Advance(duration, 0.1);
+    engine.Advance(duration + 0.2, 0.1);
     EXPECT_EQ(Panel()->TimerText(), "Completed!");
     ASSERT_EQ(impressions.size(), 1u);
     EXPECT_EQ(impressions[0].AdPlatform, "dummy");
