@@ -4,6 +4,7 @@
 #include "engagement/EngagementTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
+#include "game/scene/MainSceneTypes.h"
 #include "platform/app/Engine.h"
 #include "services/ServicesTypes.h"
 #include "toolkit/ToolkitTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes(Platform::Engine& engine)
     Services::RegisterServicesTypes(engine);
     Engagement::RegisterEngagementTypes(engine);
     Game::RegisterGameRulesTypes(engine);
+    Game::RegisterMainSceneTypes(engine);
 #ifdef TIDEMOOR_TEST_PURCHASES
     Services::Purchases::RegisterDummyInAppPurchasesProvider();
 #endif
