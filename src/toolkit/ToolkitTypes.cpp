@@ -1,6 +1,7 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "platform/app/Engine.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/easing/EasingAnimation.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
@@ -11,6 +12,7 @@ void RegisterToolkitTypes(Platform::Engine& engine)
 {
     auto& components = engine.ComponentTypes();
     components.Register<PointerInputController>("PointerInputController");
+    components.Register<VerticalDraggableCamera>("VerticalDraggableCamera");
     components.Register<BetterInputModule>("BetterInputModule");
     components.Register<ValueEasingAnimation>("ValueEasingAnimation");
     components.Register<FillAmountImageEasingAnimation>("FillAmountImageEasingAnimation");
