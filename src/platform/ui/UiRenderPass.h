@@ -36,10 +36,14 @@ public:
     /// Draw calls of the last pass.
     int LastDrawCount() const { return _lastDraws; }
 
+    /// The glyph pages uploaded for labels.
+    const GlyphPageTextures& GlyphPages() const { return _glyphPages; }
+
 private:
     UiSystem& _ui;
     Render::RenderPipeline* _pipeline = nullptr;
     Subscription _pass;
+    GlyphPageTextures _glyphPages;
     int _lastDraws = 0;
 };
 
