@@ -4,6 +4,7 @@
 #include "game/scene/hud/HudTypes.h"
 #include "game/scene/screens/ScreensTypes.h"
 #include "game/scene/widgets/WidgetsTypes.h"
+#include "game/scene/aquarium/AquariumTypes.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -15,6 +16,7 @@ void RegisterMainSceneTypes(Platform::Engine& engine)
     RegisterHudTypes(engine);
     RegisterEffectsTypes(engine);
     RegisterWidgetsTypes(engine);
+    RegisterAquariumTypes(engine);
 }
 
 } // namespace Game
