@@ -1,10 +1,10 @@
 #include "game/scene/MainSceneTypes.h"
 
+#include "game/scene/aquarium/AquariumTypes.h"
 #include "game/scene/effects/EffectsTypes.h"
 #include "game/scene/hud/HudTypes.h"
 #include "game/scene/screens/ScreensTypes.h"
 #include "game/scene/widgets/WidgetsTypes.h"
-#include "game/scene/aquarium/AquariumTypes.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
