@@ -1,6 +1,7 @@
 #include "engagement/EngagementTypes.h"
 
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
+#include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
@@ -15,6 +16,7 @@ namespace Engagement {
 void RegisterEngagementTypes(Platform::Engine& engine)
 {
     auto& assets = engine.AssetTypes();
+    assets.Register<Deals::Deal>("Deal");
     assets.Register<Deals::DealsSettings>("DealsSettings");
     assets.Register<Deals::DealsModule>("DealsModule");
     assets.Register<Missions::MissionModel>("MissionModel");
