@@ -1,5 +1,6 @@
 #include "game/scene/MainSceneTypes.h"
 
+#include "game/scene/aquarium/AquariumTypes.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -7,7 +8,7 @@ namespace Game {
 void RegisterMainSceneTypes(Platform::Engine& engine)
 {
     // One registration call per feature folder.
-    (void)engine;
+    RegisterAquariumTypes(engine);
 }
 
 } // namespace Game

@@ -90,13 +90,7 @@ void UiRenderPass::Draw(Render::IRenderDevice& device)
     UiDrawContext context(&device, pipeline != nullptr ? &pipeline->Sprites() : nullptr);
     context.SetText(Engine::HasCurrent() ? &Engine::Current().GetFonts() : nullptr, &_glyphPages);
     _ui.Refresh();
-    for (Canvas* canvas : _ui.AllCanvases())
-    {
-        if (canvas->IsRootCanvas() && canvas->RenderMode() == ECanvasRenderMode::WorldSpace)
-        {
-            _ui.DrawCanvas(*canvas, context);
-        }
-    }
+    // World canvases were drawn among the sprites by the cameras.
     _ui.Draw(context);
     _lastDraws = context.DrawCount();
 }
