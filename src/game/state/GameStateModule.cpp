@@ -11,8 +11,10 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/GameStatePersistenceManager.h"
 #include "game/state/GameStateSettings.h"
+#include "game/state/InAppPurchasesGameState.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "services/purchases/InAppPurchasesModule.h"
 
 namespace Game {
 
@@ -96,6 +98,11 @@ void GameStateModule::RunSetup(Framework::Callback callback)
     {
         Framework::Log::Error(kLogClass, "{0} has no settings; the game state is not saved", Key());
     }
+    if (_inAppPurchases == nullptr && _inAppPurchasesModule)
+    {
+        _ownedPurchases = std::make_unique<InAppPurchasesGameState>(*_inAppPurchasesModule.Get());
+        _inAppPurchases = _ownedPurchases.get();
+    }
     _manager = std::make_unique<GameStateManager>(*this);
     _ftueStateController = std::make_unique<FtueStateController>(*this);
     if (_persistence)
@@ -154,6 +161,14 @@ void GameStateModule::Stop()
         _ftueStateController->Dispose();
         _ftueStateController.reset();
     }
+    if (_ownedPurchases)
+    {
+        if (_inAppPurchases == _ownedPurchases.get())
+        {
+            _inAppPurchases = nullptr;
+        }
+        _ownedPurchases.reset();
+    }
     if (_persistence)
     {
         _persistence->Dispose();
@@ -179,6 +194,7 @@ void GameStateModule::Deserialize(const Platform::FieldReader& fields)
     ReadOptionalModule(fields, "_temporaryBoost", _temporaryBoost);
     ReadOptionalModule(fields, "_missions", _missions);
     ReadOptionalModule(fields, "_deals", _deals);
+    ReadOptionalModule(fields, "_inAppPurchasesModule", _inAppPurchasesModule);
 }
 
 } // namespace Game

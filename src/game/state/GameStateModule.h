@@ -36,6 +36,10 @@ class DealsModule;
 }
 } // namespace Engagement
 
+namespace Services::Purchases {
+class InAppPurchasesModule;
+}
+
 namespace Game {
 
 class FtueStateController;
@@ -47,8 +51,9 @@ class IGameStatePurchases;
 /// Keeps the game state: builds its manager, its first-time-flow controller and its save file
 /// at set-up, follows the other features from initialisation, and saves at every pause and at
 /// stop. Fields: "_settings" (required), then the optional module references "_generators",
-/// "_improveGenerators", "_prestige", "_temporaryBoost", "_missions", "_deals"; an empty one only
-/// turns off what needs it. Main thread only.
+/// "_improveGenerators", "_prestige", "_temporaryBoost", "_missions", "_deals" and
+/// "_inAppPurchasesModule" (payer detection and the no-adverts repair); an empty one only turns off
+/// what needs it. Main thread only.
 class GameStateModule : public Framework::Module
 {
 public:
@@ -112,6 +117,8 @@ private:
     Platform::Ref<Engagement::Missions::MissionsModule> _missions;
     Platform::Ref<Engagement::Deals::DealsModule> _deals;
     IGameStatePurchases* _inAppPurchases = nullptr;
+    Platform::Ref<Services::Purchases::InAppPurchasesModule> _inAppPurchasesModule;
+    std::unique_ptr<IGameStatePurchases> _ownedPurchases;
 
     std::unique_ptr<GameStatePersistenceManager> _persistence;
     std::unique_ptr<GameStateManager> _manager;

@@ -299,6 +299,13 @@ void LocalStore::Started()
 {
     _initialized = true;
     LoadTransactions();
+    for (const auto& transaction : _transactions)
+    {
+        if (transaction.state == LocalStoreTransaction::EState::Confirmed)
+        {
+            MarkOwned(transaction);
+        }
+    }
     Notice("Started");
     _listener->OnInitialized(*this);
     if (_listener == nullptr)
@@ -531,9 +538,28 @@ void LocalStore::Deliver(const std::string& transactionId)
         if (LocalStoreTransaction* again = FindTransaction(transactionId))
         {
             again->state = LocalStoreTransaction::EState::Confirmed;
+            MarkOwned(*again);
             SaveTransactions();
         }
     }
+}
+
+void LocalStore::MarkOwned(const LocalStoreTransaction& transaction)
+{
+    auto it = _products.find(transaction.productId);
+    if (it == _products.end() || it->second.type != EStoreProductType::NonConsumable)
+    {
+        return;
+    }
+    it->second.hasReceipt = true;
+    it->second.transactionId = transaction.id;
+    it->second.receipt = MakeReceipt(transaction, it->second);
+}
+
+bool LocalStore::IsNonConsumable(const std::string& productId) const
+{
+    auto it = _products.find(productId);
+    return it != _products.end() && it->second.type == EStoreProductType::NonConsumable;
 }
 
 void LocalStore::ConfirmPendingPurchase(const StoreProduct& product)
@@ -545,6 +571,7 @@ void LocalStore::ConfirmPendingPurchase(const StoreProduct& product)
         return;
     }
     transaction->state = LocalStoreTransaction::EState::Confirmed;
+    MarkOwned(*transaction);
     SaveTransactions();
     Notice("Confirmed " + product.transactionId + " of " + product.id);
 }
@@ -671,13 +698,15 @@ void LocalStore::LoadTransactions()
 
 void LocalStore::SaveTransactions()
 {
-    // Only the latest finished purchases are kept as history; open ones always stay.
-    size_t finished = static_cast<size_t>(std::count_if(_transactions.begin(), _transactions.end(), [](const auto& t) {
-        return t.state == LocalStoreTransaction::EState::Confirmed;
-    }));
+    // Only the latest finished purchases of consumables are kept as history; open ones and the
+    // purchases of non-consumables (what the player owns) always stay.
+    const auto trimmable = [this](const LocalStoreTransaction& t) {
+        return t.state == LocalStoreTransaction::EState::Confirmed && !IsNonConsumable(t.productId);
+    };
+    size_t finished = static_cast<size_t>(std::count_if(_transactions.begin(), _transactions.end(), trimmable));
     for (auto it = _transactions.begin(); finished > kMaxHistory && it != _transactions.end();)
     {
-        if (it->state == LocalStoreTransaction::EState::Confirmed)
+        if (trimmable(*it))
         {
             it = _transactions.erase(it);
             finished--;

@@ -113,6 +113,9 @@ private:
     void Answer(std::string productId);
     void Pay(const std::string& transactionId);
     void Deliver(const std::string& transactionId);
+    /// A store keeps a bought non-consumable owned for good: its item carries the receipt.
+    void MarkOwned(const LocalStoreTransaction& transaction);
+    bool IsNonConsumable(const std::string& productId) const;
     void ScheduleDeferredPayments();
     LocalStoreTransaction* FindTransaction(const std::string& id);
     void LoadTransactions();

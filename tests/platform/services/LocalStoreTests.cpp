@@ -154,3 +154,35 @@ TEST(LocalStore, AnUnreadablePurchasesFileIsKeptAsideAndNeverOverwritten)
     EXPECT_TRUE(log.Contains("is not readable"));
     EXPECT_TRUE(store.Transactions().empty());
 }
+
+TEST(LocalStore, ABoughtNonConsumableStaysOwnedAcrossRestartsAndAConsumableNever)
+{
+    Testing::TestEngine t;
+    std::ofstream(t.DataDir() / "store.json") << R"({"answerDelay": 0, "initializeDelay": 0})";
+    std::vector<Platform::StoreProductDefinition> catalogue = Catalogue();
+    catalogue.push_back({"noads", Platform::EStoreProductType::NonConsumable, {"2.99", "USD", "No adverts", ""}});
+    Listener listener;
+    listener.answer = Platform::EStoreProcessingResult::Complete;
+    {
+        LocalStore store(t.DataDir());
+        store.Initialize(listener, catalogue);
+        t.Step();
+        ASSERT_NE(listener.controller, nullptr);
+        EXPECT_FALSE(listener.controller->FindProduct("noads")->hasReceipt);
+        listener.controller->InitiatePurchase("noads");
+        t.Advance(0.5);
+        listener.controller->InitiatePurchase("pack");
+        t.Advance(0.5);
+        ASSERT_EQ(listener.delivered.size(), 2u);
+        EXPECT_TRUE(listener.controller->FindProduct("noads")->hasReceipt);
+        EXPECT_FALSE(listener.controller->FindProduct("pack")->hasReceipt);
+    }
+    Listener again;
+    LocalStore store(t.DataDir());
+    store.Initialize(again, catalogue);
+    t.Step();
+    ASSERT_NE(again.controller, nullptr);
+    EXPECT_TRUE(again.delivered.empty());
+    EXPECT_TRUE(again.controller->FindProduct("noads")->hasReceipt);
+    EXPECT_FALSE(again.controller->FindProduct("pack")->hasReceipt);
+}
