@@ -9,6 +9,7 @@
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/modules/ModulesManager.h"
 #include "platform/core/LogSink.h"
+#include "support/ScriptedPlayer.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -205,26 +206,7 @@ void BM_OneHourScriptedPlayer(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < 3600 * 60; frame++)
         {
-            Generator* cheapest = nullptr;
-            for (const auto& floor : controller.Generators())
-            {
-                if (floor->CurrencyStored() != 0.0)
-                {
-                    floor->Collect();
-                }
-                if (cheapest == nullptr || floor->UpgradeCost() < cheapest->UpgradeCost())
-                {
-                    cheapest = floor.get();
-                }
-                if (!floor->IsOwned())
-                {
-                    break;
-                }
-            }
-            if (cheapest != nullptr && coins.FrameCurrencyValue() >= cheapest->UpgradeCost())
-            {
-                (void)cheapest->Upgrade();
-            }
+            (void)Testing::PlayTowerFrame(controller, coins);
             game.host->Step();
         }
         realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

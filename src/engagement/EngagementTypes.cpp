@@ -1,8 +1,12 @@
 #include "engagement/EngagementTypes.h"
 
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
+#include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
+#include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
+#include "engagement/missions/ProgressiveMissionsProvider.h"
+#include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "platform/app/Engine.h"
 
@@ -12,15 +16,19 @@ namespace Engagement {
 void RegisterEngagementTypes(Platform::Engine& engine)
 {
     auto& assets = engine.AssetTypes();
+    assets.Register<Deals::Deal>("Deal");
     assets.Register<Deals::DealsSettings>("DealsSettings");
     assets.Register<Deals::DealsModule>("DealsModule");
-    assets.Register<Missions::MissionsProvider>("MissionsProvider");
+    assets.Register<Missions::MissionModel>("MissionModel");
+    assets.Register<Missions::ProgressiveMissionsProvider>("ProgressiveMissionsProvider");
+    assets.Register<Missions::RandomMissionsProvider>("RandomMissionsProvider");
     assets.Register<Missions::MissionsSettings>("MissionsSettings");
     assets.Register<Missions::MissionsModule>("MissionsModule");
     assets.Register<DailyRewards::TimerActionProgresiveRewardSettings>("TimerActionProgresiveRewardSettings");
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
+    Missions::RegisterMissionsConditions();
 }
 
 } // namespace Engagement

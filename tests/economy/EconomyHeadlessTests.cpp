@@ -16,6 +16,7 @@
 #include "framework/persistence/MsgPack.h"
 #include "framework/scenes/ScenesManager.h"
 #include "support/HeadlessGame.h"
+#include "support/ScriptedPlayer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -61,27 +62,7 @@ protected:
         const int frames = static_cast<int>(seconds * 60.0);
         for (int frame = 0; frame < frames && !done(); frame++)
         {
-            auto& tower = Tower();
-            Economy::Generators::Generator* cheapest = nullptr;
-            for (const auto& floor : tower.Generators())
-            {
-                if (floor->CurrencyStored() != 0.0)
-                {
-                    floor->Collect();
-                }
-                if (cheapest == nullptr || floor->UpgradeCost() < cheapest->UpgradeCost())
-                {
-                    cheapest = floor.get();
-                }
-                if (!floor->IsOwned())
-                {
-                    break;
-                }
-            }
-            if (cheapest != nullptr && Coins().FrameCurrencyValue() >= cheapest->UpgradeCost())
-            {
-                (void)cheapest->Upgrade();
-            }
+            (void)Testing::PlayTowerFrame(Tower(), Coins());
             if (frame % 3600 == 1800)
             {
                 int count = 0;

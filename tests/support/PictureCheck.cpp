@@ -4,6 +4,7 @@
 #include "platform/render/sdl/PictureFile.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/render/sdl/SdlSpriteLoader.h"
+#include "platform/text/sdl/SdlGlyphSource.h"
 
 #include <cstdlib>
 #include <string>
@@ -122,6 +123,9 @@ PictureEngine::PictureEngine(std::filesystem::path assetsDir)
 {
     Platform::EngineOptions options;
     options.assetsDir = std::move(assetsDir);
+    // The game's real fonts: pictures show the text a player reads.
+    options.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(
+        std::vector<std::filesystem::path>{options.assetsDir / "fonts"});
     options.timeSource = &_time;
     options.inlineWorker = true;
     options.backend =

@@ -36,7 +36,7 @@ testing::AssertionResult MatchesStoredPicture(
 /// The folder failing checks write their pictures to.
 std::filesystem::path PictureOutputDir();
 
-/// An engine for pictures: manual clock, real sprite rasterising, and the software renderer on
+/// An engine for pictures: manual clock, real sprite rasterising and fonts, and the software renderer on
 /// a fixed 1080 x 1920 ARGB8888 surface, so pictures are the same from run to run.
 class PictureEngine final
 {

@@ -74,7 +74,7 @@ public:
     /// needed count as {0}.
     std::string MissionDescription() const override;
     /// Shows the condition's icon in `image` (loaded on a later frame).
-    void SetMissionIcon(Framework::Image& image) const;
+    void SetMissionIcon(Framework::Image& image) const override;
 
 private:
     void ListenToController();

@@ -80,15 +80,8 @@ void MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>::Write(
     MsgPackWriter& writer, const Economy::Expansions::GeneratorsExpansionsSaveData& value)
 {
     writer.ArrayHeader(1);
-    if (value._generatorExpansionData)
-    {
-        MsgPackFormatter<std::vector<std::optional<Economy::Expansions::GeneratorExpansionData>>>::Write(
-            writer, *value._generatorExpansionData);
-    }
-    else
-    {
-        writer.Nil();
-    }
+    MsgPackFormatter<std::optional<std::vector<std::optional<Economy::Expansions::GeneratorExpansionData>>>>::Write(
+        writer, value._generatorExpansionData);
 }
 
 bool MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>::Read(
@@ -106,22 +99,10 @@ bool MsgPackFormatter<Economy::Expansions::GeneratorsExpansionsSaveData>::Read(
     }
     if (count >= 1)
     {
-        if (reader.IsNil())
+        if (!MsgPackFormatter<std::optional<std::vector<std::optional<Economy::Expansions::GeneratorExpansionData>>>>::
+                Read(reader, value._generatorExpansionData))
         {
-            if (!reader.Nil())
-            {
-                return false;
-            }
-        }
-        else
-        {
-            std::vector<std::optional<Economy::Expansions::GeneratorExpansionData>> list;
-            if (!MsgPackFormatter<std::vector<std::optional<Economy::Expansions::GeneratorExpansionData>>>::Read(
-                    reader, list))
-            {
-                return false;
-            }
-            value._generatorExpansionData = std::move(list);
+            return false;
         }
     }
     return EndRecord(reader, count, 1);

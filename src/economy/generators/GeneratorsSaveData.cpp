@@ -68,14 +68,7 @@ void MsgPackFormatter<Economy::Generators::GeneratorsSaveData>::Write(
 {
     writer.ArrayHeader(2);
     writer.Double(value._saveTimestamp);
-    if (value._list)
-    {
-        MsgPackFormatter<std::vector<Economy::Generators::GeneratorData>>::Write(writer, *value._list);
-    }
-    else
-    {
-        writer.Nil();
-    }
+    MsgPackFormatter<std::optional<std::vector<Economy::Generators::GeneratorData>>>::Write(writer, value._list);
 }
 
 bool MsgPackFormatter<Economy::Generators::GeneratorsSaveData>::Read(
@@ -97,21 +90,10 @@ bool MsgPackFormatter<Economy::Generators::GeneratorsSaveData>::Read(
     }
     if (count >= 2)
     {
-        if (reader.IsNil())
+        if (!MsgPackFormatter<std::optional<std::vector<Economy::Generators::GeneratorData>>>::Read(
+                reader, value._list))
         {
-            if (!reader.Nil())
-            {
-                return false;
-            }
-        }
-        else
-        {
-            std::vector<Economy::Generators::GeneratorData> list;
-            if (!MsgPackFormatter<std::vector<Economy::Generators::GeneratorData>>::Read(reader, list))
-            {
-                return false;
-            }
-            value._list = std::move(list);
+            return false;
         }
     }
     return EndRecord(reader, count, 2);

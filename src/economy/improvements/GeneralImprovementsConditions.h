@@ -79,7 +79,7 @@ public:
     void Reset() override;
     std::string MissionDescription() const override;
     /// Shows the mission's icon in the image.
-    virtual void SetMissionIcon(Framework::Image& image) const = 0;
+    void SetMissionIcon(Framework::Image& image) const override = 0;
 
 protected:
     /// Whether a bought improvement counts for this condition.

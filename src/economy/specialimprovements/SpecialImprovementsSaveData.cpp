@@ -83,15 +83,8 @@ void MsgPackFormatter<SpecialImprovementsSaveData>::Write(
     MsgPackWriter& writer, const SpecialImprovementsSaveData& value)
 {
     writer.ArrayHeader(1);
-    if (value._specialImprovements)
-    {
-        MsgPackFormatter<std::vector<std::optional<SpecialImprovementData>>>::Write(
-            writer, *value._specialImprovements);
-    }
-    else
-    {
-        writer.Nil();
-    }
+    MsgPackFormatter<std::optional<std::vector<std::optional<SpecialImprovementData>>>>::Write(
+        writer, value._specialImprovements);
 }
 
 bool MsgPackFormatter<SpecialImprovementsSaveData>::Read(MsgPackReader& reader, SpecialImprovementsSaveData& value)
@@ -108,21 +101,10 @@ bool MsgPackFormatter<SpecialImprovementsSaveData>::Read(MsgPackReader& reader, 
     }
     if (count >= 1)
     {
-        if (reader.IsNil())
+        if (!MsgPackFormatter<std::optional<std::vector<std::optional<SpecialImprovementData>>>>::Read(
+                reader, value._specialImprovements))
         {
-            if (!reader.Nil())
-            {
-                return false;
-            }
-        }
-        else
-        {
-            std::vector<std::optional<SpecialImprovementData>> list;
-            if (!MsgPackFormatter<std::vector<std::optional<SpecialImprovementData>>>::Read(reader, list))
-            {
-                return false;
-            }
-            value._specialImprovements = std::move(list);
+            return false;
         }
     }
     return EndRecord(reader, count, 1);

@@ -1,21 +1,18 @@
 #include "engagement/deals/DealsModule.h"
 
+#include "engagement/deals/DealsPersistenceManager.h"
 #include "framework/log/Log.h"
+#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
 namespace Engagement::Deals {
 
-void DealsController::MarkDealAsPurchasedByKey(std::string_view key)
-{
-    if (_purchased.insert(std::string(key)).second)
-    {
-        Framework::Log::Notice("DealsController", "Deal {0} marked as purchased", std::string(key));
-    }
-}
-
 DealsModule::DealsModule() = default;
 
-DealsModule::~DealsModule() = default;
+DealsModule::~DealsModule()
+{
+    DisposeRuntime();
+}
 
 std::string DealsModule::PersistenceKey() const
 {
@@ -27,18 +24,6 @@ std::string DealsModule::PersistenceKey() const
     return Framework::Module::PersistenceKey();
 }
 
-void DealsModule::RunSetup(Framework::Callback callback)
-{
-    if (!_controller)
-    {
-        _controller = std::make_unique<DealsController>();
-    }
-    if (callback)
-    {
-        callback();
-    }
-}
-
 void DealsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Framework::Module::Deserialize(fields);
@@ -47,6 +32,75 @@ void DealsModule::Deserialize(const Platform::FieldReader& fields)
     {
         _settings = settings;
     }
+}
+
+void DealsModule::RunSetup(Framework::Callback callback)
+{
+    DisposeRuntime();
+    if (DealsSettings* settings = _settings.Get())
+    {
+        _persistence = std::make_unique<DealsPersistenceManager>(*this, *settings);
+    }
+    else
+    {
+        Framework::Log::Error("DealsModule", "{0} has no settings; no deal will run", Key());
+    }
+    _controller = std::make_unique<DealsController>(*this);
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback));
+    }
+    else if (callback)
+    {
+        callback();
+    }
+}
+
+void DealsModule::RunInit(Framework::Callback callback)
+{
+    if (_controller)
+    {
+        _controller->Init();
+    }
+    if (_persistence)
+    {
+        _persistence->Clear();
+    }
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback));
+    }
+    else if (callback)
+    {
+        callback();
+    }
+}
+
+void DealsModule::Stop()
+{
+    Framework::Module::Stop();
+    DisposeRuntime();
+}
+
+void DealsModule::Clear()
+{
+    Framework::Module::Clear();
+    DisposeRuntime();
+}
+
+void DealsModule::DisposeRuntime()
+{
+    // The persistence goes first, while the deals that its last save reads are still there.
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+    if (_controller)
+    {
+        _controller->Dispose();
+    }
+    _persistence.reset();
+    _controller.reset();
 }
 
 } // namespace Engagement::Deals

@@ -1,36 +1,22 @@
 #pragma once
 
+#include "engagement/deals/DealController.h"
+#include "engagement/deals/DealsController.h"
+#include "engagement/deals/DealsSettings.h"
 #include "framework/modules/Module.h"
-#include "framework/persistence/PersistenceSettings.h"
 #include "platform/core/Object.h"
 
 #include <memory>
-#include <set>
 #include <string>
-#include <string_view>
 
 namespace Engagement::Deals {
 
-/// The deals' settings: where "Deals_<version>.gd" is kept. Fields: the persistence fields.
-class DealsSettings : public Framework::PersistenceSettings
-{ };
+class DealsPersistenceManager;
 
-/// Runs the deals. For now it only takes note of the deals that other features mark as bought
-/// (the no-adverts deal, ended by the game state).
-class DealsController final
-{
-public:
-    /// Ends the deal of that key as bought.
-    void MarkDealAsPurchasedByKey(std::string_view key);
-
-    bool IsMarkedAsPurchased(std::string_view key) const { return _purchased.contains(std::string(key)); }
-
-private:
-    std::set<std::string> _purchased;
-};
-
-/// The deals module. Field: "_settings" (the `DealsSettings` asset name). Main thread only.
-class DealsModule : public Framework::Module
+/// The deals module ("Deals", save file "Deals_2.gd"). Field: "_settings" (the `DealsSettings`
+/// asset name). Holds no interface: the HUD, the store and the promotions read its controller.
+/// Main thread only.
+class DealsModule final : public Framework::Module
 {
 public:
     DealsModule();
@@ -38,19 +24,30 @@ public:
 
     DealsSettings* Settings() const { return _settings.Get(); }
 
-    /// Exists from set-up until the module is cleared.
+    /// Exists from set-up until the module is stopped.
     DealsController* Controller() const { return _controller.get(); }
+
+    DealsPersistenceManager* Persistence() const { return _persistence.get(); }
 
     std::string PersistenceKey() const override;
     void Deserialize(const Platform::FieldReader& fields) override;
 
     void SetSettings(DealsSettings* settings) { _settings = settings; }
 
+    void Stop() override;
+    void Clear() override;
+
 protected:
+    const Framework::ModuleSettings* BaseSettings() const override { return _settings.Get(); }
+
     void RunSetup(Framework::Callback callback) override;
+    void RunInit(Framework::Callback callback) override;
 
 private:
+    void DisposeRuntime();
+
     Platform::Ref<DealsSettings> _settings;
+    std::unique_ptr<DealsPersistenceManager> _persistence;
     std::unique_ptr<DealsController> _controller;
 };
 

@@ -1,5 +1,9 @@
 #include "engagement/deals/DealsSaveData.h"
 
+#include "engagement/deals/DealController.h"
+#include "engagement/deals/DealsController.h"
+#include "engagement/deals/DealsModule.h"
+
 namespace Engagement::Deals {
 
 const DealData* DealsSaveData::GetDealByKey(std::string_view key) const
@@ -16,6 +20,59 @@ const DealData* DealsSaveData::GetDealByKey(std::string_view key) const
         }
     }
     return nullptr;
+}
+
+void DealData::Set(const DealController& deal)
+{
+    key = deal.Key();
+    state = static_cast<int32_t>(deal.State());
+    currentTimerTimestamp = deal.CurrentTimerTimestamp();
+    timesPurchased = deal.TimesPurchased();
+}
+
+bool DealsSaveData::SetDealData(const DealController& deal)
+{
+    if (!unlockedDeals)
+    {
+        return false;
+    }
+    for (DealData& data : *unlockedDeals)
+    {
+        if (data.key && *data.key == deal.Key())
+        {
+            data.Set(deal);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DealsSaveData::Fill(DealsModule& module)
+{
+    const DealsController* controller = module.Controller();
+    if (controller == nullptr)
+    {
+        return;
+    }
+    const std::vector<DealController*> deals = controller->UnlockedDeals();
+    if (!unlockedDeals)
+    {
+        unlockedDeals.emplace();
+        for (const DealController* deal : deals)
+        {
+            unlockedDeals->emplace_back(*deal);
+        }
+        return;
+    }
+    std::vector<DealData> added;
+    for (const DealController* deal : deals)
+    {
+        if (!SetDealData(*deal))
+        {
+            added.emplace_back(*deal);
+        }
+    }
+    unlockedDeals->insert(unlockedDeals->end(), added.begin(), added.end());
 }
 
 } // namespace Engagement::Deals
@@ -83,7 +140,20 @@ bool MsgPackFormatter<Engagement::Deals::DealsSaveData>::Read(
         }
         read++;
     }
-    return EndRecord(reader, count, read);
+    // Records of the first release announce a second element they never wrote: a file that ends
+    // after the array reads as complete.
+    for (; read < count; read++)
+    {
+        if (reader.AtEnd())
+        {
+            break;
+        }
+        if (!reader.Skip())
+        {
+            return false;
+        }
+    }
+    return reader.Ok();
 }
 
 } // namespace Framework

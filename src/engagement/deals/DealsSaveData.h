@@ -9,12 +9,16 @@
 
 namespace Engagement::Deals {
 
-/// States of a deal as saved.
+class DealController;
+class DealsModule;
+
+/// The state of a deal, as run and as saved.
 enum class EDealState : int32_t
 {
-    Locked = 0,
-    Unlocked = 1,
+    None = 0,
+    Cooldown = 1,
     Active = 2,
+    End = 3,
 };
 
 /// One saved deal.
@@ -24,6 +28,21 @@ struct DealData
     int32_t state = 0;
     double currentTimerTimestamp = 0.0;
     int32_t timesPurchased = 0;
+
+    DealData() = default;
+
+    DealData(std::optional<std::string> dealKey, int32_t dealState, double timerTimestamp, int32_t purchases)
+        : key(std::move(dealKey))
+        , state(dealState)
+        , currentTimerTimestamp(timerTimestamp)
+        , timesPurchased(purchases)
+    { }
+
+    /// A record of a running deal: its key, state, current timer end (as a wall-clock timestamp;
+    /// the process start when no timer runs) and purchases of this active period.
+    explicit DealData(const DealController& deal) { Set(deal); }
+
+    void Set(const DealController& deal);
 
     bool operator==(const DealData&) const = default;
 };
@@ -35,6 +54,11 @@ struct DealsSaveData
 
     /// The first deal with that key; null when none (a deal without a key never matches).
     const DealData* GetDealByKey(std::string_view key) const;
+    /// Overwrites the first element of the deal's key from the deal; false when there is none.
+    bool SetDealData(const DealController& deal);
+    /// Merges the unlocked deals into the record: known elements are overwritten, new deals are
+    /// appended, elements of deals not unlocked now are kept as they are.
+    void Fill(DealsModule& module);
 
     bool operator==(const DealsSaveData&) const = default;
 };

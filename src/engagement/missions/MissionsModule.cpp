@@ -1,50 +1,17 @@
 #include "engagement/missions/MissionsModule.h"
 
+#include "engagement/missions/MissionsPersistenceManager.h"
+#include "framework/log/Log.h"
 #include "platform/io/FieldReader.h"
 
 namespace Engagement::Missions {
 
-void MissionsProvider::Deserialize(const Platform::FieldReader& fields)
-{
-    Platform::DataAsset::Deserialize(fields);
-    fields.Read("_missions", _missions);
-}
-
-std::vector<MissionsProvider*> MissionsSettings::MissionsSets() const
-{
-    std::vector<MissionsProvider*> sets;
-    for (const auto& set : _missionsSets)
-    {
-        if (set.Get() != nullptr)
-        {
-            sets.push_back(set.Get());
-        }
-    }
-    return sets;
-}
-
-void MissionsSettings::SetMissionsSets(const std::vector<MissionsProvider*>& sets)
-{
-    _missionsSets.clear();
-    for (MissionsProvider* set : sets)
-    {
-        _missionsSets.emplace_back(set);
-    }
-}
-
-void MissionsSettings::Deserialize(const Platform::FieldReader& fields)
-{
-    Framework::PersistenceSettings::Deserialize(fields);
-    std::vector<MissionsProvider*> sets;
-    if (fields.ReadAssetList("_missionsSets", sets))
-    {
-        SetMissionsSets(sets);
-    }
-}
-
 MissionsModule::MissionsModule() = default;
 
-MissionsModule::~MissionsModule() = default;
+MissionsModule::~MissionsModule()
+{
+    DisposeRuntime();
+}
 
 std::string MissionsModule::PersistenceKey() const
 {
@@ -58,9 +25,25 @@ std::string MissionsModule::PersistenceKey() const
 
 void MissionsModule::RunSetup(Framework::Callback callback)
 {
-    if (!_controller)
+    DisposeRuntime();
+    if (_settings.Get() == nullptr)
     {
-        _controller = std::make_unique<MissionsController>();
+        Framework::Log::Error("MissionsModule", "{0} has no settings", Key());
+    }
+    _persistence = std::make_unique<MissionsPersistenceManager>(*this, _settings.OrDefault());
+    _controller = std::make_unique<MissionsController>(*this);
+    _controller->Setup(std::move(callback));
+}
+
+void MissionsModule::RunInit(Framework::Callback callback)
+{
+    if (_controller)
+    {
+        _controller->Init();
+    }
+    if (_persistence)
+    {
+        _persistence->Clear();
     }
     if (callback)
     {
@@ -68,14 +51,31 @@ void MissionsModule::RunSetup(Framework::Callback callback)
     }
 }
 
+void MissionsModule::Stop()
+{
+    Framework::Module::Stop();
+    DisposeRuntime();
+}
+
+void MissionsModule::DisposeRuntime()
+{
+    // The pending save is written first, while the current missions it records still exist.
+    if (_persistence)
+    {
+        _persistence->Dispose();
+    }
+    if (_controller)
+    {
+        _controller->Dispose();
+    }
+    _controller.reset();
+    _persistence.reset();
+}
+
 void MissionsModule::Deserialize(const Platform::FieldReader& fields)
 {
     Framework::Module::Deserialize(fields);
-    MissionsSettings* settings = nullptr;
-    if (fields.ReadAsset("_settings", settings))
-    {
-        _settings = settings;
-    }
+    _settings.Read(fields, "_settings");
 }
 
 } // namespace Engagement::Missions

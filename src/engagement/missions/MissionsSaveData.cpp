@@ -1,5 +1,8 @@
 #include "engagement/missions/MissionsSaveData.h"
 
+#include "engagement/missions/MissionsModule.h"
+
+#include <limits>
 #include <type_traits>
 
 namespace Framework {
@@ -70,3 +73,82 @@ bool MsgPackFormatter<Engagement::Missions::MissionsSaveData>::Read(
 }
 
 } // namespace Framework
+
+namespace Engagement::Missions {
+
+namespace {
+/// A goal's value as a whole count that fits the record; damaged values count as 0.
+uint32_t Truncate(double value)
+{
+    if (!(value > 0.0))
+    {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+    {
+        return std::numeric_limits<uint32_t>::max();
+    }
+    return static_cast<uint32_t>(value);
+}
+} // namespace
+
+MissionData MissionData::FromMission(const Mission& mission)
+{
+    MissionData data;
+    if (const MissionModel* model = mission.Model())
+    {
+        data.key = model->Key();
+    }
+    data.setIndex = mission.Set() != nullptr ? mission.Set()->Index() : 0;
+    if (const Framework::IConditionController* goal = mission.CompleteConditionController())
+    {
+        data.completeValue = Truncate(goal->CompleteValue());
+        data.progress = Truncate(goal->Progress());
+    }
+    data.cycled = mission.Cycled();
+    data.viewed = mission.Viewed();
+    return data;
+}
+
+void MissionsSaveData::Fill(MissionsModule& module)
+{
+    const MissionsController* controller = module.Controller();
+    if (controller == nullptr)
+    {
+        return;
+    }
+    currentMissionsSetIndex = controller->CurrentMissionsSetIndex();
+    const MissionsProvider* set = controller->CurrentMissionsSet();
+    if (set == nullptr)
+    {
+        currentSetMissionsIndices.reset();
+        currentMissions.reset();
+        return;
+    }
+    currentSetMissionsIndices = set->MissionsIndices();
+    std::vector<MissionData> missions;
+    missions.reserve(controller->CurrentMissions().size());
+    for (const auto& mission : controller->CurrentMissions())
+    {
+        missions.push_back(MissionData::FromMission(*mission));
+    }
+    currentMissions = std::move(missions);
+}
+
+const MissionData* MissionsSaveData::GetCurrentMissionByKey(std::string_view key) const
+{
+    if (!currentMissions)
+    {
+        return nullptr;
+    }
+    for (const MissionData& mission : *currentMissions)
+    {
+        if (mission.key && *mission.key == key)
+        {
+            return &mission;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Engagement::Missions

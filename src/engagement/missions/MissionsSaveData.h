@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engagement::Missions {
+
+class Mission;
+class MissionsModule;
 
 /// One saved current mission.
 struct MissionData
@@ -19,6 +23,9 @@ struct MissionData
     bool cycled = false;
     bool viewed = false;
 
+    /// The record of a current mission: its goal's values truncated to whole counts.
+    static MissionData FromMission(const Mission& mission);
+
     bool operator==(const MissionData&) const = default;
 };
 
@@ -28,6 +35,11 @@ struct MissionsSaveData
     std::optional<std::vector<MissionData>> currentMissions;
     int32_t currentMissionsSetIndex = 0;
     std::optional<std::vector<int32_t>> currentSetMissionsIndices;
+
+    /// Copies the controller's state in, before each write.
+    void Fill(MissionsModule& module);
+    /// The first saved mission with that key; null when there is none.
+    const MissionData* GetCurrentMissionByKey(std::string_view key) const;
 
     bool operator==(const MissionsSaveData&) const = default;
 };

@@ -10,6 +10,7 @@ namespace Framework {
 
 class IConditionConfig;
 class IConditionController;
+class Image;
 
 /// A data-driven condition: each use asks for its own running controller.
 class ICondition
@@ -51,6 +52,9 @@ public:
 
     /// Ready text describing the condition; empty when none.
     virtual std::string MissionDescription() const { return {}; }
+
+    /// Puts the condition's icon into a mission widget's image; kinds without one leave it as it is.
+    virtual void SetMissionIcon(Image& /*image*/) const { }
 };
 
 /// The data record of a condition: builds the condition model.

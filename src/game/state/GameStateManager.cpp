@@ -8,6 +8,7 @@
 #include "economy/improvements/GeneralImprovementsController.h"
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "engagement/deals/DealsModule.h"
+#include "engagement/deals/NoAdsFlag.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
@@ -62,6 +63,7 @@ GameStateManager::GameStateManager(GameStateModule& context)
             s_sessionsCount = record.sessionsCount;
         }
         s_noAds = record.noAds;
+        Engagement::Deals::NoAdsFlag::Set(s_noAds);
         if (record.generalStats)
         {
             const GameGeneralStatsData& stats = *record.generalStats;
@@ -248,6 +250,7 @@ void GameStateManager::SetNoAds(bool noAds)
     if (s_noAds != noAds)
     {
         s_noAds = noAds;
+        Engagement::Deals::NoAdsFlag::Set(noAds);
         s_onNoAdsChange.Raise();
     }
 }
@@ -276,6 +279,7 @@ void GameStateManager::ResetProcessState()
     s_totalSpecialEventRedeemed = 0;
     s_isPayer = false;
     s_noAds = false;
+    Engagement::Deals::NoAdsFlag::Reset();
     s_isSpecialEvent = false;
     s_firstTime = false;
     s_onSessionChange.Clear();

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/ParticleRenderer.h"
 
 namespace Platform::Animation {
 
@@ -58,6 +59,7 @@ void ParticleSystem::Deserialize(const FieldReader& fields)
 
 void ParticleSystem::Awake()
 {
+    ConnectRenderer();
     if (_playOnAwake)
     {
         _emitter.Play();
@@ -66,7 +68,33 @@ void ParticleSystem::Awake()
 
 void ParticleSystem::Update()
 {
+    if (!_connected)
+    {
+        // The renderer may have been added after this system woke.
+        ConnectRenderer();
+    }
     _emitter.Update(Engine::Current().GetTime().DeltaTime());
+}
+
+void ParticleSystem::ConnectRenderer()
+{
+    auto* renderer = GetGameObject().GetComponent<Render::ParticleRenderer>();
+    if (renderer == nullptr)
+    {
+        return;
+    }
+    _connected = true;
+    // A destroyed system leaves its renderer nothing to draw.
+    renderer->SetSource([system = Ref<ParticleSystem>(this)](std::vector<Render::ParticleSprite>& out) {
+        if (!system)
+        {
+            return;
+        }
+        for (const Particle& particle : system->_emitter.Particles())
+        {
+            out.push_back({particle.position, particle.size, particle.color, particle.rotation});
+        }
+    });
 }
 
 void RegisterAnimationTypes(TypeRegistry<DataAsset>& assets, TypeRegistry<Component>& components)

@@ -34,8 +34,9 @@ private:
     bool _loop = true;
 };
 
-/// A particle emitter on an object, advanced by the frame loop with the game's time. Fields:
-/// the emitter's settings (ParticleSettings::Read), "seed", "playOnAwake".
+/// A particle emitter on an object, advanced by the frame loop with the game's time; the
+/// ParticleRenderer of the same object draws its live particles. Fields: the emitter's settings
+/// (ParticleSettings::Read), "seed", "playOnAwake".
 class ParticleSystem final : public Component
 {
 public:
@@ -58,8 +59,12 @@ protected:
     void Update() override;
 
 private:
+    /// Hands the particles to the object's renderer (once one is there).
+    void ConnectRenderer();
+
     ParticleEmitter _emitter;
     bool _playOnAwake = false;
+    bool _connected = false;
 };
 
 /// Registers "SkeletonData" and the components "SkeletonAnimator" and "ParticleSystem".

@@ -2,10 +2,18 @@
 
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/RenderFields.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiDrawContext.h"
+#include "platform/ui/UiRenderPass.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform::UI {
 
@@ -23,11 +31,36 @@ bool Canvas::IsNested() const
     return false;
 }
 
+void Canvas::SetRenderMode(ECanvasRenderMode mode)
+{
+    _renderMode = mode;
+    UpdateWorldRegistration();
+}
+
+void Canvas::SetSortingOrder(int order)
+{
+    _sortingOrder = order;
+    Renderer::SetSortingOrder(order);
+}
+
+void Canvas::SetSortingLayerName(std::string layer)
+{
+    SetSortingLayerId(Render::RenderPipeline::CurrentLayers().IdOf(layer));
+    _sortingLayer = std::move(layer);
+}
+
 float Canvas::ScaleFactor() const
 {
     if (_renderMode == ECanvasRenderMode::WorldSpace)
     {
-        return 1.0f;
+        if (!_worldToScreen)
+        {
+            return 1.0f;
+        }
+        const Vector2 a = WorldRootToScreen({0.0f, 0.0f});
+        const Vector2 b = WorldRootToScreen({1.0f, 0.0f});
+        const float scale = std::hypot(b.x - a.x, b.y - a.y);
+        return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
     }
     const float sx = static_cast<float>(_output.w) / std::max(1.0f, _referenceResolution.x);
     const float sy = static_cast<float>(_output.h) / std::max(1.0f, _referenceResolution.y);
@@ -150,6 +183,12 @@ void Canvas::SetWorldMapping(
 
 void Canvas::Deserialize(const FieldReader& fields)
 {
+    // The sorting fields as every renderer reads them (a layer by name or id).
+    Renderer::Deserialize(fields);
+    if (fields.Has("sortingLayer"))
+    {
+        _sortingLayer = std::string(Render::RenderPipeline::CurrentLayers().NameOf(SortingLayerId()));
+    }
     int mode = static_cast<int>(_renderMode);
     if (fields.Read("renderMode", mode))
     {
@@ -179,9 +218,60 @@ void Canvas::Deserialize(const FieldReader& fields)
             fields.Error("field 'referenceResolution' must be [width, height] of positive sizes");
         }
     }
-    fields.Read("sortingOrder", _sortingOrder);
-    fields.Read("sortingLayer", _sortingLayer);
+    _sortingOrder = Renderer::SortingOrder();
     fields.Read("overrideSorting", _overrideSorting);
+    UpdateWorldRegistration();
+}
+
+void Canvas::Draw(Render::RenderContext& context)
+{
+    if (_renderMode != ECanvasRenderMode::WorldSpace || !IsRootCanvas() || !Engine::HasCurrent())
+    {
+        return;
+    }
+    Canvas* top = this;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    {
+        if (Canvas* root = NearestCanvas(rect->RootRect()))
+        {
+            top = root;
+        }
+    }
+    // Drawn through this camera; touches keep the mapping the interface gives them.
+    auto savedTo = top->_worldToScreen;
+    auto savedFrom = top->_screenToWorld;
+    const Render::Camera& camera = context.GetCamera();
+    const Render::SizeI output = context.Output();
+    top->_worldToScreen = [&context](Vector2 world) {
+        return context.ToScreen(world);
+    };
+    top->_screenToWorld = [&camera, output](Vector2 screen) {
+        return camera.ScreenToWorld(screen, output);
+    };
+    UiSystem& ui = Engine::Current().GetUi();
+    UiDrawContext draw(&context.Device(), &context.Sprites());
+    draw.SetText(&Engine::Current().GetFonts(), &ui.RenderPass().GlyphPageTexturesForDrawing());
+    ui.DrawCanvas(*this, draw);
+    top->_worldToScreen = std::move(savedTo);
+    top->_screenToWorld = std::move(savedFrom);
+}
+
+void Canvas::UpdateWorldRegistration()
+{
+    const bool want = _enabled && _renderMode == ECanvasRenderMode::WorldSpace;
+    if (want == _inWorld)
+    {
+        return;
+    }
+    _inWorld = want;
+    if (want)
+    {
+        Renderer::OnEnable();
+    }
+    else
+    {
+        Renderer::OnDisable();
+    }
 }
 
 void Canvas::OnEnable()
@@ -192,6 +282,8 @@ void Canvas::OnEnable()
         ui.Register(*this);
         FitTo(ui.OutputSize());
     }
+    _enabled = true;
+    UpdateWorldRegistration();
 }
 
 void Canvas::OnDisable()
@@ -200,6 +292,8 @@ void Canvas::OnDisable()
     {
         Engine::Current().GetUi().Unregister(*this);
     }
+    _enabled = false;
+    UpdateWorldRegistration();
 }
 
 Canvas* NearestCanvas(const Transform& transform)

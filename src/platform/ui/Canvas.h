@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/render/Rect.h"
-#include "platform/scene/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Transform.h"
 
 #include <functional>
@@ -24,25 +24,27 @@ enum class ECanvasRenderMode : int
 /// "renderMode" (0 screen, 2 world), "referenceResolution" [w, h], "sortingOrder" (screen
 /// canvases draw and take touches from the highest order down), "sortingLayer" (name, world
 /// canvases), "overrideSorting" (a canvas inside another canvas draws by its own order).
-/// Main thread only.
-class Canvas : public Component
+/// A world canvas is one of the world's renderers: each camera draws it among the sprites at its
+/// sorting layer and order. Main thread only.
+class Canvas : public Render::Renderer
 {
 public:
     Canvas();
 
     ECanvasRenderMode RenderMode() const { return _renderMode; }
 
-    void SetRenderMode(ECanvasRenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(ECanvasRenderMode mode);
 
     Vector2 ReferenceResolution() const { return _referenceResolution; }
 
     int SortingOrder() const { return _sortingOrder; }
 
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
 
     const std::string& SortingLayerName() const { return _sortingLayer; }
 
-    void SetSortingLayerName(std::string layer) { _sortingLayer = std::move(layer); }
+    /// A layer of the render pipeline's sorting layers (the default layer for an unknown name).
+    void SetSortingLayerName(std::string layer);
 
     bool OverrideSorting() const { return _overrideSorting; }
 
@@ -52,7 +54,8 @@ public:
     /// Whether it is drawn on its own (a root canvas, or a nested one with its own sorting).
     bool IsRootCanvas() const { return !IsNested() || _overrideSorting; }
 
-    /// Window pixels per canvas unit (screen space), for the current output size.
+    /// Window pixels per canvas unit: screen space for the current output size, world space
+    /// through its camera (1 before it has one).
     float ScaleFactor() const;
     /// The canvas's size in canvas units (screen space: the window in canvas units).
     Vector2 Size() const;
@@ -74,11 +77,18 @@ public:
 
     void Deserialize(const FieldReader& fields) override;
 
+    /// Draws a world canvas through the camera drawing the world (screen canvases draw in the
+    /// interface's pass).
+    void Draw(Render::RenderContext& context) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    /// Joins or leaves the world's renderers as its mode and state ask.
+    void UpdateWorldRegistration();
+
     Vector2 WorldRootToScreen(Vector2 point) const;
     bool WorldScreenToRoot(Vector2 screen, Vector2& out) const;
 
@@ -89,6 +99,8 @@ private:
     int _sortingOrder = 0;
     std::string _sortingLayer;
     bool _overrideSorting = false;
+    bool _enabled = false;
+    bool _inWorld = false;
     Render::SizeI _output{1080, 1920};
 };
 

@@ -81,6 +81,126 @@ void Label::SetMaxVisibleCharacters(int count)
     }
 }
 
+void Label::SetRichText(bool richText)
+{
+    if (richText != _richText)
+    {
+        _richText = richText;
+        Touch();
+    }
+}
+
+void Label::SetLineSpacing(float spacing)
+{
+    spacing = std::isfinite(spacing) ? std::clamp(spacing, 0.1f, 10.0f) : _lineSpacing;
+    if (spacing != _lineSpacing)
+    {
+        _lineSpacing = spacing;
+        Touch();
+    }
+}
+
+void Label::SetAutoSize(bool autoSize, float minSize, float maxSize)
+{
+    minSize = std::isfinite(minSize) ? std::clamp(minSize, 1.0f, 1000.0f) : _minFontSize;
+    maxSize = std::isfinite(maxSize) ? std::clamp(maxSize, 1.0f, 1000.0f) : _maxFontSize;
+    if (minSize > maxSize)
+    {
+        std::swap(minSize, maxSize);
+    }
+    if (autoSize != _autoSize || minSize != _minFontSize || maxSize != _maxFontSize)
+    {
+        _autoSize = autoSize;
+        _minFontSize = minSize;
+        _maxFontSize = maxSize;
+        Touch();
+    }
+}
+
+Text::TextStyle Label::StyleAt(float size, float scale, float width) const
+{
+    Text::TextStyle style;
+    style.bold = _bold;
+    style.size = std::max(1.0f, std::round(size * scale));
+    const Render::Color color = Color();
+    // Alpha is applied when drawing, so fades never lay the text out again.
+    style.color = {color.r, color.g, color.b, 1.0f};
+    switch (_alignment)
+    {
+        case ETextAlignment::TopLeft:
+        case ETextAlignment::Left:
+        case ETextAlignment::BottomLeft:
+            style.align = Text::EHorizontalAlign::Left;
+            break;
+        case ETextAlignment::TopRight:
+        case ETextAlignment::Right:
+        case ETextAlignment::BottomRight:
+            style.align = Text::EHorizontalAlign::Right;
+            break;
+        default:
+            style.align = Text::EHorizontalAlign::Center;
+            break;
+    }
+    style.wrapWidth = _wrap && width > 0.0f ? width : 0.0f;
+    style.lineSpacing = _lineSpacing;
+    style.richText = _richText;
+    return style;
+}
+
+namespace {
+bool Fits(const Text::TextLayout& layout, float width, float height)
+{
+    float widest = 0.0f;
+    for (const Text::LineInfo& line : layout.lines)
+    {
+        widest = std::max(widest, line.width);
+    }
+    return widest <= width + 0.5f && layout.height <= height + 0.5f;
+}
+} // namespace
+
+const Text::TextLayout& Label::LayoutFor(Text::FontLibrary& fonts, float scale, float width, float height)
+{
+    scale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+    width = std::isfinite(width) ? std::max(0.0f, width) : 0.0f;
+    height = std::isfinite(height) ? std::max(0.0f, height) : 0.0f;
+    const Render::Color color = Color();
+    const FitKey key{_version, scale, width, height, fonts.Atlas().Generation(), color.r, color.g, color.b};
+    if (key == _fitKey)
+    {
+        return _run.Get(fonts);
+    }
+    _fitKey = key;
+    float size = _fontSize;
+    if (_autoSize)
+    {
+        // The largest whole size that fits, searched between the bounds; the smallest when
+        // nothing fits.
+        int low = static_cast<int>(std::ceil(_minFontSize));
+        int high = std::max(low, static_cast<int>(std::floor(_maxFontSize)));
+        int best = low;
+        while (low <= high)
+        {
+            const int middle = low + (high - low) / 2;
+            const auto tried = fonts.Layout(StyleAt(static_cast<float>(middle), scale, width), _text);
+            if (Fits(*tried, width, height))
+            {
+                best = middle;
+                low = middle + 1;
+            }
+            else
+            {
+                high = middle - 1;
+            }
+        }
+        size = static_cast<float>(best);
+    }
+    _shownSize = size;
+    _run.SetText(_text);
+    _run.SetStyle(StyleAt(size, scale, width));
+    return _run.Get(fonts);
+}
+
 void Label::Draw(UiDrawContext& context, const Render::RectF& rect, float alpha)
 {
     if (_text.empty() || Color().a * alpha <= 0.0f)
@@ -115,6 +235,19 @@ void Label::Deserialize(const FieldReader& fields)
         _alignment = static_cast<ETextAlignment>(alignment);
     }
     fields.Read("wrap", _wrap);
+    fields.Read("richText", _richText);
+    float spacing = _lineSpacing;
+    if (ReadClamped(fields, "lineSpacing", spacing, 0.1f, 10.0f))
+    {
+        SetLineSpacing(spacing);
+    }
+    bool autoSize = _autoSize;
+    float minSize = _minFontSize;
+    float maxSize = _maxFontSize;
+    fields.Read("autoSize", autoSize);
+    ReadClamped(fields, "minFontSize", minSize, 1.0f, 1000.0f);
+    ReadClamped(fields, "maxFontSize", maxSize, 1.0f, 1000.0f);
+    SetAutoSize(autoSize, minSize, maxSize);
     Touch();
 }
 

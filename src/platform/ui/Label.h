@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 
 #include <cstdint>
@@ -22,7 +23,10 @@ enum class ETextAlignment : int
 
 /// A text label: rich-text markup laid out in its rectangle. Fields: "text", "fontSize"
 /// (reference pixels), "bold", "alignment" (0..8, top-left to bottom-right), "wrap",
-/// "color", "raycastTarget" (false by default: labels let touches through to their button).
+/// "color", "richText" (off: tags show as written), "lineSpacing", "autoSize" with
+/// "minFontSize" and "maxFontSize" (the largest size between them at which the text fits its
+/// rectangle), "raycastTarget" (false by default: labels let touches through to their button).
+/// The layout is kept: drawing an unchanged label lays out nothing.
 class Label final : public Graphic
 {
 public:
@@ -55,6 +59,35 @@ public:
 
     void SetMaxVisibleCharacters(int count);
 
+    bool RichText() const { return _richText; }
+
+    void SetRichText(bool richText);
+
+    float LineSpacing() const { return _lineSpacing; }
+
+    void SetLineSpacing(float spacing);
+
+    /// Shrink to fit: the font size is the largest in [min, max] at which the text fits.
+    bool AutoSize() const { return _autoSize; }
+
+    float MinFontSize() const { return _minFontSize; }
+
+    float MaxFontSize() const { return _maxFontSize; }
+
+    void SetAutoSize(bool autoSize, float minSize, float maxSize);
+
+    /// The size the text was last drawn at, in reference pixels (the font size, or the size
+    /// auto-size chose).
+    float ShownFontSize() const { return _shownSize; }
+
+    /// The style of the text at `scale` window pixels per reference pixel and `size` reference
+    /// pixels, wrapping at `width` window pixels when it wraps.
+    Text::TextStyle StyleAt(float size, float scale, float width) const;
+
+    /// The layout of the text in a rectangle of `width` x `height` window pixels at `scale`,
+    /// made again only when the text, a field, the colour or the rectangle changed.
+    const Text::TextLayout& LayoutFor(Text::FontLibrary& fonts, float scale, float width, float height);
+
     /// Bumped whenever something that changes the layout changes.
     uint64_t Version() const { return _version; }
 
@@ -71,7 +104,30 @@ private:
     ETextAlignment _alignment = ETextAlignment::Center;
     bool _wrap = true;
     int _maxVisible = -1;
+    bool _richText = true;
+    float _lineSpacing = 1.0f;
+    bool _autoSize = false;
+    float _minFontSize = 10.0f;
+    float _maxFontSize = 40.0f;
     uint64_t _version = 1;
+
+    // What the last layout was made for; the run keeps the layout itself.
+    struct FitKey
+    {
+        uint64_t version = 0;
+        float scale = 0.0f;
+        float width = -1.0f;
+        float height = -1.0f;
+        uint64_t generation = 0;
+        float r = -1.0f;
+        float g = -1.0f;
+        float b = -1.0f;
+        bool operator==(const FitKey&) const = default;
+    };
+
+    FitKey _fitKey;
+    float _shownSize = 40.0f;
+    Text::TextRun _run;
 };
 
 } // namespace Platform::UI

@@ -2,6 +2,7 @@
 
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/text/FontLibrary.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -168,9 +169,130 @@ void UiDrawContext::DrawSliced(std::string_view key, const Render::RectF& rect, 
     }
 }
 
-void UiDrawContext::DrawLabel(const Label& /*label*/, const Render::RectF& /*rect*/, float /*alpha*/)
+uint32_t GlyphPageTextures::Texture(Render::IRenderDevice& device, int index, const Text::AtlasPage& page)
+{
+    if (&device != _device)
+    {
+        // Another device: the old textures are its own and go with it.
+        _device = &device;
+        _entries.clear();
+    }
+    if (index < 0 || page.width <= 0 || page.height <= 0
+        || page.pixels.size() != static_cast<size_t>(page.width) * static_cast<size_t>(page.height))
+    {
+        return 0;
+    }
+    if (static_cast<size_t>(index) >= _entries.size())
+    {
+        _entries.resize(static_cast<size_t>(index) + 1);
+    }
+    Entry& entry = _entries[static_cast<size_t>(index)];
+    if (entry.texture != 0 && entry.version == page.version)
+    {
+        return entry.texture;
+    }
+    if (entry.texture != 0 && entry.width == page.width && entry.height == page.height)
+    {
+        device.UpdateTexture(entry.texture, page.pixels.data());
+    }
+    else
+    {
+        if (entry.texture != 0)
+        {
+            device.DestroyTexture(entry.texture);
+        }
+        entry.texture = device.CreateTexture(page.width, page.height, page.pixels.data());
+        entry.width = page.width;
+        entry.height = page.height;
+    }
+    entry.version = page.version;
+    _uploads++;
+    return entry.texture;
+}
+
+namespace {
+Render::Color ToColor(const Text::Rgba& c, float alpha)
+{
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+} // namespace
+
+void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alpha)
 {
     _draws++;
+    if (_device == nullptr || _fonts == nullptr)
+    {
+        return;
+    }
+    const Text::TextLayout& layout = label.LayoutFor(*_fonts, _scale, rect.w, rect.h);
+    if (layout.characters.empty())
+    {
+        return;
+    }
+    // Columns and rows of the nine alignments, top-left first.
+    const int alignment = static_cast<int>(label.Alignment());
+    const float across = static_cast<float>(alignment % 3) * 0.5f;
+    const float down = static_cast<float>(alignment / 3) * 0.5f;
+    // Whole pixels keep the glyphs as sharp as they were rasterised.
+    const float ox = std::round(rect.x + (rect.w - layout.width) * across);
+    const float oy = std::round(rect.y + (rect.h - layout.height) * down);
+    const float tint = label.Color().a * alpha;
+    const int visible = label.MaxVisibleCharacters() < 0 ? layout.CharacterCount() : label.MaxVisibleCharacters();
+    const auto& pages = _fonts->Atlas().Pages();
+    GlyphPageTextures fallback;
+    GlyphPageTextures& textures = _pages != nullptr ? *_pages : fallback;
+    for (const Text::GlyphQuad& glyph : layout.glyphs)
+    {
+        if (glyph.character >= visible || glyph.page < 0 || static_cast<size_t>(glyph.page) >= pages.size())
+        {
+            continue;
+        }
+        const uint32_t texture = textures.Texture(*_device, glyph.page, pages[static_cast<size_t>(glyph.page)]);
+        if (texture == 0 || glyph.src.w <= 0 || glyph.src.h <= 0)
+        {
+            continue;
+        }
+        Render::Quad quad;
+        quad.texture = texture;
+        quad.src = {
+            static_cast<float>(glyph.src.x),
+            static_cast<float>(glyph.src.y),
+            static_cast<float>(glyph.src.w),
+            static_cast<float>(glyph.src.h)};
+        quad.dst = {ox + glyph.dst.x, oy + glyph.dst.y, glyph.dst.w, glyph.dst.h};
+        quad.color = ToColor(glyph.color, tint);
+        _device->DrawQuad(quad);
+    }
+    for (const Text::BarQuad& bar : layout.bars)
+    {
+        if (bar.firstCharacter >= visible)
+        {
+            continue;
+        }
+        Render::RectF dst{ox + bar.rect.x, oy + bar.rect.y, bar.rect.w, bar.rect.h};
+        if (bar.lastCharacter >= visible && visible > 0)
+        {
+            // A strike shows as far as the text does.
+            const Text::RectF& last = layout.characters[static_cast<size_t>(visible - 1)].rect;
+            dst.w = std::max(0.0f, ox + last.x + last.w - dst.x);
+        }
+        Render::Quad quad;
+        quad.dst = dst;
+        quad.color = ToColor(bar.color, tint);
+        if (!quad.dst.IsEmpty())
+        {
+            _device->DrawQuad(quad);
+        }
+    }
+    for (const Text::SpriteQuad& sprite : layout.sprites)
+    {
+        if (sprite.character >= visible)
+        {
+            continue;
+        }
+        const Render::RectF dst{ox + sprite.rect.x, oy + sprite.rect.y, sprite.rect.w, sprite.rect.h};
+        DrawSprite(sprite.spriteKey, dst, ToColor(sprite.tint, tint));
+    }
 }
 
 void UiDrawContext::PushClip(const Render::RectF& rect)

@@ -14,9 +14,39 @@ class IRenderDevice;
 class SpriteCache;
 } // namespace Platform::Render
 
+namespace Platform::Text {
+class FontLibrary;
+struct AtlasPage;
+} // namespace Platform::Text
+
 namespace Platform::UI {
 
 class Label;
+
+/// The glyph atlas pages as textures of one device: a page is uploaded again only when its
+/// version moved since it was last uploaded. Textures belong to the device and go with it.
+class GlyphPageTextures final
+{
+public:
+    /// The texture of atlas page `index` on `device` (0 when it cannot be made).
+    uint32_t Texture(Render::IRenderDevice& device, int index, const Text::AtlasPage& page);
+
+    /// Pages uploaded (made or updated) so far.
+    int Uploads() const { return _uploads; }
+
+private:
+    struct Entry
+    {
+        uint32_t texture = 0;
+        uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    Render::IRenderDevice* _device = nullptr;
+    std::vector<Entry> _entries;
+    int _uploads = 0;
+};
 
 /// What interface graphics draw with: the device (none headless: nothing is drawn, draws are
 /// still counted), the sprites, the scale from canvas units to window pixels and the clip
@@ -35,6 +65,15 @@ public:
 
     void SetScale(float scale) { _scale = scale; }
 
+    /// Where labels take their layouts and glyph textures from; without fonts labels draw nothing.
+    void SetText(Text::FontLibrary* fonts, GlyphPageTextures* pages)
+    {
+        _fonts = fonts;
+        _pages = pages;
+    }
+
+    Text::FontLibrary* Fonts() const { return _fonts; }
+
     void FillRect(const Render::RectF& rect, Render::Color color);
     /// A sprite stretched over `rect`; `uv` is the part of the sprite as fractions (y down).
     void DrawSprite(
@@ -42,7 +81,8 @@ public:
         Render::RectF uv = {0.0f, 0.0f, 1.0f, 1.0f});
     /// A sprite in nine slices: its borders keep their size (scaled), the middle stretches.
     void DrawSliced(std::string_view key, const Render::RectF& rect, Render::Color color);
-    void DrawLabel(const Label& label, const Render::RectF& rect, float alpha);
+    /// A label's text laid out in `rect` (window pixels), placed by its alignment.
+    void DrawLabel(Label& label, const Render::RectF& rect, float alpha);
 
     void PushClip(const Render::RectF& rect);
     void PopClip();
@@ -55,6 +95,8 @@ public:
 private:
     Render::IRenderDevice* _device;
     Render::SpriteCache* _sprites;
+    Text::FontLibrary* _fonts = nullptr;
+    GlyphPageTextures* _pages = nullptr;
     float _scale = 1.0f;
     std::vector<Render::RectI> _clips;
     int _draws = 0;

@@ -13,9 +13,9 @@ namespace Platform::UI {
 class UiSystem;
 
 /// Joins the interface to the current render pipeline: an overlay pass that fits the canvases
-/// to the output, maps world canvases through the main camera and draws every canvas (world
-/// canvases first, then the screen canvases by order). Also answers sprite sizes and label sizes
-/// for the layouts. Main thread only.
+/// to the output, maps world canvases through the main camera (for touches) and draws the screen
+/// canvases by order; world canvases are drawn by the cameras among the sprites. Also answers
+/// sprite sizes and label sizes for the layouts. Main thread only.
 class UiRenderPass final
 {
 public:
@@ -36,10 +36,17 @@ public:
     /// Draw calls of the last pass.
     int LastDrawCount() const { return _lastDraws; }
 
+    /// The glyph pages uploaded for labels.
+    const GlyphPageTextures& GlyphPages() const { return _glyphPages; }
+
+    /// The same, for world canvases drawn by the cameras.
+    GlyphPageTextures& GlyphPageTexturesForDrawing() { return _glyphPages; }
+
 private:
     UiSystem& _ui;
     Render::RenderPipeline* _pipeline = nullptr;
     Subscription _pass;
+    GlyphPageTextures _glyphPages;
     int _lastDraws = 0;
 };
 

@@ -86,7 +86,7 @@ public:
 
     /// "Watch {0} videos" with N.
     std::string MissionDescription() const override;
-    void SetMissionIcon(Framework::Image& image) const;
+    void SetMissionIcon(Framework::Image& image) const override;
 
 private:
     void Listen();

@@ -13,6 +13,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
 #include "support/HeadlessGame.h"
+#include "support/ScriptedPlayer.h"
 
 #include <filesystem>
 #include <memory>
@@ -61,27 +62,7 @@ protected:
         int frame = 0;
         for (; frame < frames && !done(); frame++)
         {
-            auto& controller = *Tower().Controller();
-            Generator* cheapest = nullptr;
-            for (const auto& floor : controller.Generators())
-            {
-                if (floor->CurrencyStored() != 0.0)
-                {
-                    floor->Collect();
-                }
-                if (cheapest == nullptr || floor->UpgradeCost() < cheapest->UpgradeCost())
-                {
-                    cheapest = floor.get();
-                }
-                if (!floor->IsOwned())
-                {
-                    break;
-                }
-            }
-            if (cheapest != nullptr && Coins().FrameCurrencyValue() >= cheapest->UpgradeCost())
-            {
-                (void)cheapest->Upgrade();
-            }
+            (void)Testing::PlayTowerFrame(*Tower().Controller(), Coins());
             host.Step();
         }
         return frame / 60.0;

@@ -1,5 +1,4 @@
-#include "app/GameHost.h"
-#include "app/GameTypes.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/conditions/FrameworkConditions.h"
 #include "framework/modules/Module.h"
 #include "framework/modules/TestModules.h"
@@ -152,7 +151,7 @@ TEST(DateRangeCondition, StoppingOneControllerLeavesAnotherOfTheSameModelRunning
 TEST(DateRangeCondition, RecordRoundTripsAndAsksForNoProgress)
 {
     TestEngine t;
-    App::RegisterGameTypes(t.Engine());
+    Framework::RegisterFrameworkTypes(t.Engine());
     ConditionConfig record(
         std::string(Framework::DateRangeConditionConfig::kTypeName),
         R"({"beginDate": {"endTimestamp": 100.0}, "endDate": {"endTimestamp": 200.0}})");
@@ -205,7 +204,7 @@ TEST(MultipleConditions, CountsChildrenAsTheyAreMetAndUnmet)
 TEST(MultipleConditions, RecordSkipsInvalidChildrenAndZeroRequiredIsMet)
 {
     TestEngine t;
-    App::RegisterGameTypes(t.Engine());
+    Framework::RegisterFrameworkTypes(t.Engine());
     ConditionConfig record(std::string(Framework::MultipleConditionsConfig::kTypeName), R"({"conditions": [
         {"type": "com.Orvanta.VantrelFramework.ModuleInitializedConditionConfig", "data": {"module": "First"}},
         {"type": "", "data": ""},
@@ -289,27 +288,4 @@ TEST(TutorialCompletedCondition, FollowsTheTutorialInBothDirections)
     EXPECT_EQ(untilEvents.progresses, 1);
     EXPECT_EQ(untilEvents.completes, 0);
     EXPECT_FALSE(until->Check());
-}
-
-TEST(CurrentSceneCondition, MetInTheCurrentSceneAndOnlyWhenEnteredFromTheGivenOne)
-{
-    Testing::TempDir data;
-    App::HostOptions options;
-    options.assetsDir = TIDEMOOR_ASSETS_DIR;
-    options.dataDir = data.Path();
-    options.inlineWorker = true;
-    App::GameHost host(options);
-    ASSERT_TRUE(host.Boot());
-    host.RunFor(2.0);
-    Framework::Scene* current = Framework::ScenesManager::CurrentScene();
-    ASSERT_NE(current, nullptr);
-    Framework::Scene* previous = Framework::ScenesManager::PreviousScene();
-    EXPECT_TRUE(Framework::CurrentSceneCondition(current).GetController()->Start());
-    EXPECT_EQ(Framework::CurrentSceneCondition(current, true, previous).GetController()->Progress(), 1.0);
-    EXPECT_FALSE(Framework::CurrentSceneCondition(current, true, current).GetController()->Check());
-    Framework::Scene other;
-    EXPECT_FALSE(Framework::CurrentSceneCondition(&other).GetController()->Check());
-    Testing::CapturingLogSink log;
-    EXPECT_EQ(Framework::CurrentSceneCondition(current).GetConfig(), nullptr);
-    EXPECT_NE(Framework::CurrentSceneCondition(current).GetController(3, 4), nullptr);
 }

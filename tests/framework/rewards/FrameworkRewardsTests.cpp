@@ -1,4 +1,4 @@
-#include "app/GameTypes.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/modules/TestModules.h"
 #include "framework/rewards/FrameworkRewards.h"
 #include "support/TestEngine.h"
@@ -43,7 +43,7 @@ public:
 
 struct RewardsTest : testing::Test
 {
-    RewardsTest() { App::RegisterGameTypes(t.Engine()); }
+    RewardsTest() { Framework::RegisterFrameworkTypes(t.Engine()); }
 
     ~RewardsTest() override { Framework::RandomHelper::SetRangeSource(nullptr); }
 

@@ -76,16 +76,16 @@ TEST_F(FtueStateControllerTest, GuidedChallengesFollowTheMissions)
     withMissions = true;
     StartAt(15);
     auto& controller = *missions->Controller();
-    Engagement::Missions::Mission first("First", 0);
-    Engagement::Missions::Mission second("Second", 1);
+    Engagement::Missions::Mission first(nullptr, nullptr, nullptr, 0);
+    Engagement::Missions::Mission second(nullptr, nullptr, nullptr, 1);
 
-    controller.RaiseMissionBegin(first);
+    controller.SendMissionBegin(first);
     EXPECT_EQ(CurrentStep(), 16);
-    controller.RaiseMissionEnd(first);
+    controller.SendMissionEnd(first);
     EXPECT_EQ(CurrentStep(), 17);
-    controller.RaiseTakeMissionReward(first, nullptr);
+    controller.SendTakeMissionReward(first, nullptr);
     EXPECT_EQ(CurrentStep(), 18);
-    controller.RaiseMissionBegin(second);
+    controller.SendMissionBegin(second);
     EXPECT_EQ(CurrentStep(), 19);
 }
 
@@ -94,19 +94,19 @@ TEST_F(FtueStateControllerTest, AMissionOutOfTurnStopsTheWatchUntilTheNextStart)
     withMissions = true;
     StartAt(15);
     auto& controller = *missions->Controller();
-    Engagement::Missions::Mission third("Third", 2);
-    Engagement::Missions::Mission first("First", 0);
+    Engagement::Missions::Mission third(nullptr, nullptr, nullptr, 2);
+    Engagement::Missions::Mission first(nullptr, nullptr, nullptr, 0);
 
-    controller.RaiseMissionBegin(third);
+    controller.SendMissionBegin(third);
     EXPECT_EQ(CurrentStep(), 15);
-    controller.RaiseMissionBegin(first);
+    controller.SendMissionBegin(first);
     EXPECT_EQ(CurrentStep(), 15);
 
-    Engagement::Missions::Mission seventh("Seventh", 6);
+    Engagement::Missions::Mission seventh(nullptr, nullptr, nullptr, 6);
     Restart();
-    missions->Controller()->RaiseMissionBegin(seventh);
+    missions->Controller()->SendMissionBegin(seventh);
     EXPECT_TRUE(log.Contains("Step GuidedChallenge_7_Show does not exists"));
-    missions->Controller()->RaiseMissionBegin(first);
+    missions->Controller()->SendMissionBegin(first);
     EXPECT_EQ(CurrentStep(), 15);
 }
 

@@ -63,7 +63,11 @@ protected:
         resources.AddSource("GameStateSettings", R"({"type": "GameStateSettings", "fields": {)" + persisted + "}}");
         resources.AddSource("DealsSettings", R"({"type": "DealsSettings", "fields": {)" + persisted + "}}");
         resources.AddSource("Deals", R"({"type": "DealsModule", "fields": {"_settings": "DealsSettings"}})");
-        resources.AddSource("Progressive", R"({"type": "MissionsProvider", "fields": {"_missions":
+        for (int i = 0; i < 10; i++)
+        {
+            resources.AddSource("M" + std::to_string(i), R"({"type": "MissionModel", "fields": {}})");
+        }
+        resources.AddSource("Progressive", R"({"type": "ProgressiveMissionsProvider", "fields": {"_missions":
                 ["M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"]}})");
         resources.AddSource(
             "MissionsSettings",

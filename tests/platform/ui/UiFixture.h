@@ -18,6 +18,13 @@ namespace Testing {
 class UiFixture : public ::testing::Test
 {
 protected:
+    UiFixture() = default;
+
+    /// On an assets folder (for sprites).
+    explicit UiFixture(TestEngine::Options options)
+        : _engine(std::move(options))
+    { }
+
     /// Registers `objectsJson` (the "objects" array) as a template named `name` and builds it.
     std::vector<Platform::GameObject*> Build(const std::string& objectsJson, const std::string& name = "TestScreen")
     {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 using namespace Platform;
 
 namespace {
@@ -50,4 +52,32 @@ TEST(UiPicture, EveryWidget)
     Build(p.Engine(), "SampleScreen");
     const Render::PixelBuffer pixels = p.Draw();
     EXPECT_TRUE(Testing::MatchesStoredPicture(pixels, kStored, "EveryWidget"));
+}
+
+// Rich text with the real fonts: colours, strikes (plain and coloured), sizes, alpha, vertical
+// offsets, inline sprites (plain and tinted), hard breaks and wrapping, on a plain card.
+TEST(UiPicture, RichText)
+{
+    Testing::PictureEngine p(TIDEMOOR_ASSETS_DIR);
+    const std::string markup =
+        "Plain, <color=#D9432B>red</color>, <color=#2E9E4F80>half green</color><br>"
+        "<s>struck</s> and <s color=#D9432B>struck in red</s><br>"
+        "<size=0.6em>small</size> <size=1.5em>large</size> <size=60px>sixty</size><br>"
+        "<alpha=#60>faint</alpha> <voffset=0.4em>raised</voffset> <voffset=-0.3em>lowered</voffset><br>"
+        "Coins <sprite name=\"CoinsIcon\"> pearls <sprite name=\"PearlsIcon\" tint=1> tinted<br>"
+        "<b>Bold</b> then a long line that wraps onto the next line at the card's edge";
+    nlohmann::json screen = nlohmann::json::parse(R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Rich", "rect": true, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Card", "rect": true, "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -80]},
+         "components": [{"type": "Image", "fields": {"color": "#FBF6EA"}}],
+         "children": [
+          {"name": "Text", "rect": true,
+           "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -80]},
+           "components": [{"type": "Label", "fields": {"fontSize": 56, "alignment": 0, "color": "#1E3D5C"}}]}
+        ]}
+      ]}]}})");
+    screen["fields"]["objects"][0]["children"][0]["children"][0]["components"][0]["fields"]["text"] = markup;
+    p.Engine().GetResources().AddSource("RichScreen", screen.dump());
+    Build(p.Engine(), "RichScreen");
+    EXPECT_TRUE(Testing::MatchesStoredPicture(p.Draw(), kStored, "RichText"));
 }

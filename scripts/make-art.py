@@ -1,0 +1,811 @@
+#!/usr/bin/env python3
+"""Writes the world sprites of the tower as SVG files under assets/sprites/.
+
+Every sprite is drawn here from flat shapes with soft two-stop gradients and an outline of the
+fill's own hue, so the set stays one look and can be tuned and made again:
+`python3 scripts/make-art.py`. Output is deterministic (no randomness without a fixed seed).
+
+World sprites carry data-ppu="270": the 1080 px reference width is 4 world units, so a floor's
+street from -1.6 to 1.6 and a cloud's crossing from -2 to 2 fit the screen. Interface icons have
+no data-ppu (the interface sizes them).
+"""
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+PPU = 270
+
+GENERATORS = ["Guppies", "Goldfish", "Clownfish", "Angelfish", "Seahorses",
+              "Jellyfish", "Octopuses", "Rays", "Sharks", "Whales"]
+
+
+# ---------------------------------------------------------------- colour helpers
+
+def rgb(hex_colour):
+    h = hex_colour.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def hexc(r, g, b):
+    return "#%02X%02X%02X" % tuple(max(0, min(255, int(round(v)))) for v in (r, g, b))
+
+
+def dark(c, f=0.62):
+    """The outline of a fill: the same hue, darker."""
+    r, g, b = rgb(c)
+    return hexc(r * f, g * f, b * f)
+
+
+def light(c, f=0.45):
+    r, g, b = rgb(c)
+    return hexc(r + (255 - r) * f, g + (255 - g) * f, b + (255 - b) * f)
+
+
+def mix(a, b, t):
+    ra, ga, ba = rgb(a)
+    rb, gb, bb = rgb(b)
+    return hexc(ra + (rb - ra) * t, ga + (gb - ga) * t, ba + (bb - ba) * t)
+
+
+# ---------------------------------------------------------------- svg helpers
+
+class Svg:
+    """One sprite file: its size, gradients and shapes."""
+
+    def __init__(self, width, height, ppu=None, pivot=None):
+        self.width = width
+        self.height = height
+        self.ppu = ppu
+        self.pivot = pivot
+        self.defs = []
+        self.body = []
+        self._ids = 0
+
+    def _id(self, prefix):
+        self._ids += 1
+        return "%s%d" % (prefix, self._ids)
+
+    def linear(self, top, bottom, horizontal=False, opacity=(1.0, 1.0)):
+        """A two-stop gradient, top to bottom (or left to right); returns its fill value."""
+        gid = self._id("g")
+        x2, y2 = ("100%", "0%") if horizontal else ("0%", "100%")
+        self.defs.append(
+            '<linearGradient id="%s" x1="0%%" y1="0%%" x2="%s" y2="%s">'
+            '<stop offset="0%%" stop-color="%s" stop-opacity="%g"/>'
+            '<stop offset="100%%" stop-color="%s" stop-opacity="%g"/></linearGradient>'
+            % (gid, x2, y2, top, opacity[0], bottom, opacity[1]))
+        return "url(#%s)" % gid
+
+    def radial(self, inner, outer, cx="40%", cy="35%", r="65%", opacity=(1.0, 1.0)):
+        gid = self._id("r")
+        self.defs.append(
+            '<radialGradient id="%s" cx="%s" cy="%s" r="%s">'
+            '<stop offset="0%%" stop-color="%s" stop-opacity="%g"/>'
+            '<stop offset="100%%" stop-color="%s" stop-opacity="%g"/></radialGradient>'
+            % (gid, cx, cy, r, inner, opacity[0], outer, opacity[1]))
+        return "url(#%s)" % gid
+
+    def add(self, text):
+        self.body.append(text)
+
+    def text(self):
+        attrs = 'xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"' % (
+            self.width, self.height, self.width, self.height)
+        if self.ppu is not None:
+            attrs += ' data-ppu="%d"' % self.ppu
+        if self.pivot is not None:
+            attrs += ' data-pivot="%g %g"' % self.pivot
+        out = ["<svg %s>" % attrs]
+        if self.defs:
+            out.append("  <defs>")
+            out.extend("    " + d for d in self.defs)
+            out.append("  </defs>")
+        out.extend("  " + b for b in self.body)
+        out.append("</svg>")
+        return "\n".join(out) + "\n"
+
+
+def stroke(colour, width=3):
+    return 'stroke="%s" stroke-width="%g" stroke-linejoin="round" stroke-linecap="round"' % (colour, width)
+
+
+def eye(s, cx, cy, r, outline, look=-1.0):
+    """A big friendly eye looking the way the fish swims (left by default), with a highlight."""
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="#FFFFFF" %s/>' % (cx, cy, r, stroke(outline, 2.5)))
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="#1E3350"/>' % (cx + look * r * 0.28, cy + r * 0.08, r * 0.58))
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="#FFFFFF"/>' % (cx + look * r * 0.5, cy - r * 0.25, r * 0.22))
+
+
+def smile(s, x, y, w, outline):
+    s.add('<path d="M %g %g Q %g %g %g %g" fill="none" %s/>' % (x, y, x + w * 0.5, y + w * 0.45, x + w, y - w * 0.05,
+                                                                    stroke(outline, 2.5)))
+
+
+def cheek(s, x, y, r):
+    s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#FF8FA8" opacity="0.45"/>' % (x, y, r, r * 0.65))
+
+
+def shine(s, cx, cy, rx, ry, rotate=-20):
+    s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#FFFFFF" opacity="0.45" transform="rotate(%g %g %g)"/>'
+          % (cx, cy, rx, ry, rotate, cx, cy))
+
+
+def write(path, svg):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        out.write(svg.text())
+
+
+# ---------------------------------------------------------------- fishes (art faces left)
+
+def fish_guppies(s):
+    body, tail = "#7FE0C8", "#FF6F91"
+    o, ot = dark("#2BAE9A"), dark(tail)
+    s.add('<path d="M 52 32 Q 74 6 92 12 Q 84 32 92 52 Q 74 58 52 32 Z" fill="%s" %s/>'
+          % (s.linear(light(tail, 0.3), tail, horizontal=True), stroke(ot)))
+    for y in (20, 32, 44):
+        s.add('<path d="M 60 32 L 86 %d" fill="none" stroke="%s" stroke-width="2" opacity="0.5"/>' % (y, ot))
+    s.add('<path d="M 30 20 Q 40 8 50 18" fill="%s" %s/>' % (tail, stroke(ot, 2.5)))
+    s.add('<ellipse cx="34" cy="33" rx="24" ry="15" fill="%s" %s/>' % (s.linear(light(body, 0.3), "#2BAE9A"), stroke(o)))
+    shine(s, 30, 25, 9, 3.5)
+    eye(s, 22, 30, 8, o)
+    smile(s, 12, 38, 7, o)
+
+
+def fish_goldfish(s):
+    body = "#FFA63D"
+    o = dark("#F07E1B")
+    s.add('<path d="M 64 34 Q 80 8 94 14 Q 88 26 80 34 Q 90 44 94 56 Q 78 60 64 34 Z" fill="%s" %s/>'
+          % (s.linear("#FFD08A", "#F07E1B", horizontal=True), stroke(o)))
+    s.add('<path d="M 36 14 Q 48 2 60 14" fill="%s" %s/>' % ("#FFC46B", stroke(o, 2.5)))
+    s.add('<ellipse cx="42" cy="34" rx="29" ry="22" fill="%s" %s/>' % (s.radial("#FFD27A", "#F07E1B"), stroke(o)))
+    s.add('<path d="M 38 50 Q 44 60 52 52" fill="#FFC46B" %s/>' % stroke(o, 2.5))
+    s.add('<path d="M 52 22 Q 58 34 52 46" fill="none" stroke="%s" stroke-width="2.5" opacity="0.6"/>' % o)
+    shine(s, 36, 22, 11, 4)
+    eye(s, 26, 30, 9, o)
+    cheek(s, 30, 42, 4)
+    smile(s, 14, 40, 8, o)
+
+
+def fish_clownfish(s):
+    body = "#FF8C2E"
+    o = dark("#E8590C")
+    s.add('<path d="M 70 34 Q 84 14 94 18 Q 88 34 94 50 Q 84 54 70 34 Z" fill="%s" %s/>'
+          % (body, stroke(o)))
+    s.add('<path d="M 30 18 Q 46 4 64 18" fill="%s" %s/>' % (body, stroke(o, 2.5)))
+    s.add('<ellipse cx="44" cy="34" rx="32" ry="19" fill="%s" %s/>' % (s.linear("#FFB36B", "#E8590C"), stroke(o)))
+    for x, w in ((30, 5.5), (52, 5), (70, 3.5)):
+        half = 19 * math.sqrt(max(0.0, 1 - ((x - 44) / 32.0) ** 2)) - 1.5
+        s.add('<ellipse cx="%g" cy="34" rx="%g" ry="%g" fill="#FFFFFF" stroke="#3B2A20" stroke-width="2"/>'
+              % (x, w, half))
+    shine(s, 40, 22, 10, 3.5)
+    eye(s, 20, 31, 8, o)
+    smile(s, 9, 40, 7, o)
+
+
+def fish_angelfish(s):
+    o = dark("#E0A800")
+    fin = s.linear("#FFE88A", "#F2B600")
+    s.add('<path d="M 40 30 Q 56 -2 86 6 Q 66 24 62 44 Z" fill="%s" %s/>' % (fin, stroke(o)))
+    s.add('<path d="M 40 66 Q 56 100 86 92 Q 66 74 62 54 Z" fill="%s" %s/>' % (fin, stroke(o)))
+    s.add('<path d="M 64 49 Q 80 34 92 38 Q 86 49 92 60 Q 80 64 64 49 Z" fill="%s" %s/>' % (fin, stroke(o)))
+    s.add('<path d="M 8 49 Q 20 22 44 22 Q 68 26 68 49 Q 68 72 44 76 Q 20 76 8 49 Z" fill="%s" %s/>'
+          % (s.linear("#FFF2A8", "#FFC21A"), stroke(o)))
+    for x in (36, 52):
+        s.add('<path d="M %d 25 Q %d 49 %d 74" fill="none" stroke="#3A5A8C" stroke-width="5" opacity="0.75"/>'
+              % (x, x + 4, x))
+    shine(s, 30, 34, 10, 4)
+    eye(s, 22, 44, 8.5, o)
+    smile(s, 11, 55, 7, o)
+
+
+def fish_seahorses(s):
+    o = dark("#F4A300")
+    body = s.linear("#FFE27A", "#F4A300")
+    s.add('<path d="M 36 30 Q 52 36 50 56 Q 48 74 36 82 Q 28 90 36 94 Q 46 96 44 86" fill="none" %s/>'
+          % stroke(o, 9))
+    s.add('<path d="M 36 30 Q 52 36 50 56 Q 48 74 36 82 Q 28 90 36 94 Q 46 96 44 86" fill="none" '
+          'stroke="#FFD23F" stroke-width="4" stroke-linecap="round"/>')
+    s.add('<path d="M 30 26 Q 52 26 54 48 Q 54 68 38 72 Q 26 70 28 52 Q 30 40 30 26 Z" fill="%s" %s/>'
+          % (body, stroke(o)))
+    s.add('<path d="M 50 40 Q 60 44 58 56 Q 54 52 50 52 Z" fill="#FFC0A0" %s/>' % stroke(o, 2))
+    for y in (44, 52, 60):
+        s.add('<path d="M 32 %d Q 38 %d 44 %d" fill="none" stroke="%s" stroke-width="2" opacity="0.5"/>'
+              % (y, y + 3, y, o))
+    s.add('<ellipse cx="32" cy="20" rx="15" ry="13" fill="%s" %s/>' % (body, stroke(o)))
+    s.add('<path d="M 20 18 L 4 20 Q 2 26 6 27 L 20 26 Z" fill="#FFD23F" %s/>' % stroke(o, 2.5))
+    s.add('<path d="M 30 8 L 34 2 L 38 8 L 42 4 L 44 12" fill="#FFC21A" %s/>' % stroke(o, 2))
+    eye(s, 30, 18, 6.5, o)
+    cheek(s, 36, 26, 3)
+
+
+def fish_jellyfish(s):
+    bell = "#F7A8E0"
+    o = dark("#C77DDB")
+    for i, x in enumerate((20, 32, 44, 56, 68)):
+        sway = 6 if i % 2 else -6
+        s.add('<path d="M %d 52 Q %d 66 %d 78 Q %d 88 %d 94" fill="none" stroke="%s" stroke-width="3.5" '
+              'stroke-linecap="round" opacity="0.85"/>' % (x, x + sway, x, x - sway, x + sway // 2, o))
+    s.add('<path d="M 8 50 Q 8 8 44 8 Q 80 8 80 50 Q 74 56 68 50 Q 62 56 56 50 Q 50 56 44 50 Q 38 56 32 50 '
+          'Q 26 56 20 50 Q 14 56 8 50 Z" fill="%s" %s opacity="0.95"/>'
+          % (s.linear("#FCD6F2", "#C77DDB"), stroke(o)))
+    shine(s, 30, 20, 11, 5)
+    for x, y in ((58, 20), (66, 32), (52, 30)):
+        s.add('<circle cx="%d" cy="%d" r="2.5" fill="#FFFFFF" opacity="0.6"/>' % (x, y))
+    eye(s, 30, 34, 7, o, look=0.0)
+    eye(s, 52, 34, 7, o, look=0.0)
+    smile(s, 36, 42, 8, o)
+    cheek(s, 22, 42, 4)
+    cheek(s, 62, 42, 4)
+
+
+def fish_octopuses(s):
+    o = dark("#D64545")
+    leg = s.linear("#FF8C8C", "#C93A3A")
+    for x0, x1, curl in ((26, 8, -1), (36, 22, -1), (48, 48, 1), (60, 74, 1), (70, 90, 1)):
+        s.add('<path d="M %d 56 Q %d 80 %d 86 Q %d 92 %d 84" fill="none" %s/>'
+              % (x0, (x0 + x1) // 2, x1, x1 + 6 * curl, x1 + 8 * curl, stroke(o, 11)))
+        s.add('<path d="M %d 56 Q %d 80 %d 86 Q %d 92 %d 84" fill="none" stroke="#F26B6B" stroke-width="6" '
+              'stroke-linecap="round"/>' % (x0, (x0 + x1) // 2, x1, x1 + 6 * curl, x1 + 8 * curl))
+    s.add('<path d="M 14 52 Q 10 8 48 8 Q 86 8 82 52 Q 78 66 48 66 Q 18 66 14 52 Z" fill="%s" %s/>'
+          % (s.radial("#FFA3A3", "#D64545"), stroke(o)))
+    for x, y, r in ((62, 22, 4), (70, 34, 3), (56, 14, 2.5)):
+        s.add('<circle cx="%d" cy="%d" r="%g" fill="%s" opacity="0.5"/>' % (x, y, r, o))
+    shine(s, 32, 20, 11, 5)
+    eye(s, 34, 40, 8, o)
+    eye(s, 56, 40, 8, o)
+    smile(s, 40, 52, 9, o)
+    cheek(s, 24, 50, 4)
+    del leg
+
+
+def fish_rays(s):
+    o = dark("#4A7FB5")
+    s.add('<path d="M 76 40 Q 96 44 110 36" fill="none" %s/>' % stroke(o, 4))
+    s.add('<path d="M 6 40 Q 24 30 38 10 Q 56 16 80 40 Q 56 64 38 70 Q 24 50 6 40 Z" fill="%s" %s/>'
+          % (s.linear("#B8D6F2", "#4A7FB5"), stroke(o)))
+    s.add('<path d="M 24 40 Q 40 36 62 40 Q 40 46 24 40 Z" fill="#FFFFFF" opacity="0.25"/>')
+    for x, y in ((48, 26), (56, 34), (50, 52)):
+        s.add('<circle cx="%d" cy="%d" r="2.5" fill="#FFFFFF" opacity="0.55"/>' % (x, y))
+    shine(s, 38, 24, 10, 3.5, rotate=-40)
+    eye(s, 22, 36, 6.5, o)
+    eye(s, 34, 32, 6.5, o)
+    smile(s, 14, 46, 8, o)
+
+
+def fish_sharks(s):
+    o = dark("#6F8AA6")
+    grey = s.linear("#C4D3E2", "#6F8AA6")
+    s.add('<path d="M 92 32 Q 108 8 118 6 Q 112 30 104 34 Q 112 44 116 58 Q 104 56 92 36 Z" fill="%s" %s/>'
+          % (grey, stroke(o)))
+    s.add('<path d="M 50 18 Q 58 0 72 2 Q 66 10 68 20 Z" fill="%s" %s/>' % (grey, stroke(o)))
+    s.add('<path d="M 6 34 Q 14 16 50 16 Q 86 18 98 34 Q 86 52 50 54 Q 14 54 6 34 Z" fill="%s" %s/>'
+          % (grey, stroke(o)))
+    s.add('<path d="M 10 38 Q 30 54 60 52 Q 84 48 94 38 Q 60 46 10 38 Z" fill="#F4F8FC" opacity="0.95"/>')
+    s.add('<path d="M 48 44 Q 60 56 70 50 Q 62 46 56 42 Z" fill="%s" %s/>' % ("#A9BCCF", stroke(o, 2)))
+    for x in (40, 45):
+        s.add('<path d="M %d 28 Q %d 34 %d 40" fill="none" stroke="%s" stroke-width="2"/>' % (x, x + 2, x, o))
+    shine(s, 36, 22, 12, 3.5)
+    eye(s, 24, 28, 7, o)
+    smile(s, 10, 40, 12, o)
+    cheek(s, 28, 38, 3.5)
+
+
+def fish_whales(s):
+    o = dark("#2F5FBF")
+    blue = s.linear("#7FA8F5", "#2F5FBF")
+    s.add('<path d="M 100 40 Q 112 26 126 18 Q 122 32 114 40 Q 124 48 126 62 Q 112 54 100 44 Z" fill="%s" %s/>'
+          % (blue, stroke(o)))
+    s.add('<path d="M 6 44 Q 6 10 54 10 Q 96 10 108 42 Q 100 70 56 72 Q 8 72 6 44 Z" fill="%s" %s/>'
+          % (blue, stroke(o)))
+    s.add('<path d="M 10 52 Q 24 70 56 70 Q 88 68 100 52 Q 60 60 10 52 Z" fill="#DCE9FF"/>')
+    for y in (57, 62, 66):
+        s.add('<path d="M 22 %d Q 56 %d 88 %d" fill="none" stroke="#9DB7E6" stroke-width="1.5"/>' % (y, y + 4, y - 2))
+    s.add('<path d="M 46 54 Q 54 76 66 70 Q 60 62 58 54 Z" fill="#5C88E0" %s/>' % stroke(o, 2.5))
+    shine(s, 44, 22, 16, 5)
+    eye(s, 26, 36, 8, o)
+    smile(s, 10, 48, 14, o)
+    cheek(s, 32, 48, 4.5)
+
+
+FISHES = {
+    "Guppies": (96, 64, fish_guppies),
+    "Goldfish": (96, 64, fish_goldfish),
+    "Clownfish": (96, 64, fish_clownfish),
+    "Angelfish": (96, 98, fish_angelfish),
+    "Seahorses": (64, 98, fish_seahorses),
+    "Jellyfish": (88, 98, fish_jellyfish),
+    "Octopuses": (96, 96, fish_octopuses),
+    "Rays": (112, 80, fish_rays),
+    "Sharks": (120, 60, fish_sharks),
+    "Whales": (128, 80, fish_whales),
+}
+
+
+def make_fishes():
+    for name, (w, h, draw) in FISHES.items():
+        s = Svg(w, h, ppu=PPU)
+        draw(s)
+        write("fishes/%sFish.svg" % name, s)
+        for kind in ("Icon", "OpenedIcon", "ClosedIcon"):
+            write("fishes/%s%s.svg" % (name, kind), icon(w, h, draw, kind))
+    # A golden rarity of every fish for the special ones: the guppy and the whale dressed in gold.
+    for name in ("Guppies", "Whales"):
+        w, h, draw = FISHES[name]
+        s = Svg(w + 16, h + 16, ppu=PPU)
+        s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>'
+              % ((w + 16) / 2, (h + 16) / 2, (w + 16) / 2, (h + 16) / 2,
+                 s.radial("#FFF3B0", "#FFD23F", cx="50%", cy="50%", r="50%", opacity=(0.8, 0.0))))
+        s.add('<g transform="translate(8 8)">')
+        draw(s)
+        s.add("</g>")
+        write("fishes/SpecialFish%s.svg" % name, s)
+
+
+def icon(w, h, draw, kind):
+    """A round badge with the fish on it; the closed icon is the fish's shadow behind a lock."""
+    s = Svg(128, 128)
+    closed = kind == "ClosedIcon"
+    ring = "#B8C4CC" if closed else "#47A8E0"
+    s.add('<circle cx="64" cy="64" r="58" fill="%s" %s/>'
+          % (s.linear("#EEF2F5", "#C9D3DA") if closed else s.linear("#D8F4FF", "#9DDCF5"), stroke(dark(ring), 4)))
+    scale = min(92.0 / w, 84.0 / h)
+    s.add('<g transform="translate(%g %g) scale(%g)"%s>'
+          % (64 - w * scale / 2, 64 - h * scale / 2, scale, ' opacity="0.35"' if closed else ""))
+    if closed:
+        inner = Svg(w, h)
+        draw(inner)
+        # The shadow: every shape in one flat grey (gradients are not needed for a silhouette).
+        for part in inner.body:
+            s.add(silhouette(part, "#6E7F8C"))
+    else:
+        draw(s)
+    s.add("</g>")
+    if closed:
+        lock(s, 64, 70)
+    return s
+
+
+def silhouette(element, colour):
+    import re
+    element = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % colour, element)
+    return re.sub(r'stroke="[^"]*"', 'stroke="%s"' % colour, element)
+
+
+def lock(s, cx, cy):
+    o = "#4E5D69"
+    s.add('<path d="M %g %g L %g %g Q %g %g %g %g Q %g %g %g %g L %g %g" fill="none" %s/>'
+          % (cx - 12, cy - 8, cx - 12, cy - 18, cx - 12, cy - 32, cx, cy - 32, cx + 12, cy - 32, cx + 12, cy - 18,
+             cx + 12, cy - 8, stroke(o, 6)))
+    s.add('<rect x="%g" y="%g" width="36" height="30" rx="7" fill="%s" %s/>'
+          % (cx - 18, cy - 10, s.linear("#AEBBC6", "#7D8C98"), stroke(o, 3)))
+    s.add('<circle cx="%g" cy="%g" r="4.5" fill="%s"/>' % (cx, cy + 3, o))
+
+
+# ---------------------------------------------------------------- tanks
+
+TANK_W, TANK_H = 420, 240
+
+# water top, water bottom, sand, plant colour, accent, decoration
+TANKS = {
+    "Guppies": ("#9DDCF5", "#47A8E0", "#F2D49B", "#5BC46A", "#FF6F91", "pebbles"),
+    "Goldfish": ("#8FE3DC", "#36A6B8", "#F2D49B", "#4CB860", "#FFB347", "arch"),
+    "Clownfish": ("#7FD8EA", "#2A8FB0", "#F5DDA8", "#FF8FB8", "#FF9F43", "anemone"),
+    "Angelfish": ("#86DDC8", "#2D9C9A", "#E8CF98", "#3FAE5A", "#FFE066", "driftwood"),
+    "Seahorses": ("#6FD0D8", "#2A8FB0", "#F2D49B", "#A3C93A", "#FFD23F", "kelp"),
+    "Jellyfish": ("#7FA8E8", "#3A4FA8", "#D9C6A0", "#B58CF0", "#F7A8E0", "glow"),
+    "Octopuses": ("#5CC8D7", "#1F7FA8", "#E0B872", "#D96B6B", "#FF7B7B", "cave"),
+    "Rays": ("#74D4E8", "#2A8FB0", "#F2D49B", "#6CC27A", "#8FB8DE", "shells"),
+    "Sharks": ("#4FA8D8", "#1D5F93", "#D6B77E", "#4C9E78", "#A7BCD1", "wreck"),
+    "Whales": ("#3C8CC8", "#0B3C5D", "#C9B48A", "#3F8F9E", "#5B8DEF", "coral"),
+}
+
+
+def seaweed(s, x, base, height, colour, sway, width=9):
+    o = dark(colour)
+    d = "M %g %g Q %g %g %g %g Q %g %g %g %g" % (
+        x, base, x + sway, base - height * 0.35, x, base - height * 0.6, x - sway, base - height * 0.85,
+        x + sway * 0.4, base - height)
+    s.add('<path d="%s" fill="none" %s/>' % (d, stroke(o, width + 4)))
+    s.add('<path d="%s" fill="none" stroke="%s" stroke-width="%g" stroke-linecap="round"/>' % (d, colour, width))
+
+
+def rock(s, cx, cy, rx, ry, colour="#9AA8B5"):
+    s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s" %s/>'
+          % (cx, cy, rx, ry, s.linear(light(colour, 0.3), colour), stroke(dark(colour), 3)))
+    s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#FFFFFF" opacity="0.3"/>'
+          % (cx - rx * 0.3, cy - ry * 0.4, rx * 0.35, ry * 0.2))
+
+
+def decoration(s, kind, accent, plant, sand_y):
+    rnd = random.Random(kind)
+    if kind == "pebbles":
+        for i in range(9):
+            x = 40 + i * 42 + rnd.uniform(-8, 8)
+            rock(s, x, sand_y + 22 + rnd.uniform(-4, 6), rnd.uniform(7, 12), rnd.uniform(5, 7),
+                 rnd.choice(["#FF9FB5", "#9DDCF5", "#FFE08A", "#B9E6A8"]))
+    elif kind == "arch":
+        c = "#C9A27A"
+        s.add('<path d="M 250 %g L 250 %g Q 250 %g 290 %g Q 330 %g 330 %g L 330 %g L 310 %g L 310 %g '
+              'Q 310 %g 290 %g Q 270 %g 270 %g L 270 %g Z" fill="%s" %s/>'
+              % (sand_y + 24, sand_y - 50, sand_y - 90, sand_y - 90, sand_y - 90, sand_y - 50, sand_y + 24,
+                 sand_y + 24, sand_y - 48, sand_y - 70, sand_y - 70, sand_y - 70, sand_y - 48, sand_y + 24,
+                 s.linear(light(c, 0.3), c), stroke(dark(c), 3)))
+    elif kind == "anemone":
+        for cx in (110, 300):
+            for i in range(9):
+                a = math.pi * (0.15 + 0.7 * i / 8)
+                x2, y2 = cx - math.cos(a) * 34, sand_y + 8 - math.sin(a) * 40
+                s.add('<path d="M %g %g Q %g %g %g %g" fill="none" %s/>'
+                      % (cx, sand_y + 12, (cx + x2) / 2, y2 + 10, x2, y2, stroke(dark(plant), 10)))
+                s.add('<path d="M %g %g Q %g %g %g %g" fill="none" stroke="%s" stroke-width="6" '
+                      'stroke-linecap="round"/>' % (cx, sand_y + 12, (cx + x2) / 2, y2 + 10, x2, y2, plant))
+                s.add('<circle cx="%g" cy="%g" r="4" fill="#FFD6E6"/>' % (x2, y2))
+    elif kind == "driftwood":
+        c = "#A0764E"
+        s.add('<path d="M 220 %g Q 260 %g 300 %g L 360 %g Q 350 %g 300 %g Q 260 %g 226 %g Z" fill="%s" %s/>'
+              % (sand_y + 16, sand_y - 10, sand_y - 30, sand_y - 60, sand_y - 40, sand_y - 12, sand_y + 8,
+                 sand_y + 22, s.linear(light(c, 0.25), c), stroke(dark(c), 3)))
+    elif kind == "kelp":
+        for x in (150, 250, 360):
+            seaweed(s, x, sand_y + 20, 170, "#C9B23A", 14, 12)
+    elif kind == "glow":
+        for i in range(14):
+            x, y = rnd.uniform(20, TANK_W - 20), rnd.uniform(20, sand_y - 20)
+            s.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFF6C9" opacity="0.55"/>' % (x, y, rnd.uniform(1.5, 3)))
+    elif kind == "cave":
+        c = "#8C97A6"
+        s.add('<path d="M 230 %g Q 236 %g 300 %g Q 370 %g 380 %g Z" fill="%s" %s/>'
+              % (sand_y + 24, sand_y - 70, sand_y - 84, sand_y - 70, sand_y + 24, s.linear(light(c, 0.3), c),
+                 stroke(dark(c), 3)))
+        s.add('<path d="M 278 %g Q 300 %g 322 %g Z" fill="#3B4654"/>' % (sand_y + 24, sand_y - 26, sand_y + 24))
+        star(s, 120, sand_y + 14, 14, "#FF9F43")
+    elif kind == "shells":
+        for x in (90, 200, 330):
+            shell(s, x, sand_y + 20, rnd.choice(["#FFB38A", "#F4F0FF", "#FFD6E6"]))
+    elif kind == "wreck":
+        c = "#8A6A4E"
+        s.add('<path d="M 220 %g L 236 %g L 370 %g L 390 %g Z" fill="%s" %s/>'
+              % (sand_y + 22, sand_y - 24, sand_y - 40, sand_y + 22, s.linear(light(c, 0.2), c), stroke(dark(c), 3)))
+        s.add('<path d="M 300 %g L 304 %g" fill="none" %s/>' % (sand_y - 32, sand_y - 110, stroke(dark(c), 6)))
+        s.add('<circle cx="270" cy="%g" r="7" fill="#2B3A4A"/><circle cx="320" cy="%g" r="7" fill="#2B3A4A"/>'
+              % (sand_y - 8, sand_y - 14))
+    elif kind == "coral":
+        for cx, c in ((90, "#FF8A7A"), (320, "#FFB347"), (370, "#F7A8E0")):
+            for dx, h in ((-14, 50), (0, 70), (14, 44)):
+                s.add('<path d="M %g %g L %g %g" fill="none" %s/>' % (cx, sand_y + 16, cx + dx, sand_y + 16 - h,
+                                                                       stroke(dark(c), 13)))
+                s.add('<path d="M %g %g L %g %g" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
+                      % (cx, sand_y + 16, cx + dx, sand_y + 16 - h, c))
+
+
+def star(s, cx, cy, r, colour):
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        rr = r if i % 2 == 0 else r * 0.48
+        pts.append("%.1f,%.1f" % (cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    s.add('<polygon points="%s" fill="%s" %s/>' % (" ".join(pts), s.linear(light(colour, 0.35), colour),
+                                                    stroke(dark(colour), 2.5)))
+
+
+def shell(s, cx, cy, colour):
+    o = dark(colour, 0.7)
+    s.add('<path d="M %g %g Q %g %g %g %g Q %g %g %g %g Z" fill="%s" %s/>'
+          % (cx - 14, cy, cx - 16, cy - 24, cx, cy - 24, cx + 16, cy - 24, cx + 14, cy, colour, stroke(o, 2.5)))
+    for dx in (-7, 0, 7):
+        s.add('<path d="M %g %g L %g %g" fill="none" stroke="%s" stroke-width="1.8"/>' % (cx, cy - 2, cx + dx, cy - 20, o))
+
+
+def make_tank(name):
+    top, bottom, sand, plant, accent, kind = TANKS[name]
+    s = Svg(TANK_W, TANK_H, ppu=PPU)
+    rnd = random.Random(name)
+    s.add('<rect x="6" y="6" width="%d" height="%d" rx="22" fill="%s"/>'
+          % (TANK_W - 12, TANK_H - 12, s.linear(top, bottom)))
+    # Light falling in from above.
+    for x in (60, 150, 260, 340):
+        s.add('<polygon points="%d,6 %d,6 %d,%d %d,%d" fill="#FFFFFF" opacity="0.10"/>'
+              % (x, x + 34, x - 10, TANK_H - 40, x - 60, TANK_H - 40))
+    sand_y = TANK_H - 52
+    # Far plants behind the sand line.
+    for i in range(5):
+        x = 30 + i * 90 + rnd.uniform(-12, 12)
+        seaweed(s, x, sand_y + 16, rnd.uniform(70, 120), mix(plant, bottom, 0.35), rnd.uniform(-12, 12), 7)
+    decoration(s, kind, accent, plant, sand_y)
+    s.add('<path d="M 6 %g Q 80 %g 170 %g Q 270 %g 414 %g L 414 212 Q 414 234 392 234 L 28 234 Q 6 234 6 212 Z" '
+          'fill="%s" %s/>' % (sand_y + 6, sand_y - 8, sand_y + 4, sand_y + 16, sand_y, s.linear(light(sand, 0.2), dark(sand, 0.85)),
+                               stroke(dark(sand, 0.75), 3)))
+    for i in range(12):
+        s.add('<circle cx="%.1f" cy="%.1f" r="2" fill="%s" opacity="0.6"/>'
+              % (rnd.uniform(20, TANK_W - 20), rnd.uniform(sand_y + 18, TANK_H - 14), dark(sand, 0.8)))
+    if kind not in ("kelp",):
+        for x in (24, TANK_W - 30):
+            seaweed(s, x, sand_y + 22, rnd.uniform(90, 140), plant, rnd.uniform(-14, 14), 10)
+    rock(s, 60 if kind != "pebbles" else 372, sand_y + 18, 22, 13)
+    for i in range(6):
+        x, y = rnd.uniform(30, TANK_W - 30), rnd.uniform(30, sand_y - 40)
+        s.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="#FFFFFF" stroke-width="2" opacity="0.55"/>'
+              % (x, y, rnd.uniform(3, 6)))
+    write("tower/%sTank.svg" % name, s)
+
+
+def make_tank_front(name):
+    top, bottom, sand, plant, accent, kind = TANKS[name]
+    s = Svg(TANK_W, TANK_H, ppu=PPU)
+    frame = "#DCE7F0"
+    o = "#4F6B86"
+    s.add('<path fill-rule="evenodd" d="M 24 0 L 396 0 Q 420 0 420 24 L 420 216 Q 420 240 396 240 L 24 240 '
+          'Q 0 240 0 216 L 0 24 Q 0 0 24 0 Z M 30 16 Q 16 16 16 30 L 16 210 Q 16 224 30 224 L 390 224 '
+          'Q 404 224 404 210 L 404 30 Q 404 16 390 16 Z" fill="%s" %s/>' % (s.linear("#F4F8FB", frame), stroke(o, 3)))
+    # Glass: two soft diagonal highlights and a rim of light along the top.
+    s.add('<polygon points="60,16 110,16 40,224 16,224 16,170" fill="#FFFFFF" opacity="0.16"/>')
+    s.add('<polygon points="128,16 146,16 80,224 62,224" fill="#FFFFFF" opacity="0.12"/>')
+    s.add('<path d="M 34 22 L 386 22" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.5" '
+          'stroke-linecap="round"/>')
+    for x, y in ((8, 8), (412, 8), (8, 232), (412, 232)):
+        s.add('<circle cx="%d" cy="%d" r="5" fill="%s" %s/>' % (x, y, accent, stroke(dark(accent), 2)))
+    write("tower/%sTankFront.svg" % name, s)
+
+
+def make_curtain():
+    s = Svg(TANK_W, TANK_H, ppu=PPU)
+    red, deep = "#FF6F91", "#C2416A"
+    s.add('<rect x="0" y="0" width="%d" height="%d" rx="22" fill="%s" %s/>'
+          % (TANK_W, TANK_H, s.linear(red, deep), stroke(dark(deep, 0.8), 4)))
+    for i in range(1, 12):
+        x = i * TANK_W / 12
+        s.add('<path d="M %g 30 Q %g 140 %g 236" fill="none" stroke="%s" stroke-width="7" opacity="0.45"/>'
+              % (x, x + 6, x - 2, dark(deep, 0.8)))
+        s.add('<path d="M %g 30 Q %g 140 %g 236" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.18"/>'
+              % (x + 8, x + 14, x + 6))
+    s.add('<path d="M 4 4 L 416 4 L 416 40 Q 364 60 312 40 Q 260 60 210 40 Q 160 60 108 40 Q 56 60 4 40 Z" '
+          'fill="%s" %s/>' % (s.linear("#FFD23F", "#E39B0B"), stroke(dark("#E39B0B", 0.8), 3)))
+    for x in (56, 160, 260, 364):
+        s.add('<circle cx="%d" cy="52" r="6" fill="#FFD23F" %s/>' % (x, stroke("#B87A08", 2)))
+    write("tower/Curtain.svg", s)
+
+
+def make_ground_floor():
+    w, h = 1080, 480
+    s = Svg(w, h, ppu=PPU, pivot=(0.5, 0.0))
+    wall = "#F6C9A0"
+    s.add('<rect x="20" y="40" width="1040" height="440" rx="18" fill="%s" %s/>'
+          % (s.linear(light(wall, 0.3), wall), stroke(dark(wall, 0.7), 4)))
+    for y in range(90, 470, 48):
+        s.add('<path d="M 24 %d L 1056 %d" fill="none" stroke="%s" stroke-width="2" opacity="0.35"/>'
+              % (y, y, dark(wall, 0.75)))
+    # Cornice along the top.
+    s.add('<rect x="0" y="20" width="1080" height="40" rx="14" fill="%s" %s/>'
+          % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 3)))
+    # Shop door in the middle with a round window.
+    s.add('<path d="M 440 480 L 440 260 Q 440 190 540 190 Q 640 190 640 260 L 640 480 Z" fill="%s" %s/>'
+          % (s.linear("#4CC26A", "#2E8A48"), stroke("#1F5E31", 4)))
+    s.add('<path d="M 540 196 L 540 480" fill="none" stroke="#1F5E31" stroke-width="4"/>')
+    for x in (490, 590):
+        s.add('<rect x="%d" y="300" width="60" height="110" rx="14" fill="%s" %s/>'
+              % (x - 30, s.linear("#C8F0FF", "#7FCBE8"), stroke("#1F5E31", 3)))
+        s.add('<circle cx="%d" cy="440" r="7" fill="#FFD23F" %s/>' % (x + (18 if x < 540 else -18), stroke("#B87A08", 2)))
+    # Ticket office on the left: window under a striped awning.
+    s.add('<rect x="110" y="250" width="240" height="170" rx="16" fill="%s" %s/>'
+          % (s.linear("#C8F0FF", "#7FCBE8"), stroke("#2B4C6F", 4)))
+    s.add('<rect x="100" y="410" width="260" height="30" rx="8" fill="%s" %s/>'
+          % (s.linear("#C9A27A", "#8F6A44"), stroke("#5E4428", 3)))
+    awning(s, 90, 190, 280)
+    # Shop window on the right with fish shapes painted on it.
+    s.add('<rect x="730" y="250" width="240" height="170" rx="16" fill="%s" %s/>'
+          % (s.linear("#C8F0FF", "#7FCBE8"), stroke("#2B4C6F", 4)))
+    awning(s, 710, 190, 280)
+    for x, y, c in ((800, 320, "#FF9F43"), (880, 360, "#FF6F91")):
+        s.add('<ellipse cx="%d" cy="%d" rx="26" ry="16" fill="%s" %s/>' % (x, y, c, stroke(dark(c), 3)))
+        s.add('<path d="M %d %d L %d %d L %d %d Z" fill="%s" %s/>' % (x + 22, y, x + 44, y - 14, x + 44, y + 14, c,
+                                                                       stroke(dark(c), 3)))
+        s.add('<circle cx="%d" cy="%d" r="5" fill="#FFFFFF"/><circle cx="%d" cy="%d" r="2.5" fill="#1E3350"/>'
+              % (x - 12, y - 4, x - 13, y - 4))
+    # The clock plate above the door (the clock face itself is its own sprite).
+    s.add('<circle cx="540" cy="115" r="62" fill="%s" %s/>' % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 4)))
+    # Plant pots by the door.
+    for x in (400, 680):
+        s.add('<path d="M %d 430 L %d 480 L %d 480 L %d 430 Z" fill="%s" %s/>'
+              % (x - 24, x - 18, x + 18, x + 24, s.linear("#E0704A", "#B24E2E"), stroke("#7E3520", 3)))
+        s.add('<circle cx="%d" cy="410" r="30" fill="%s" %s/>' % (x, s.radial("#7BD88A", "#3FAE5A"), stroke("#2A7A3E", 3)))
+    write("tower/GroundFloor.svg", s)
+
+
+def awning(s, x, y, w):
+    stripes = 7
+    sw = w / stripes
+    for i in range(stripes):
+        c = "#FF6F91" if i % 2 == 0 else "#FFF8EC"
+        s.add('<path d="M %g %g L %g %g L %g %g Q %g %g %g %g Z" fill="%s" stroke="%s" stroke-width="2"/>'
+              % (x + i * sw, y, x + (i + 1) * sw, y, x + (i + 1) * sw, y + 44, x + (i + 0.5) * sw, y + 64,
+                 x + i * sw, y + 44, c, "#C2416A"))
+    s.add('<rect x="%g" y="%g" width="%g" height="12" rx="6" fill="#C2416A"/>' % (x - 6, y - 8, w + 12))
+
+
+def make_street():
+    w, h = 1080, 200
+    s = Svg(w, h, ppu=PPU, pivot=(0.5, 1.0))
+    s.add('<rect x="0" y="0" width="%d" height="150" fill="%s"/>' % (w, s.linear("#F7E0B0", "#F2D49B")))
+    for i in range(0, w + 90, 90):
+        s.add('<path d="M %d 0 L %d 150" fill="none" stroke="#E0B872" stroke-width="3"/>' % (i + (45 if i % 180 else 0), i))
+    for y in (50, 100):
+        s.add('<path d="M 0 %d L %d %d" fill="none" stroke="#E0B872" stroke-width="3"/>' % (y, w, y))
+    s.add('<rect x="0" y="146" width="%d" height="24" fill="%s" stroke="#8F6232" stroke-width="3"/>'
+          % (w, s.linear("#E0B872", "#C98F4E")))
+    s.add('<rect x="0" y="170" width="%d" height="30" fill="%s"/>' % (w, s.linear("#8E9AA6", "#6E7B88")))
+    for x in range(30, w, 140):
+        s.add('<rect x="%d" y="182" width="70" height="6" rx="3" fill="#FFF8EC" opacity="0.85"/>' % x)
+    write("tower/Street.svg", s)
+
+
+def make_sky():
+    s = Svg(1080, 1920, ppu=PPU)
+    s.add('<rect x="0" y="0" width="1080" height="1920" fill="%s"/>' % s.linear("#8FD3F4", "#FFF1D6"))
+    s.add('<circle cx="860" cy="300" r="120" fill="%s"/>'
+          % s.radial("#FFF6C9", "#FFE27A", cx="50%", cy="50%", r="50%", opacity=(0.9, 0.0)))
+    s.add('<circle cx="860" cy="300" r="64" fill="#FFF1B0" opacity="0.9"/>')
+    write("sky/Sky.svg", s)
+
+
+def make_roof():
+    w, h = 1080, 300
+    s = Svg(w, h, ppu=PPU, pivot=(0.5, 0.0))
+    tile = "#3FA7F5"
+    s.add('<path d="M 40 290 L 140 60 Q 150 40 172 40 L 908 40 Q 930 40 940 60 L 1040 290 Z" fill="%s" %s/>'
+          % (s.linear(light(tile, 0.25), dark(tile, 0.85)), stroke(dark(tile, 0.6), 4)))
+    for y in range(80, 290, 42):
+        s.add('<path d="M %g %d L %g %d" fill="none" stroke="%s" stroke-width="3" opacity="0.5"/>'
+              % (140 - (y - 60) * 0.43, y, 940 + (y - 60) * 0.43, y, dark(tile, 0.6)))
+    s.add('<rect x="20" y="270" width="1040" height="30" rx="12" fill="%s" %s/>'
+          % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 3)))
+    # A big fish weather-vane on top.
+    s.add('<path d="M 540 40 L 540 6" fill="none" %s/>' % stroke("#8F6232", 5))
+    write("tower/Roof.svg", s)
+
+
+# ---------------------------------------------------------------- effects
+
+def make_effects():
+    s = Svg(64, 64, ppu=PPU)
+    s.add('<circle cx="32" cy="32" r="28" fill="%s" %s/>' % (s.radial("#FFE88A", "#FFD23F"), stroke("#E39B0B", 4)))
+    s.add('<circle cx="32" cy="32" r="18" fill="none" stroke="#E39B0B" stroke-width="3" opacity="0.7"/>')
+    star(s, 32, 33, 10, "#F5B21B")
+    shine(s, 22, 18, 7, 3, rotate=-35)
+    write("effects/Coin.svg", s)
+
+    s = Svg(64, 64, ppu=PPU)
+    s.add('<circle cx="32" cy="32" r="26" fill="%s" %s/>'
+          % (s.radial("#FFFFFF", "#C9B8FF", cx="38%", cy="32%", r="75%"), stroke(dark("#C9B8FF", 0.7), 3.5)))
+    s.add('<ellipse cx="24" cy="22" rx="8" ry="5" fill="#FFFFFF" opacity="0.9" transform="rotate(-30 24 22)"/>')
+    s.add('<circle cx="40" cy="42" r="4" fill="#F4F0FF" opacity="0.8"/>')
+    write("effects/Pearl.svg", s)
+
+    s = Svg(48, 48, ppu=PPU)
+    s.add('<path d="M 24 2 Q 27 21 46 24 Q 27 27 24 46 Q 21 27 2 24 Q 21 21 24 2 Z" fill="%s" stroke="#FFD23F" '
+          'stroke-width="2" stroke-linejoin="round"/>' % s.radial("#FFFFFF", "#FFF1A8", cx="50%", cy="50%", r="50%"))
+    s.add('<circle cx="24" cy="24" r="5" fill="#FFFFFF"/>')
+    write("effects/Spark.svg", s)
+
+    s = Svg(128, 128, ppu=PPU)
+    s.add('<circle cx="64" cy="64" r="58" fill="none" stroke="#FFFFFF" stroke-width="6" opacity="0.85"/>')
+    s.add('<circle cx="64" cy="64" r="40" fill="none" stroke="#FFFFFF" stroke-width="4" opacity="0.55"/>')
+    s.add('<circle cx="64" cy="64" r="22" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.3"/>')
+    write("effects/Ripple.svg", s)
+
+    s = Svg(24, 24, ppu=PPU)
+    s.add('<circle cx="12" cy="12" r="10" fill="#FFFFFF" fill-opacity="0.25" stroke="#FFFFFF" stroke-width="2" '
+          'stroke-opacity="0.9"/>')
+    s.add('<circle cx="8.5" cy="8.5" r="3" fill="#FFFFFF" opacity="0.9"/>')
+    write("effects/Bubble.svg", s)
+
+
+# ---------------------------------------------------------------- street and sky pieces
+
+def make_street_pieces():
+    s = Svg(320, 160, ppu=PPU)
+    # White so the location's cloud colour can tint it.
+    for cx, cy, r in ((90, 100, 50), (160, 72, 64), (236, 96, 52), (120, 116, 40), (210, 118, 40)):
+        s.add('<circle cx="%d" cy="%d" r="%d" fill="#DCEAF2"/>' % (cx, cy + 6, r))
+    for cx, cy, r in ((90, 100, 50), (160, 72, 64), (236, 96, 52), (120, 116, 40), (210, 118, 40)):
+        s.add('<circle cx="%d" cy="%d" r="%d" fill="#FFFFFF"/>' % (cx, cy, r))
+    s.add('<rect x="50" y="100" width="230" height="52" rx="26" fill="#FFFFFF"/>')
+    s.add('<path d="M 60 150 L 270 150" fill="none" stroke="#DCEAF2" stroke-width="6" stroke-linecap="round"/>')
+    write("sky/Cloud.svg", s)
+
+    s = Svg(120, 120, ppu=PPU)
+    s.add('<circle cx="60" cy="60" r="54" fill="%s" %s/>' % (s.radial("#FFFFFF", "#F2E6D0"), stroke("#2B4C6F", 5)))
+    for i in range(12):
+        a = math.radians(i * 30)
+        r0 = 40 if i % 3 else 36
+        s.add('<path d="M %.1f %.1f L %.1f %.1f" fill="none" %s/>'
+              % (60 + math.sin(a) * r0, 60 - math.cos(a) * r0, 60 + math.sin(a) * 47, 60 - math.cos(a) * 47,
+                 stroke("#2B4C6F", 5 if i % 3 == 0 else 3)))
+    write("street/ClockFace.svg", s)
+
+    # Hands point up (12 o'clock) and turn about their pivot near the bottom.
+    s = Svg(16, 44, ppu=PPU, pivot=(0.5, 0.18))
+    s.add('<path d="M 8 2 Q 14 20 12 36 L 4 36 Q 2 20 8 2 Z" fill="#2B4C6F" %s/>' % stroke("#1A2F45", 2))
+    s.add('<circle cx="8" cy="36" r="6" fill="#FF9F1C" %s/>' % stroke("#B86F0A", 2))
+    write("street/ClockHourHand.svg", s)
+    s = Svg(12, 60, ppu=PPU, pivot=(0.5, 0.13))
+    s.add('<path d="M 6 2 Q 10 26 9 52 L 3 52 Q 2 26 6 2 Z" fill="#2B4C6F" %s/>' % stroke("#1A2F45", 2))
+    s.add('<circle cx="6" cy="52" r="4.5" fill="#FF9F1C" %s/>' % stroke("#B86F0A", 2))
+    write("street/ClockMinuteHand.svg", s)
+
+    # Walkers: three kinds, each a head, a body, an arm and a leg for the keyframe figures.
+    kinds = {"1": ("#FFD6B0", "#3FA7F5", "#2B4C6F", "#6B3E26"), "2": ("#E8B08A", "#FF6F91", "#4A4A6A", "#2A1A12"),
+             "3": ("#C98F6A", "#4CC26A", "#3A5A3A", "#D9A441")}
+    for k, (skin, shirt, trousers, hair) in kinds.items():
+        s = Svg(44, 44, ppu=PPU, pivot=(0.5, 0.1))
+        s.add('<circle cx="22" cy="24" r="17" fill="%s" %s/>' % (s.linear(light(skin, 0.3), skin), stroke(dark(skin), 3)))
+        s.add('<path d="M 5 22 Q 6 4 22 4 Q 38 4 39 22 Q 30 12 22 14 Q 12 12 5 22 Z" fill="%s" %s/>'
+              % (hair, stroke(dark(hair, 0.7), 2.5)))
+        s.add('<circle cx="15" cy="25" r="2.6" fill="#1E3350"/><circle cx="14" cy="24" r="0.9" fill="#FFFFFF"/>')
+        cheek(s, 20, 31, 3)
+        s.add('<path d="M 10 32 Q 14 35 18 33" fill="none" %s/>' % stroke(dark(skin), 2))
+        write("street/Walker%sHead.svg" % k, s)
+        s = Svg(36, 46, ppu=PPU, pivot=(0.5, 0.05))
+        s.add('<path d="M 6 4 Q 18 0 30 4 L 33 42 Q 18 46 3 42 Z" fill="%s" %s/>'
+              % (s.linear(light(shirt, 0.25), shirt), stroke(dark(shirt), 3)))
+        s.add('<path d="M 12 6 Q 18 12 24 6" fill="none" %s/>' % stroke(dark(shirt), 2))
+        write("street/Walker%sBody.svg" % k, s)
+        s = Svg(14, 34, ppu=PPU, pivot=(0.5, 0.88))
+        s.add('<rect x="2" y="2" width="10" height="24" rx="5" fill="%s" %s/>' % (shirt, stroke(dark(shirt), 2.5)))
+        s.add('<circle cx="7" cy="28" r="5" fill="%s" %s/>' % (skin, stroke(dark(skin), 2)))
+        write("street/Walker%sArm.svg" % k, s)
+        s = Svg(16, 36, ppu=PPU, pivot=(0.5, 0.9))
+        s.add('<rect x="3" y="2" width="10" height="28" rx="5" fill="%s" %s/>' % (trousers, stroke(dark(trousers, 0.7), 2.5)))
+        s.add('<path d="M 1 34 Q 1 28 8 28 L 14 28 Q 15 34 13 34 Z" fill="#3B2A20" %s/>' % stroke("#22170F", 2))
+        write("street/Walker%sLeg.svg" % k, s)
+
+    # The balloon and the UFO that cross the sky now and then.
+    s = Svg(180, 260, ppu=PPU)
+    colours = ["#FF6F91", "#FFD23F", "#3FA7F5", "#FFD23F", "#FF6F91"]
+    s.add('<path d="M 90 6 Q 172 6 172 88 Q 172 140 112 186 L 68 186 Q 8 140 8 88 Q 8 6 90 6 Z" fill="%s" %s/>'
+          % (colours[0], stroke(dark("#C2416A", 0.8), 4)))
+    for i, (x0, x1) in enumerate(((42, 64), (72, 84), (96, 108), (116, 138))):
+        c = colours[i + 1]
+        s.add('<path d="M 90 8 Q %d 40 %d 100 Q %d 150 %d 184 L %d 184 Q %d 150 %d 100 Q %d 40 90 8 Z" '
+              'fill="%s" opacity="0.9"/>' % (x0, x0 - 10, x0 + 6, x0 + 18, x1 + 2, x1 + 8, x1 + 6, x1, c))
+    shine(s, 56, 52, 14, 26, rotate=20)
+    for x0, x1 in ((70, 72), (110, 108)):
+        s.add('<path d="M %d 186 L %d 222" fill="none" %s/>' % (x0, x1, stroke("#6B4A2A", 3)))
+    s.add('<rect x="64" y="218" width="52" height="36" rx="8" fill="%s" %s/>'
+          % (s.linear("#C9A27A", "#8F6A44"), stroke("#5E4428", 3)))
+    s.add('<path d="M 66 230 L 114 230" fill="none" stroke="#5E4428" stroke-width="2"/>')
+    write("sky/Balloon.svg", s)
+
+    s = Svg(240, 150, ppu=PPU)
+    s.add('<path d="M 70 70 Q 72 14 120 14 Q 168 14 170 70 Z" fill="%s" %s opacity="0.92"/>'
+          % (s.linear("#E6FBFF", "#9DDCF5"), stroke("#3F7FA8", 3.5)))
+    s.add('<circle cx="120" cy="52" r="16" fill="#7BD88A" %s/>' % stroke("#2A7A3E", 3))
+    s.add('<circle cx="114" cy="48" r="4" fill="#FFFFFF"/><circle cx="126" cy="48" r="4" fill="#FFFFFF"/>')
+    s.add('<circle cx="114" cy="48" r="2" fill="#1E3350"/><circle cx="126" cy="48" r="2" fill="#1E3350"/>')
+    s.add('<ellipse cx="120" cy="86" rx="112" ry="30" fill="%s" %s/>' % (s.linear("#D8E1EA", "#8E9AA6"), stroke("#56616C", 4)))
+    s.add('<ellipse cx="120" cy="76" rx="80" ry="12" fill="#FFFFFF" opacity="0.35"/>')
+    for i, x in enumerate((40, 80, 120, 160, 200)):
+        c = ["#FFD23F", "#FF6F91", "#4CC26A", "#FF6F91", "#FFD23F"][i]
+        s.add('<circle cx="%d" cy="%d" r="7" fill="%s" %s/>' % (x, 94 if i in (0, 4) else 100, c, stroke(dark(c), 2)))
+    s.add('<path d="M 96 116 L 84 140 L 156 140 L 144 116 Z" fill="#FFF6C9" opacity="0.45"/>')
+    write("sky/Ufo.svg", s)
+
+
+def main():
+    make_fishes()
+    for name in GENERATORS:
+        make_tank(name)
+        make_tank_front(name)
+    make_curtain()
+    make_ground_floor()
+    make_street()
+    make_sky()
+    make_roof()
+    make_effects()
+    make_street_pieces()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,548 @@
+#include "engagement/EngagementTypes.h"
+#include "engagement/deals/Deal.h"
+#include "engagement/deals/DealController.h"
+#include "engagement/deals/DealsController.h"
+#include "engagement/deals/DealsModule.h"
+#include "engagement/deals/DealsSaveData.h"
+#include "engagement/deals/DealsSettings.h"
+#include "engagement/deals/NoAdsFlag.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/pause/PauseManager.h"
+#include "framework/timers/CountdownTimer.h"
+#include "framework/timers/TimeHelper.h"
+#include "support/CorruptInputs.h"
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Engagement::Deals;
+
+struct Grants
+{
+    int taken = 0;
+};
+
+class CountingReward final : public Framework::IReward
+{
+public:
+    explicit CountingReward(Grants& grants)
+        : _grants(grants)
+    { }
+
+    std::unique_ptr<Framework::IRewardController> GetController() override
+    {
+        return std::make_unique<Controller>(_grants);
+    }
+
+    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IRewardController
+    {
+    public:
+        explicit Controller(Grants& grants)
+            : _grants(grants)
+        { }
+
+        bool CanBeMultiplied() const override { return false; }
+
+        void Take() override { ++_grants.taken; }
+
+        void Take(float) override { ++_grants.taken; }
+
+    private:
+        Grants& _grants;
+    };
+
+    Grants& _grants;
+};
+
+/// A condition the test switches on; `met` at start answers Start() at once.
+struct Switch
+{
+    bool met = false;
+    Platform::Event<> onMet;
+
+    void Flip()
+    {
+        met = true;
+        onMet.Raise();
+    }
+};
+
+class SwitchCondition final : public Framework::ICondition
+{
+public:
+    explicit SwitchCondition(Switch& state)
+        : _state(state)
+    { }
+
+    std::unique_ptr<Framework::IConditionController> GetController() override
+    {
+        return std::make_unique<Controller>(_state);
+    }
+
+    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IConditionController
+    {
+    public:
+        explicit Controller(Switch& state)
+            : _state(state)
+        { }
+
+        Platform::Sink<IConditionController&> OnProgress() override
+        {
+            return Platform::Sink<IConditionController&>(_onProgress);
+        }
+
+        Platform::Sink<IConditionController&> OnComplete() override
+        {
+            return Platform::Sink<IConditionController&>(_onComplete);
+        }
+
+        double Progress() const override { return _state.met ? 1.0 : 0.0; }
+
+        double CompleteValue() const override { return 1.0; }
+
+        bool Check() override { return _state.met; }
+
+        bool Start() override
+        {
+            _watch = _state.onMet.Subscribe([this]() { _onComplete.Raise(*this); });
+            return _state.met;
+        }
+
+        void Stop() override { _watch = {}; }
+
+        void Reset() override { }
+
+        void Dispose() override { Stop(); }
+
+    private:
+        Switch& _state;
+        Platform::Subscription _watch;
+        Platform::Event<IConditionController&> _onProgress;
+        Platform::Event<IConditionController&> _onComplete;
+    };
+
+    Switch& _state;
+};
+
+struct DealOptions
+{
+    int activeSeconds = 0;   // 0: no active timer
+    int cooldownSeconds = 0; // 0: no cooldown timer
+    bool startsInCooldown = false;
+    bool limited = true;
+    int purchases = 1;
+    bool autoImpression = false;
+    bool impressionCondition = false;
+    bool unlockCondition = false;
+    const char* key = "Starter";
+};
+
+std::unique_ptr<Framework::ITimerConfig> Countdown(int seconds)
+{
+    if (seconds <= 0)
+    {
+        return nullptr;
+    }
+    auto config = std::make_unique<Framework::CountdownTimerConfig>();
+    config->useRealTime = true;
+    config->countdownDuration = seconds;
+    return config;
+}
+
+/// One deal in its own data folder; `Restart` is a new process on the same folder.
+class DealsFixture : public testing::Test
+{
+protected:
+    ~DealsFixture() override
+    {
+        _manager.reset();
+        _engine.reset();
+        NoAdsFlag::Reset();
+    }
+
+    void Boot(DealOptions options = {})
+    {
+        _options = options;
+        _manager.reset();
+        _engine.reset();
+        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
+        _engine->Wall().Set(_wallNow);
+        Framework::RegisterFrameworkTypes(Engine());
+        Engagement::RegisterEngagementTypes(Engine());
+        Framework::PauseManager::Instance();
+        auto& resources = Engine().GetResources();
+        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        resources.AddSource(options.key, R"({"type": "Deal", "fields": {}})");
+        resources.AddSource("Other", R"({"type": "Deal", "fields": {}})");
+        resources.AddSource(
+            "DealsSettings",
+            R"({"type": "DealsSettings", "fields": {
+            "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
+            "_deals": [")"
+                + std::string(options.key) + R"("]}})");
+        resources.AddSource("Deals", R"({"type": "DealsModule", "fields": {"_settings": "DealsSettings"}})");
+        module = resources.Load<DealsModule>("Deals");
+        ASSERT_NE(module, nullptr);
+        auto* deal = resources.Load<Engagement::Deals::Deal>(options.key);
+        deal->SetReward(std::make_unique<CountingReward>(grants));
+        deal->SetActiveTimer(Countdown(options.activeSeconds));
+        deal->SetCooldownTimer(Countdown(options.cooldownSeconds), options.startsInCooldown);
+        deal->SetPurchases(options.limited, options.purchases);
+        deal->SetAutoImpression(
+            options.autoImpression,
+            options.impressionCondition ? std::make_unique<SwitchCondition>(impression) : nullptr,
+            true,
+            1);
+        deal->SetUnlockCondition(options.unlockCondition ? std::make_unique<SwitchCondition>(unlock) : nullptr);
+        _manager = std::make_unique<Framework::ModulesManager>();
+        _manager->SetItems({}, {}, {}, {module});
+        _manager->Load();
+        // Listening from set-up on: a deal that becomes active during the load opens on a later frame.
+        ASSERT_TRUE(_engine->StepUntil([&] { return module->Controller() != nullptr; }, 10000, 0.0));
+        Listen();
+        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+    }
+
+    void Listen()
+    {
+        actives = inactives = purchases = impressions = 0;
+        _subscriptions.clear();
+        _subscriptions.push_back(Deals().OnDealActive().Subscribe([this](DealController&) { ++actives; }));
+        _subscriptions.push_back(Deals().OnDealInactive().Subscribe([this](DealController&) { ++inactives; }));
+        _subscriptions.push_back(Deals().OnDealPurchase().Subscribe([this](DealController&) { ++purchases; }));
+        _subscriptions.push_back(Deals().OnDealAutoImpress().Subscribe([this](DealController&) { ++impressions; }));
+    }
+
+    void Restart(double away)
+    {
+        _subscriptions.clear();
+        Engine().GetApplication().Quit();
+        _engine->Step();
+        _wallNow = _engine->Wall().UtcNowUnixSeconds() + away;
+        Boot(_options);
+    }
+
+    Platform::Engine& Engine() { return _engine->Engine(); }
+
+    DealsController& Deals() { return *module->Controller(); }
+
+    DealController& Deal() { return *Deals().GetDealByKey(_options.key); }
+
+    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
+
+    std::filesystem::path SaveFile() const { return _data.Path() / "Deals_2.gd"; }
+
+    DealsSaveData Saved() const
+    {
+        std::ifstream in(SaveFile(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        DealsSaveData record;
+        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+        return record;
+    }
+
+    void WriteSaved(const DealsSaveData& record) const
+    {
+        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
+        std::ofstream out(SaveFile(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Testing::TempDir _data;
+    double _wallNow = 3'000'000'000.0;
+    std::unique_ptr<Testing::TestEngine> _engine;
+    std::unique_ptr<Framework::ModulesManager> _manager;
+    std::vector<Platform::Subscription> _subscriptions;
+    DealOptions _options;
+    DealsModule* module = nullptr;
+    Grants grants;
+    Switch impression;
+    Switch unlock;
+    int actives = 0;
+    int inactives = 0;
+    int purchases = 0;
+    int impressions = 0;
+};
+
+TEST_F(DealsFixture, ADealWithoutTimersSellsOnceAndStaysEndedAcrossRestarts)
+{
+    Boot();
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    ASSERT_EQ(Deals().ActiveDeals().size(), 1u);
+    auto reward = Deal().Purchase();
+    EXPECT_NE(reward, nullptr);
+    EXPECT_EQ(grants.taken, 1);
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    EXPECT_TRUE(Deals().ActiveDeals().empty());
+    EXPECT_EQ(inactives, 1);
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->state, 3);
+
+    Restart(60.0);
+    Wait(2.0);
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    EXPECT_EQ(actives + inactives, 0);
+    EXPECT_FALSE(Deal().CanBePurchased());
+}
+
+TEST_F(DealsFixture, BothTimersCycleActiveCooldownActive)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .limited = false});
+    Deal().Purchase();
+    EXPECT_EQ(Deal().TimesPurchased(), 1);
+    Wait(101.0);
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_TRUE(Deals().ActiveDeals().empty());
+    EXPECT_EQ(inactives, 1);
+    EXPECT_EQ(Deal().TimesPurchased(), 0);
+    Wait(51.0);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(actives, 2);
+    EXPECT_EQ(Deal().TimesPurchased(), 0);
+}
+
+TEST_F(DealsFixture, ABuyInCooldownGrantsAndCountsNothing)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .startsInCooldown = true});
+    ASSERT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_TRUE(Deal().CanBePurchased());
+    int ownPurchases = 0;
+    auto own = Deal().OnPurchase().Subscribe([&](DealController&, Framework::IRewardController* reward) {
+        EXPECT_NE(reward, nullptr);
+        ++ownPurchases;
+    });
+    Deal().Purchase();
+    EXPECT_EQ(grants.taken, 1);
+    EXPECT_EQ(purchases, 1);
+    EXPECT_EQ(ownPurchases, 1);
+    EXPECT_EQ(Deal().TimesPurchased(), 0);
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+}
+
+TEST_F(DealsFixture, EveryCountedPurchaseIsOnDiskAtOnceAndTheThirdEndsThePeriod)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .purchases = 3});
+    Deal().Purchase();
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->timesPurchased, 1);
+    Deal().Purchase();
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->timesPurchased, 2);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    Deal().Purchase();
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_EQ(grants.taken, 3);
+    const DealData saved = *Saved().GetDealByKey("Starter");
+    EXPECT_EQ(saved.state, 1);
+    EXPECT_EQ(saved.timesPurchased, 0);
+}
+
+TEST_F(DealsFixture, AKilledGameKeepsItsCountAndTheLimitCannotBePassed)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .purchases = 2});
+    Deal().Purchase();
+    const double end = Deal().ActiveEndTime();
+    // The process dies without a pause: only what was written survives.
+    _manager.reset();
+    _engine.reset();
+    Boot(_options);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(Deal().TimesPurchased(), 1);
+    EXPECT_NEAR(Deal().ActiveTimeLeft(), 100.0 - 0.0, 2.0);
+    (void)end;
+    Deal().Purchase();
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+}
+
+TEST_F(DealsFixture, ARestartResumesOrMovesOnByTheStoredEnd)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .purchases = 3});
+    Deal().Purchase();
+    Restart(30.0);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(Deal().TimesPurchased(), 1);
+    EXPECT_NEAR(Deal().ActiveTimeLeft(), 70.0, 1.0);
+
+    Restart(100.0); // the active period ended while away: a cooldown from now
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_NEAR(Deal().CooldownEndTime() - Framework::TimeHelper::RealtimeSinceStartup(), 50.0, 1.0);
+
+    Restart(60.0); // the cooldown ended while away
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(Deal().TimesPurchased(), 0);
+}
+
+TEST_F(DealsFixture, AnUnlockConditionMetLaterUnlocksTheDeal)
+{
+    Boot({.unlockCondition = true});
+    EXPECT_EQ(Deals().GetDealByKey("Starter"), nullptr);
+    unlock.Flip();
+    ASSERT_NE(Deals().GetDealByKey("Starter"), nullptr);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(actives, 1);
+    Wait(1.0);
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->state, 2);
+}
+
+TEST_F(DealsFixture, AutoImpressionsOncePerSessionAcrossRestarts)
+{
+    Boot({.autoImpression = true});
+    Wait(1.0);
+    EXPECT_EQ(impressions, 1);
+    Deal().AutoImpress();
+    EXPECT_EQ(Engine().GetPreferences().GetInt("StarterDealSessionAutoImpressions"), 1);
+
+    Restart(600.0); // the same session
+    EXPECT_FALSE(Framework::PauseManager::Instance()->IsNewSession());
+    EXPECT_EQ(Engine().GetPreferences().GetInt("StarterDealSessionAutoImpressions"), 1);
+    Wait(1.0);
+    EXPECT_EQ(impressions, 0);
+
+    Restart(2000.0); // a new session
+    Wait(1.0);
+    EXPECT_EQ(impressions, 1);
+}
+
+TEST_F(DealsFixture, AnImpressionConditionAlreadyMetOpensOnTheNextFrame)
+{
+    impression.met = true;
+    Boot({.autoImpression = true, .impressionCondition = true});
+    EXPECT_EQ(impressions, 1);
+    impressions = 0;
+    Deal().AutoImpress(); // the cap of 1 is reached: the condition is not started again
+    Wait(1.0);
+    EXPECT_EQ(impressions, 0);
+}
+
+TEST_F(DealsFixture, AnImpressionConditionMetLaterOpensTheDeal)
+{
+    Boot({.autoImpression = true, .impressionCondition = true});
+    Wait(1.0);
+    EXPECT_EQ(impressions, 0);
+    impression.Flip();
+    EXPECT_EQ(impressions, 0);
+    Wait(0.5);
+    EXPECT_EQ(impressions, 1);
+}
+
+TEST_F(DealsFixture, ElementsOfUnknownDealsAreKeptInEverySave)
+{
+    WriteSaved({std::vector<DealData>{{"Retired", 2, 3.5e9, 1}}});
+    Boot();
+    Deal().Purchase();
+    const DealsSaveData saved = Saved();
+    ASSERT_TRUE(saved.unlockedDeals);
+    ASSERT_EQ(saved.unlockedDeals->size(), 2u);
+    EXPECT_EQ((*saved.unlockedDeals)[0], (DealData{"Retired", 2, 3.5e9, 1}));
+    EXPECT_EQ((*saved.unlockedDeals)[1].key, "Starter");
+}
+
+TEST_F(DealsFixture, ASavedCountAtTheLimitEndsThePeriodAtStart)
+{
+    WriteSaved({std::vector<DealData>{{"Starter", 2, _wallNow + 2208988800.0 + 500.0, 7}}});
+    Boot({.activeSeconds = 1000, .cooldownSeconds = 50, .purchases = 2});
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_EQ(Deal().TimesPurchased(), 0);
+}
+
+TEST_F(DealsFixture, TheNoAdsDealStaysEndedOnceAdvertsAreRemoved)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .limited = false, .key = "NoAds"});
+    ASSERT_EQ(Deal().State(), EDealState::Active);
+    NoAdsFlag::Set(true);
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    Wait(400.0); // its active timer would have ended and its cooldown passed
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    Deals().MarkDealAsPurchasedByKey("NoAds");
+    EXPECT_EQ(Deal().State(), EDealState::End);
+
+    Restart(10.0);
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    Wait(400.0);
+    EXPECT_EQ(Deal().State(), EDealState::End);
+    EXPECT_TRUE(Deals().ActiveDeals().empty());
+}
+
+TEST_F(DealsFixture, MarkingAnotherDealAsPurchasedSendsItToCooldown)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50});
+    Deals().MarkDealAsPurchasedByKey("Starter");
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_TRUE(Deals().IsMarkedAsPurchased("Starter"));
+}
+
+TEST_F(DealsFixture, ACooldownWithoutATimerIsLoggedAndStays)
+{
+    Testing::CapturingLogSink log;
+    WriteSaved({std::vector<DealData>{{"Starter", 1, 0.0, 0}}});
+    Boot();
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_TRUE(log.Contains("Starter is trying to set as cooldown, but no timer has been defined"));
+}
+
+std::vector<uint8_t> ReadTestData(const char* name)
+{
+    std::ifstream in(std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "testdata" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(DealsSaveData, BytesMatchTheStoredLayout)
+{
+    const DealsSaveData record{std::vector<DealData>{{"NoAds", 2, 3.5e9, 1}, {std::nullopt, 3, 0.0, 200}}};
+    const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
+    EXPECT_EQ(bytes, ReadTestData("Deals_2.gd"));
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(bytes[0], 0x91);
+    EXPECT_EQ(bytes[10], 0xcb); // the timestamp is always the 9-byte float64
+}
+
+TEST(DealsSaveData, ReadsRecordsOfOtherShapes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        DealsSaveData expected;
+    };
+
+    const std::vector<Case> cases{
+        {"AnnouncesTwoHoldsOne",
+         {0x92, 0x91, 0x94, 0xa1, 'A', 0x02, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0x01},
+         {std::vector<DealData>{{"A", 2, 0.0, 1}}}},
+        {"Nil", {0xc0}, {}},
+        {"NilArray", {0x91, 0xc0}, {}},
+        {"ShortDeal", {0x91, 0x91, 0x92, 0xa1, 'B', 0x01}, {std::vector<DealData>{{"B", 1, 0.0, 0}}}},
+        {"LongDealSkipped",
+         {0x91, 0x91, 0x95, 0xa1, 'C', 0x03, 0x00, 0x00, 0xc3},
+         {std::vector<DealData>{{"C", 3, 0.0, 0}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DealsSaveData read;
+        ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(c.bytes), read));
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+TEST(DealsSaveData, SurvivesCorruptInput)
+{
+    Testing::ExpectSurvivesCorruptInputs(
+        DealsSaveData{std::vector<DealData>{{"Starter", 1, 3.9e9, 2}, {"NoAds", 3, 0.0, 0}}});
+    Testing::ExpectSurvivesCorruptInputs(DealData{"Weekend", 2, 3.9e9, 1});
+}
+
+} // namespace
