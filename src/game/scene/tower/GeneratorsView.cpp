@@ -209,7 +209,7 @@ void GeneratorsView::Init()
         camera->SetMaxPosition(y + (location != nullptr ? location->RoofHeight() : 0.0f));
         camera->Init();
         const Platform::Vector3 position = camera->GetTransform().Position();
-        camera->MoveTo(position.x, camera->SoftMax(), position.z);
+        camera->MoveTo({position.x, camera->MaxSoftLimit(), position.z});
     }
     StartGlide();
     _isInitialized = true;
@@ -234,7 +234,7 @@ void GeneratorsView::PanCamera()
     if (Toolkit::VerticalDraggableCamera* camera = _draggableCamera.Get())
     {
         const Platform::Vector3 position = camera->GetTransform().Position();
-        camera->AutoMove(position.x, _cameraStartPosition, position.z, kGlideSeconds);
+        camera->AutoMove({position.x, _cameraStartPosition, position.z}, kGlideSeconds);
     }
 }
 

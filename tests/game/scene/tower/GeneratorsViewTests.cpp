@@ -36,10 +36,10 @@ TEST_F(GeneratorsViewHeadless, OpensOnTheRoofAndGlidesDownAfterAQuarterSecond)
     // The view may have been built a few frames before the fixture saw it: rebuild the glide.
     Toolkit::VerticalDraggableCamera* camera = View().DraggableCamera();
     ASSERT_NE(camera, nullptr);
-    const float top = camera->SoftMax();
-    const float bottom = camera->SoftMin();
+    const float top = camera->MaxSoftLimit();
+    const float bottom = camera->MinSoftLimit();
     ASSERT_GT(top, bottom);
-    camera->MoveTo(0.0f, top, camera->GetTransform().Position().z);
+    camera->MoveTo({0.0f, top, camera->GetTransform().Position().z});
     View().PanCamera();
     Advance(0.75);
     const float midway = camera->GetTransform().Position().y;
