@@ -12,6 +12,8 @@
 #include "framework/equations/IntFloatDictionaryEquation.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/scene/screens/ScreenBehaviour.h"
+#include "game/scene/screens/ViewManager.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "platform/app/Engine.h"
@@ -120,6 +122,17 @@ void GeneratorsView::Start()
     {
         toggle->SetGeneratorsView(this);
     }
+    // The player cannot move the tower while any screen of the stack is open.
+    if (Toolkit::VerticalDraggableCamera* camera = _draggableCamera.Get())
+    {
+        camera->SetMovementLocked(ViewManager::IsCameraLocked());
+    }
+    _cameraLock = ViewManager::OnCameraLockChange().Subscribe([this](bool locked) {
+        if (Toolkit::VerticalDraggableCamera* camera = _draggableCamera.Get())
+        {
+            camera->SetMovementLocked(locked);
+        }
+    });
     Framework::ModulesManager* manager = _modulesManager.Get();
     if (manager == nullptr)
     {
@@ -226,6 +239,19 @@ void GeneratorsView::StartGlide()
 
 void GeneratorsView::WaitForGlide()
 {
+    // The glide waits for the screens covering the tower; it starts again 0.25 s after the one at
+    // the bottom of the stack has hidden.
+    const auto& screens = ViewManager::CurrentScreens();
+    if (!screens.empty() && screens.front() != nullptr)
+    {
+        _openScreen = screens.front();
+        _openScreenHide = screens.front()->OnHide().Subscribe([this]() {
+            _openScreenHide.Reset();
+            _openScreen.Reset();
+            StartGlide();
+        });
+        return;
+    }
     PanCamera();
 }
 
@@ -288,6 +314,7 @@ void GeneratorsView::RefreshGlobalBar()
 void GeneratorsView::OnDestroy()
 {
     _loadComplete.Reset();
+    _cameraLock.Reset();
     _openScreenHide.Reset();
     _levelChanges.clear();
     if (Platform::Engine::HasCurrent())

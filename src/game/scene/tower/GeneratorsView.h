@@ -46,6 +46,7 @@ namespace Game {
 
 class GeneratorPanel;
 class LevelsUpgrade;
+class ScreenBehaviour;
 
 /// The tower of the main scene: once the scene's modules are loaded it builds one floor per
 /// generator, bottom-up, between the location's ground piece and roof, sets the camera's range,
@@ -121,6 +122,9 @@ public:
 
     uint32_t GlobalCount() const { return _globalCount; }
 
+    /// The screen whose hiding the intro glide waits for; null otherwise.
+    ScreenBehaviour* OpenScreen() const { return _openScreen.Get(); }
+
     /// Recounts the floors standing at the next global milestone level the lowest floor has yet
     /// to reach.
     void RefreshGlobalBar();
@@ -171,7 +175,9 @@ private:
     uint32_t _globalTarget = 0;
     uint32_t _globalCount = 0;
     bool _isInitialized = false;
+    Platform::Ref<ScreenBehaviour> _openScreen;
     Platform::Subscription _loadComplete;
+    Platform::Subscription _cameraLock;
     Platform::Subscription _openScreenHide;
     std::vector<Platform::Subscription> _levelChanges;
     Platform::ScheduleHandle _glide;

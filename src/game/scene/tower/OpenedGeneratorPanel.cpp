@@ -10,11 +10,13 @@
 #include "economy/generators/GeneratorsProgression.h"
 #include "economy/prestige/Location.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/effects/CurrencyTextEffectPool.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "game/scene/tower/TowerLook.h"
 #include "game/scene/tower/TowerSounds.h"
+#include "game/scene/widgets/ObjectPoolsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/RenderPipeline.h"
@@ -474,7 +476,7 @@ void OpenedGeneratorPanel::OnCurrencyCollect(double amount)
     {
         ShowFloatingText(_softCurrencyFormatted);
     }
-    // The HUD counter takes the amount from the currency itself at its next late update.
+    context->PurchaseCurrencyView().Add(amount);
     if (Platform::GameObject* marker = _collectPanel.Get(); marker != nullptr && marker->ActiveSelf())
     {
         marker->SetActive(false);
@@ -488,6 +490,25 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
     if (canvas == nullptr)
     {
         return;
+    }
+    if (ObjectPoolsManager* pools = ObjectPoolsManager::Instance())
+    {
+        if (CurrencyTextEffectPool* pool = pools->GetCurrencyTextEffectPool())
+        {
+            GeneratorsView* context = Context();
+            Economy::CurrencyController* collect = context != nullptr && context->GeneratorsModule() != nullptr
+                ? context->GeneratorsModule()->CollectCurrency()
+                : nullptr;
+            const std::string material = collect != nullptr && collect->Model() != nullptr
+                ? collect->Model()->GameplayMaterial()
+                : std::string();
+            if (CurrencyTextEffect* effect =
+                    pool->Activate(text, material, &canvas->GetTransform(), {0.0f, kFloatingTextHeight, 0.0f}, false))
+            {
+                effect->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+                return;
+            }
+        }
     }
     auto& engine = Platform::Engine::Current();
     Platform::GameObject& object = engine.CreateGameObject("CollectAmount", GetGameObject().Scene(), true);

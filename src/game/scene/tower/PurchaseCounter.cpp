@@ -3,6 +3,7 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyView.h"
+#include "game/scene/hud/CurrencyView.h"
 
 namespace Game {
 
@@ -32,6 +33,10 @@ double PurchaseCounter::CurrencyValue() const
 
 bool PurchaseCounter::CanSpend(double cost) const
 {
+    if (Economy::CurrencyView* view = View())
+    {
+        return view->CanSpend(cost);
+    }
     return CurrencyValue() >= cost;
 }
 
@@ -40,6 +45,15 @@ void PurchaseCounter::Substract(double cost)
     if (Economy::CurrencyView* view = View())
     {
         view->Lower(cost);
+    }
+}
+
+void PurchaseCounter::Add(double amount)
+{
+    // A plain display follows gains by itself; the HUD counter lags until told.
+    if (Game::CurrencyView* hud = Game::CurrencyView::Of(_currency.Get()))
+    {
+        hud->Add(amount);
     }
 }
 

@@ -26,6 +26,8 @@ public:
     bool CanSpend(double cost) const;
     /// Money left the display (a purchase the panel just paid).
     void Substract(double cost);
+    /// An earning shown without flying coins (at the counter's next late update).
+    void Add(double amount);
 
 private:
     Economy::CurrencyView* View() const;
