@@ -1,6 +1,7 @@
 #include "game/scene/MainSceneTypes.h"
 
 #include "game/scene/aquarium/AquariumTypes.h"
+#include "game/scene/street/StreetTypes.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -9,6 +10,7 @@ void RegisterMainSceneTypes(Platform::Engine& engine)
 {
     // One registration call per feature folder.
     RegisterAquariumTypes(engine);
+    RegisterStreetTypes(engine);
 }
 
 } // namespace Game
