@@ -1,16 +1,20 @@
-// The interface's cost on a screen of 200 widgets: layout, raycast-free drawing walk and the
-// draws on the software surface, against the same draws sent straight to the device.
+// The interface's cost on a screen of 200 widgets (80 of them labels on the real fonts): layout,
+// raycast-free drawing walk and the draws on the software surface, against the same draws sent
+// straight to the device. "relaid" counts text layouts made while the unchanged screen redraws.
 #include "BenchSupport.h"
 #include "platform/app/Engine.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/render/sdl/SdlSpriteLoader.h"
 #include "platform/scene/Scenes.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/sdl/SdlGlyphSource.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/UiRenderPass.h"
 #include "platform/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +144,8 @@ struct BenchScreen
         Platform::EngineOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.timeSource = &time;
+        options.glyphSource = std::make_unique<Platform::Text::SdlGlyphSource>(
+            std::vector<std::filesystem::path>{std::filesystem::path(TIDEMOOR_ASSETS_DIR) / "fonts"});
         engine = std::make_unique<Platform::Engine>(std::move(options));
         engine->GetRenderPipeline().Sprites().SetLoader(&loader);
         engine->GetResources().AddSource("BenchScreen", ScreenJson());
@@ -154,12 +160,14 @@ void BM_UiScreen200_Software(benchmark::State& state)
     BenchScreen screen;
     auto& pass = screen.engine->GetUi().RenderPass();
     pass.Draw(*screen.device);
+    const uint64_t made = screen.engine->GetFonts().LayoutsMade();
     for (auto _ : state)
     {
         pass.Draw(*screen.device);
         screen.device->Present();
     }
     state.counters["draws"] = pass.LastDrawCount();
+    state.counters["relaid"] = static_cast<double>(screen.engine->GetFonts().LayoutsMade() - made);
 }
 
 BENCHMARK(BM_UiScreen200_Software)->Unit(benchmark::kMicrosecond);
@@ -202,6 +210,7 @@ void BM_UiScreen200_LayoutAndWalkOnly(benchmark::State& state)
     {
         ui.Refresh();
         Platform::UI::UiDrawContext context(nullptr, nullptr);
+        context.SetText(&screen.engine->GetFonts(), nullptr);
         ui.Draw(context);
         benchmark::DoNotOptimize(context.DrawCount());
     }

@@ -9,11 +9,13 @@ World sprites carry data-ppu="270": the 1080 px reference width is 4 world units
 street from -1.6 to 1.6 and a cloud's crossing from -2 to 2 fit the screen. Interface icons have
 no data-ppu (the interface sizes them).
 """
+import json
 import math
 import os
 import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+AQUARIUM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "aquarium")
 PPU = 270
 
 GENERATORS = ["Guppies", "Goldfish", "Clownfish", "Angelfish", "Seahorses",
@@ -793,7 +795,58 @@ def make_street_pieces():
     write("sky/Ufo.svg", s)
 
 
+# ---------------------------------------------------------------- fish templates
+
+# Each floor's list of fishes: the same species in a few sizes and tints, so a full tank reads as
+# a family rather than copies.
+FISH_VARIANTS = [(1.0, "#FFFFFF"), (0.8, "#FFF1D6"), (0.9, "#E3F6FF"), (0.72, "#FFE3EC")]
+
+
+def write_json(name, value):
+    os.makedirs(AQUARIUM, exist_ok=True)
+    with open(os.path.join(AQUARIUM, name + ".json"), "w", encoding="utf-8") as out:
+        json.dump(value, out, indent=4)
+        out.write("\n")
+
+
+def fish_template(name, sprite, scale, tint):
+    """The look of one fish: a sprite that pulses (child) under a root that carries its size, and
+    the bubbles it lets out by its mouth."""
+    return {"type": "SceneLayout", "fields": {"objects": [{
+        "name": name,
+        "transform": {"scale": [scale, scale, 1.0]},
+        "components": [{"type": "FishRenderer", "fields": {}}],
+        "children": [
+            {"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": sprite, "color": tint}}]},
+            {"name": "Bubbles", "transform": {"position": [-0.16, 0.04, 0.0]}, "components": [
+                {"type": "ParticleSystem", "fields": {
+                    "duration": 1.5, "rate": 0, "burst": 3, "lifetimeMin": 1.2, "lifetimeMax": 1.8,
+                    "speedMin": 0.12, "speedMax": 0.2, "direction": 90, "spread": 30,
+                    "sizeStart": 0.035, "sizeEnd": 0.06, "colorStart": "#FFFFFFE6", "colorEnd": "#FFFFFF00",
+                    "seed": 7}},
+                {"type": "ParticleRenderer", "fields": {"sprite": "Bubble"}}]},
+        ]}]}}
+
+
+def make_fish_templates():
+    for generator in GENERATORS:
+        for i, (scale, tint) in enumerate(FISH_VARIANTS, start=1):
+            model = "%sFish%d" % (generator, i)
+            write_json(model, {"type": "FishModel", "fields": {}})
+            write_json(model + "Renderer", fish_template(model + "Renderer", generator + "Fish", scale, tint))
+    write_json("NewFishEffect", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "NewFishEffect",
+        "components": [
+            {"type": "ParticleSystem", "fields": {
+                "duration": 0.8, "rate": 0, "burst": 14, "lifetimeMin": 0.5, "lifetimeMax": 0.8,
+                "speedMin": 0.3, "speedMax": 0.6, "spread": 360, "sizeStart": 0.12, "sizeEnd": 0.02,
+                "colorStart": "#FFF1A8FF", "colorEnd": "#FFD23F00", "spinMin": -180, "spinMax": 180,
+                "playOnAwake": True, "seed": 3}},
+            {"type": "ParticleRenderer", "fields": {"sprite": "Spark", "blend": 1}}]}]}})
+
+
 def main():
+    make_fish_templates()
     make_fishes()
     for name in GENERATORS:
         make_tank(name)

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/fishes/FishesTypes.h"
 #include "game/state/GameStateTypes.h"
 
 namespace Game {
@@ -8,6 +9,7 @@ namespace Game {
 void RegisterGameRulesTypes(Platform::Engine& engine)
 {
     RegisterGameStateTypes(engine);
+    RegisterFishesTypes(engine);
 }
 
 } // namespace Game

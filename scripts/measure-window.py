@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Measures what the game's window costs: the loading screen and the empty main scene against
+a bare SDL frame (clear and present) of the same size, all at the 60 fps cap. For each it reads
+/proc while the program runs: CPU of the main thread and of the whole process (every thread,
+including the GL driver's), the number of threads, and resident memory (now and peak).
+
+Run it in a desktop session or through scripts/measure-window.sh, which starts a virtual X
+server when there is no display."""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(stat_path):
+    with open(stat_path) as f:
+        text = f.read()
+    # The command name may hold spaces; the fields after it are fixed.
+    fields = text[text.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def status_kb(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def measure(name, command, marker, settle, seconds):
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    seen = threading.Event()
+
+    def read():
+        for line in process.stdout:
+            if marker in line:
+                seen.set()
+        seen.set()
+
+    threading.Thread(target=read, daemon=True).start()
+    if not seen.wait(120) or process.poll() is not None:
+        process.kill()
+        sys.exit(f"{name}: '{marker}' never came (exit {process.poll()})")
+    time.sleep(settle)
+    pid = process.pid
+    try:
+        wall0 = time.monotonic()
+        main0 = cpu_seconds(f"/proc/{pid}/task/{pid}/stat")
+        all0 = cpu_seconds(f"/proc/{pid}/stat")
+        time.sleep(seconds)
+        wall = time.monotonic() - wall0
+        main = cpu_seconds(f"/proc/{pid}/task/{pid}/stat") - main0
+        whole = cpu_seconds(f"/proc/{pid}/stat") - all0
+        threads = len(os.listdir(f"/proc/{pid}/task"))
+        rss = status_kb(pid, "VmRSS")
+        peak = status_kb(pid, "VmHWM")
+    except FileNotFoundError:
+        sys.exit(f"{name}: the program ended before the measurement did")
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+    return {
+        "name": name,
+        "main": 100.0 * main / wall,
+        "process": 100.0 * whole / wall,
+        "threads": threads,
+        "rss": rss / 1024.0,
+        "peak": peak / 1024.0,
+    }
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(root, "build", "release"))
+    parser.add_argument("--seconds", type=float, default=10.0, help="length of each measurement")
+    parser.add_argument("--settle", type=float, default=2.0, help="wait after the marker before measuring")
+    args = parser.parse_args()
+    tool = os.path.join(args.build, "src", "app", "tidemoor-window-cost")
+    game = os.path.join(args.build, "src", "app", "tidemoor")
+    run = args.settle + args.seconds + 5
+    results = [
+        measure("bare SDL frame", [tool, "bare", str(run)], "ready", args.settle, args.seconds),
+        measure("loading screen", [tool, "loading", str(run), os.path.join(root, "assets")], "ready",
+                args.settle, args.seconds),
+    ]
+    with tempfile.TemporaryDirectory(prefix="tidemoor-measure-") as data:
+        results.append(measure("empty main scene", [game, "--data-dir", data], "Scene Main is active",
+                               args.settle, args.seconds))
+    bare = results[0]["main"]
+    print(f"{'':18} {'main thread':>12} {'vs bare':>8} {'process':>9} {'threads':>8} {'RSS MB':>7} {'peak MB':>8}")
+    for r in results:
+        ratio = r["main"] / bare if bare > 0 else float("nan")
+        print(f"{r['name']:18} {r['main']:11.1f}% {ratio:7.2f}x {r['process']:8.1f}% {r['threads']:8d} "
+              f"{r['rss']:7.1f} {r['peak']:8.1f}")
+    print(f"(CPU in % of one core over {args.seconds:.0f} s after {args.settle:.0f} s of settling, "
+          "read from /proc/PID/task/PID/stat and /proc/PID/stat; memory from /proc/PID/status)")
+
+
+if __name__ == "__main__":
+    main()

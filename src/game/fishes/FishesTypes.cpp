@@ -1,0 +1,25 @@
+#include "game/fishes/FishesTypes.h"
+
+#include "framework/config/ConfigTypeRegistry.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishRewards.h"
+#include "game/fishes/SpecialFishesModule.h"
+#include "game/fishes/SpecialFishesSettings.h"
+#include "platform/app/Engine.h"
+
+namespace Game {
+
+void RegisterFishesTypes(Platform::Engine& engine)
+{
+    auto& assets = engine.AssetTypes();
+    assets.Register<SpecialFishRarity>("SpecialFishRarity");
+    assets.Register<SpecialFishModel>("SpecialFishModel");
+    assets.Register<SpecialFishesSettings>("SpecialFishesSettings");
+    assets.Register<SpecialFishesModule>("SpecialFishesModule");
+
+    auto& records = Framework::ConfigTypeRegistry::Instance();
+    records.Register<SpecialFishRewardConfig>();
+    records.Register<SpecialFishByRarityRewardConfig>();
+}
+
+} // namespace Game

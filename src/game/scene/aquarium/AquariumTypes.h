@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Platform {
+class Engine;
+}
+
+namespace Game {
+
+/// Registers the aquarium's components: "Fish", "FishAI", "FishRenderer", "FishSpawner",
+/// "ImprovesGeneratorFishesController".
+void RegisterAquariumTypes(Platform::Engine& engine);
+
+} // namespace Game
