@@ -1,0 +1,412 @@
+#pragma once
+
+#include "engagement/EngagementTypes.h"
+#include "engagement/missions/MissionsModule.h"
+#include "engagement/missions/MissionsPersistenceManager.h"
+#include "engagement/missions/MissionsSaveData.h"
+#include "engagement/missions/ProgressiveMissionsProvider.h"
+#include "engagement/missions/RandomMissionsProvider.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/modules/ModulesManager.h"
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace MissionsTesting {
+
+/// What the test does to the goals: `Score(key)` moves the goal of the mission with that key.
+struct Goals
+{
+    Platform::Event<const std::string&> onScore;
+    int controllersAlive = 0;
+};
+
+/// A goal met after `needed` scores of one mission; `Kind` makes goals of different kinds.
+template <int Kind>
+class FakeGoal final : public Framework::ICondition
+{
+public:
+    FakeGoal(Goals& goals, std::string key, double needed)
+        : _goals(goals)
+        , _key(std::move(key))
+        , _needed(needed)
+    { }
+
+    std::unique_ptr<Framework::IConditionController> GetController() override
+    {
+        return std::make_unique<Controller>(*this, _needed, 0.0);
+    }
+
+    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override
+    {
+        return std::make_unique<Controller>(*this, completeValue, progress);
+    }
+
+    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IConditionController
+    {
+    public:
+        Controller(FakeGoal& goal, double complete, double progress)
+            : _goal(goal)
+            , _complete(complete)
+            , _progress(progress)
+        {
+            _goal._goals.controllersAlive++;
+        }
+
+        ~Controller() override { _goal._goals.controllersAlive--; }
+
+        Platform::Sink<IConditionController&> OnProgress() override
+        {
+            return Platform::Sink<IConditionController&>(_onProgress);
+        }
+
+        Platform::Sink<IConditionController&> OnComplete() override
+        {
+            return Platform::Sink<IConditionController&>(_onComplete);
+        }
+
+        double Progress() const override { return _progress; }
+
+        double CompleteValue() const override { return _complete; }
+
+        bool Check() override { return _progress >= _complete; }
+
+        bool Start() override
+        {
+            _watch = _goal._goals.onScore.Subscribe([this](const std::string& key) {
+                if (key != _goal._key)
+                {
+                    return;
+                }
+                const bool was = Check();
+                _progress += 1.0;
+                _onProgress.Raise(*this);
+                if (!was && Check())
+                {
+                    _onComplete.Raise(*this);
+                }
+            });
+            return Check();
+        }
+
+        void Stop() override { _watch = {}; }
+
+        void Reset() override { _progress = 0.0; }
+
+        void Dispose() override
+        {
+            Stop();
+            _onProgress.Clear();
+            _onComplete.Clear();
+        }
+
+    private:
+        FakeGoal& _goal;
+        double _complete;
+        double _progress;
+        Platform::Subscription _watch;
+        Platform::Event<IConditionController&> _onProgress;
+        Platform::Event<IConditionController&> _onComplete;
+    };
+
+    Goals& _goals;
+    std::string _key;
+    double _needed;
+};
+
+/// Counts the grants of one mission's reward.
+class CountedReward final : public Framework::IReward
+{
+public:
+    CountedReward(std::map<std::string, int>& taken, std::string key)
+        : _taken(taken)
+        , _key(std::move(key))
+    { }
+
+    std::unique_ptr<Framework::IRewardController> GetController() override
+    {
+        return std::make_unique<Controller>(_taken, _key);
+    }
+
+    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IRewardController
+    {
+    public:
+        Controller(std::map<std::string, int>& taken, std::string key)
+            : _taken(taken)
+            , _key(std::move(key))
+        { }
+
+        bool CanBeMultiplied() const override { return false; }
+
+        void Take() override { _taken[_key]++; }
+
+        void Take(float) override { _taken[_key]++; }
+
+    private:
+        std::map<std::string, int>& _taken;
+        std::string _key;
+    };
+
+    std::map<std::string, int>& _taken;
+    std::string _key;
+};
+
+/// A count that the test moves.
+class FakeCount final : public Framework::IDynamicValue
+{
+public:
+    double value = 0.0;
+    Platform::Event<double> onChange;
+
+    void Set(double next)
+    {
+        const double delta = next - value;
+        value = next;
+        onChange.Raise(delta);
+    }
+
+    std::unique_ptr<Framework::IDynamicValueController> GetController() override
+    {
+        return std::make_unique<Controller>(*this);
+    }
+
+private:
+    class Controller final : public Framework::IDynamicValueController
+    {
+    public:
+        explicit Controller(FakeCount& count)
+            : _count(count)
+        { }
+
+        double Value() const override { return _count.value; }
+
+        Platform::Sink<double> OnValueChange() override { return Platform::Sink<double>(_count.onChange); }
+
+    private:
+        FakeCount& _count;
+    };
+};
+
+/// One set of the layout: its missions are named after it ("A0", "A1", ...).
+struct SetSpec
+{
+    std::string name;
+    bool random = false;
+    Engagement::Missions::EChangeSetMode mode = Engagement::Missions::EChangeSetMode::OnEnd;
+    int missions = 3;
+    bool cyclic = false;
+    /// Goal kind (0 to 3) per mission; kind 0 for all when empty.
+    std::vector<int> kinds = {};
+    /// Scores needed per mission; 1 when empty.
+    std::vector<double> needed = {};
+};
+
+struct Layout
+{
+    std::vector<SetSpec> sets;
+    int count = 1;
+    bool dynamicCount = false;
+};
+
+/// A missions module on the given sets in its own data folder; `Restart` is a new process on
+/// the same folder.
+class MissionsFixture : public testing::Test
+{
+protected:
+    void Boot(Layout layout)
+    {
+        _layout = layout;
+        _manager.reset();
+        _engine.reset();
+        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
+        Framework::RegisterFrameworkTypes(Engine());
+        Engagement::RegisterEngagementTypes(Engine());
+        auto& resources = Engine().GetResources();
+        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        std::string setNames;
+        for (const SetSpec& set : layout.sets)
+        {
+            std::string missions;
+            for (int i = 0; i < set.missions; i++)
+            {
+                const std::string key = set.name + std::to_string(i);
+                resources.AddSource(key, R"({"type": "MissionModel", "fields": {}})");
+                missions += (i > 0 ? ", \"" : "\"") + key + "\"";
+            }
+            resources.AddSource(
+                set.name,
+                std::string(R"({"type": ")") + (set.random ? "RandomMissionsProvider" : "ProgressiveMissionsProvider")
+                    + R"(", "fields": {"_changeSetMode": )" + std::to_string(static_cast<int>(set.mode))
+                    + R"(, "_cyclicMode": )" + (set.cyclic ? "true" : "false") + R"(, "_missions": [)" + missions
+                    + "]}}");
+            setNames += (setNames.empty() ? "\"" : ", \"") + set.name + "\"";
+        }
+        resources.AddSource(
+            "MissionsSettings",
+            R"({"type": "MissionsSettings", "fields": {
+            "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
+            "_missionsCount": )"
+                + std::to_string(layout.count) + R"(, "_missionsSets": [)" + setNames + "]}}");
+        resources.AddSource("Missions", R"({"type": "MissionsModule", "fields": {"_settings": "MissionsSettings"}})");
+        module = resources.Load<Engagement::Missions::MissionsModule>("Missions");
+        ASSERT_NE(module, nullptr);
+        for (const SetSpec& set : layout.sets)
+        {
+            for (int i = 0; i < set.missions; i++)
+            {
+                const std::string key = set.name + std::to_string(i);
+                auto* model = resources.Load<Engagement::Missions::MissionModel>(key);
+                ASSERT_NE(model, nullptr);
+                const int kind = set.kinds.empty() ? 0 : set.kinds[static_cast<size_t>(i)];
+                const double needed = set.needed.empty() ? 1.0 : set.needed[static_cast<size_t>(i)];
+                model->SetCompleteCondition(MakeGoal(kind, key, needed));
+                model->SetReward(std::make_unique<CountedReward>(taken, key));
+            }
+        }
+        if (layout.dynamicCount)
+        {
+            dynamicCount.value = layout.count;
+            module->Settings()->SetMissionsCountValue(&dynamicCount);
+        }
+        // The controller exists from set-up on; the restored and first drawn missions follow.
+        _setupSubscription = module->OnSetup().Subscribe([this]() { Subscribe(); });
+        _manager = std::make_unique<Framework::ModulesManager>();
+        _manager->SetItems({}, {}, {}, {module});
+        _manager->Load();
+        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+    }
+
+    void Restart()
+    {
+        Engine().GetApplication().Quit();
+        _engine->Step();
+        _subscriptions.clear();
+        journal.clear();
+        Boot(_layout);
+    }
+
+    /// Writes a save record as the previous run would have left it.
+    void WriteSave(const Engagement::Missions::MissionsSaveData& record)
+    {
+        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
+        std::ofstream(SaveFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Engagement::Missions::MissionsSaveData ReadSave() const
+    {
+        std::ifstream file(SaveFile(), std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Engagement::Missions::MissionsSaveData record;
+        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+        return record;
+    }
+
+    std::filesystem::path SaveFile() const { return _data.Path() / "Missions_2.gd"; }
+
+    Platform::Engine& Engine() { return _engine->Engine(); }
+
+    Engagement::Missions::MissionsController& Controller() { return *module->Controller(); }
+
+    /// The keys of the current missions, in list order.
+    std::vector<std::string> Current()
+    {
+        std::vector<std::string> keys;
+        for (const auto& mission : Controller().CurrentMissions())
+        {
+            keys.push_back(mission->Model()->Key());
+        }
+        return keys;
+    }
+
+    Engagement::Missions::Mission& Find(const std::string& key)
+    {
+        for (const auto& mission : Controller().CurrentMissions())
+        {
+            if (mission->Model()->Key() == key)
+            {
+                return *mission;
+            }
+        }
+        ADD_FAILURE() << key << " is not current";
+        return *Controller().CurrentMissions().front();
+    }
+
+    void Score(const std::string& key) { goals.onScore.Raise(key); }
+
+    /// Completes the mission and takes its reward.
+    void Finish(const std::string& key)
+    {
+        Score(key);
+        auto reward = Controller().TakeMissionReward(Find(key));
+        EXPECT_NE(reward, nullptr);
+    }
+
+    /// Lets a debounced save reach the disk.
+    void Settle() { _engine->Advance(3.0, 0.25); }
+
+    void Subscribe()
+    {
+        auto& c = Controller();
+        _subscriptions.push_back(c.OnMissionCreate().Subscribe(
+            [this](Engagement::Missions::Mission& m, Engagement::Missions::MissionModel*, double) {
+                journal.push_back("create " + m.Model()->Key());
+            }));
+        _subscriptions.push_back(c.OnMissionBegin().Subscribe(
+            [this](Engagement::Missions::Mission& m) { journal.push_back("begin " + m.Model()->Key()); }));
+        _subscriptions.push_back(c.OnMissionProgress().Subscribe(
+            [this](Engagement::Missions::Mission& m) { journal.push_back("progress " + m.Model()->Key()); }));
+        _subscriptions.push_back(c.OnMissionEnd().Subscribe(
+            [this](Engagement::Missions::Mission& m) { journal.push_back("end " + m.Model()->Key()); }));
+        _subscriptions.push_back(
+            c.OnTakeMissionReward().Subscribe([this](Engagement::Missions::Mission& m, Framework::IRewardController*) {
+                journal.push_back("reward " + m.Model()->Key());
+            }));
+        _subscriptions.push_back(
+            c.OnMissionProviderChange().Subscribe([this](Engagement::Missions::MissionsProvider* set) {
+                journal.push_back("set " + (set != nullptr ? set->Key() : std::string("none")));
+            }));
+    }
+
+    std::unique_ptr<Framework::ICondition> MakeGoal(int kind, const std::string& key, double needed)
+    {
+        switch (kind)
+        {
+            case 1:
+                return std::make_unique<FakeGoal<1>>(goals, key, needed);
+            case 2:
+                return std::make_unique<FakeGoal<2>>(goals, key, needed);
+            case 3:
+                return std::make_unique<FakeGoal<3>>(goals, key, needed);
+            default:
+                return std::make_unique<FakeGoal<0>>(goals, key, needed);
+        }
+    }
+
+    Testing::TempDir _data;
+    std::unique_ptr<Testing::TestEngine> _engine;
+    std::unique_ptr<Framework::ModulesManager> _manager;
+    std::vector<Platform::Subscription> _subscriptions;
+    Platform::Subscription _setupSubscription;
+    Layout _layout;
+    Engagement::Missions::MissionsModule* module = nullptr;
+    Goals goals;
+    FakeCount dynamicCount;
+    std::map<std::string, int> taken;
+    std::vector<std::string> journal;
+};
+
+} // namespace MissionsTesting
