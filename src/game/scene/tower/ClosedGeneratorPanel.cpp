@@ -120,7 +120,7 @@ void ClosedGeneratorPanel::SetLevelValues()
     _shownCounter = counter.CurrencyValue();
     const double cost = generator->UpgradeCost();
     const bool affordable = counter.CanSpend(cost);
-    if (Platform::UI::Button* button = _purchaseButton.Get())
+    if (Platform::UI::Button* button = _purchaseButton.Get(); button != nullptr && button->Interactable() != affordable)
     {
         button->SetInteractable(affordable);
     }
@@ -144,8 +144,15 @@ void ClosedGeneratorPanel::SetLevelValues()
 
 void ClosedGeneratorPanel::Update()
 {
+    // The counter's answer can change with its shown value and with the currency under it.
+    Economy::Generators::Generator* generator = Generator();
     GeneratorsView* context = Context();
-    if (context != nullptr && context->PurchaseCurrencyView().CurrencyValue() != _shownCounter)
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
     {
         SetLevelValues();
     }

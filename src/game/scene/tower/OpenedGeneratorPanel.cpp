@@ -371,6 +371,7 @@ void OpenedGeneratorPanel::SetButtonInteractable()
     _shownCounter = counter.CurrencyValue();
     const double cost = generator->UpgradeCost();
     const bool affordable = counter.CanSpend(cost);
+    _affordable = affordable;
     if (IsMilestonePurchase())
     {
         if (Platform::UI::Button* button = _boostUpgradeButton.Get())
@@ -694,8 +695,14 @@ void OpenedGeneratorPanel::PlayLevelMultiplierEffect()
 
 void OpenedGeneratorPanel::Update()
 {
+    Economy::Generators::Generator* generator = Generator();
     GeneratorsView* context = Context();
-    if (context != nullptr && context->PurchaseCurrencyView().CurrencyValue() != _shownCounter)
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
     {
         SetButtonInteractable();
     }

@@ -161,6 +161,7 @@ private:
     bool _levelMultiplierEffectActive = false;
     int _levelMultiplierEffectsPlayed = 0;
     double _shownCounter = -1.0;
+    bool _affordable = false;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::ScheduleHandle _effectEnd;
 };

@@ -4,6 +4,7 @@
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "game/scene/hud/CurrencyView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
@@ -89,13 +90,23 @@ void TowerFixture::SetCoins(double amount)
 {
     Economy::CurrencyController* coins = Generators().PurchaseCurrency();
     const double now = coins->Value();
+    // Every change is mirrored on the HUD counter, as the game's own callers do.
+    Game::CurrencyView* counter = Game::CurrencyView::Of(coins);
     if (amount > now)
     {
         coins->Add(amount - now);
+        if (counter != nullptr)
+        {
+            counter->Add(amount - now);
+        }
     }
     else if (amount < now)
     {
         coins->Substract(now - amount);
+        if (counter != nullptr)
+        {
+            counter->Substract(now - amount);
+        }
     }
     _host->Step();
     _host->Step();
