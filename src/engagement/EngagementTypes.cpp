@@ -5,6 +5,7 @@
 #include "engagement/deals/DealsModule.h"
 #include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
+#include "engagement/notifications/NotificationsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
@@ -26,6 +27,8 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Missions::MissionsModule>("MissionsModule");
     assets.Register<DailyRewards::TimerActionProgresiveRewardSettings>("TimerActionProgresiveRewardSettings");
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
+    assets.Register<Notifications::NotificationsSettings>("NotificationsSettings");
+    assets.Register<Notifications::NotificationsModule>("NotificationsModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
     Missions::RegisterMissionsConditions();
