@@ -210,7 +210,8 @@ void NotificationsController::SetAllNotifications()
                 if (deal->Model().HasActiveTimer())
                 {
                     Send(
-                        "DealOverSoon", "DealOverSoon",
+                        "DealOverSoon",
+                        "DealOverSoon",
                         deal->ActiveEndTime() - now - settings.DealOverSoonNotificationDelay());
                 }
             }
@@ -219,7 +220,8 @@ void NotificationsController::SetAllNotifications()
     if (_spinWheelNotificationsEnabled)
     {
         const RewardedActions::TimerActionRewardedModule* spin = _context.SpinWheel();
-        const RewardedActions::TimerActionRewardedController* controller = spin != nullptr ? spin->Controller() : nullptr;
+        const RewardedActions::TimerActionRewardedController* controller =
+            spin != nullptr ? spin->Controller() : nullptr;
         if (spin != nullptr && spin->IsInitialized() && controller != nullptr)
         {
             const int missing = std::min(controller->TotalRewards() - controller->RewardsLeft(), kMaxSpinNotifications);
@@ -257,8 +259,8 @@ void NotificationsController::SendNotification(
         ? Platform::Engine::Current().WallClock().UtcNowUnixSeconds()
         : Framework::TimeHelper::GetTimestamp() - Framework::TimeHelper::kUnixEpochOffset;
     const double fireTime = wallNow + delay;
-    const std::string when
-        = Framework::TimeHelper::GetDateTime(fireTime + Framework::TimeHelper::kUnixEpochOffset).ToString();
+    const std::string when =
+        Framework::TimeHelper::GetDateTime(fireTime + Framework::TimeHelper::kUnixEpochOffset).ToString();
     Framework::Log::Notice(kLogClass, "NOTIFICATION: {0} : {1} - {2}", when, title, text);
     if (_service.Permission() != Platform::ENotificationPermission::Allowed)
     {

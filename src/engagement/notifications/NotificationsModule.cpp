@@ -88,7 +88,8 @@ void NotificationsModule::RunSetup(Framework::Callback callback)
     {
         Framework::Log::Warn("NotificationsModule", "{0} has no settings; the default delays are used", Key());
     }
-    _controller = std::make_unique<NotificationsController>(*this, Platform::PlatformServices::Current().Notifications());
+    _controller =
+        std::make_unique<NotificationsController>(*this, Platform::PlatformServices::Current().Notifications());
     if (callback)
     {
         callback();

@@ -47,7 +47,8 @@ public:
     void SetSettings(NotificationsSettings* settings) { _settings = settings; }
 
     void SetModules(
-        Economy::Generators::GeneratorsModule* generators, DailyRewards::TimerActionProgresiveRewardModule* dailyRewards,
+        Economy::Generators::GeneratorsModule* generators,
+        DailyRewards::TimerActionProgresiveRewardModule* dailyRewards,
         RewardedActions::TimerActionRewardedModule* spinWheel, Deals::DealsModule* deals);
 
     /// Null before set-up and after a stop.

@@ -4,10 +4,10 @@
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <limits>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 

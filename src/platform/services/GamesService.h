@@ -3,8 +3,8 @@
 #include "platform/core/Object.h"
 #include "platform/services/ServicesSwitches.h"
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>

@@ -4,11 +4,11 @@
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -80,7 +80,8 @@ LocalNotifications::LocalNotifications(const ServicesSwitches& switches, std::fi
         }
         else
         {
-            LogLine(ELogLevel::Warning, kLogClass, "The kept permission answer is unreadable; the player is asked again");
+            LogLine(
+                ELogLevel::Warning, kLogClass, "The kept permission answer is unreadable; the player is asked again");
         }
     }
     else if (read == AtomicFile::EReadResult::Failed)
@@ -194,7 +195,8 @@ bool LocalNotifications::Send(const std::string& channelId, LocalNotification no
     WriteSchedule();
     if (!_watch.IsValid() && Engine::HasCurrent())
     {
-        _watch = Engine::Current().GetScheduler().Every(1.0, [this]() { ShowDue(); }, nullptr, ETimeKind::Real);
+        _watch = Engine::Current().GetScheduler().Every(
+            1.0, [this]() { ShowDue(); }, nullptr, ETimeKind::Real);
     }
     return true;
 }

@@ -15,12 +15,12 @@
 #include "platform/services/PlatformServices.h"
 #include "support/TestEngine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -72,8 +72,8 @@ protected:
         engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, data.Path());
         engine->Wall().Set(wallNow);
         App::RegisterGameTypes(Engine());
-        services = &Platform::PlatformServices::Install(
-            std::make_unique<Platform::PlatformServices>(data.Path(), switches));
+        services =
+            &Platform::PlatformServices::Install(std::make_unique<Platform::PlatformServices>(data.Path(), switches));
         Framework::PauseManager::Instance();
         auto& resources = Engine().GetResources();
         resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
@@ -82,12 +82,14 @@ protected:
             "_restartTimerMode": 1,
             "_refreshTimer": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
                 "data": {"useRealTime": true, "countdownDuration": 3600}}}})");
-        resources.AddSource("Spin", R"({"type": "TimerActionRewardedModule", "fields": {"_settings": "SpinSettings"}})");
+        resources.AddSource(
+            "Spin", R"({"type": "TimerActionRewardedModule", "fields": {"_settings": "SpinSettings"}})");
         resources.AddSource("DailySettings", R"({"type": "TimerActionProgresiveRewardSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_refreshTimer": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
                 "data": {"useRealTime": true, "countdownDuration": 100}}}})");
-        resources.AddSource("Daily", R"({"type": "TimerActionProgresiveRewardModule", "fields": {"_settings": "DailySettings"}})");
+        resources.AddSource(
+            "Daily", R"({"type": "TimerActionProgresiveRewardModule", "fields": {"_settings": "DailySettings"}})");
         for (const char* key : {"Long", "Short", "Waiting", "Later"})
         {
             resources.AddSource(key, R"({"type": "Deal", "fields": {}})");
@@ -220,7 +222,8 @@ TEST_F(NotificationsFixture, SwitchesReadOnUntilTurnedOffAndOnlyRealChangesAreSt
     EXPECT_TRUE(Controller().SpinWheelNotificationsEnabled());
     auto& prefs = Engine().GetPreferences();
     std::vector<bool> changes;
-    auto subscription = Controller().OnDealsNotificationsEnabledChange().Subscribe([&](bool on) { changes.push_back(on); });
+    auto subscription =
+        Controller().OnDealsNotificationsEnabledChange().Subscribe([&](bool on) { changes.push_back(on); });
     Controller().SetDealsNotificationsEnabled(true);
     EXPECT_FALSE(prefs.HasKey(NotificationsController::kDealsKey));
     EXPECT_TRUE(changes.empty());
@@ -264,7 +267,8 @@ TEST(LocalNotifications, ADueNotificationIsShownAndLeavesTheSchedule)
     Platform::LocalNotifications service(switches, t.DataDir());
     service.RequestPermission();
     t.Step();
-    service.RegisterChannel("Main", "Normal", "Default", "Default notifications", Platform::ENotificationImportance::Default);
+    service.RegisterChannel(
+        "Main", "Normal", "Default", "Default notifications", Platform::ENotificationImportance::Default);
     Platform::LocalNotification soon;
     soon.kind = "ShortTimeReminder";
     soon.title = "Come back";
