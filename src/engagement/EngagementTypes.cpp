@@ -3,11 +3,16 @@
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
+#include "engagement/interactiveelements/DynamicInteractiveElement.h"
+#include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
+#include "engagement/interactiveelements/DynamicInteractiveElementsModule.h"
+#include "engagement/interactiveelements/ImproveDynamicInteractiveElementsRateAction.h"
 #include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
 
 namespace Engagement {
@@ -28,6 +33,15 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
+
+    namespace Elements = DynamicInteractiveElements;
+    assets.Register<Elements::DynamicInteractiveElementModel>("DynamicInteractiveElementModel");
+    assets.Register<Elements::DynamicInteractiveElementsSettings>("DynamicInteractiveElementsSettings");
+    assets.Register<Elements::DynamicInteractiveElementsModule>("DynamicInteractiveElementsModule");
+    engine.ComponentTypes().Register<Elements::DynamicInteractiveElement>("DynamicInteractiveElement");
+
+    auto& records = Framework::ConfigTypeRegistry::Instance();
+    records.Register<Elements::ImproveDynamicInteractiveElementsRateActionConfig>();
     Missions::RegisterMissionsConditions();
 }
 
