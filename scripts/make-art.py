@@ -423,13 +423,12 @@ def rock(s, cx, cy, rx, ry, colour="#9AA8B5"):
 
 
 def decoration(s, kind, accent, plant, sand_y):
+    """What stands behind the sand line; `on_sand` draws what lies on it."""
     rnd = random.Random(kind)
     if kind == "pebbles":
-        for i in range(9):
-            x = 40 + i * 42 + rnd.uniform(-8, 8)
-            rock(s, x, sand_y + 22 + rnd.uniform(-4, 6), rnd.uniform(7, 12), rnd.uniform(5, 7),
-                 rnd.choice(["#FF9FB5", "#9DDCF5", "#FFE08A", "#B9E6A8"]))
+        pass
     elif kind == "arch":
+
         c = "#C9A27A"
         s.add('<path d="M 250 %g L 250 %g Q 250 %g 290 %g Q 330 %g 330 %g L 330 %g L 310 %g L 310 %g '
               'Q 310 %g 290 %g Q 270 %g 270 %g L 270 %g Z" fill="%s" %s/>'
@@ -464,10 +463,6 @@ def decoration(s, kind, accent, plant, sand_y):
               % (sand_y + 24, sand_y - 70, sand_y - 84, sand_y - 70, sand_y + 24, s.linear(light(c, 0.3), c),
                  stroke(dark(c), 3)))
         s.add('<path d="M 278 %g Q 300 %g 322 %g Z" fill="#3B4654"/>' % (sand_y + 24, sand_y - 26, sand_y + 24))
-        star(s, 120, sand_y + 14, 14, "#FF9F43")
-    elif kind == "shells":
-        for x in (90, 200, 330):
-            shell(s, x, sand_y + 20, rnd.choice(["#FFB38A", "#F4F0FF", "#FFD6E6"]))
     elif kind == "wreck":
         c = "#8A6A4E"
         s.add('<path d="M 220 %g L 236 %g L 370 %g L 390 %g Z" fill="%s" %s/>'
@@ -482,6 +477,20 @@ def decoration(s, kind, accent, plant, sand_y):
                                                                        stroke(dark(c), 13)))
                 s.add('<path d="M %g %g L %g %g" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
                       % (cx, sand_y + 16, cx + dx, sand_y + 16 - h, c))
+
+
+def on_sand(s, kind, sand_y):
+    rnd = random.Random(kind + "sand")
+    if kind == "pebbles":
+        for i in range(9):
+            x = 40 + i * 42 + rnd.uniform(-8, 8)
+            rock(s, x, sand_y + 24 + rnd.uniform(-2, 6), rnd.uniform(7, 12), rnd.uniform(5, 7),
+                 rnd.choice(["#FF9FB5", "#9DDCF5", "#FFE08A", "#B9E6A8"]))
+    elif kind == "cave":
+        star(s, 120, sand_y + 26, 14, "#FF9F43")
+    elif kind == "shells":
+        for x in (90, 200, 330):
+            shell(s, x, sand_y + 32, rnd.choice(["#FFB38A", "#F4F0FF", "#FFD6E6"]))
 
 
 def star(s, cx, cy, r, colour):
@@ -524,6 +533,7 @@ def make_tank(name):
     for i in range(12):
         s.add('<circle cx="%.1f" cy="%.1f" r="2" fill="%s" opacity="0.6"/>'
               % (rnd.uniform(20, TANK_W - 20), rnd.uniform(sand_y + 18, TANK_H - 14), dark(sand, 0.8)))
+    on_sand(s, kind, sand_y)
     if kind not in ("kelp",):
         for x in (24, TANK_W - 30):
             seaweed(s, x, sand_y + 22, rnd.uniform(90, 140), plant, rnd.uniform(-14, 14), 10)
@@ -664,8 +674,10 @@ def make_roof():
               % (140 - (y - 60) * 0.43, y, 940 + (y - 60) * 0.43, y, dark(tile, 0.6)))
     s.add('<rect x="20" y="270" width="1040" height="30" rx="12" fill="%s" %s/>'
           % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 3)))
-    # A big fish weather-vane on top.
-    s.add('<path d="M 540 40 L 540 6" fill="none" %s/>' % stroke("#8F6232", 5))
+    # A fish weather-vane on top.
+    s.add('<path d="M 540 40 L 540 14" fill="none" %s/>' % stroke("#8F6232", 5))
+    s.add('<path d="M 510 14 Q 530 0 556 10 L 574 2 L 570 14 L 574 26 L 556 18 Q 530 28 510 14 Z" fill="%s" %s/>'
+          % (s.linear("#FFE27A", "#F4A300"), stroke("#B87A08", 3)))
     write("tower/Roof.svg", s)
 
 
