@@ -15,6 +15,7 @@ import os
 import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+BONUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "bonus")
 STREET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "street")
 AQUARIUM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "aquarium")
 PPU = 270
@@ -847,6 +848,14 @@ def make_fish_templates():
             model = "%sFish%d" % (generator, i)
             write_json(model, {"type": "FishModel", "fields": {}})
             write_json(model + "Renderer", fish_template(model + "Renderer", generator + "Fish", scale, tint))
+    # The special fishes: a floor's species in its own colours, the rarest ones in a golden glow.
+    for model, sprite, tint in (("SunnyGuppy", "SpecialFishGuppies", "#FFFFFF"),
+                                ("StripedGoldfish", "GoldfishFish", "#FFE0B0"),
+                                ("NightClownfish", "ClownfishFish", "#C9C4FF"),
+                                ("CoralAngelfish", "AngelfishFish", "#FFC9B8"),
+                                ("GlowJellyfish", "JellyfishFish", "#FFF6B0"),
+                                ("CrownWhale", "SpecialFishWhales", "#FFFFFF")):
+        write_json(model + "Renderer", fish_template(model + "Renderer", sprite, 1.0, tint))
     write_json("NewFishEffect", {"type": "SceneLayout", "fields": {"objects": [{
         "name": "NewFishEffect",
         "components": [
@@ -911,7 +920,41 @@ def make_street_templates():
             "_objectPrefab": name, "_objectPoolSize": 3, "_resizeObjectPoolOnDemand": 1}}, STREET)
 
 
+# ---------------------------------------------------------------- bonus objects
+
+UFO_LIGHTS = [(-0.296, -0.070), (-0.148, -0.093), (0.0, -0.093), (0.148, -0.093), (0.296, -0.070)]
+
+
+def make_bonus_templates():
+    s = Svg(20, 20, ppu=PPU)
+    s.add('<circle cx="10" cy="10" r="8" fill="%s"/>'
+          % s.radial("#FFFFFF", "#FFF6C9", cx="50%", cy="50%", r="50%", opacity=(1.0, 0.6)))
+    write("sky/UfoLight.svg", s)
+    # Templates are named apart from the element models, which share the one asset namespace.
+    write_json("BalloonElement", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "BalloonElement",
+        "components": [{"type": "Balloon", "fields": {
+            "_rendererTransform": "Renderer", "_graphicWidth": 0.25, "_zigZagDuration": 1.0,
+            "_zigZagCurve": "InOutSine"}}],
+        "children": [{"name": "Renderer", "transform": {"scale": [0.6, 0.6, 1.0]}, "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Balloon", "sortingOrder": 500}},
+            {"type": "BoxCollider2D", "fields": {"size": [0.67, 0.96]}}]}]}]}}, BONUS)
+    lights = [{"name": "Light%d" % i, "transform": {"position": [x, y, -0.01]}, "components": [
+        {"type": "SpriteRenderer", "fields": {"sprite": "UfoLight", "color": "#FFFFFF00", "sortingOrder": 501}}]}
+        for i, (x, y) in enumerate(UFO_LIGHTS)]
+    write_json("UfoElement", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "UfoElement",
+        "components": [{"type": "Ufo", "fields": {
+            "_rendererTransform": "Renderer", "_originPosition": [2.0, 7.0], "_flyDuration": 10.0,
+            "_flyCurve": "Linear", "_flyLoops": 1, "_zigZagDuration": 1.0, "_zigZagAmplitude": 0.2,
+            "_zigZagCurve": "InOutSine", "_graphicWidth": 0.3, "_lightsColor": "#FFFFFFE6"}}],
+        "children": [{"name": "Renderer", "transform": {"scale": [0.6, 0.6, 1.0]}, "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Ufo", "sortingOrder": 500}},
+            {"type": "BoxCollider2D", "fields": {"size": [0.89, 0.56]}}], "children": lights}]}]}}, BONUS)
+
+
 def main():
+    make_bonus_templates()
     make_street_templates()
     make_fish_templates()
     make_fishes()
