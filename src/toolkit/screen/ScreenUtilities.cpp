@@ -197,15 +197,11 @@ void Notch::Refresh()
     // Without a safe area from the device, a setting or a test, the screen has no insets.
     const Platform::ScreenArea area = Platform::Engine::Current().GetApplication().SafeArea().value_or(
         Platform::ScreenArea{0.0f, 0.0f, width, height});
-    const float now[4] = {area.x, area.y, area.width, area.height};
-    if (!_applied || now[0] != _lastSafeArea[0] || now[1] != _lastSafeArea[1] || now[2] != _lastSafeArea[2]
-        || now[3] != _lastSafeArea[3])
+    const std::array<float, 4> now{area.x, area.y, area.width, area.height};
+    if (!_applied || now != _lastSafeArea)
     {
         _applied = true;
-        for (int i = 0; i < 4; i++)
-        {
-            _lastSafeArea[i] = now[i];
-        }
+        _lastSafeArea = now;
         panel->SetAnchors(
             {area.x / width, area.y / height}, {(area.x + area.width) / width, (area.y + area.height) / height});
     }

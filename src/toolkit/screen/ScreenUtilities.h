@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
+#include <array>
 #include <vector>
 
 namespace Platform::Render {
@@ -106,7 +107,7 @@ private:
     Platform::Ref<Platform::GameObject> _topNotch;
     Platform::Ref<Platform::GameObject> _bottomNotch;
     bool _applied = false;
-    float _lastSafeArea[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 4> _lastSafeArea{};
 };
 
 } // namespace Toolkit

@@ -105,11 +105,12 @@ TEST(MoveAndDestroy, DriftsAndThenRemovesWhatItsModeNames)
     drift.SetVelocity({0.0f, 100.0f});
     drift.SetDuration(1.0f);
     drift.SetMode(Toolkit::MoveAndDestroy::DestroyMode::Parent);
+    const Ref<GameObject> popup(&parent);
     engine.Advance(0.5, kFrame);
     EXPECT_NEAR(dynamic_cast<RectTransform&>(child.GetTransform()).AnchoredPosition().y, 50.0f, 2.0f);
-    EXPECT_TRUE(parent.IsAlive());
+    EXPECT_TRUE(popup);
     engine.Advance(0.6, kFrame);
-    EXPECT_FALSE(parent.IsAlive());
+    EXPECT_FALSE(popup);
 }
 
 } // namespace

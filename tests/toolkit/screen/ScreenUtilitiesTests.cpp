@@ -33,9 +33,10 @@ TEST(AspectRatioDestroyer, KeepsTheObjectOnlyOnScreensWithinTheLimits)
         auto& destroyer = object.AddComponent<Toolkit::AspectRatioDestroyer>();
         const auto json = nlohmann::json::parse(c.fields);
         destroyer.Deserialize(FieldReader(&json, c.name));
+        const Ref<GameObject> watched(&object);
         engine.Step();
         engine.Step();
-        EXPECT_EQ(object.IsAlive(), c.kept) << c.name << " on 1080 x 1920 (0.5625)";
+        EXPECT_EQ(static_cast<bool>(watched), c.kept) << c.name << " on 1080 x 1920 (0.5625)";
     }
 }
 
@@ -102,8 +103,9 @@ protected:
 TEST_F(NotchOverlay, AScreenWithoutInsetsRemovesTheOverlay)
 {
     Build();
+    const Ref<GameObject> root(_root);
     _engine.Step();
-    EXPECT_FALSE(_root->IsAlive()) << "a desktop window has no notch";
+    EXPECT_FALSE(root) << "a desktop window has no notch";
 }
 
 TEST_F(NotchOverlay, BarsCoverTheInsetsInReferenceUnits)
