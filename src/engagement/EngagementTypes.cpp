@@ -8,6 +8,8 @@
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "engagement/timedevents/TimerEvent.h"
+#include "engagement/timedevents/TimerEventsModule.h"
 #include "platform/app/Engine.h"
 
 namespace Engagement {
@@ -28,6 +30,9 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
+    assets.Register<TimedEvents::SceneEvent>("SceneEvent");
+    assets.Register<TimedEvents::TimerEventsSettings>("TimerEventsSettings");
+    assets.Register<TimedEvents::TimerEventsModule>("TimerEventsModule");
     Missions::RegisterMissionsConditions();
 }
 
