@@ -1,6 +1,9 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "platform/app/Engine.h"
+#include "toolkit/cameras/HorizontalDraggableCamera.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
+#include "toolkit/cameras/ZoomCamera.h"
 #include "toolkit/easing/EasingAnimation.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
@@ -12,6 +15,9 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     auto& components = engine.ComponentTypes();
     components.Register<PointerInputController>("PointerInputController");
     components.Register<BetterInputModule>("BetterInputModule");
+    components.Register<VerticalDraggableCamera>("VerticalDraggableCamera");
+    components.Register<HorizontalDraggableCamera>("HorizontalDraggableCamera");
+    components.Register<ZoomCamera>("ZoomCamera");
     components.Register<ValueEasingAnimation>("ValueEasingAnimation");
     components.Register<FillAmountImageEasingAnimation>("FillAmountImageEasingAnimation");
     components.Register<TextValueEasingAnimation>("TextValueEasingAnimation");

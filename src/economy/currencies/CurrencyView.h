@@ -10,20 +10,21 @@ class CurrencyController;
 
 /// The HUD display of one currency: a stand-in that shows the currency's visible value and lets
 /// screens test and lower the shown amount while coins fly. It stores itself in its currency's
-/// model when it is set up. Field: "_currency" (the `CurrencyController` asset name).
+/// model when it is set up. Field: "_currency" (the `CurrencyController` asset name). The main
+/// scene's HUD counter derives from it, so that screens reach the real counter through the model.
 class CurrencyView : public Platform::Component
 {
 public:
     CurrencyController* Currency() const { return _currency.Get(); }
 
     /// The amount on display.
-    double ShownValue() const { return _shownValue; }
+    virtual double ShownValue() const { return _shownValue; }
 
     /// Whether the shown amount covers `amount`.
-    bool CanSpend(double amount) const { return _shownValue >= amount; }
+    virtual bool CanSpend(double amount) const { return _shownValue >= amount; }
 
     /// Lowers the shown amount ahead of the currency (coins leaving the display).
-    void Lower(double amount);
+    virtual void Lower(double amount);
     /// Binds the display to a currency and registers it with the currency's model.
     void Setup(CurrencyController* currency);
 

@@ -5,6 +5,9 @@
 #include "game/fishes/SpecialFishRewards.h"
 #include "game/fishes/SpecialFishesModule.h"
 #include "game/fishes/SpecialFishesSettings.h"
+#include "game/fishes/SpecialFishesSlot.h"
+#include "game/fishes/WeeklySpecialFishesModule.h"
+#include "game/fishes/WeeklySpecialFishesSettings.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -16,6 +19,9 @@ void RegisterFishesTypes(Platform::Engine& engine)
     assets.Register<SpecialFishModel>("SpecialFishModel");
     assets.Register<SpecialFishesSettings>("SpecialFishesSettings");
     assets.Register<SpecialFishesModule>("SpecialFishesModule");
+    assets.Register<SpecialFishesSlot>("SpecialFishesSlot");
+    assets.Register<WeeklySpecialFishesSettings>("WeeklySpecialFishesSettings");
+    assets.Register<WeeklySpecialFishesModule>("WeeklySpecialFishesModule");
 
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<SpecialFishRewardConfig>();

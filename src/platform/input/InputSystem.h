@@ -72,6 +72,12 @@ public:
 
     bool KeyPressed(EKey key) const;
 
+    /// The device's tilt in g (x to the right, y up); zero on a desktop. Set by a back-end with
+    /// a motion sensor, or by a test.
+    void SetAcceleration(Vector3 acceleration) { _acceleration = acceleration; }
+
+    Vector3 Acceleration() const { return _acceleration; }
+
     /// Raised during `BeginFrame` for each press of the back key.
     Sink<> OnBack() { return Sink<>(_onBack); }
 
@@ -110,6 +116,7 @@ private:
     std::vector<EKey> _keys;
     float _wheel = 0.0f;
     Vector2 _pointer;
+    Vector3 _acceleration;
     Event<> _onBack;
     Event<> _onDumpUi;
 };

@@ -4,6 +4,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
+#include "platform/services/ServicesSwitches.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,37 +27,6 @@ std::filesystem::path MetadataPath(const std::filesystem::path& folder, const st
     return folder / (name + ".json");
 }
 
-struct Switches
-{
-    bool network = true;
-    bool fail = false;
-};
-
-Switches ReadSwitches(const std::filesystem::path& dataDir)
-{
-    Switches switches;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    const auto file = dataDir / "services.json";
-    if (AtomicFile::Read(file, kMaxMetadataBytes, bytes, error) != AtomicFile::EReadResult::Read)
-    {
-        return switches;
-    }
-    auto document =
-        JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-    if (!document)
-    {
-        LogLine(ELogLevel::Warning, kLogClass, "Ignoring " + file.string() + ": " + error);
-        return switches;
-    }
-    const FieldReader fields = document->Root("services.json");
-    fields.Read("network", switches.network);
-    std::string savedGames;
-    fields.Read("savedGames", savedGames);
-    switches.fail = savedGames == "fail";
-    return switches;
-}
-
 } // namespace
 
 void SavedGamesService::SetCloudRoot(std::filesystem::path root)
@@ -71,17 +41,17 @@ std::filesystem::path SavedGamesService::CloudRoot(const std::filesystem::path& 
 
 SavedGamesOptions SavedGamesService::OptionsFor(const std::filesystem::path& dataDir)
 {
-    const Switches switches = ReadSwitches(dataDir);
+    const ServicesSwitches switches = ServicesSwitches::ReadFile(dataDir / ServicesSwitches::kFileName);
     SavedGamesOptions options;
     options.folder = CloudRoot(dataDir) / "local-player";
     options.network = switches.network;
-    options.fail = switches.fail;
+    options.fail = switches.savedGamesFail;
     return options;
 }
 
 bool SavedGamesService::IsNetworkReachable(const std::filesystem::path& dataDir)
 {
-    return ReadSwitches(dataDir).network;
+    return ServicesSwitches::ReadFile(dataDir / ServicesSwitches::kFileName).network;
 }
 
 SavedGamesService::SavedGamesService(SavedGamesOptions options, Scheduler& scheduler, const IWallClock& wallClock)

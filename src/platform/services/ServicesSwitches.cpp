@@ -117,6 +117,18 @@ ServicesSwitches ServicesSwitches::Parse(std::string_view text, std::string_view
             Warn(source, "\"adConsent\" should be true or false; the question stays open");
         }
     }
+    if (auto it = root.find("savedGames"); it != root.end())
+    {
+        const std::string answer = it->is_string() ? it->get<std::string>() : std::string();
+        if (answer == "fail" || answer == "work")
+        {
+            switches.savedGamesFail = answer == "fail";
+        }
+        else
+        {
+            Warn(source, "\"savedGames\" should be \"work\" or \"fail\"; saved games work");
+        }
+    }
     if (auto it = root.find("signIn"); it != root.end())
     {
         const std::string answer = it->is_string() ? it->get<std::string>() : std::string();
@@ -148,6 +160,7 @@ ServicesSwitches ServicesSwitches::Parse(std::string_view text, std::string_view
             "adLoadDelay",
             "adDuration",
             "adConsent",
+            "savedGames",
             "signIn"};
         bool known = false;
         for (std::string_view name : kKnown)

@@ -20,7 +20,7 @@ enum class ESignInAnswer : int
 /// Every key is optional; a missing file gives services that work:
 /// {"network": true, "appServicesAvailable": true, "signIn": "accept" | "refuse" | "error",
 ///  "signInDelay": 0.5, "adFill": true, "adShowFails": false, "adLoadDelay": 1.0,
-///  "adDuration": 5.0, "adConsent": true | false}
+///  "adDuration": 5.0, "adConsent": true | false, "savedGames": "work" | "fail"}
 /// ("adConsent" is the answer the player gives when asked about advert personalisation; without
 /// it the question stays open).
 struct ServicesSwitches
@@ -39,6 +39,8 @@ struct ServicesSwitches
     double adLoadDelay = 1.0;
     double adDuration = 5.0;
     std::optional<bool> adConsent;
+    /// The saved-games stand-in fails every operation ("savedGames": "fail").
+    bool savedGamesFail = false;
 
     /// Reads the switches from a file. A missing file gives the defaults silently; an unreadable,
     /// oversized or malformed file gives the defaults with a warning; a key of the wrong type or

@@ -89,14 +89,7 @@ void PointerInputController::UpdateInput()
         _touchedUp = touch.phase == Platform::Input::ETouchPhase::Ended;
         _wasTouchedUp = _touchedUp;
 
-        for (const auto& hit : engine.GetUi().RaycastAll(p))
-        {
-            if ((_touchableUiLayerMasks & (1u << hit.graphic->GetGameObject().Layer())) != 0)
-            {
-                _touchingUI = true;
-                break;
-            }
-        }
+        _touchingUI = IsOverUI(p);
 
         // A press becomes a drag once it has lasted the threshold time and the finger has gone
         // farther than the threshold size.
@@ -184,6 +177,22 @@ void PointerInputController::UpdateInput()
         _pinching = false;
     }
     _lastRaycastFrame = frame;
+}
+
+bool PointerInputController::IsOverUI(Vector2 screen) const
+{
+    if (!Platform::Engine::HasCurrent())
+    {
+        return false;
+    }
+    for (const auto& hit : Platform::Engine::Current().GetUi().RaycastAll(screen))
+    {
+        if ((_touchableUiLayerMasks & (1u << hit.graphic->GetGameObject().Layer())) != 0)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PointerInputController::Touched()

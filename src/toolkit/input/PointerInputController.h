@@ -59,6 +59,10 @@ public:
     bool IsClicked(std::string_view tag, bool ignoreCanvas);
     bool IsClicked(const Platform::Transform* target, bool ignoreCanvas);
 
+    /// Whether an element on a touchable interface layer lies under the window point (the
+    /// wheel over a panel belongs to the panel). Does not update the state.
+    bool IsOverUI(Platform::Vector2 screen) const;
+
     /// The mapping from window points to the world (the camera's, set by the scene).
     void SetScreenToWorld(ScreenToWorld mapping) { _screenToWorld = std::move(mapping); }
 

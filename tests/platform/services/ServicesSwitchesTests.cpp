@@ -34,6 +34,7 @@ TEST_P(ServicesSwitchesBad, GiveWorkingServicesWithAWarning)
     EXPECT_EQ(switches.signIn, Platform::ESignInAnswer::Accept);
     EXPECT_DOUBLE_EQ(switches.signInDelay, ServicesSwitches{}.signInDelay);
     EXPECT_FALSE(switches.adConsent.has_value());
+    EXPECT_FALSE(switches.savedGamesFail);
     EXPECT_TRUE(log.Contains("[WARN][ServicesSwitches] services.json")) << GetParam().name;
 }
 
@@ -42,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSwitches{"Malformed", "{\"network\": fal"}, BadSwitches{"NotAnObject", "[1, 2]"},
         BadSwitches{"WrongTypes", R"({"network": "no", "adFill": 0, "signIn": true, "adConsent": "yes"})"},
-        BadSwitches{"UnknownAnswer", R"({"signIn": "maybe"})"}, BadSwitches{"NegativeDelay", R"({"signInDelay": -1})"},
-        BadSwitches{"HugeDelay", R"({"signInDelay": 1e300})"}, BadSwitches{"UnknownKey", R"({"netwrok": false})"},
+        BadSwitches{"UnknownAnswer", R"({"signIn": "maybe"})"},
+        BadSwitches{"UnknownSavedGamesAnswer", R"({"savedGames": true})"},
+        BadSwitches{"NegativeDelay", R"({"signInDelay": -1})"}, BadSwitches{"HugeDelay", R"({"signInDelay": 1e300})"},
+        BadSwitches{"UnknownKey", R"({"netwrok": false})"},
         BadSwitches{"TooLarge", std::string(ServicesSwitches::kMaxFileBytes + 1, ' ')}),
     [](const testing::TestParamInfo<BadSwitches>& row) { return std::string(row.param.name); });
 
@@ -55,7 +58,8 @@ TEST(ServicesSwitches, EveryKeyIsOptionalAndAMissingFileIsSilent)
     EXPECT_TRUE(log.Lines().empty());
 
     std::ofstream(dir.Path() / "services.json")
-        << R"({"network": false, "signIn": "refuse", "signInDelay": 4, "adFill": false, "adConsent": true})";
+        << R"({"network": false, "signIn": "refuse", "signInDelay": 4, "adFill": false, "adConsent": true,
+            "savedGames": "fail"})";
     const ServicesSwitches switches = ServicesSwitches::ReadFile(dir.Path() / "services.json");
     EXPECT_FALSE(switches.network);
     EXPECT_EQ(switches.signIn, Platform::ESignInAnswer::Refuse);
@@ -63,6 +67,7 @@ TEST(ServicesSwitches, EveryKeyIsOptionalAndAMissingFileIsSilent)
     EXPECT_FALSE(switches.adFill);
     EXPECT_EQ(switches.adConsent, true);
     EXPECT_TRUE(switches.appServicesAvailable);
+    EXPECT_TRUE(switches.savedGamesFail);
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Game {
+
+class ScreenBehaviour;
+
+/// The process-wide stack of open screens and the identifier of the current screen, which
+/// decides whether the HUD notices may show. The component sits in the game's scenes; its state
+/// is static and outlives them (the list is emptied when the component goes). While any screen
+/// of the stack is open the tower camera stays locked. Main thread only.
+class ViewManager final : public Platform::Component
+{
+public:
+    /// The screen identifiers; stored values.
+    enum class EScreen : int32_t
+    {
+        Gameplay = 0,
+        GeneratorInfo = 1,
+        FishInfo = 2,
+        Shop = 3,
+        SpecialImprovements = 4,
+        Fishes = 5,
+        Prestige = 6,
+        TemporaryBoost = 7,
+        SpinWheel = 8,
+        Objectives = 9,
+        Expansions = 10,
+        DailyReward = 11,
+        Settings = 12,
+        Settings_Cloud = 13,
+        Settings_Language = 14,
+        Settings_Notifications = 15,
+        Settings_Credits = 16,
+        Settings_Statistics = 17,
+        RateUs = 18,
+        Deal = 19,
+        PiggyBank = 20,
+        WatchVideoRewarded = 21,
+        SpecialEvent_Exit = 22,
+        SpecialEvent_Enter = 23,
+        SpecialEvent_Finalization = 24,
+        ConfirmTermsOfUse = 25,
+    };
+
+    static EScreen CurrentScreen() { return s_currentScreen; }
+
+    /// A new value raises `OnScreenBeforeChange` (listeners still read the old one), is stored,
+    /// and sets the notices switch to `CanShowNotices()`. The same value does nothing.
+    static void SetCurrentScreen(EScreen screen);
+
+    static void ChangeScreen(EScreen screen) { SetCurrentScreen(screen); }
+
+    /// The open screens, the first opened first, the top one last. Read only.
+    static const std::vector<ScreenBehaviour*>& CurrentScreens() { return s_currentScreens; }
+
+    /// Pushes a screen, then makes `id` current.
+    static void Add(ScreenBehaviour& screen, EScreen id);
+    /// Pushes a popup; the current identifier is unchanged.
+    static void Add(ScreenBehaviour& screen);
+    /// Takes the first occurrence off the stack; an empty stack makes `Gameplay` current.
+    static void Remove(ScreenBehaviour& screen);
+
+    /// The device's back action: false with nothing open; during a tutorial it only plays the
+    /// warning sound; otherwise the top screen's `Back()`.
+    static bool Back();
+
+    /// Hides the screens above `screen`, from the top down (every screen when it is not open).
+    static void HideUntil(const ScreenBehaviour* screen);
+    /// As above, then makes `id` current.
+    static void HideUntil(const ScreenBehaviour* screen, EScreen id);
+    /// Hides every screen from the top down, then makes `Gameplay` current.
+    static void HideAll();
+
+    static bool CanShowNotices() { return CanShowNotices(s_currentScreen); }
+
+    /// False exactly for `SpinWheel`, `Deal` and `PiggyBank`.
+    static bool CanShowNotices(EScreen id);
+
+    /// Raised with the new identifier before it is stored.
+    static Platform::Sink<EScreen> OnScreenBeforeChange() { return Platform::Sink<EScreen>(s_onScreenBeforeChange); }
+
+    /// Whether the tower camera is locked because a screen is open.
+    static bool IsCameraLocked() { return s_cameraLocked; }
+
+    /// Raised with the new lock when it changes; the tower camera follows it.
+    static Platform::Sink<bool> OnCameraLockChange() { return Platform::Sink<bool>(s_onCameraLockChange); }
+
+    /// A screen has shown: the camera locks.
+    static void LockCamera();
+    /// A screen has hidden: the camera unlocks, unless another screen of the stack is still open.
+    static void ReleaseCameraLock();
+
+    /// Drops a destroyed screen from the stack without any other change (its view had no chance
+    /// to take it off).
+    static void Forget(const ScreenBehaviour& screen);
+
+    /// Back to the start of the program (tests): Gameplay, no screens, notices off, camera free.
+    static void ResetForTests();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    static void SetCameraLocked(bool locked);
+
+    static inline EScreen s_currentScreen = EScreen::Gameplay;
+    static inline std::vector<ScreenBehaviour*> s_currentScreens;
+    static inline bool s_cameraLocked = false;
+    static inline Platform::Event<EScreen> s_onScreenBeforeChange;
+    static inline Platform::Event<bool> s_onCameraLockChange;
+};
+
+} // namespace Game

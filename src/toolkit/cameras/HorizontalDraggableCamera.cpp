@@ -1,0 +1,350 @@
+#include "toolkit/cameras/HorizontalDraggableCamera.h"
+
+#include "framework/log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/scene/GameObject.h"
+#include "toolkit/cameras/ZoomCamera.h"
+#include "toolkit/easing/EasingCurves.h"
+#include "toolkit/input/PointerInputController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Toolkit {
+
+using Platform::Vector3;
+
+namespace {
+
+constexpr float kSmallestMove = 0.05f;
+
+float SignOf(float value)
+{
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
+
+float SpeedOver(float distance, float frameTime)
+{
+    return frameTime > 0.0f ? distance / frameTime : 0.0f;
+}
+
+} // namespace
+
+void HorizontalDraggableCamera::Awake()
+{
+    _camera = GetGameObject().GetComponent<Platform::Render::Camera>();
+    if (!_camera)
+    {
+        Framework::Log::Error(
+            "HorizontalDraggableCamera", "{0} has no camera; it cannot be dragged", GetGameObject().Name());
+    }
+    Initialize();
+}
+
+void HorizontalDraggableCamera::OnDestroy()
+{
+    if (auto* manager = _lateUpdateManager.Get())
+    {
+        manager->Remove(this);
+    }
+    _zoomSubscription.Reset();
+}
+
+float HorizontalDraggableCamera::HalfViewWidth() const
+{
+    const Platform::Render::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+    {
+        return 0.0f;
+    }
+    Platform::Render::SizeI output{1080, 1920};
+    if (auto* pipeline = Platform::Render::RenderPipeline::Current())
+    {
+        output = pipeline->OutputSize();
+    }
+    if (output.h <= 0)
+    {
+        return camera->OrthographicSize();
+    }
+    return camera->OrthographicSize() * static_cast<float>(output.w) / static_cast<float>(output.h);
+}
+
+void HorizontalDraggableCamera::SetLimits(float minLimit, float maxLimit)
+{
+    _minLimit = minLimit;
+    // Content narrower than the view: the view rests at its left end.
+    _maxLimit = std::max(maxLimit, minLimit);
+}
+
+void HorizontalDraggableCamera::Initialize()
+{
+    _distanceToCenter = HalfViewWidth();
+    const float h = _distanceToCenter - _cameraScreenMoveMargin;
+    if (auto* zoom = GetGameObject().GetComponent<ZoomCamera>())
+    {
+        SetLimits(_minPosition + h / _zoomFactor - _zoomFactor, _maxPosition - h / _zoomFactor + _zoomFactor);
+        _zoomSubscription = zoom->OnZoomChange().Subscribe([this](float factor) { ZoomOnZoomChange(factor); });
+    }
+    else
+    {
+        SetLimits(_minPosition + h - 1.0f, _maxPosition - h + 1.0f);
+    }
+    if (Framework::LateUpdateManager* manager = Framework::LateUpdateManager::Instance())
+    {
+        _lateUpdateManager = manager;
+        manager->Add(*this);
+    }
+}
+
+void HorizontalDraggableCamera::ZoomOnZoomChange(float zoomFactor)
+{
+    const float h = _distanceToCenter - _cameraScreenMoveMargin;
+    SetLimits(_minPosition + h / _zoomFactor - zoomFactor, _maxPosition - h / _zoomFactor + zoomFactor);
+    const Vector3 position = Transform().Position();
+    MoveTo({std::clamp(position.x, _minLimit, _maxLimit), position.y, position.z});
+}
+
+void HorizontalDraggableCamera::MoveTo(Vector3 position)
+{
+    const Vector3 current = Transform().Position();
+    Move({position.x - current.x, position.y - current.y, position.z - current.z});
+}
+
+void HorizontalDraggableCamera::Move(Vector3 delta)
+{
+    if (delta.y != 0.0f || delta.z != 0.0f)
+    {
+        Framework::Log::Warn("CameraController", "You are trying to move camera y position!!!");
+    }
+    if (std::abs(delta.x) <= kSmallestMove)
+    {
+        return;
+    }
+    _isMovingCamera = true;
+    Vector3 position = Transform().Position();
+    position.x += delta.x;
+    Transform().SetPosition(position);
+    for (auto& [layer, multiplier] : _parallaxMovement)
+    {
+        if (Platform::Transform* transform = layer.Get())
+        {
+            Vector3 at = transform->Position();
+            at.x += delta.x * multiplier;
+            transform->SetPosition(at);
+        }
+    }
+}
+
+void HorizontalDraggableCamera::AutoMove(Vector3 position)
+{
+    _isAutoMoving = true;
+    _autoMoveStartingPosition = Transform().Position();
+    _autoMoveDestinyPosition = {std::clamp(position.x, _minLimit, _maxLimit), position.y, position.z};
+    _autoMoveTime = Platform::Engine::Current().GetTime().GameTime();
+}
+
+void HorizontalDraggableCamera::AutoMove(float xPosition)
+{
+    const Vector3 current = Transform().Position();
+    AutoMove({xPosition, current.y, current.z});
+}
+
+void HorizontalDraggableCamera::LockMovementThisFrame()
+{
+    if (!_movementLocked || _unlockMovementNextFrame)
+    {
+        _unlockMovementNextFrame = true;
+    }
+    _movementLocked = true;
+    _movingCamera = false;
+    _isMovingCamera = false;
+}
+
+void HorizontalDraggableCamera::SetMovementLocked(bool locked)
+{
+    _movementLocked = locked;
+    if (locked)
+    {
+        _movingCamera = false;
+        _isMovingCamera = false;
+    }
+}
+
+void HorizontalDraggableCamera::Translate(bool direction)
+{
+    const float x = Transform().Position().x;
+    if (direction ? x > _maxLimit : x < _minLimit)
+    {
+        return;
+    }
+    LockMovementThisFrame();
+    const auto frameTime = static_cast<float>(Platform::Engine::Current().GetTime().DeltaTime());
+    Move({(direction ? _translationSpeed : -_translationSpeed) * frameTime, 0.0f, 0.0f});
+}
+
+bool HorizontalDraggableCamera::OutOfTheMinLimit() const
+{
+    return Transform().Position().x < _minLimit;
+}
+
+bool HorizontalDraggableCamera::OutOfTheRightLimit() const
+{
+    return Transform().Position().x > _maxLimit;
+}
+
+bool HorizontalDraggableCamera::OutOfTheLimits() const
+{
+    return OutOfTheMinLimit() || OutOfTheRightLimit();
+}
+
+void HorizontalDraggableCamera::OnLateUpdate()
+{
+    auto& time = Platform::Engine::Current().GetTime();
+    const auto frameTime = static_cast<float>(time.DeltaTime());
+    if (_isAutoMoving)
+    {
+        _movingCamera = false;
+        const double elapsed = time.GameTime() - _autoMoveTime;
+        if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
+        {
+            MoveTo(_autoMoveDestinyPosition);
+            _isAutoMoving = false;
+            _isMovingCamera = false;
+        }
+        else
+        {
+            const Vector3 current = Transform().Position();
+            const auto x = static_cast<float>(EasingCurves::QuadEaseOut(
+                elapsed,
+                _autoMoveStartingPosition.x,
+                _autoMoveDestinyPosition.x - _autoMoveStartingPosition.x,
+                _autoMoveDuration));
+            MoveTo({x, current.y, current.z});
+        }
+    }
+    else if (!_movementLocked && !Drag(frameTime))
+    {
+        Glide(frameTime);
+    }
+    if (_unlockMovementNextFrame)
+    {
+        _unlockMovementNextFrame = false;
+        _movementLocked = false;
+    }
+}
+
+bool HorizontalDraggableCamera::Drag(float frameTime)
+{
+    PointerInputController* input = PointerInputController::Instance();
+    if (input == nullptr)
+    {
+        return false;
+    }
+    if (input->IsPinching())
+    {
+        _movingCamera = false;
+        return true;
+    }
+    Vector3 world;
+    if (!input->Touched() || !input->GetTouchWorldPosition(world))
+    {
+        return false;
+    }
+    if (!_movingCamera)
+    {
+        if (!input->TouchedUp())
+        {
+            _lastTouchPosition = world;
+            _movingCamera = true;
+        }
+        return true;
+    }
+    if (input->TouchedUp())
+    {
+        _speedSign = SignOf(_speed);
+        if (std::abs(_speed) > _maxSpeed)
+        {
+            _speed = _maxSpeed * _speedSign;
+        }
+        if (_speed != 0.0f)
+        {
+            Move({_speed * frameTime, 0.0f, 0.0f});
+        }
+        else if (OutOfTheLimits())
+        {
+            AutoMove(Transform().Position());
+        }
+        _movingCamera = false;
+        _isMovingCamera = false;
+        return true;
+    }
+    const float d = _lastTouchPosition.x - world.x;
+    const float x = Transform().Position().x;
+    if ((x > _maxLimit && d > 0.0f) || (x <= _maxLimit && x < _minLimit && d < 0.0f))
+    {
+        const float band = d * _elasticity * _zoomFactor;
+        _lastTouchPosition.x += band - d;
+        _speed = SpeedOver(band, frameTime);
+        Move({band, 0.0f, 0.0f});
+    }
+    else
+    {
+        _speed = SpeedOver(d, frameTime);
+        Move({d, 0.0f, 0.0f});
+    }
+    return true;
+}
+
+void HorizontalDraggableCamera::Glide(float frameTime)
+{
+    if (_speed == 0.0f)
+    {
+        return;
+    }
+    _speed -= _speedSign * _acceleration * frameTime;
+    if (SignOf(_speed) == _speedSign)
+    {
+        if (OutOfTheLimits())
+        {
+            _speed *= _elasticity / _zoomFactor;
+        }
+        Move({_speed * frameTime, 0.0f, 0.0f});
+        return;
+    }
+    _speed = 0.0f;
+    if (OutOfTheMinLimit())
+    {
+        AutoMove(_minLimit);
+    }
+    else if (OutOfTheRightLimit())
+    {
+        AutoMove(_maxLimit);
+    }
+    else
+    {
+        _isMovingCamera = false;
+    }
+}
+
+void HorizontalDraggableCamera::Deserialize(const Platform::FieldReader& fields)
+{
+    fields.Read("_cameraScreenMoveMargin", _cameraScreenMoveMargin);
+    fields.Read("_minPosition", _minPosition);
+    fields.Read("_maxPosition", _maxPosition);
+    fields.Read("_maxSpeed", _maxSpeed);
+    fields.Read("_translationSpeed", _translationSpeed);
+    fields.Read("_acceleration", _acceleration);
+    fields.Read("_elasticity", _elasticity);
+    fields.Read("_autoMoveDuration", _autoMoveDuration);
+    if (_maxSpeed < 0.0f || _acceleration < 0.0f)
+    {
+        fields.Error("_maxSpeed and _acceleration cannot be negative");
+        _maxSpeed = std::max(_maxSpeed, 0.0f);
+        _acceleration = std::max(_acceleration, 0.0f);
+    }
+}
+
+} // namespace Toolkit

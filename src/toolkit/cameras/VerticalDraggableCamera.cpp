@@ -1,0 +1,458 @@
+#include "toolkit/cameras/VerticalDraggableCamera.h"
+
+#include "framework/log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "toolkit/cameras/ZoomCamera.h"
+#include "toolkit/easing/EasingCurves.h"
+#include "toolkit/input/PointerInputController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Toolkit {
+
+using Platform::Vector3;
+
+namespace {
+
+float SignOf(float value)
+{
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
+
+float FrameTime()
+{
+    return static_cast<float>(Platform::Engine::Current().GetTime().DeltaTime());
+}
+
+/// Finger speed over one frame; a frame that took no time (the game paused) gives none rather
+/// than an endless one.
+float SpeedOver(float distance, float frameTime)
+{
+    return frameTime > 0.0f ? distance / frameTime : 0.0f;
+}
+
+} // namespace
+
+Platform::Render::Camera* VerticalDraggableCamera::Camera()
+{
+    if (!_cameraLookedUp)
+    {
+        _camera = GetGameObject().GetComponent<Platform::Render::Camera>();
+        _cameraLookedUp = true;
+    }
+    return _camera.Get();
+}
+
+void VerticalDraggableCamera::Start()
+{
+    if (_initOnStart)
+    {
+        Init();
+    }
+}
+
+void VerticalDraggableCamera::OnDestroy()
+{
+    if (auto* manager = _lateUpdateManager.Get())
+    {
+        manager->Remove(this);
+    }
+    _zoomSubscription.Reset();
+}
+
+void VerticalDraggableCamera::ComputeRigidLimits()
+{
+    // Content shorter than the view: the view rests at the bottom of it.
+    if (_maxSoftLimit < _minSoftLimit)
+    {
+        _maxSoftLimit = _minSoftLimit;
+    }
+    _minRigidLimit = _minSoftLimit - _cameraScreenSoftLimitLength;
+    _maxRigidLimit = _maxSoftLimit + _cameraScreenSoftLimitLength;
+}
+
+void VerticalDraggableCamera::Init()
+{
+    Platform::Render::Camera* camera = Camera();
+    if (camera == nullptr)
+    {
+        Framework::Log::Error(
+            "VerticalDraggableCamera", "{0} has no camera; it cannot be dragged", GetGameObject().Name());
+        return;
+    }
+    _distanceToCenter = camera->OrthographicSize();
+    const float h = _distanceToCenter + _cameraScreenMoveMargin;
+    if (auto* zoom = GetGameObject().GetComponent<ZoomCamera>())
+    {
+        _minSoftLimit = _minPosition + h / _zoomFactor;
+        _maxSoftLimit = _maxPosition - h / _zoomFactor;
+        _zoomSubscription = zoom->OnZoomChange().Subscribe([this](float factor) { ZoomOnZoomChange(factor); });
+    }
+    else
+    {
+        _minSoftLimit = _minPosition + h;
+        _maxSoftLimit = _maxPosition - h;
+    }
+    ComputeRigidLimits();
+    _lastAccelerometerPosition = Platform::Engine::Current().GetInput().Acceleration().x;
+    if (Framework::LateUpdateManager* manager = Framework::LateUpdateManager::Instance())
+    {
+        _lateUpdateManager = manager;
+        manager->Add(*this);
+    }
+}
+
+void VerticalDraggableCamera::ZoomOnZoomChange(float zoomFactor)
+{
+    const float h = (_distanceToCenter + _cameraScreenMoveMargin) / _zoomFactor;
+    _minSoftLimit = _minPosition + h - zoomFactor;
+    _maxSoftLimit = _maxPosition - h + zoomFactor;
+    ComputeRigidLimits();
+    const Vector3 position = Transform().Position();
+    MoveTo({position.x, std::clamp(position.y, _minSoftLimit, _maxSoftLimit), position.z});
+}
+
+void VerticalDraggableCamera::MoveTo(Vector3 position)
+{
+    const Vector3 current = Transform().Position();
+    Move({position.x - current.x, position.y - current.y, position.z - current.z});
+}
+
+void VerticalDraggableCamera::Move(Vector3 delta)
+{
+    if (delta.x != 0.0f || delta.z != 0.0f)
+    {
+        Framework::Log::Warn("CameraController", "You are trying to move camera x or z position!!!");
+    }
+    Vector3 position = Transform().Position();
+    float dy = delta.y;
+    if (position.y + dy > _maxRigidLimit)
+    {
+        dy = _maxRigidLimit - position.y;
+    }
+    else if (position.y + dy < _minRigidLimit)
+    {
+        dy = _minRigidLimit - position.y;
+    }
+    _isMovingCamera = true;
+    position.y += dy;
+    Transform().SetPosition(position);
+    for (auto& [layer, multiplier] : _parallaxMovement)
+    {
+        if (Platform::Transform* transform = layer.Get())
+        {
+            Vector3 at = transform->Position();
+            at.y += dy * multiplier;
+            transform->SetPosition(at);
+        }
+    }
+    _onCameraMove.Raise();
+}
+
+void VerticalDraggableCamera::AutoMove(Vector3 position, float duration)
+{
+    const float y = std::clamp(position.y, _minSoftLimit, _maxSoftLimit);
+    _isAutoMoving = true;
+    _autoMoveStartingPosition = Transform().Position();
+    _autoMoveDestinyPosition = {position.x, y, position.z};
+    _autoMoveDuration = duration;
+    _autoMoveTime = Platform::Engine::Current().GetTime().GameTime();
+}
+
+void VerticalDraggableCamera::AutoMove(float yPosition, float duration)
+{
+    const Vector3 current = Transform().Position();
+    AutoMove({current.x, yPosition, current.z}, duration);
+}
+
+void VerticalDraggableCamera::LockMovementThisFrame()
+{
+    if (!_movementLocked || _unlockMovementNextFrame)
+    {
+        _unlockMovementNextFrame = true;
+    }
+    _movementLocked = true;
+    StopFollowing();
+    _isMovingCamera = false;
+}
+
+void VerticalDraggableCamera::SetMovementLocked(bool locked)
+{
+    _movementLocked = locked;
+    if (locked)
+    {
+        StopFollowing();
+        _isMovingCamera = false;
+    }
+}
+
+void VerticalDraggableCamera::SetEnableDrag(bool enable)
+{
+    _enableDrag = enable;
+    if (!enable)
+    {
+        StopFollowing();
+    }
+}
+
+void VerticalDraggableCamera::Translate(bool direction)
+{
+    const float y = Transform().Position().y;
+    if (direction ? y > _maxSoftLimit : y < _minSoftLimit)
+    {
+        return;
+    }
+    LockMovementThisFrame();
+    Move({0.0f, (direction ? _translationSpeed : -_translationSpeed) * FrameTime(), 0.0f});
+}
+
+bool VerticalDraggableCamera::AddToParallax(Platform::Transform& layer, float speedMultiplier)
+{
+    for (const auto& entry : _parallaxMovement)
+    {
+        if (entry.first.Get() == &layer)
+        {
+            return false;
+        }
+    }
+    _parallaxMovement.emplace_back(&layer, speedMultiplier);
+    return true;
+}
+
+bool VerticalDraggableCamera::OutOfTheMinLimit() const
+{
+    return Transform().Position().y < _minSoftLimit;
+}
+
+bool VerticalDraggableCamera::OutOfTheRightLimit() const
+{
+    return Transform().Position().y > _maxSoftLimit;
+}
+
+bool VerticalDraggableCamera::OutOfTheLimits() const
+{
+    return OutOfTheMinLimit() || OutOfTheRightLimit();
+}
+
+void VerticalDraggableCamera::OnLateUpdate()
+{
+    const float frameTime = FrameTime();
+    if (_isAutoMoving)
+    {
+        StopFollowing();
+        const double elapsed = Platform::Engine::Current().GetTime().GameTime() - _autoMoveTime;
+        if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
+        {
+            MoveTo(_autoMoveDestinyPosition);
+            _isAutoMoving = false;
+            _isMovingCamera = false;
+            _onAutoMoveEnd.Raise();
+        }
+        else
+        {
+            const Vector3 current = Transform().Position();
+            const auto y = static_cast<float>(EasingCurves::QuadEaseOut(
+                elapsed,
+                _autoMoveStartingPosition.y,
+                _autoMoveDestinyPosition.y - _autoMoveStartingPosition.y,
+                _autoMoveDuration));
+            MoveTo({current.x, y, current.z});
+        }
+    }
+    else if (!_movementLocked && !(_enableDrag && Drag(frameTime)))
+    {
+        Wheel();
+        Glide(frameTime);
+    }
+    if (_unlockMovementNextFrame)
+    {
+        _unlockMovementNextFrame = false;
+        _movementLocked = false;
+    }
+    Tilt();
+}
+
+bool VerticalDraggableCamera::Drag(float frameTime)
+{
+    PointerInputController* input = PointerInputController::Instance();
+    if (input == nullptr)
+    {
+        return false;
+    }
+    if (input->IsPinching())
+    {
+        StopFollowing();
+        return true;
+    }
+    Vector3 world;
+    if (input->IsTouchingUI() || !input->Touched() || !input->GetTouchWorldPosition(world))
+    {
+        return false;
+    }
+    if (!_movingCamera)
+    {
+        if (!input->TouchedUp())
+        {
+            _lastTouchPosition = world;
+            _movingCamera = true;
+        }
+        return true;
+    }
+    if (input->TouchedUp())
+    {
+        _speedSign = SignOf(_speed);
+        if (std::abs(_speed) > _maxSpeed)
+        {
+            _speed = _maxSpeed * _speedSign;
+        }
+        if (_speed != 0.0f)
+        {
+            Move({0.0f, _speed * frameTime, 0.0f});
+        }
+        else if (OutOfTheLimits())
+        {
+            AutoMove(Transform().Position(), 0.02f);
+        }
+        StopFollowing();
+        _isMovingCamera = false;
+        return true;
+    }
+    // The grab point stays under the finger: the camera moves by what the finger moved.
+    const float d = _lastTouchPosition.y - world.y;
+    const float y = Transform().Position().y;
+    if ((y > _maxSoftLimit && d > 0.0f) || (y <= _maxSoftLimit && y < _minSoftLimit && d < 0.0f))
+    {
+        const float band = d * _elasticity * _zoomFactor;
+        _lastTouchPosition.y += band - d;
+        _speed = SpeedOver(band, frameTime);
+        Move({0.0f, band, 0.0f});
+    }
+    else
+    {
+        _speed = SpeedOver(d, frameTime);
+        Move({0.0f, d, 0.0f});
+    }
+    return true;
+}
+
+void VerticalDraggableCamera::Wheel()
+{
+    if (!_enableDrag || _movingCamera || !Platform::Engine::HasCurrent())
+    {
+        return;
+    }
+    auto& engine = Platform::Engine::Current();
+    const float steps = engine.GetInput().WheelDelta();
+    if (steps == 0.0f || !std::isfinite(steps))
+    {
+        return;
+    }
+    PointerInputController* input = PointerInputController::Instance();
+    if (input != nullptr && input->IsOverUI(engine.GetInput().PointerPosition()))
+    {
+        return;
+    }
+    // A wheel step pushes the glide away from the user (the view goes up); turning the wheel
+    // back first stops the glide that runs.
+    const float impulse = steps * _wheelSpeed;
+    if (_speed != 0.0f && SignOf(_speed) != SignOf(impulse))
+    {
+        _speed = 0.0f;
+    }
+    _speed = std::clamp(_speed + impulse, -_maxSpeed, _maxSpeed);
+    _speedSign = SignOf(_speed);
+}
+
+void VerticalDraggableCamera::Glide(float frameTime)
+{
+    if (_speed == 0.0f)
+    {
+        // At rest past a soft limit (a second finger cut the drag short there): back inside.
+        if (!_movingCamera && OutOfTheLimits())
+        {
+            AutoMove(OutOfTheMinLimit() ? _minSoftLimit : _maxSoftLimit, 0.02f);
+        }
+        return;
+    }
+    _speed -= _speedSign * _acceleration * frameTime;
+    if (SignOf(_speed) == _speedSign)
+    {
+        if (OutOfTheLimits())
+        {
+            _speed *= _elasticity / _zoomFactor;
+        }
+        Move({0.0f, _speed * frameTime, 0.0f});
+        return;
+    }
+    _speed = 0.0f;
+    if (OutOfTheMinLimit())
+    {
+        AutoMove(_minSoftLimit, 0.02f);
+    }
+    else if (OutOfTheRightLimit())
+    {
+        AutoMove(_maxSoftLimit, 0.02f);
+    }
+    else
+    {
+        _isMovingCamera = false;
+    }
+}
+
+void VerticalDraggableCamera::Tilt()
+{
+    if (_accelerometerMultiplier == 0.0f || !Platform::Engine::HasCurrent())
+    {
+        return;
+    }
+    const float tilt = Platform::Engine::Current().GetInput().Acceleration().x;
+    const float a = std::clamp(tilt, -_accelerometerLimit, _accelerometerLimit);
+    if (std::abs(a - _lastAccelerometerPosition) <= _accelerometerThreshold)
+    {
+        return;
+    }
+    const float shift = (a - _lastAccelerometerPosition) * _accelerometerMultiplier;
+    _lastAccelerometerPosition = a;
+    for (auto& [layer, multiplier] : _parallaxMovement)
+    {
+        if (Platform::Transform* transform = layer.Get())
+        {
+            Vector3 at = transform->Position();
+            at.x += shift * multiplier;
+            transform->SetPosition(at);
+        }
+    }
+}
+
+void VerticalDraggableCamera::Deserialize(const Platform::FieldReader& fields)
+{
+    fields.Read("_initOnStart", _initOnStart);
+    fields.Read("_cameraScreenMoveMargin", _cameraScreenMoveMargin);
+    fields.Read("_cameraScreenSoftLimitLength", _cameraScreenSoftLimitLength);
+    fields.Read("_minPosition", _minPosition);
+    fields.Read("_maxPosition", _maxPosition);
+    fields.Read("_maxSpeed", _maxSpeed);
+    fields.Read("_translationSpeed", _translationSpeed);
+    fields.Read("_acceleration", _acceleration);
+    fields.Read("_elasticity", _elasticity);
+    fields.Read("_autoMoveDuration", _autoMoveDuration);
+    fields.Read("_enableDrag", _enableDrag);
+    fields.Read("_accelerometerMultiplier", _accelerometerMultiplier);
+    fields.Read("_accelerometerLimit", _accelerometerLimit);
+    fields.Read("_accelerometerThreshold", _accelerometerThreshold);
+    fields.Read("_wheelSpeed", _wheelSpeed);
+    if (_maxSpeed < 0.0f || _acceleration < 0.0f || _cameraScreenSoftLimitLength < 0.0f)
+    {
+        fields.Error("_maxSpeed, _acceleration and _cameraScreenSoftLimitLength cannot be negative");
+        _maxSpeed = std::max(_maxSpeed, 0.0f);
+        _acceleration = std::max(_acceleration, 0.0f);
+        _cameraScreenSoftLimitLength = std::max(_cameraScreenSoftLimitLength, 0.0f);
+    }
+}
+
+} // namespace Toolkit
