@@ -7,6 +7,7 @@
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
+#include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "engagement/timedevents/TimerEvent.h"
 #include "engagement/timedevents/TimerEventsModule.h"
@@ -34,6 +35,7 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<TimedEvents::TimerEventsSettings>("TimerEventsSettings");
     assets.Register<TimedEvents::TimerEventsModule>("TimerEventsModule");
     Missions::RegisterMissionsConditions();
+    RewardedActions::RegisterTimerActionRewardedRecords();
 }
 
 } // namespace Engagement
