@@ -3,6 +3,10 @@
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
+#include "engagement/interactiveelements/DynamicInteractiveElement.h"
+#include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
+#include "engagement/interactiveelements/DynamicInteractiveElementsModule.h"
+#include "engagement/interactiveelements/ImproveDynamicInteractiveElementsRateAction.h"
 #include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
@@ -11,6 +15,7 @@
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "engagement/timedevents/TimerEvent.h"
 #include "engagement/timedevents/TimerEventsModule.h"
+#include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
 
 namespace Engagement {
@@ -34,6 +39,15 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<TimedEvents::SceneEvent>("SceneEvent");
     assets.Register<TimedEvents::TimerEventsSettings>("TimerEventsSettings");
     assets.Register<TimedEvents::TimerEventsModule>("TimerEventsModule");
+
+    namespace Elements = DynamicInteractiveElements;
+    assets.Register<Elements::DynamicInteractiveElementModel>("DynamicInteractiveElementModel");
+    assets.Register<Elements::DynamicInteractiveElementsSettings>("DynamicInteractiveElementsSettings");
+    assets.Register<Elements::DynamicInteractiveElementsModule>("DynamicInteractiveElementsModule");
+    engine.ComponentTypes().Register<Elements::DynamicInteractiveElement>("DynamicInteractiveElement");
+
+    auto& records = Framework::ConfigTypeRegistry::Instance();
+    records.Register<Elements::ImproveDynamicInteractiveElementsRateActionConfig>();
     Missions::RegisterMissionsConditions();
     RewardedActions::RegisterTimerActionRewardedRecords();
 }
