@@ -5,6 +5,7 @@
 #include "game/scene/hud/HudTypes.h"
 #include "game/scene/screens/ScreensTypes.h"
 #include "game/scene/street/StreetTypes.h"
+#include "game/scene/tower/TowerTypes.h"
 #include "game/scene/widgets/WidgetsTypes.h"
 #include "platform/app/Engine.h"
 
@@ -19,6 +20,7 @@ void RegisterMainSceneTypes(Platform::Engine& engine)
     RegisterWidgetsTypes(engine);
     RegisterAquariumTypes(engine);
     RegisterStreetTypes(engine);
+    RegisterTowerTypes(engine);
 }
 
 } // namespace Game
