@@ -50,17 +50,13 @@ void GamesService::Authenticate(std::function<void(ESignInStatus)> answer, const
         _switches.signInDelay,
         [this, answer = std::move(answer)]() {
             ESignInStatus status = ESignInStatus::Success;
-            if (!_switches.network)
+            if (!_switches.network || _switches.signIn == ESignInAnswer::Error)
             {
                 status = ESignInStatus::InternalError;
             }
             else if (_switches.signIn == ESignInAnswer::Refuse)
             {
                 status = ESignInStatus::Canceled;
-            }
-            else if (_switches.signIn == ESignInAnswer::Error)
-            {
-                status = ESignInStatus::InternalError;
             }
             if (status == ESignInStatus::Success)
             {

@@ -42,7 +42,7 @@ enum class EReviewAnswer : int
 struct ServicesSwitches
 {
     static constexpr std::string_view kFileName = "services.json";
-    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} * 1024;
     /// Longest delay a switch may ask for, in seconds.
     static constexpr double kMaxDelay = 3600.0;
 
