@@ -14,7 +14,10 @@
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/notifications/NotificationsModule.h"
 #include "engagement/rateus/RateUsModule.h"
+#include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "engagement/timedevents/TimerEvent.h"
+#include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
 
@@ -43,6 +46,9 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Notifications::NotificationsModule>("NotificationsModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
+    assets.Register<TimedEvents::SceneEvent>("SceneEvent");
+    assets.Register<TimedEvents::TimerEventsSettings>("TimerEventsSettings");
+    assets.Register<TimedEvents::TimerEventsModule>("TimerEventsModule");
 
     namespace Elements = DynamicInteractiveElements;
     assets.Register<Elements::DynamicInteractiveElementModel>("DynamicInteractiveElementModel");
@@ -53,6 +59,7 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<Elements::ImproveDynamicInteractiveElementsRateActionConfig>();
     Missions::RegisterMissionsConditions();
+    RewardedActions::RegisterTimerActionRewardedRecords();
 }
 
 } // namespace Engagement

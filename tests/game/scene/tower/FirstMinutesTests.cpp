@@ -6,6 +6,7 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
+#include "game/scene/tower/OpenedGeneratorPanel.h"
 #include "platform/ui/UiTestHooks.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
@@ -141,6 +142,38 @@ TEST_F(FirstMinutes, BuyCollectUpgradeWithEachModeAndOpenTheSecondFloor)
     EXPECT_EQ(expansions.EntryAt(1)->_currentExpansionIndex, 0);
     EXPECT_TRUE(expansions.EntryAt(2) == nullptr || expansions.EntryAt(2)->_currentExpansionIndex < 0);
     _host.reset();
+}
+
+TEST_F(FirstMinutes, ComingBackPaysWhatTheTankMadeMeanwhileOnTheCounter)
+{
+    Advance(2.0);
+    ASSERT_TRUE(ClickAt(Node(kGuppies, "ClosedPanel/BuyButton")));
+    ASSERT_EQ(Generator(0).Level(), 1u);
+    // A floor earns while the game is closed once it collects by itself (from level 10).
+    Generator(0).SetLevel(10);
+    Advance(1.5);
+    ASSERT_TRUE(Generator(0).AutoCollect());
+    const double left = Coins();
+    Quit(*_host);
+    _host.reset();
+
+    Wall().Advance(600.0);
+    _host = Boot();
+    ASSERT_TRUE(_host);
+    _view = nullptr;
+    for (int i = 0; i < 600 && (_view == nullptr || !_view->IsInitialized()); i++)
+    {
+        _view = _host->GetEngine().FindObjectOfType<Game::GeneratorsView>();
+        _host->Step();
+    }
+    ASSERT_NE(_view, nullptr);
+    ASSERT_TRUE(WaitForPanel(0));
+    EXPECT_NE(Opened(0), nullptr) << "the bought floor comes back opened";
+    Advance(0.5);
+    EXPECT_GT(Coins(), left + 1000.0) << "ten minutes of the tank's income";
+    const auto counter = UiTestHooks::Read("HUD/TopBar/Coins/CoinsValue");
+    ASSERT_TRUE(counter);
+    EXPECT_NE(counter->text, "0");
 }
 
 } // namespace
