@@ -7,6 +7,7 @@
 #include "platform/core/TypeName.h"
 #include "platform/io/FieldReader.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -19,7 +20,7 @@ namespace Framework {
 /// (the class deriving from this one); `TController` is made from `(TModule&)` and has `Init()`
 /// and `Dispose()`; `TPersistence` is made from `(TModule&, TSettings&)` and has `Clear()` and
 /// `Dispose()`. Define the feature module's constructor and destructor where the controller and
-/// persistence types are complete. Main thread only.
+/// persistence types are complete (its .cpp); elsewhere they may stay declared only. Main thread only.
 template <typename TModule, typename TSettings, typename TController, typename TPersistence>
 class FeatureModule : public Module
 {
@@ -67,6 +68,20 @@ protected:
         _persistence = std::make_unique<TPersistence>(self, Settings());
         _controller = std::make_unique<TController>(self);
         _persistence->Clear();
+        // Built here, where the controller and persistence types are complete, so that a stop
+        // can be asked for anywhere the module is known.
+        _disposeRuntime = [this]() {
+            if (_controller)
+            {
+                _controller->Dispose();
+            }
+            if (_persistence)
+            {
+                _persistence->Dispose();
+            }
+            _controller.reset();
+            _persistence.reset();
+        };
         Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback));
     }
 
@@ -85,21 +100,18 @@ protected:
 private:
     void DisposeRuntime()
     {
-        if (_controller)
+        if (_disposeRuntime)
         {
-            _controller->Dispose();
+            std::function<void()> dispose = std::move(_disposeRuntime);
+            _disposeRuntime = nullptr;
+            dispose();
         }
-        if (_persistence)
-        {
-            _persistence->Dispose();
-        }
-        _controller.reset();
-        _persistence.reset();
     }
 
     SettingsSlot<TSettings> _settings;
     std::unique_ptr<TPersistence> _persistence;
     std::unique_ptr<TController> _controller;
+    std::function<void()> _disposeRuntime;
 };
 
 } // namespace Framework
