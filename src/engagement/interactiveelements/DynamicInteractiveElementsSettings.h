@@ -24,7 +24,7 @@ class DynamicInteractiveElementsModule;
 class DynamicInteractiveElementsSettings final : public Framework::ModuleSettings
 {
 public:
-    static constexpr size_t kMaxRemoteText = 64 * 1024;
+    static constexpr size_t kMaxRemoteText = size_t{64} * 1024;
     /// The longest wait data may ask for (a day).
     static constexpr float kMaxWaitingTime = 86400.0f;
 

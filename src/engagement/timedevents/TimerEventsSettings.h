@@ -63,7 +63,7 @@ private:
 class TimerEventsSettings final : public Framework::PersistenceSettings
 {
 public:
-    static constexpr size_t kMaxRemoteText = 64 * 1024;
+    static constexpr size_t kMaxRemoteText = size_t{64} * 1024;
     static constexpr size_t kMaxEvents = 256;
 
     void Deserialize(const Platform::FieldReader& fields) override;

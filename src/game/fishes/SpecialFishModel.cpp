@@ -20,6 +20,13 @@
 namespace Game {
 
 namespace {
+
+/// The fish screens show offline-time increments in whole hours.
+int32_t WholeHours(int32_t seconds)
+{
+    return seconds / 3600;
+}
+
 constexpr int kMaxDays = 36500;
 constexpr int kMaxAds = 1000;
 
@@ -82,7 +89,11 @@ void FishMechanic::Read(const Platform::FieldReader& fields)
 
 FishMechanicValues FishMechanic::GetMechanicValues() const
 {
-    using namespace Economy::Generators;
+    using Economy::Generators::ImproveGeneratorsIncomeAction;
+    using Economy::Generators::ImproveGeneratorsRateAction;
+    using Economy::Generators::ImproveGeneratorsUpgradeCostAction;
+    using Economy::Generators::ImproveOfflineRewardAction;
+    using Economy::Generators::OfflineTimeIncrementAction;
     FishMechanicValues values;
     const Framework::IAction* action = _action.get();
     if (action == nullptr)
@@ -120,7 +131,7 @@ FishMechanicValues FishMechanic::GetMechanicValues() const
     {
         values.icon = "OfflineRewardMaxTimeImproveIcon";
         values.term = "FishMechanic_ImproveOfflineTime_Description";
-        values.improveValue = std::to_string(offlineTime->Increment() / 3600);
+        values.improveValue = std::to_string(WholeHours(offlineTime->Increment()));
     }
     else if (const auto* offline = dynamic_cast<const ImproveOfflineRewardAction*>(action))
     {
@@ -158,7 +169,11 @@ FishMechanicValues FishMechanic::GetMechanicValues() const
 
 void FishMechanic::EditorAddValue(std::map<std::string, double>& totals) const
 {
-    using namespace Economy::Generators;
+    using Economy::Generators::ImproveGeneratorsIncomeAction;
+    using Economy::Generators::ImproveGeneratorsRateAction;
+    using Economy::Generators::ImproveGeneratorsUpgradeCostAction;
+    using Economy::Generators::ImproveOfflineRewardAction;
+    using Economy::Generators::OfflineTimeIncrementAction;
     const Framework::IAction* action = _action.get();
     if (const auto* income = dynamic_cast<const ImproveGeneratorsIncomeAction*>(action))
     {
@@ -181,7 +196,7 @@ void FishMechanic::EditorAddValue(std::map<std::string, double>& totals) const
     }
     else if (const auto* offlineTime = dynamic_cast<const OfflineTimeIncrementAction*>(action))
     {
-        Add(totals, "Improve Offline Reward Max Time => +", static_cast<double>(offlineTime->Increment() / 3600));
+        Add(totals, "Improve Offline Reward Max Time => +", static_cast<double>(WholeHours(offlineTime->Increment())));
     }
     else if (const auto* offline = dynamic_cast<const ImproveOfflineRewardAction*>(action))
     {

@@ -55,7 +55,7 @@ private:
 class WeeklySpecialFishesSettings final : public Framework::PersistenceSettings
 {
 public:
-    static constexpr size_t kMaxRemoteText = 256 * 1024;
+    static constexpr size_t kMaxRemoteText = size_t{256} * 1024;
     static constexpr size_t kMaxWeeks = 520;
     static constexpr size_t kMaxSlotsPerDay = 16;
 

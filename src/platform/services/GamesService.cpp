@@ -104,7 +104,7 @@ std::map<std::string, int64_t>& GamesService::BestScores() const
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    const auto read = AtomicFile::Read(_dataDir / kLeaderboardsFile, 1024 * 1024, bytes, error);
+    const auto read = AtomicFile::Read(_dataDir / kLeaderboardsFile, uintmax_t{1024} * 1024, bytes, error);
     if (read == AtomicFile::EReadResult::Failed)
     {
         LogLine(ELogLevel::Warning, kLogClass, "Cannot read the kept scores: " + error);

@@ -29,7 +29,7 @@ std::string BonusElementEffects::Show(
             counter->CurrencyExplossion(value, from);
         }
     }
-    const std::string text = CurrencyView::FormatCurrency(*currency, value, false);
+    std::string text = CurrencyView::FormatCurrency(*currency, value, false);
     CurrencyTextEffect* effect = element.GetGameObject().GetComponentInChildren<CurrencyTextEffect>();
     if (effect == nullptr)
     {

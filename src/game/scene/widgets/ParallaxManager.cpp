@@ -2,6 +2,8 @@
 
 #include "platform/io/FieldReader.h"
 
+#include <vector>
+
 namespace Game {
 
 float ParallaxManager::Add(Platform::Transform& element, float yReference)
@@ -23,8 +25,8 @@ float ParallaxManager::Add(Platform::Transform& element, float yReference)
 
 void ParallaxManager::AddChildren(Platform::Transform& element, float yReference)
 {
-    // Registering does not change the list of children; copy it anyway, it is short.
-    const auto children = element.Children();
+    // A copy of the list, so that registering may change the children safely.
+    const std::vector<Platform::Transform*> children(element.Children().begin(), element.Children().end());
     for (Platform::Transform* child : children)
     {
         Add(*child, child->LocalPosition().y + yReference);

@@ -16,11 +16,7 @@ float ScrollGraphic::Wrap(float offset, float step)
         return 0.0f;
     }
     // fmod keeps a long frame (or a fast velocity) from looping many times.
-    if (step > 0.0f && offset >= 1.0f)
-    {
-        offset = std::fmod(offset, 1.0f);
-    }
-    else if (step < 0.0f && offset <= -1.0f)
+    if ((step > 0.0f && offset >= 1.0f) || (step < 0.0f && offset <= -1.0f))
     {
         offset = std::fmod(offset, 1.0f);
     }
