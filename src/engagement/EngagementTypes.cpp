@@ -11,6 +11,9 @@
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
+#include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
+#include "engagement/piggybank/PiggyBankLevel.h"
+#include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
@@ -42,6 +45,11 @@ void RegisterEngagementTypes(Platform::Engine& engine)
 
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<Elements::ImproveDynamicInteractiveElementsRateActionConfig>();
+
+    assets.Register<PiggyBank::PiggyBankLevel>("PiggyBankLevel");
+    assets.Register<PiggyBank::PiggyBankSettings>("PiggyBankSettings");
+    assets.Register<PiggyBank::PiggyBankModule>("PiggyBankModule");
+    records.Register<PiggyBank::ImprovePiggyBankRewardActionConfig>();
     Missions::RegisterMissionsConditions();
 }
 
