@@ -1,10 +1,14 @@
 #include "platform/text/GlyphAtlas.h"
 
+#include <algorithm>
+
 namespace Platform::Text {
 
 namespace {
 /// Empty texels kept around each glyph so that filtering never bleeds a neighbour in.
 constexpr int kPadding = 1;
+/// Pages start this tall and double as their shelves fill (few texts need a whole page).
+constexpr int kInitialPageHeight = 256;
 } // namespace
 
 void GlyphAtlas::Reset()
@@ -39,6 +43,19 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Place(int page, int w, int h)
     {
         return std::nullopt;
     }
+    AtlasPage& target = _pages[static_cast<size_t>(page)];
+    if (nextY + h > target.height)
+    {
+        // Rows are appended below: every glyph placed so far keeps its texels.
+        int height = target.height;
+        while (height < nextY + h)
+        {
+            height = std::min(kPageSize, height * 2);
+        }
+        target.height = height;
+        target.pixels.resize(static_cast<size_t>(target.width) * static_cast<size_t>(height), 0u);
+        target.version++;
+    }
     shelves.push_back(Shelf{nextY, h, w});
     return Slot{page, {0, nextY, w, h}};
 }
@@ -69,8 +86,8 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(const GlyphBitmap& bitmap)
         }
         AtlasPage page;
         page.width = kPageSize;
-        page.height = kPageSize;
-        page.pixels.assign(static_cast<size_t>(kPageSize) * static_cast<size_t>(kPageSize), 0u);
+        page.height = kInitialPageHeight;
+        page.pixels.assign(static_cast<size_t>(kPageSize) * static_cast<size_t>(kInitialPageHeight), 0u);
         _pages.push_back(std::move(page));
         _shelves.emplace_back();
         slot = Place(static_cast<int>(_pages.size() - 1), w, h);

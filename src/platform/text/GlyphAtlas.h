@@ -20,8 +20,9 @@ struct AtlasPage
     uint64_t version = 0;
 };
 
-/// The glyph atlas: pages packed in shelves. When every page is full it starts again empty and
-/// its generation grows (layouts of an older generation must be laid out again).
+/// The glyph atlas: pages packed in shelves, `kPageSize` wide and growing downwards (doubling in
+/// height up to `kPageSize`) as they fill. When every page is full it starts again empty and its
+/// generation grows (layouts of an older generation must be laid out again).
 class GlyphAtlas final
 {
 public:

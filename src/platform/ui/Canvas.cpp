@@ -39,7 +39,6 @@ void Canvas::SetRenderMode(ECanvasRenderMode mode)
 
 void Canvas::SetSortingOrder(int order)
 {
-    _sortingOrder = order;
     Renderer::SetSortingOrder(order);
 }
 
@@ -218,7 +217,6 @@ void Canvas::Deserialize(const FieldReader& fields)
             fields.Error("field 'referenceResolution' must be [width, height] of positive sizes");
         }
     }
-    _sortingOrder = Renderer::SortingOrder();
     fields.Read("overrideSorting", _overrideSorting);
     UpdateWorldRegistration();
 }

@@ -37,7 +37,7 @@ public:
 
     Vector2 ReferenceResolution() const { return _referenceResolution; }
 
-    int SortingOrder() const { return _sortingOrder; }
+    int SortingOrder() const { return Renderer::SortingOrder(); }
 
     void SetSortingOrder(int order);
 
@@ -96,7 +96,6 @@ private:
     std::function<Vector2(Vector2)> _screenToWorld;
     ECanvasRenderMode _renderMode = ECanvasRenderMode::ScreenSpace;
     Vector2 _referenceResolution{1080.0f, 1920.0f};
-    int _sortingOrder = 0;
     std::string _sortingLayer;
     bool _overrideSorting = false;
     bool _enabled = false;

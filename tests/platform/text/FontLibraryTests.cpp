@@ -274,4 +274,27 @@ TEST(GlyphAtlas, StartsAgainWhenFullAndOldLayoutsAreRelaid)
     EXPECT_EQ(again.glyphs.size(), 1u);
 }
 
+TEST(GlyphAtlas, PagesGrowDownwardsKeepingTheirGlyphs)
+{
+    Platform::Text::GlyphAtlas atlas;
+    Platform::Text::GlyphBitmap small{10, 10, 0, -10, std::vector<uint8_t>(100, 255)};
+    const auto first = atlas.Add(small);
+    ASSERT_TRUE(first);
+    const int startHeight = atlas.Pages()[0].height;
+    EXPECT_LT(startHeight, Platform::Text::GlyphAtlas::kPageSize);
+    Platform::Text::GlyphBitmap big{200, 200, 0, -200, std::vector<uint8_t>(40000, 128)};
+    uint64_t version = atlas.Pages()[0].version;
+    while (atlas.Pages()[0].height == startHeight)
+    {
+        ASSERT_TRUE(atlas.Add(big));
+        ASSERT_GT(atlas.Pages()[0].version, version);
+        version = atlas.Pages()[0].version;
+    }
+    const auto& page = atlas.Pages()[0];
+    EXPECT_EQ(atlas.Pages().size(), 1u);
+    EXPECT_EQ(page.pixels.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height));
+    const size_t at = static_cast<size_t>(first->rect.y) * static_cast<size_t>(page.width) + first->rect.x;
+    EXPECT_EQ(page.pixels[at], 0xFFFFFFFFu);
+}
+
 } // namespace

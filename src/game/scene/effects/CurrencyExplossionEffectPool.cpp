@@ -1,6 +1,9 @@
 #include "game/scene/effects/CurrencyExplossionEffectPool.h"
 
+#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "services/audio/AudioEvent.h"
 
 #include <algorithm>
@@ -8,6 +11,30 @@
 #include <memory>
 
 namespace Game {
+
+Platform::Vector3 CurrencyExplossionEffectPool::DestinyWorldPosition(Platform::Vector3 fallback) const
+{
+    const Platform::Transform* target = _currencyDestiny.Get();
+    if (target == nullptr)
+    {
+        return fallback;
+    }
+    // A counter on a screen canvas: its place on the screen, seen through the main camera.
+    const auto* rect = dynamic_cast<const Platform::RectTransform*>(target);
+    const Platform::UI::Canvas* canvas = rect != nullptr ? Platform::UI::NearestCanvas(*rect) : nullptr;
+    if (canvas != nullptr && canvas->RenderMode() == Platform::UI::ECanvasRenderMode::ScreenSpace)
+    {
+        const Platform::Render::Camera* camera = Platform::Engine::Current().GetRenderPipeline().MainCamera();
+        if (camera == nullptr)
+        {
+            return fallback;
+        }
+        const Platform::Vector2 screen = canvas->RootToScreen(rect->PivotInRoot());
+        const Platform::Vector2 world = camera->ScreenToWorld(screen);
+        return {world.x, world.y, fallback.z};
+    }
+    return target->Position();
+}
 
 int CurrencyExplossionEffectPool::CoinsFor(double currency) const
 {
@@ -63,11 +90,7 @@ void CurrencyExplossionEffectPool::Activate(
     const Platform::Vector3 parentPosition = parent != nullptr ? parent->Position() : Platform::Vector3{};
     const Platform::Vector3 local{
         worldPosition.x - parentPosition.x, worldPosition.y - parentPosition.y, 1.0f - parentPosition.z};
-    Platform::Vector3 destiny = parentPosition;
-    if (const Platform::Transform* target = _currencyDestiny.Get())
-    {
-        destiny = target->Position();
-    }
+    const Platform::Vector3 destiny = DestinyWorldPosition(parentPosition);
     const Platform::Vector3 destinyLocal{
         destiny.x - parentPosition.x, destiny.y - parentPosition.y, destiny.z - parentPosition.z};
 

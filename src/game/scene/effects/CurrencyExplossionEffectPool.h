@@ -38,6 +38,10 @@ public:
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
+    /// Where the coins land, in the world: a counter on a screen canvas is seen through the main
+    /// camera; `fallback` without a destiny (or without a camera).
+    Platform::Vector3 DestinyWorldPosition(Platform::Vector3 fallback) const;
+
 private:
     ComponentLink<Platform::Transform> _currencyDestiny;
     int _maxObjects = kDefaultMaxObjects;

@@ -37,8 +37,8 @@ void CurrencyView::Init()
     const double value = currency != nullptr ? currency->Value() : 0.0;
     _frameCurrencyValue = value;
     _currencyValue = value;
-    Format();
     _initialized = true;
+    Format();
     if (auto* manager = Framework::LateUpdateManager::Instance())
     {
         _lateUpdateManager = manager;

@@ -1,6 +1,7 @@
 #include "game/scene/widgets/WidgetsTypes.h"
 
 #include "game/scene/widgets/ObjectPoolsManager.h"
+#include "game/scene/widgets/SceneTemplate.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -9,6 +10,7 @@ void RegisterWidgetsTypes(Platform::Engine& engine)
 {
     auto& components = engine.ComponentTypes();
     components.Register<ObjectPoolsManager>("ObjectPoolsManager");
+    components.Register<SceneTemplate>("SceneTemplate");
 }
 
 } // namespace Game
