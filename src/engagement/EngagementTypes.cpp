@@ -1,5 +1,9 @@
 #include "engagement/EngagementTypes.h"
 
+#include "engagement/badges/Badge.h"
+#include "engagement/badges/BadgeReward.h"
+#include "engagement/badges/BadgesGroup.h"
+#include "engagement/badges/BadgesModule.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
@@ -50,6 +54,12 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<PiggyBank::PiggyBankSettings>("PiggyBankSettings");
     assets.Register<PiggyBank::PiggyBankModule>("PiggyBankModule");
     records.Register<PiggyBank::ImprovePiggyBankRewardActionConfig>();
+
+    assets.Register<Badges::Badge>("Badge");
+    assets.Register<Badges::BadgesGroup>("BadgesGroup");
+    assets.Register<Badges::BadgesSettings>("BadgesSettings");
+    assets.Register<Badges::BadgesModule>("BadgesModule");
+    records.Register<Badges::BadgeRewardConfig>();
     Missions::RegisterMissionsConditions();
 }
 
