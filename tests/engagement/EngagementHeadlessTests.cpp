@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,13 +60,19 @@ TEST(EngagementHeadless, TheShippedDealsFollowTheSessionsAcrossRestarts)
     EXPECT_TRUE(Module<DealsModule>("Deals")->IsInitialized());
     EXPECT_TRUE(Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->IsInitialized());
     EXPECT_TRUE(Module<Engagement::Badges::BadgesModule>("Badges")->IsSetup());
-    EXPECT_TRUE(Module<Engagement::DynamicInteractiveElements::DynamicInteractiveElementsModule>(
-                    "DynamicInteractiveElements")
-                    ->IsInitialized());
+    EXPECT_TRUE(
+        Module<Engagement::DynamicInteractiveElements::DynamicInteractiveElementsModule>("DynamicInteractiveElements")
+            ->IsInitialized());
     EXPECT_FALSE(Unlocked("Starter"));
     EXPECT_FALSE(Unlocked("NoAds"));
     EXPECT_EQ(StateOf("Weekend"), EDealState::Cooldown);
-    EXPECT_FALSE(log.Contains("[ERROR][Deal"));
+    for (const std::string& line : log.Lines())
+    {
+        // The shipped data of these features loads without a fault.
+        const bool ours = line.find("Deal") != std::string::npos || line.find("PiggyBank") != std::string::npos
+            || line.find("Badge") != std::string::npos || line.find("DynamicInteractive") != std::string::npos;
+        EXPECT_FALSE(ours && (line.rfind("[ERROR]", 0) == 0 || line.rfind("[WARN]", 0) == 0)) << line;
+    }
 
     const auto restart = [&](double away) {
         Testing::HeadlessGame::Quit(*host);

@@ -51,7 +51,8 @@ void BadgeRewardController::Take()
     Badge* badge = _reward.GetBadge();
     if (controller == nullptr || badge == nullptr)
     {
-        Framework::Log::Warn(kLogClass, "the badge {0} cannot be owned yet (its module is not there)", _reward.BadgeKey());
+        Framework::Log::Warn(
+            kLogClass, "the badge {0} cannot be owned yet (its module is not there)", _reward.BadgeKey());
         return;
     }
     controller->OwnBadge(*badge, _reward.Value());

@@ -20,7 +20,8 @@ void BadgesGroup::Deserialize(const Platform::FieldReader& fields)
     SetGroups(_isSuperGroup, groups, badges);
 }
 
-void BadgesGroup::SetGroups(bool isSuperGroup, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
+void BadgesGroup::SetGroups(
+    bool isSuperGroup, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
 {
     _isSuperGroup = isSuperGroup;
     _groups.clear();
@@ -91,7 +92,8 @@ void BadgesGroup::Setup(BadgesGroup* parent, const BadgesSaveData* saveData, int
 {
     if (depth > kMaxDepth)
     {
-        Framework::Log::Error("BadgesGroup", "{0} nests too deep (a group inside itself?); its badges are not set up", Key());
+        Framework::Log::Error(
+            "BadgesGroup", "{0} nests too deep (a group inside itself?); its badges are not set up", Key());
         return;
     }
     _parent = parent;

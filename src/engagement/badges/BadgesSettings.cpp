@@ -18,7 +18,8 @@ void BadgesSettings::Deserialize(const Platform::FieldReader& fields)
     SetGroups(useGroups, groups, badges);
 }
 
-void BadgesSettings::SetGroups(bool useGroups, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
+void BadgesSettings::SetGroups(
+    bool useGroups, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
 {
     _useGroups = useGroups;
     _groups.clear();

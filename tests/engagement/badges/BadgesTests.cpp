@@ -45,7 +45,8 @@ protected:
         resources.AddSource("FirstPrestige", R"({"type": "Badge", "fields": {}})");
         resources.AddSource("FirstFloorCopy", R"({"type": "Badge", "fields": {}})");
         resources.AddSource("Floors", R"({"type": "BadgesGroup", "fields": {"_badges": ["FirstFloor", "TenFloors"]}})");
-        resources.AddSource("Moves", R"({"type": "BadgesGroup", "fields": {"_badges": ["FirstPrestige", "FirstFloorCopy"]}})");
+        resources.AddSource(
+            "Moves", R"({"type": "BadgesGroup", "fields": {"_badges": ["FirstPrestige", "FirstFloorCopy"]}})");
         resources.AddSource(
             "Tower", R"({"type": "BadgesGroup", "fields": {"_isSuperGroup": true, "_groups": ["Floors", "Moves"]}})");
         resources.AddSource("BadgesSettings", R"({"type": "BadgesSettings", "fields": {
@@ -183,17 +184,21 @@ TEST(BadgesSaveData, BytesMatchTheStoredLayoutAndOtherShapesRead)
 {
     const BadgesSaveData record{std::vector<BadgeData>{{"FirstFloor", 2, 3.9e9}, {"TenFloors", 0, 0.0}}};
     EXPECT_EQ(Framework::MsgPackEncode(record), ReadTestData("Badges_2.gd"));
+
     struct Case
     {
         const char* name;
         std::vector<uint8_t> bytes;
         BadgesSaveData expected;
     };
+
     const std::vector<Case> cases{
         {"Nil", {0xc0}, {}},
         {"NilList", {0x91, 0xc0}, {}},
         {"NilElementSkipped", {0x91, 0x92, 0xc0, 0x92, 0xa1, 'A', 0x01}, {std::vector<BadgeData>{{"A", 1, 0.0}}}},
-        {"ExtraSkipped", {0x92, 0x91, 0x94, 0xa1, 'B', 0x02, 0x00, 0xc3, 0xc3}, {std::vector<BadgeData>{{"B", 2, 0.0}}}},
+        {"ExtraSkipped",
+         {0x92, 0x91, 0x94, 0xa1, 'B', 0x02, 0x00, 0xc3, 0xc3},
+         {std::vector<BadgeData>{{"B", 2, 0.0}}}},
     };
     for (const Case& c : cases)
     {
