@@ -15,6 +15,7 @@ import os
 import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+STREET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "street")
 AQUARIUM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "aquarium")
 PPU = 270
 
@@ -802,9 +803,9 @@ def make_street_pieces():
 FISH_VARIANTS = [(1.0, "#FFFFFF"), (0.8, "#FFF1D6"), (0.9, "#E3F6FF"), (0.72, "#FFE3EC")]
 
 
-def write_json(name, value):
-    os.makedirs(AQUARIUM, exist_ok=True)
-    with open(os.path.join(AQUARIUM, name + ".json"), "w", encoding="utf-8") as out:
+def write_json(name, value, folder=AQUARIUM):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
         json.dump(value, out, indent=4)
         out.write("\n")
 
@@ -845,7 +846,61 @@ def make_fish_templates():
             {"type": "ParticleRenderer", "fields": {"sprite": "Spark", "blend": 1}}]}]}})
 
 
+# ---------------------------------------------------------------- street templates
+
+def key(time, value, ease="InOutSine"):
+    return {"time": time, "value": value, "ease": ease}
+
+
+def walker_skeleton(kind):
+    """Six parts in figure units (origin at the feet, facing left) and the two animations. They are
+    authored slow: the walker plays them at ten times its walking speed."""
+    p = "Walker%s" % kind
+    parts = [
+        {"name": "LegBack", "sprite": p + "Leg", "x": 0.018, "y": 0.128, "order": 0, "color": "#D8D8D8"},
+        {"name": "ArmBack", "sprite": p + "Arm", "x": 0.034, "y": 0.262, "order": 1, "color": "#D8D8D8"},
+        {"name": "LegFront", "sprite": p + "Leg", "x": -0.016, "y": 0.128, "order": 2},
+        {"name": "Body", "sprite": p + "Body", "x": 0.0, "y": 0.112, "order": 3},
+        {"name": "Head", "sprite": p + "Head", "x": -0.004, "y": 0.272, "order": 4},
+        {"name": "ArmFront", "sprite": p + "Arm", "x": -0.03, "y": 0.262, "order": 5},
+    ]
+    swing = lambda part, a: {"part": part, "property": "rotation",
+                             "keys": [key(0, a), key(1.2, -a), key(2.4, a)]}
+    bob = lambda part, y, h, d: {"part": part, "property": "y",
+                                 "keys": [key(0, y), key(d / 4, y + h), key(d / 2, y), key(3 * d / 4, y + h), key(d, y)]}
+    walking = {"name": "walking", "duration": 2.4, "timelines": [
+        swing("LegFront", 28), swing("LegBack", -28), swing("ArmFront", -24), swing("ArmBack", 24),
+        bob("Body", 0.112, 0.01, 2.4), bob("Head", 0.272, 0.012, 2.4)]}
+    breathe = lambda part, y: {"part": part, "property": "y",
+                               "keys": [key(0, y), key(3, y + 0.006), key(6, y)]}
+    idle = {"name": "idle", "duration": 6.0, "timelines": [
+        breathe("Body", 0.112), breathe("Head", 0.272),
+        {"part": "ArmFront", "property": "rotation", "keys": [key(0, -4), key(3, 4), key(6, -4)]},
+        {"part": "Head", "property": "rotation", "keys": [key(0, 0), key(2, 5), key(4, -3), key(6, 0)]}]}
+    return {"type": "SkeletonData", "fields": {"parts": parts, "animations": [walking, idle]}}
+
+
+def make_street_templates():
+    write_json("Cloud", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "Cloud", "components": [{"type": "Cloud", "fields": {}}],
+        "children": [{"name": "Sprite", "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Cloud", "sortingOrder": -100}}]}]}]}}, STREET)
+    for kind in ("1", "2", "3"):
+        name = "Walker%s" % kind
+        write_json(name + "Skeleton", walker_skeleton(kind), STREET)
+        write_json(name, {"type": "SceneLayout", "fields": {"objects": [{
+            "name": name,
+            "components": [{"type": "WalkerCharacter", "fields": {}}, {"type": "WalkerCharacterAI", "fields": {}}],
+            "children": [{"name": "Figure", "components": [
+                {"type": "SkeletonAnimator", "fields": {"skeleton": name + "Skeleton", "animation": "idle",
+                                                        "loop": True}},
+                {"type": "CharacterRenderer", "fields": {}}]}]}]}}, STREET)
+        write_json(name + "Pool", {"type": "WalkerCharactersPool", "fields": {
+            "_objectPrefab": name, "_objectPoolSize": 3, "_resizeObjectPoolOnDemand": 1}}, STREET)
+
+
 def main():
+    make_street_templates()
     make_fish_templates()
     make_fishes()
     for name in GENERATORS:

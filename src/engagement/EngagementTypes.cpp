@@ -11,13 +11,16 @@
 #include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
 #include "engagement/interactiveelements/DynamicInteractiveElementsModule.h"
 #include "engagement/interactiveelements/ImproveDynamicInteractiveElementsRateAction.h"
+#include "engagement/leaderboards/LeaderboardsModule.h"
 #include "engagement/missions/MissionsConditions.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
+#include "engagement/notifications/NotificationsModule.h"
 #include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
 #include "engagement/piggybank/PiggyBankLevel.h"
 #include "engagement/piggybank/PiggyBankModule.h"
+#include "engagement/rateus/RateUsModule.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
@@ -38,6 +41,13 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Missions::MissionsModule>("MissionsModule");
     assets.Register<DailyRewards::TimerActionProgresiveRewardSettings>("TimerActionProgresiveRewardSettings");
     assets.Register<DailyRewards::TimerActionProgresiveRewardModule>("TimerActionProgresiveRewardModule");
+    assets.Register<Notifications::NotificationsSettings>("NotificationsSettings");
+    assets.Register<RateUs::RateUsSettings>("RateUsSettings");
+    assets.Register<RateUs::RateUsModule>("RateUsModule");
+    assets.Register<Leaderboards::LeaderboardModel>("LeaderboardModel");
+    assets.Register<Leaderboards::LeaderboardsSettings>("LeaderboardsSettings");
+    assets.Register<Leaderboards::LeaderboardsModule>("LeaderboardsModule");
+    assets.Register<Notifications::NotificationsModule>("NotificationsModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
 

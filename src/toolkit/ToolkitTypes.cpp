@@ -1,6 +1,9 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "platform/app/Engine.h"
+#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/ButtonStylePresets.h"
+#include "toolkit/buttons/StylePreset.h"
 #include "toolkit/cameras/HorizontalDraggableCamera.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/cameras/ZoomCamera.h"
@@ -12,7 +15,12 @@ namespace Toolkit {
 
 void RegisterToolkitTypes(Platform::Engine& engine)
 {
+    auto& assets = engine.AssetTypes();
+    assets.Register<StylePreset>("StylePreset");
+    assets.Register<ButtonStylePresets>("ButtonStylePresets");
+
     auto& components = engine.ComponentTypes();
+    components.Register<Button>("StyledButton");
     components.Register<PointerInputController>("PointerInputController");
     components.Register<BetterInputModule>("BetterInputModule");
     components.Register<VerticalDraggableCamera>("VerticalDraggableCamera");

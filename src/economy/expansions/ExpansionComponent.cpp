@@ -1,6 +1,7 @@
 #include "economy/expansions/ExpansionComponent.h"
 
 #include "platform/app/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 
@@ -17,6 +18,15 @@ float ExpansionComponent::EaseInOut(float t)
     return 1.0f - u * u / 2.0f;
 }
 
+void ExpansionComponent::ApplyFlash()
+{
+    // The decoration's sprite shows the flash through its material.
+    if (auto* renderer = GetGameObject().GetComponent<Platform::Render::SpriteRenderer>())
+    {
+        renderer->SetMaterialFloat(Platform::Render::SpriteRenderer::kFlashAmount, _flashAmount);
+    }
+}
+
 void ExpansionComponent::SetVisible(bool visible)
 {
     GetGameObject().SetActive(visible);
@@ -30,6 +40,7 @@ void ExpansionComponent::PrepareExpand()
     }
     GetGameObject().SetActive(true);
     _flashAmount = 1.0f;
+    ApplyFlash();
     _readyToExpand = true;
 }
 
@@ -49,6 +60,7 @@ void ExpansionComponent::Expand()
             _elapsed += Platform::Engine::Current().GetTime().DeltaTime();
             const float t = static_cast<float>(std::min(_elapsed / kFlashSeconds, 1.0));
             _flashAmount = 1.0f - EaseInOut(t);
+            ApplyFlash();
             _expanding = t < 1.0f;
             return _expanding;
         },

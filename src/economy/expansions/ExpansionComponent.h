@@ -6,9 +6,9 @@
 
 namespace Economy::Expansions {
 
-/// The plain world object of a floor's expansion until the main scene brings its own: it shows
-/// and hides its object and plays a flash that fades over one second when it appears. The flash
-/// is kept as a value ("_FlashAmount" of a sprite's material once sprites are drawn). No fields.
+/// A decoration of a floor's expansion: it shows and hides its object and plays a flash that
+/// fades over one second when it appears, kept as a value and written to the material float
+/// "_FlashAmount" of the object's sprite renderer when it has one. No fields.
 /// Main thread only.
 class ExpansionComponent final : public Toolkit::WorldBehaviour, public IExpansionComponent
 {
@@ -34,6 +34,8 @@ public:
     static float EaseInOut(float t);
 
 private:
+    void ApplyFlash();
+
     float _flashAmount = 0.0f;
     bool _readyToExpand = false;
     bool _expanding = false;

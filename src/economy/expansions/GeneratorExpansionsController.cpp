@@ -199,7 +199,7 @@ void GeneratorExpansionsController::OnLevelChange()
     const int before = _allowedExpansionIndex;
     const int count = static_cast<int>(_expansions.size());
     while (_allowedExpansionIndex + 1 < count
-           && _expansions[static_cast<size_t>(_allowedExpansionIndex + 1)].LevelRequired() <= level)
+           && _expansions[static_cast<size_t>(_allowedExpansionIndex) + 1].LevelRequired() <= level)
     {
         _allowedExpansionIndex++;
     }

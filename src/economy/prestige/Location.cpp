@@ -74,6 +74,11 @@ void Location::SetForegroundSprite(Framework::Image& foreground) const
     Framework::AssetsHelper::SetSprite(Key() + "Foreground", foreground);
 }
 
+void Location::SetForegroundSprite(Platform::Render::SpriteRenderer& foreground) const
+{
+    Framework::AssetsHelper::SetSprite(Key() + "Foreground", foreground);
+}
+
 void Location::SetMapIcon(Framework::Image& image) const
 {
     Framework::AssetsHelper::SetSprite(Key() + "MapIcon", image, true, nullptr);

@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+namespace Platform::Render {
+class SpriteRenderer;
+}
+
 namespace Economy::Prestige {
 
 /// One place the tower stands in, with its own look; the tower moves on after a number of
@@ -52,6 +56,8 @@ public:
         Platform::Transform& parent, std::function<void(Platform::GameObject*)> callback) const;
     /// Loads the sprite key + "Foreground" into the scenery's foreground image.
     void SetForegroundSprite(Framework::Image& foreground) const;
+    /// The same for a floor's world foreground.
+    void SetForegroundSprite(Platform::Render::SpriteRenderer& foreground) const;
     /// Loads the sprite key + "MapIcon" into an interface image, resized to the sprite.
     void SetMapIcon(Framework::Image& image) const;
 

@@ -34,7 +34,7 @@ public:
         Manual = 2,
     };
 
-    static constexpr size_t kMaxRemoteText = 64 * 1024;
+    static constexpr size_t kMaxRemoteText = size_t{64} * 1024;
 
     void Deserialize(const Platform::FieldReader& fields) override;
 

@@ -2,7 +2,10 @@
 
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scenes.h"
+
+#include <filesystem>
 
 namespace Framework {
 
@@ -103,6 +106,38 @@ void AssetsHelper::SetSprite(std::string_view address, const std::vector<Image*>
                 image->GetGameObject().SetActive(true);
             }
         }
+    });
+}
+
+void AssetsHelper::SetSprite(std::string_view address, Platform::Render::SpriteRenderer& renderer)
+{
+    renderer.GetGameObject().SetActive(false);
+    Platform::Ref<Platform::Render::SpriteRenderer> target(&renderer);
+    auto assign = [target](const std::string& key) {
+        Platform::Render::SpriteRenderer* live = target.Get();
+        if (live == nullptr || live->GetGameObject().IsPendingDestroy())
+        {
+            return;
+        }
+        live->SetSprite(key);
+        live->GetGameObject().SetActive(true);
+    };
+    auto& engine = Platform::Engine::Current();
+    if (!engine.GetResources().Exists(address))
+    {
+        // A picture file is a sprite by its own key; it needs no asset in between.
+        std::string key(address);
+        if (!engine.GetRenderPipeline().Sprites().Has(key))
+        {
+            Log::Error(kLogClass, "No sprite at the address '" + key + "'; the renderer shows none");
+            key.clear();
+        }
+        engine.GetScheduler().NextFrame([assign, key]() { assign(key); }, &renderer);
+        return;
+    }
+    LoadAsset(address, [address = std::string(address), assign](Platform::DataAsset* asset) {
+        Sprite* sprite = AsSprite(address, asset);
+        assign(sprite != nullptr ? std::filesystem::path(sprite->Texture()).stem().string() : std::string());
     });
 }
 

@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace Platform::Render {
+class SpriteRenderer;
+}
+
 namespace Framework {
 
 /// Loads assets by address (the asset's name) without blocking: every load completes on a later
@@ -40,6 +44,11 @@ public:
     /// One load for several images: each is hidden at once; on completion each one still there
     /// gets the sprite and is shown again, in order. Null entries are skipped.
     static void SetSprite(std::string_view address, const std::vector<Image*>& images);
+    /// The world form: hides the renderer's object at once; on a later frame the renderer draws the
+    /// sprite at `address` (a `Sprite` asset's texture, or a picture file of that key) and its
+    /// object is shown again. An address that holds no sprite leaves it drawing none (logged).
+    /// Nothing happens when the renderer is destroyed meanwhile; the last call to complete wins.
+    static void SetSprite(std::string_view address, Platform::Render::SpriteRenderer& renderer);
 
     /// Loads the asset at `address`; `callback` gets it, or null when it is missing or not a `T`.
     /// Called exactly once, on a later frame.

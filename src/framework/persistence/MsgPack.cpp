@@ -237,7 +237,7 @@ bool MsgPackReader::ReadInteger(int64_t& asSigned, uint64_t& asUnsigned, bool& i
     {
         _position++;
         isUnsigned = false;
-        asSigned = static_cast<int8_t>(tag);
+        asSigned = static_cast<int8_t>(tag); // NOLINT(bugprone-signed-char-misuse): an int8 is sign-extended
         return true;
     }
     size_t width = 0;
@@ -278,7 +278,7 @@ bool MsgPackReader::ReadInteger(int64_t& asSigned, uint64_t& asUnsigned, bool& i
     switch (width)
     {
         case 1:
-            asSigned = static_cast<int8_t>(raw);
+            asSigned = static_cast<int8_t>(raw); // NOLINT(bugprone-signed-char-misuse): an int8 is sign-extended
             break;
         case 2:
             asSigned = static_cast<int16_t>(raw);

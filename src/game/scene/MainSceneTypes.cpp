@@ -4,6 +4,8 @@
 #include "game/scene/effects/EffectsTypes.h"
 #include "game/scene/hud/HudTypes.h"
 #include "game/scene/screens/ScreensTypes.h"
+#include "game/scene/street/StreetTypes.h"
+#include "game/scene/tower/TowerTypes.h"
 #include "game/scene/widgets/WidgetsTypes.h"
 #include "platform/app/Engine.h"
 
@@ -17,6 +19,8 @@ void RegisterMainSceneTypes(Platform::Engine& engine)
     RegisterEffectsTypes(engine);
     RegisterWidgetsTypes(engine);
     RegisterAquariumTypes(engine);
+    RegisterStreetTypes(engine);
+    RegisterTowerTypes(engine);
 }
 
 } // namespace Game

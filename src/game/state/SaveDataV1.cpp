@@ -4,7 +4,11 @@
 
 namespace Framework {
 
-using namespace Game::Deprecated;
+using Game::Deprecated::DealsSaveData_v1;
+using Game::Deprecated::EconomySaveData_v1;
+using Game::Deprecated::GameStateSaveData_v1;
+using Game::Deprecated::MissionData_v1;
+using Game::Deprecated::MissionsSaveData_v1;
 
 void MsgPackFormatter<DealsSaveData_v1>::Write(MsgPackWriter& writer, const DealsSaveData_v1& value)
 {

@@ -7,6 +7,7 @@
 #include "platform/scene/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace Platform::Render {
@@ -186,8 +187,8 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
     const RectI viewport{
         static_cast<int>(pixels.x),
         static_cast<int>(pixels.y),
-        static_cast<int>(pixels.w + 0.5f),
-        static_cast<int>(pixels.h + 0.5f)};
+        static_cast<int>(std::lround(pixels.w)),
+        static_cast<int>(std::lround(pixels.h))};
     device.PushClipRect(viewport);
     if (camera.ClearsBackground())
     {

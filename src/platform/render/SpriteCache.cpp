@@ -15,7 +15,7 @@ namespace Platform::Render {
 namespace {
 constexpr std::string_view kLogClass = "SpriteCache";
 constexpr float kMaxHeaderSide = 16384.0f;
-constexpr size_t kMaxSvgHeader = 64 * 1024;
+constexpr size_t kMaxSvgHeader = size_t{64} * 1024;
 
 std::vector<float> Numbers(std::string_view text)
 {

@@ -5,6 +5,9 @@
 #include "platform/io/AtomicFile.h"
 
 #include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -47,17 +50,13 @@ void GamesService::Authenticate(std::function<void(ESignInStatus)> answer, const
         _switches.signInDelay,
         [this, answer = std::move(answer)]() {
             ESignInStatus status = ESignInStatus::Success;
-            if (!_switches.network)
+            if (!_switches.network || _switches.signIn == ESignInAnswer::Error)
             {
                 status = ESignInStatus::InternalError;
             }
             else if (_switches.signIn == ESignInAnswer::Refuse)
             {
                 status = ESignInStatus::Canceled;
-            }
-            else if (_switches.signIn == ESignInAnswer::Error)
-            {
-                status = ESignInStatus::InternalError;
             }
             if (status == ESignInStatus::Success)
             {
@@ -90,6 +89,105 @@ void GamesService::Authenticate(std::function<void(ESignInStatus)> answer, const
         },
         owner,
         ETimeKind::Real);
+}
+
+std::map<std::string, int64_t>& GamesService::BestScores() const
+{
+    if (_bestScores)
+    {
+        return *_bestScores;
+    }
+    _bestScores.emplace();
+    if (_dataDir.empty())
+    {
+        return *_bestScores;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const auto read = AtomicFile::Read(_dataDir / kLeaderboardsFile, 1024 * 1024, bytes, error);
+    if (read == AtomicFile::EReadResult::Failed)
+    {
+        LogLine(ELogLevel::Warning, kLogClass, "Cannot read the kept scores: " + error);
+        return *_bestScores;
+    }
+    if (read == AtomicFile::EReadResult::Missing)
+    {
+        return *_bestScores;
+    }
+    const nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+    {
+        LogLine(ELogLevel::Warning, kLogClass, "The kept scores are unreadable; they start afresh");
+        return *_bestScores;
+    }
+    for (const auto& [id, value] : root.items())
+    {
+        if (value.is_number_integer() && _bestScores->size() < kMaxLeaderboards)
+        {
+            (*_bestScores)[id] = value.get<int64_t>();
+        }
+    }
+    return *_bestScores;
+}
+
+std::optional<int64_t> GamesService::BestScore(const std::string& leaderboardId) const
+{
+    const auto& scores = BestScores();
+    const auto it = scores.find(leaderboardId);
+    return it != scores.end() ? std::optional<int64_t>(it->second) : std::nullopt;
+}
+
+void GamesService::ReportScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> answer)
+{
+    Engine::Current().GetScheduler().NextFrame([this, leaderboardId, score, answer = std::move(answer)]() {
+        bool taken = _switches.network && !_switches.leaderboardsFail && !leaderboardId.empty();
+        auto& scores = BestScores();
+        if (taken && !scores.contains(leaderboardId) && scores.size() >= kMaxLeaderboards)
+        {
+            taken = false;
+        }
+        if (taken)
+        {
+            auto [it, added] = scores.try_emplace(leaderboardId, score);
+            if (!added && score > it->second)
+            {
+                it->second = score;
+                added = true;
+            }
+            if (added && !_dataDir.empty())
+            {
+                nlohmann::json root = nlohmann::json::object();
+                for (const auto& [id, best] : scores)
+                {
+                    root[id] = best;
+                }
+                const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                std::string error;
+                const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+                if (!AtomicFile::Write(
+                        _dataDir / kLeaderboardsFile,
+                        _dataDir / "leaderboards.json.tmp",
+                        std::span<const uint8_t>(bytes, text.size()),
+                        error))
+                {
+                    LogLine(ELogLevel::Warning, kLogClass, "Cannot keep the scores: " + error);
+                }
+            }
+        }
+        if (answer)
+        {
+            answer(taken);
+        }
+    });
+}
+
+void GamesService::ShowLeaderboard(const std::string& leaderboardId)
+{
+    const auto best = BestScore(leaderboardId);
+    LogLine(
+        ELogLevel::Notice,
+        kLogClass,
+        "Leaderboard " + leaderboardId + ": best " + (best ? std::to_string(*best) : std::string("none yet")));
 }
 
 const char* GamesService::StatusName(ESignInStatus status)

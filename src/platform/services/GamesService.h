@@ -3,8 +3,11 @@
 #include "platform/core/Object.h"
 #include "platform/services/ServicesSwitches.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -43,12 +46,27 @@ public:
 
     static const char* StatusName(ESignInStatus status);
 
+    /// Reports a score to a leaderboard; `answer` gets whether the service took it, on a later
+    /// frame. The player's best score per board is kept in "leaderboards.json" in the data
+    /// folder. Without network, or with the "leaderboards" switch at "fail", reports fail.
+    void ReportScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> answer);
+    /// Opens the service's screen of a leaderboard (logged with the best score kept).
+    void ShowLeaderboard(const std::string& leaderboardId);
+    /// The best score kept for a leaderboard, if any.
+    std::optional<int64_t> BestScore(const std::string& leaderboardId) const;
+
+    static constexpr std::string_view kLeaderboardsFile = "leaderboards.json";
+    static constexpr size_t kMaxLeaderboards = 256;
+
 private:
     const ServicesSwitches& _switches;
     std::filesystem::path _dataDir;
     bool _debugLog = false;
     bool _authenticated = false;
     std::string _playerName;
+    mutable std::optional<std::map<std::string, int64_t>> _bestScores;
+
+    std::map<std::string, int64_t>& BestScores() const;
 };
 
 } // namespace Platform

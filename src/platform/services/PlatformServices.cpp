@@ -5,6 +5,8 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AppServicesPlatform.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/InAppReview.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/PushMessagingService.h"
 #include "platform/services/RandomId.h"
 
@@ -33,6 +35,8 @@ PlatformServices::PlatformServices(std::filesystem::path dataDir, ServicesSwitch
     _push = std::make_unique<PushMessagingService>(_switches, _dataDir);
     _analytics = std::make_unique<AnalyticsService>(_dataDir);
     _ads = std::make_unique<AdMediationSdk>(_switches);
+    _notifications = std::make_unique<LocalNotifications>(_switches, _dataDir);
+    _review = std::make_unique<InAppReview>(_switches);
 }
 
 PlatformServices::~PlatformServices() = default;

@@ -13,6 +13,8 @@ class AdMediationSdk;
 class AnalyticsService;
 class AppServicesPlatform;
 class GamesService;
+class InAppReview;
+class LocalNotifications;
 class PushMessagingService;
 
 /// The phone services of the running engine, as desktop stand-ins driven by one set of
@@ -46,6 +48,10 @@ public:
 
     AdMediationSdk& Ads() { return *_ads; }
 
+    LocalNotifications& Notifications() { return *_notifications; }
+
+    InAppReview& Review() { return *_review; }
+
     /// The device's unique identifier: made once and kept in "device-id.txt" in the data folder.
     const std::string& DeviceId();
 
@@ -57,6 +63,8 @@ private:
     std::unique_ptr<PushMessagingService> _push;
     std::unique_ptr<AnalyticsService> _analytics;
     std::unique_ptr<AdMediationSdk> _ads;
+    std::unique_ptr<LocalNotifications> _notifications;
+    std::unique_ptr<InAppReview> _review;
     std::string _deviceId;
 };
 

@@ -27,7 +27,7 @@ struct PushMessage
 class PushMessagingService final
 {
 public:
-    static constexpr std::uintmax_t kMaxMessageBytes = 16 * 1024;
+    static constexpr std::uintmax_t kMaxMessageBytes = std::uintmax_t{16} * 1024;
     static constexpr size_t kMaxMessagesPerPoll = 16;
     static constexpr double kPollInterval = 1.0;
 

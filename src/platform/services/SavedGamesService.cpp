@@ -15,7 +15,7 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view kLogClass = "SavedGamesService";
-constexpr uintmax_t kMaxMetadataBytes = 64 * 1024;
+constexpr uintmax_t kMaxMetadataBytes = uintmax_t{64} * 1024;
 
 std::filesystem::path DataPath(const std::filesystem::path& folder, const std::string& name)
 {

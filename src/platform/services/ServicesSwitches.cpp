@@ -149,6 +149,46 @@ ServicesSwitches ServicesSwitches::Parse(std::string_view text, std::string_view
             Warn(source, "\"signIn\" should be \"accept\", \"refuse\" or \"error\"; sign-in is accepted");
         }
     }
+    if (auto it = root.find("notifications"); it != root.end())
+    {
+        const std::string answer = it->is_string() ? it->get<std::string>() : std::string();
+        if (answer == "allow" || answer == "deny" || answer == "block")
+        {
+            switches.notifications = answer == "allow" ? ENotificationsAnswer::Allow
+                : answer == "deny"                     ? ENotificationsAnswer::Deny
+                                                       : ENotificationsAnswer::Block;
+        }
+        else
+        {
+            Warn(source, "\"notifications\" should be \"allow\", \"deny\" or \"block\"; notifications are allowed");
+        }
+    }
+    if (auto it = root.find("review"); it != root.end())
+    {
+        const std::string answer = it->is_string() ? it->get<std::string>() : std::string();
+        if (answer == "work" || answer == "requestFails" || answer == "launchFails")
+        {
+            switches.review = answer == "work" ? EReviewAnswer::Work
+                : answer == "requestFails"     ? EReviewAnswer::RequestFails
+                                               : EReviewAnswer::LaunchFails;
+        }
+        else
+        {
+            Warn(source, "\"review\" should be \"work\", \"requestFails\" or \"launchFails\"; the review works");
+        }
+    }
+    if (auto it = root.find("leaderboards"); it != root.end())
+    {
+        const std::string answer = it->is_string() ? it->get<std::string>() : std::string();
+        if (answer == "work" || answer == "fail")
+        {
+            switches.leaderboardsFail = answer == "fail";
+        }
+        else
+        {
+            Warn(source, "\"leaderboards\" should be \"work\" or \"fail\"; scores are reported");
+        }
+    }
     for (const auto& [key, value] : root.items())
     {
         static constexpr std::string_view kKnown[] = {
@@ -161,7 +201,10 @@ ServicesSwitches ServicesSwitches::Parse(std::string_view text, std::string_view
             "adDuration",
             "adConsent",
             "savedGames",
-            "signIn"};
+            "signIn",
+            "notifications",
+            "review",
+            "leaderboards"};
         bool known = false;
         for (std::string_view name : kKnown)
         {

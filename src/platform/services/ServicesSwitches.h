@@ -16,6 +16,22 @@ enum class ESignInAnswer : int
     Error = 2,
 };
 
+/// How the notifications stand-in answers the permission question (asked once, the answer kept).
+enum class ENotificationsAnswer : int
+{
+    Allow = 0,
+    Deny = 1,
+    Block = 2,
+};
+
+/// How the in-app review stand-in answers.
+enum class EReviewAnswer : int
+{
+    Work = 0,
+    RequestFails = 1,
+    LaunchFails = 2,
+};
+
 /// The switches of the desktop service stand-ins, read from "services.json" in the data folder.
 /// Every key is optional; a missing file gives services that work:
 /// {"network": true, "appServicesAvailable": true, "signIn": "accept" | "refuse" | "error",
@@ -26,7 +42,7 @@ enum class ESignInAnswer : int
 struct ServicesSwitches
 {
     static constexpr std::string_view kFileName = "services.json";
-    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} * 1024;
     /// Longest delay a switch may ask for, in seconds.
     static constexpr double kMaxDelay = 3600.0;
 
@@ -39,6 +55,9 @@ struct ServicesSwitches
     double adLoadDelay = 1.0;
     double adDuration = 5.0;
     std::optional<bool> adConsent;
+    ENotificationsAnswer notifications = ENotificationsAnswer::Allow;
+    EReviewAnswer review = EReviewAnswer::Work;
+    bool leaderboardsFail = false;
     /// The saved-games stand-in fails every operation ("savedGames": "fail").
     bool savedGamesFail = false;
 

@@ -11,7 +11,7 @@ namespace Platform::UI {
 
 namespace {
 // A label longer than this is cut: hostile data cannot make layout run away.
-constexpr size_t kMaxTextLength = 64 * 1024;
+constexpr size_t kMaxTextLength = size_t{64} * 1024;
 } // namespace
 
 Label::Label()

@@ -232,7 +232,8 @@ void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alp
     // Columns and rows of the nine alignments, top-left first.
     const int alignment = static_cast<int>(label.Alignment());
     const float across = static_cast<float>(alignment % 3) * 0.5f;
-    const float down = static_cast<float>(alignment / 3) * 0.5f;
+    const int row = alignment / 3;
+    const float down = static_cast<float>(row) * 0.5f;
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float ox = std::round(rect.x + (rect.w - layout.width) * across);
     const float oy = std::round(rect.y + (rect.h - layout.height) * down);

@@ -374,6 +374,7 @@ void UiSystem::Press(PointerState& state, Vector2 position)
     GameObject* hit = RaycastTop(position);
     state.data.hit = hit;
     state.hitAtPress = hit;
+    Hover(state, hit);
     GameObject* pressed = ExecuteHierarchy(hit, EPointerEvent::PointerDown, state.data);
     if (pressed == nullptr)
     {
@@ -422,6 +423,29 @@ void UiSystem::Move(PointerState& state, Vector2 position)
     {
         Execute(state.dragTarget.Get(), EPointerEvent::Drag, data);
     }
+    if (data.delta.x != 0.0f || data.delta.y != 0.0f)
+    {
+        Hover(state, RaycastTop(position));
+    }
+}
+
+void UiSystem::Hover(PointerState& state, GameObject* hit)
+{
+    GameObject* handler = FindHandler(hit, EPointerEvent::PointerEnter);
+    GameObject* previous = state.entered.Get();
+    if (handler == previous)
+    {
+        return;
+    }
+    state.entered = handler;
+    if (previous != nullptr)
+    {
+        Execute(previous, EPointerEvent::PointerExit, state.data);
+    }
+    if (handler != nullptr)
+    {
+        Execute(handler, EPointerEvent::PointerEnter, state.data);
+    }
 }
 
 void UiSystem::Release(PointerState& state, Vector2 position, bool cancelled)
@@ -447,6 +471,8 @@ void UiSystem::Release(PointerState& state, Vector2 position, bool cancelled)
     {
         Execute(state.dragTarget.Get(), EPointerEvent::EndDrag, data);
     }
+    // A lifted finger is over nothing any more.
+    Hover(state, nullptr);
 }
 
 void UiSystem::Process()

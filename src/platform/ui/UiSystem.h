@@ -111,7 +111,12 @@ private:
         Ref<GameObject> pressed;
         Ref<GameObject> dragTarget;
         Ref<GameObject> hitAtPress;
+        /// The handler of enter and exit events the pointer is over.
+        Ref<GameObject> entered;
     };
+
+    /// Sends exit and enter events when the pointer went from one handler to another.
+    void Hover(PointerState& state, GameObject* hit);
 
     void Press(PointerState& state, Vector2 position);
     void Move(PointerState& state, Vector2 position);

@@ -15,7 +15,6 @@ namespace Services::Adverts {
 namespace DummyAds {
 
 namespace {
-constexpr std::string_view kLogClass = "DummyAdsProvider";
 constexpr std::string_view kRewardedLogClass = "RewardedAdsController";
 
 void ReadMode(const Platform::FieldReader& fields, std::string_view key, EAdLoadMode& mode)

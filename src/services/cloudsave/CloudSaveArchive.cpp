@@ -147,7 +147,7 @@ void CloudSaveArchive::CompletePendingRestore(const fs::path& dataDir)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (Platform::AtomicFile::Read(dataDir / kJournal, 1024 * 1024, bytes, error)
+    if (Platform::AtomicFile::Read(dataDir / kJournal, std::uintmax_t{1024} * 1024, bytes, error)
         != Platform::AtomicFile::EReadResult::Read)
     {
         std::error_code code;

@@ -107,7 +107,7 @@ public:
     static constexpr std::string_view kTransactionServer = "LOCALSTORE";
     static constexpr std::string_view kTransactionArea = "IAP";
     /// A receipt longer than this is not read.
-    static constexpr size_t kMaxReceiptSize = 64 * 1024;
+    static constexpr size_t kMaxReceiptSize = size_t{64} * 1024;
 
     StoreInAppPurchasesProvider();
     ~StoreInAppPurchasesProvider() override;

@@ -173,10 +173,6 @@ void Fish::PlayEffect(std::function<void()> onEnd)
             {
                 return;
             }
-            if (effect != nullptr)
-            {
-                LinkParticles(*effect);
-            }
             // A missing effect must not keep the fish from swimming.
             const double duration = effect != nullptr ? effect->Duration() : 0.0;
             Platform::Ref<Platform::Animation::ParticleSystem> played(effect);

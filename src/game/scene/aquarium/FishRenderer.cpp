@@ -12,34 +12,10 @@ namespace Game {
 using Platform::Engine;
 using Platform::Render::SpriteRenderer;
 
-void LinkParticles(Platform::Animation::ParticleSystem& system)
-{
-    auto* drawn = system.GetGameObject().GetComponent<Platform::Render::ParticleRenderer>();
-    if (drawn == nullptr)
-    {
-        return;
-    }
-    Platform::Ref<Platform::Animation::ParticleSystem> source(&system);
-    drawn->SetSource([source](std::vector<Platform::Render::ParticleSprite>& out) {
-        out.clear();
-        if (auto* live = source.Get())
-        {
-            for (const auto& particle : live->Emitter().Particles())
-            {
-                out.push_back({particle.position, particle.size, particle.color, particle.rotation});
-            }
-        }
-    });
-}
-
 void FishRenderer::Awake()
 {
     _renderer = GetGameObject().GetComponentInChildren<SpriteRenderer>();
     _bubblesParticles = GetGameObject().GetComponentInChildren<Platform::Animation::ParticleSystem>();
-    if (auto* bubbles = _bubblesParticles.Get())
-    {
-        LinkParticles(*bubbles);
-    }
 }
 
 void FishRenderer::OnDestroy()

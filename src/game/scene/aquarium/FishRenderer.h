@@ -18,9 +18,6 @@ class ParticleSystem;
 
 namespace Game {
 
-/// Lets the particle renderer on a particle system's object draw that system's particles.
-void LinkParticles(Platform::Animation::ParticleSystem& system);
-
 /// A fish as drawn: its sprite with a gentle pulse, and bubbles that rise now and then once the
 /// fish has been touched. The sprite art faces left. Also used for the fishes of the fishing game.
 class FishRenderer final : public Toolkit::WorldBehaviour

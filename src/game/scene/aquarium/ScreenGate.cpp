@@ -1,5 +1,6 @@
 #include "game/scene/aquarium/ScreenGate.h"
 
+#include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
 
 #include <utility>
@@ -21,7 +22,11 @@ void ScreenGate::SetAnyScreenOpen(std::function<bool()> anyOpen)
 
 bool ScreenGate::AnyScreenOpen()
 {
-    return AnyOpen() && AnyOpen()();
+    if (AnyOpen())
+    {
+        return AnyOpen()();
+    }
+    return !ViewManager::CurrentScreens().empty();
 }
 
 void ScreenGate::WhenNoScreenOpen(const Platform::Object& owner, std::function<void()> call)

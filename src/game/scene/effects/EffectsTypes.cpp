@@ -1,8 +1,13 @@
 #include "game/scene/effects/EffectsTypes.h"
 
+#include "game/scene/effects/ChestRenderer.h"
 #include "game/scene/effects/CurrencyExplossionEffectPool.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/effects/HalloweenIslandAnimation.h"
+#include "game/scene/effects/RandomSprite.h"
 #include "game/scene/effects/SparksPool.h"
+#include "game/scene/effects/UiSpark.h"
+#include "game/scene/effects/Wink.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -16,6 +21,12 @@ void RegisterEffectsTypes(Platform::Engine& engine)
     components.Register<CurrencyTextEffectPool>("CurrencyTextEffectPool");
     components.Register<Spark>("Spark");
     components.Register<SparksPool>("SparksPool");
+    components.Register<UiSpark>("UiSpark");
+    components.Register<Wink>("Wink");
+    components.Register<UiWink>("UiWink");
+    components.Register<RandomSprite>("RandomSprite");
+    components.Register<ChestRenderer>("ChestRenderer");
+    components.Register<HalloweenIslandAnimation>("HalloweenIslandAnimation");
 }
 
 } // namespace Game

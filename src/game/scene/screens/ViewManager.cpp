@@ -3,7 +3,9 @@
 #include "game/scene/hud/NoticePanel.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/state/GameStateManager.h"
+#include "platform/app/Engine.h"
 #include "services/audio/GameAudioController.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
 
 #include <algorithm>
 
@@ -124,6 +126,13 @@ void ViewManager::SetCameraLocked(bool locked)
         return;
     }
     s_cameraLocked = locked;
+    if (Platform::Engine::HasCurrent())
+    {
+        if (auto* camera = Platform::Engine::Current().FindObjectOfType<Toolkit::VerticalDraggableCamera>())
+        {
+            camera->SetMovementLocked(locked);
+        }
+    }
     s_onCameraLockChange.Raise(locked);
 }
 

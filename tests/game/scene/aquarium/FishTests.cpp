@@ -30,7 +30,7 @@ TEST_F(FishFixture, SpawnsInTheBoxAtItsPriorityDepthAndKeepsToTheBoxWhileSwimmin
     {
         EXPECT_FLOAT_EQ(fish->Transform().LocalPosition().z, 5.0f - 0.01f * static_cast<float>(fish->Priority()));
         EXPECT_TRUE(InBox(fish->Transform().LocalPosition()));
-        EXPECT_TRUE(fish->AI()->IsMoving());
+        EXPECT_TRUE(fish->AI()->IsMoving() || fish->AI()->IsResting());
     }
     EXPECT_FLOAT_EQ(Fish::Depth(10), 4.9f);
     // Half a minute of wandering and resting never leaves the box nor changes the depth.

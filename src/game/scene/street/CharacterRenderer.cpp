@@ -1,0 +1,157 @@
+#include "game/scene/street/CharacterRenderer.h"
+
+#include "platform/animation/AnimationComponents.h"
+#include "platform/app/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace Game {
+
+using Platform::Animation::SkeletonAnimator;
+using Platform::Render::SpriteRenderer;
+
+namespace {
+/// Parts of one figure stand this far apart in depth, by drawing order.
+constexpr float kPartDepthStep = 0.001f;
+} // namespace
+
+CharacterRenderer::CharacterRenderer()
+{
+    WantUpdates(Platform::kUpdateLate);
+}
+
+void CharacterRenderer::Awake()
+{
+    _animation = GetGameObject().GetComponent<SkeletonAnimator>();
+    BuildParts();
+}
+
+void CharacterRenderer::BuildParts()
+{
+    SkeletonAnimator* animation = _animation.Get();
+    if (animation == nullptr || animation->State().Data() == nullptr)
+    {
+        return;
+    }
+    Platform::Engine& engine = Platform::Engine::Current();
+    for (const auto& part : animation->State().Data()->Parts())
+    {
+        Platform::GameObject& object = engine.CreateGameObject(part.name, GetGameObject().Scene());
+        object.GetTransform().SetParent(&Transform(), false);
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.SetSprite(part.sprite);
+        _parts.emplace_back(&sprite);
+    }
+    LateUpdate();
+}
+
+void CharacterRenderer::LateUpdate()
+{
+    SkeletonAnimator* animation = _animation.Get();
+    if (animation == nullptr)
+    {
+        return;
+    }
+    const auto& pose = animation->State().Pose();
+    const float side = _facingRight ? -1.0f : 1.0f;
+    for (size_t i = 0; i < _parts.size() && i < pose.size(); i++)
+    {
+        SpriteRenderer* sprite = _parts[i].Get();
+        if (sprite == nullptr)
+        {
+            continue;
+        }
+        const auto& part = pose[i];
+        Platform::Transform& transform = sprite->GetTransform();
+        transform.SetLocalPosition(
+            {side * part.figurePosition.x, part.figurePosition.y, -kPartDepthStep * static_cast<float>(part.order)});
+        transform.SetLocalRotation(side * part.figureRotation);
+        transform.SetLocalScale({part.figureScale.x, part.figureScale.y, 1.0f});
+        sprite->SetFlipX(_facingRight);
+        sprite->SetColor(part.figureColor);
+        if (!part.sprite.empty() && part.sprite != sprite->SpriteKey())
+        {
+            sprite->SetSprite(part.sprite);
+        }
+    }
+}
+
+void CharacterRenderer::SetSpeed(float speed)
+{
+    if (SkeletonAnimator* animation = _animation.Get())
+    {
+        animation->State().SetTimeScale(speed * 10.0f);
+    }
+}
+
+float CharacterRenderer::TimeScale() const
+{
+    SkeletonAnimator* animation = _animation.Get();
+    return animation != nullptr ? animation->State().TimeScale() : 0.0f;
+}
+
+const char* CharacterRenderer::Playing() const
+{
+    SkeletonAnimator* animation = _animation.Get();
+    if (animation == nullptr)
+    {
+        return "";
+    }
+    const auto* entry = animation->State().Current(0);
+    return entry != nullptr && entry->animation != nullptr ? entry->animation->name.c_str() : "";
+}
+
+void CharacterRenderer::SetScale(Platform::Vector3 scale)
+{
+    Transform().SetLocalScale(scale);
+}
+
+void CharacterRenderer::SetSortingLayer(int32_t sortingLayerId, int sortingOrderInLayer)
+{
+    for (const auto& part : _parts)
+    {
+        if (SpriteRenderer* sprite = part.Get())
+        {
+            sprite->SetSortingLayerId(sortingLayerId);
+            sprite->SetSortingOrder(sortingOrderInLayer);
+        }
+    }
+}
+
+void CharacterRenderer::SetSortingLayer(int32_t sortingLayerId)
+{
+    for (const auto& part : _parts)
+    {
+        if (SpriteRenderer* sprite = part.Get())
+        {
+            sprite->SetSortingLayerId(sortingLayerId);
+        }
+    }
+}
+
+void CharacterRenderer::Idle()
+{
+    if (SkeletonAnimator* animation = _animation.Get())
+    {
+        animation->State().SetAnimation(0, "idle", true);
+    }
+}
+
+void CharacterRenderer::WalkToLeft()
+{
+    LookAtLeft();
+    if (SkeletonAnimator* animation = _animation.Get())
+    {
+        animation->State().SetAnimation(0, "walking", true);
+    }
+}
+
+void CharacterRenderer::WalkToRight()
+{
+    LookAtRight();
+    if (SkeletonAnimator* animation = _animation.Get())
+    {
+        animation->State().SetAnimation(0, "walking", true);
+    }
+}
+
+} // namespace Game

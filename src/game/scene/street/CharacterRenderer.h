@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/scene/Transform.h"
+#include "toolkit/behaviours/Behaviours.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform::Animation {
+class SkeletonAnimator;
+}
+
+namespace Platform::Render {
+class SpriteRenderer;
+}
+
+namespace Game {
+
+/// A walker as drawn: the figure of its skeleton animator ("idle" and "walking"), one sprite per
+/// part, posed every frame. The figure's art faces left.
+class CharacterRenderer final : public Toolkit::WorldBehaviour
+{
+public:
+    CharacterRenderer();
+
+    /// The animation runs ten times the walking speed.
+    void SetSpeed(float speed);
+    void SetScale(Platform::Vector3 scale);
+    void SetSortingLayer(int32_t sortingLayerId, int sortingOrderInLayer);
+    void SetSortingLayer(int32_t sortingLayerId);
+
+    void LookAtLeft() { _facingRight = false; }
+
+    void LookAtRight() { _facingRight = true; }
+
+    void Idle();
+    void WalkToLeft();
+    void WalkToRight();
+
+    bool FacingRight() const { return _facingRight; }
+
+    float TimeScale() const;
+    /// The name of the animation on track 0; empty when none.
+    const char* Playing() const;
+
+    const std::vector<Platform::Ref<Platform::Render::SpriteRenderer>>& Parts() const { return _parts; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void BuildParts();
+
+    Platform::Ref<Platform::Animation::SkeletonAnimator> _animation;
+    std::vector<Platform::Ref<Platform::Render::SpriteRenderer>> _parts;
+    bool _facingRight = false;
+};
+
+} // namespace Game

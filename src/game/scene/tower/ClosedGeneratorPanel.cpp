@@ -1,0 +1,195 @@
+#include "game/scene/tower/ClosedGeneratorPanel.h"
+
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyModel.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorModel.h"
+#include "economy/prestige/Location.h"
+#include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/TowerLook.h"
+#include "game/scene/tower/TowerSounds.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace Game {
+
+ClosedGeneratorPanel::ClosedGeneratorPanel()
+{
+    WantUpdates(Platform::kUpdateEveryFrame);
+}
+
+Economy::Generators::Generator* ClosedGeneratorPanel::Generator() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->Generator() : nullptr;
+}
+
+GeneratorsView* ClosedGeneratorPanel::Context() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->Context() : nullptr;
+}
+
+void ClosedGeneratorPanel::Init(GeneratorPanel& floor)
+{
+    _generatorPanel = &floor;
+    _refs.Resolve();
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
+    if (Economy::Prestige::Location* location = context->CurrentLocation())
+    {
+        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
+        TowerLook::Tint(_shelfImage.Get(), location->ShelfColor());
+    }
+    SetName();
+    TowerLook::SetIcon(_purchaseIconImage.Get(), generator->Model().Key(), "ClosedIcon");
+    SetCanvasSortingLayer(floor.CanvasSortingLayerId());
+    _affordable.reset();
+    SetLevelValues();
+    if (Platform::UI::Button* button = _purchaseButton.Get())
+    {
+        button->OnClick().AddListener([self = Platform::Ref<ClosedGeneratorPanel>(this)]() {
+            if (ClosedGeneratorPanel* live = self.Get())
+            {
+                live->Purchase();
+            }
+        });
+    }
+    _languageChange = Platform::Engine::Current().GetLocalisation().OnLanguageChange().Subscribe(
+        [this](const std::string&) { SetName(); });
+}
+
+void ClosedGeneratorPanel::SetName()
+{
+    Economy::Generators::Generator* generator = Generator();
+    if (Platform::UI::Label* label = _purchaseNameText.Get(); label != nullptr && generator != nullptr)
+    {
+        label->SetText(Platform::Engine::Current().GetLocalisation().Translate(generator->Model().NameTerm()));
+    }
+}
+
+void ClosedGeneratorPanel::Purchase()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    GeneratorPanel* floor = _generatorPanel.Get();
+    if (generator == nullptr || context == nullptr || floor == nullptr || generator->Level() > 0)
+    {
+        return;
+    }
+    const double cost = generator->UpgradeCost();
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (!counter.CanSpend(cost))
+    {
+        // Nothing changes but the warning (the promotions that would offer coins come later).
+        TowerSounds::Warning();
+        return;
+    }
+    if (generator->Upgrade() != Economy::EPurchaseResult::Bought)
+    {
+        TowerSounds::Warning();
+        return;
+    }
+    counter.Substract(cost);
+    TowerSounds::SoftCurrencySpend();
+    floor->Open();
+}
+
+void ClosedGeneratorPanel::SetLevelValues()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    _shownCounter = counter.CurrencyValue();
+    const double cost = generator->UpgradeCost();
+    const bool affordable = counter.CanSpend(cost);
+    if (Platform::UI::Button* button = _purchaseButton.Get(); button != nullptr && button->Interactable() != affordable)
+    {
+        button->SetInteractable(affordable);
+    }
+    if (_affordable.has_value() && *_affordable == affordable)
+    {
+        return;
+    }
+    _affordable = affordable;
+    Economy::CurrencyController* currency = counter.Currency();
+    if (Platform::UI::Label* label = _purchaseCostText.Get(); label != nullptr && currency != nullptr)
+    {
+        const Economy::CurrencyModel* model = currency->Model();
+        const std::string prefix = model != nullptr ? model->CurrencyPrefix() : std::string();
+        label->SetText(
+            prefix
+            + Framework::BigNumbersHelper::FormatWithSuffix(
+                cost, true, affordable ? "#" + std::string(kAffordableSuffixColor) : std::string()));
+        _priceWrites++;
+    }
+}
+
+void ClosedGeneratorPanel::Update()
+{
+    // The counter's answer can change with its shown value and with the currency under it.
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
+    {
+        SetLevelValues();
+    }
+}
+
+void ClosedGeneratorPanel::SetSortingLayer(int32_t layer)
+{
+    (void)layer;
+}
+
+void ClosedGeneratorPanel::SetCanvasSortingLayer(int32_t layer)
+{
+    if (Platform::UI::Canvas* canvas = _canvas.Get())
+    {
+        canvas->SetSortingLayerName(std::string(Platform::Render::RenderPipeline::CurrentLayers().NameOf(layer)));
+    }
+}
+
+void ClosedGeneratorPanel::Destroy()
+{
+    Platform::Engine::Current().Destroy(GetGameObject());
+}
+
+void ClosedGeneratorPanel::OnDestroy()
+{
+    _languageChange.Reset();
+}
+
+void ClosedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
+{
+    _refs.Read(fields, "_canvas", _canvas);
+    _refs.Read(fields, "_purchaseNameText", _purchaseNameText);
+    _refs.Read(fields, "_purchaseIconImage", _purchaseIconImage);
+    _refs.Read(fields, "_purchaseButton", _purchaseButton);
+    _refs.Read(fields, "_purchaseCostText", _purchaseCostText);
+    _refs.Read(fields, "_facadeImage", _facadeImage);
+    _refs.Read(fields, "_shelfImage", _shelfImage);
+}
+
+} // namespace Game

@@ -1,0 +1,768 @@
+#include "game/scene/tower/OpenedGeneratorPanel.h"
+
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyModel.h"
+#include "economy/expansions/GeneratorExpansionsController.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorModel.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "economy/generators/GeneratorsProgression.h"
+#include "economy/prestige/Location.h"
+#include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/LevelsUpgrade.h"
+#include "game/scene/tower/TowerLook.h"
+#include "game/scene/tower/TowerSounds.h"
+#include "game/scene/widgets/ObjectPoolsManager.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenTargets.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "toolkit/input/PointerInputController.h"
+
+#include <algorithm>
+
+namespace Game {
+
+namespace {
+constexpr std::string_view kTimeSuffixS = "<color=#ffff24>s</color>";
+constexpr std::string_view kTimeSuffixM = "<color=#ffff24>m</color>";
+constexpr std::string_view kTimeSuffixH = "<color=#ffff24>h</color>";
+constexpr std::string_view kTimeSuffixD = "<color=#ffff24>d</color>";
+// Where the floating amount of a collection starts, in the panel's canvas units, and how it rises.
+constexpr float kFloatingTextHeight = 200.0f;
+constexpr float kFloatingTextRise = 120.0f;
+constexpr double kFloatingTextSeconds = 0.9;
+
+void SetButtonActive(const Platform::Ref<Platform::UI::Button>& button, bool active)
+{
+    if (Platform::UI::Button* live = button.Get(); live != nullptr && live->GetGameObject().ActiveSelf() != active)
+    {
+        live->GetGameObject().SetActive(active);
+    }
+}
+
+void SetText(const Platform::Ref<Platform::UI::Label>& label, std::string text)
+{
+    if (Platform::UI::Label* live = label.Get())
+    {
+        live->SetText(std::move(text));
+    }
+}
+
+std::string Prefix(const Economy::CurrencyController* currency, bool tinted)
+{
+    const Economy::CurrencyModel* model = currency != nullptr ? currency->Model() : nullptr;
+    if (model == nullptr)
+    {
+        return {};
+    }
+    return tinted ? model->CurrencyPrefixWithTint() : model->CurrencyPrefix();
+}
+} // namespace
+
+OpenedGeneratorPanel::OpenedGeneratorPanel()
+{
+    WantUpdates(Platform::kUpdateEveryFrame);
+}
+
+Economy::Generators::Generator* OpenedGeneratorPanel::Generator() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->Generator() : nullptr;
+}
+
+GeneratorsView* OpenedGeneratorPanel::Context() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->Context() : nullptr;
+}
+
+Economy::Expansions::GeneratorExpansionsController* OpenedGeneratorPanel::ExpandGenerator() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->ExpandGenerator() : nullptr;
+}
+
+float OpenedGeneratorPanel::MilestoneFraction(uint32_t level, uint32_t last, uint32_t next)
+{
+    const double done = static_cast<double>(level) - static_cast<double>(last);
+    const double span = static_cast<double>(next) - static_cast<double>(last) - 1.0;
+    if (done < span && span > 0.0)
+    {
+        return static_cast<float>(std::max(0.0, done / span));
+    }
+    return -1.0f;
+}
+
+void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
+{
+    _generatorPanel = &floor;
+    _refs.Resolve();
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
+    if (Economy::Prestige::Location* location = context->CurrentLocation())
+    {
+        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
+        TowerLook::Tint(_topShelfImage.Get(), location->ShelfColor());
+        TowerLook::Tint(_bottomShelfImage.Get(), location->ShelfColor());
+    }
+    SetName();
+    TowerLook::SetIcon(_iconImage.Get(), generator->Model().Key(), "OpenedIcon");
+
+    Economy::Expansions::GeneratorExpansionsController* expansions = ExpandGenerator();
+    if (expansions != nullptr)
+    {
+        _subscriptions.push_back(
+            expansions->OnCanExpandChange().Subscribe([this](bool can) { OnCanExpandChange(can); }));
+    }
+
+    SetCollect();
+    TowerLook::SetActive(_collectPanel, !generator->AutoCollect() && generator->CurrencyStored() > 0.0);
+    _currentButton = _upgradeButton;
+    SetLevelValues();
+    const bool canExpand = expansions != nullptr && expansions->CanExpand();
+    if (canExpand)
+    {
+        SetButtonActive(_upgradeButton, false);
+        SetButtonActive(_boostUpgradeButton, false);
+    }
+    SetButtonActive(_expandButton, canExpand);
+    SetCanvasSortingLayer(floor.CanvasSortingLayerId());
+
+    auto bind = [this](const Platform::Ref<Platform::UI::Button>& button, void (OpenedGeneratorPanel::*action)()) {
+        if (Platform::UI::Button* live = button.Get())
+        {
+            live->OnClick().AddListener([self = Platform::Ref<OpenedGeneratorPanel>(this), action]() {
+                if (OpenedGeneratorPanel* panel = self.Get())
+                {
+                    (panel->*action)();
+                }
+            });
+        }
+    };
+    bind(_upgradeButton, &OpenedGeneratorPanel::Upgrade);
+    bind(_boostUpgradeButton, &OpenedGeneratorPanel::BoostUpgradeShow);
+    bind(_expandButton, &OpenedGeneratorPanel::Expand);
+    if (Platform::UI::EventTrigger* tank = _fishInteractor.Get())
+    {
+        tank->AddEntry(
+            Platform::UI::EPointerEvent::PointerClick,
+            [self = Platform::Ref<OpenedGeneratorPanel>(this)](Platform::UI::PointerEventData&) {
+                if (OpenedGeneratorPanel* panel = self.Get())
+                {
+                    panel->Collect();
+                }
+            });
+    }
+
+    _subscriptions.push_back(generator->OnLevelChange().Subscribe([this](uint32_t) { SetLevelValues(); }));
+    _subscriptions.push_back(generator->OnPowerMultiplierChange().Subscribe([this]() { SetLevelValues(); }));
+    _subscriptions.push_back(generator->OnRateMultiplierChange().Subscribe([this]() { SetLevelValues(); }));
+    _subscriptions.push_back(generator->OnCurrencyStore().Subscribe([this]() { OnCurrencyStore(); }));
+    _subscriptions.push_back(
+        generator->OnCurrencyCollect().Subscribe([this](double amount) { OnCurrencyCollect(amount); }));
+    _subscriptions.push_back(generator->OnUpgradeCostMultiplierChange().Subscribe([this]() { OnUpgradeCostChange(); }));
+    _subscriptions.push_back(generator->OnNextUpgradeLevelsChange().Subscribe([this]() { SetUpgradeValues(); }));
+    _subscriptions.push_back(generator->OnNextCollectTimeChange().Subscribe([this]() { SetCountdown(); }));
+    _subscriptions.push_back(
+        generator->OnLevelPowerMultiplierChange().Subscribe([this]() { PlayLevelMultiplierEffect(); }));
+    _subscriptions.push_back(
+        generator->OnLevelRateMultiplierChange().Subscribe([this]() { PlayLevelMultiplierEffect(); }));
+    if (Economy::Generators::GeneratorsModule* module = context->GeneratorsModule();
+        module != nullptr && module->Progression() != nullptr)
+    {
+        _subscriptions.push_back(module->Progression()->OnGlobalLevelPowerMultipliersChange().Subscribe(
+            [this](float) { PlayLevelMultiplierEffect(); }));
+        _subscriptions.push_back(module->Progression()->OnGlobalLevelRateMultipliersChange().Subscribe(
+            [this](float) { PlayLevelMultiplierEffect(); }));
+    }
+    _subscriptions.push_back(
+        Platform::Engine::Current().GetLocalisation().OnLanguageChange().Subscribe([this](const std::string&) {
+            SetName();
+            SetCollect();
+        }));
+}
+
+void OpenedGeneratorPanel::SetName()
+{
+    if (Economy::Generators::Generator* generator = Generator())
+    {
+        SetText(_nameText, Platform::Engine::Current().GetLocalisation().Translate(generator->Model().NameTerm()));
+    }
+}
+
+bool OpenedGeneratorPanel::LevelSliderCompleted() const
+{
+    const Platform::GameObject* completed = _levelSliderCompletedArea.Get();
+    return completed != nullptr && completed->ActiveSelf();
+}
+
+void OpenedGeneratorPanel::SetLevelValues()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr || context->GeneratorsModule() == nullptr)
+    {
+        return;
+    }
+    Economy::Generators::GeneratorsModule& module = *context->GeneratorsModule();
+    Economy::CurrencyController* collect = module.CollectCurrency();
+    SetText(_levelText, std::to_string(generator->Level()));
+    if (generator->RateNotOverflows())
+    {
+        SetText(
+            _powerText,
+            Prefix(collect, true) + Framework::BigNumbersHelper::FormatWithSuffix(generator->Power(), false));
+        if (Platform::UI::Label* countdown = _nextCollectText.Get())
+        {
+            countdown->GetGameObject().SetActive(true);
+        }
+        TowerLook::SetActive(_nextCollectSliderFillArea, true);
+        TowerLook::SetActive(_nextCollectConstantFillArea, false);
+        SetCountdown();
+        if (generator->AutoCollect() && generator->CurrencyStored() > 0.0)
+        {
+            Collect();
+        }
+        else
+        {
+            SetCollect();
+        }
+    }
+    else
+    {
+        const float constant = module.Controller() != nullptr ? module.Controller()->ConstantRate() : 1.0f;
+        const double perSecond = constant > 0.0f ? generator->Power() / constant : generator->Power();
+        SetText(
+            _powerText,
+            Prefix(collect, true) + Framework::BigNumbersHelper::FormatWithSuffix(perSecond, false) + " / s.");
+        if (Platform::UI::Label* countdown = _nextCollectText.Get())
+        {
+            countdown->GetGameObject().SetActive(false);
+        }
+        if (Platform::UI::Slider* slider = _nextCollectSlider.Get())
+        {
+            slider->SetMaxValue(1.0f);
+            slider->SetValue(1.0f);
+        }
+        TowerLook::SetActive(_nextCollectSliderFillArea, false);
+        TowerLook::SetActive(_nextCollectConstantFillArea, true);
+    }
+
+    // The milestone bar follows whichever milestone comes first and changes something.
+    const auto [rateLevel, rateFactor] = generator->NextRateMultiplier();
+    const auto [powerLevel, powerFactor] = generator->NextPowerMultiplier();
+    uint32_t last = 0;
+    uint32_t next = 0;
+    bool touch = true;
+    if (rateLevel < powerLevel && rateFactor != 1.0f)
+    {
+        last = generator->RateMultiplierLevel();
+        next = rateLevel;
+    }
+    else if (powerFactor == 1.0)
+    {
+        touch = false;
+    }
+    else
+    {
+        last = generator->PowerMultiplierLevel();
+        next = powerLevel;
+    }
+    if (touch)
+    {
+        const float fraction = MilestoneFraction(generator->Level(), last, next);
+        Platform::UI::Slider* slider = _levelSlider.Get();
+        if (fraction >= 0.0f)
+        {
+            if (slider != nullptr)
+            {
+                slider->SetMaxValue(1.0f);
+                slider->SetValue(fraction);
+            }
+            TowerLook::SetActive(_levelSliderFillArea, true);
+            TowerLook::SetActive(_levelSliderCompletedArea, false);
+        }
+        else
+        {
+            if (slider != nullptr)
+            {
+                slider->SetMaxValue(1.0f);
+                slider->SetValue(1.0f);
+            }
+            TowerLook::SetActive(_levelSliderFillArea, false);
+            TowerLook::SetActive(_levelSliderCompletedArea, true);
+        }
+    }
+    SetUpgradeValues();
+}
+
+bool OpenedGeneratorPanel::IsMilestonePurchase() const
+{
+    Economy::Generators::Generator* generator = Generator();
+    return generator != nullptr
+        && (generator->NextLevelPowerMultiplier() != 1.0 || generator->NextLevelRateMultiplier() != 1.0f);
+}
+
+void OpenedGeneratorPanel::SetUpgradeValues()
+{
+    Economy::Generators::Generator* generator = Generator();
+    if (generator == nullptr)
+    {
+        return;
+    }
+    Economy::Expansions::GeneratorExpansionsController* expansions = ExpandGenerator();
+    const bool canExpand = expansions != nullptr && expansions->CanExpand();
+    const std::string amount = "x" + std::to_string(generator->NextUpgradeLevels());
+    if (IsMilestonePurchase())
+    {
+        SetButtonActive(_upgradeButton, false);
+        SetButtonActive(_boostUpgradeButton, !canExpand);
+        SetButtonActive(_expandButton, canExpand);
+        SetText(_boostUpgradeInfoText, amount);
+        _currentButton = _boostUpgradeButton;
+    }
+    else
+    {
+        if (canExpand)
+        {
+            SetButtonActive(_upgradeButton, false);
+            SetButtonActive(_boostUpgradeButton, false);
+            SetButtonActive(_expandButton, true);
+        }
+        else
+        {
+            SetButtonActive(_boostUpgradeButton, false);
+            SetButtonActive(_expandButton, false);
+            SetButtonActive(_upgradeButton, true);
+        }
+        SetText(_upgradeInfoText, amount);
+        _currentButton = _upgradeButton;
+    }
+    SetButtonInteractable();
+}
+
+void OpenedGeneratorPanel::SetButtonInteractable()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    _shownCounter = counter.CurrencyValue();
+    const double cost = generator->UpgradeCost();
+    const bool affordable = counter.CanSpend(cost);
+    _affordable = affordable;
+    if (IsMilestonePurchase())
+    {
+        if (Platform::UI::Button* button = _boostUpgradeButton.Get())
+        {
+            button->SetInteractable(affordable);
+        }
+        SetText(
+            _boostUpgradeCostText,
+            Prefix(counter.Currency(), false) + Framework::BigNumbersHelper::FormatWithSuffix(cost, true));
+    }
+    else
+    {
+        if (Platform::UI::Button* button = _upgradeButton.Get())
+        {
+            button->SetInteractable(affordable);
+        }
+        SetText(
+            _upgradeCostText,
+            Prefix(counter.Currency(), true)
+                + Framework::BigNumbersHelper::FormatWithSuffix(
+                    cost, true, {}, affordable ? "#" + std::string(kAffordableValueColor) : std::string()));
+    }
+}
+
+void OpenedGeneratorPanel::SetCollect()
+{
+    Economy::Generators::Generator* generator = Generator();
+    if (generator != nullptr && !generator->AutoCollect() && generator->CurrencyStored() > 0.0)
+    {
+        if (Platform::UI::Label* countdown = _nextCollectText.Get())
+        {
+            countdown->GetGameObject().SetActive(true);
+            countdown->SetText(Platform::Engine::Current().GetLocalisation().Translate(kCollectTerm));
+        }
+    }
+}
+
+void OpenedGeneratorPanel::SetCountdown()
+{
+    Economy::Generators::Generator* generator = Generator();
+    if (generator == nullptr || !generator->RateNotOverflows())
+    {
+        return;
+    }
+    const float left = std::max(0.0f, generator->NextGenerationTimeLeft());
+    if (Platform::UI::Slider* slider = _nextCollectSlider.Get())
+    {
+        slider->SetMaxValue(generator->Rate());
+        slider->SetValue(std::max(0.0f, generator->Rate() - left));
+    }
+    if (generator->AutoCollect() || generator->CurrencyStored() <= 0.0)
+    {
+        SetText(
+            _nextCollectText,
+            Framework::BigNumbersHelper::FormatAsTime(
+                left, true, kTimeSuffixS, kTimeSuffixM, kTimeSuffixH, kTimeSuffixD));
+    }
+}
+
+void OpenedGeneratorPanel::Collect()
+{
+    Economy::Generators::Generator* generator = Generator();
+    if (generator == nullptr || generator->CurrencyStored() <= 0.0)
+    {
+        return;
+    }
+    if (Toolkit::PointerInputController* pointer = Toolkit::PointerInputController::Instance();
+        pointer != nullptr && pointer->IsDragging())
+    {
+        return;
+    }
+    generator->Collect();
+    TowerSounds::Collect();
+}
+
+void OpenedGeneratorPanel::OnCurrencyStore()
+{
+    SetCollect();
+    Economy::Generators::Generator* generator = Generator();
+    if (generator != nullptr && !generator->AutoCollect())
+    {
+        TowerLook::SetActive(_collectPanel, true);
+    }
+}
+
+void OpenedGeneratorPanel::OnCurrencyCollect(double amount)
+{
+    SetCollect();
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    Economy::CurrencyController* collect =
+        context->GeneratorsModule() != nullptr ? context->GeneratorsModule()->CollectCurrency() : nullptr;
+    if (amount != _currencyCache)
+    {
+        _currencyCache = amount;
+        _softCurrencyFormatted = Prefix(collect, false) + Framework::BigNumbersHelper::FormatWithSuffix(amount, false);
+    }
+    if (generator->RateNotOverflows())
+    {
+        ShowFloatingText(_softCurrencyFormatted);
+    }
+    context->PurchaseCurrencyView().Add(amount);
+    if (Platform::GameObject* marker = _collectPanel.Get(); marker != nullptr && marker->ActiveSelf())
+    {
+        marker->SetActive(false);
+    }
+    SetCountdown();
+}
+
+void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
+{
+    Platform::UI::Canvas* canvas = _canvas.Get();
+    if (canvas == nullptr)
+    {
+        return;
+    }
+    if (ObjectPoolsManager* pools = ObjectPoolsManager::Instance())
+    {
+        if (CurrencyTextEffectPool* pool = pools->GetCurrencyTextEffectPool())
+        {
+            GeneratorsView* context = Context();
+            Economy::CurrencyController* collect = context != nullptr && context->GeneratorsModule() != nullptr
+                ? context->GeneratorsModule()->CollectCurrency()
+                : nullptr;
+            const std::string material = collect != nullptr && collect->Model() != nullptr
+                ? collect->Model()->GameplayMaterial()
+                : std::string();
+            if (CurrencyTextEffect* effect =
+                    pool->Activate(text, material, &canvas->GetTransform(), {0.0f, kFloatingTextHeight, 0.0f}, false))
+            {
+                effect->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+                return;
+            }
+        }
+    }
+    auto& engine = Platform::Engine::Current();
+    Platform::GameObject& object = engine.CreateGameObject("CollectAmount", GetGameObject().Scene(), true);
+    object.GetTransform().SetParent(&canvas->GetTransform(), false);
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
+    auto& label = object.AddComponent<Platform::UI::Label>();
+    label.SetText("<b>+" + text + "</b>");
+    label.SetFontSize(64.0f);
+    label.SetWrap(false);
+    label.SetColor(Platform::Render::Color::FromBytes(255, 210, 63));
+    label.SetRaycastTarget(false);
+    if (rect == nullptr)
+    {
+        return;
+    }
+    rect->SetSizeDelta({600.0f, 100.0f});
+    rect->SetAnchoredPosition({0.0f, kFloatingTextHeight - 200.0f});
+    Platform::Ref<Platform::GameObject> ref(&object);
+    Platform::Tween::DoAnchorPosY(*rect, kFloatingTextHeight - 200.0f + kFloatingTextRise, kFloatingTextSeconds)
+        .SetEase(Platform::Tween::EEase::OutQuad)
+        .OnComplete([ref]() {
+            if (Platform::GameObject* live = ref.Get(); live != nullptr && Platform::Engine::HasCurrent())
+            {
+                Platform::Engine::Current().Destroy(*live);
+            }
+        });
+    Platform::Ref<Platform::UI::Label> labelRef(&label);
+    Platform::Tween::DoFloat(
+        &label,
+        [labelRef]() { return labelRef ? labelRef->Alpha() : 0.0f; },
+        [labelRef](float alpha) {
+            if (labelRef)
+            {
+                labelRef->SetAlpha(alpha);
+            }
+        },
+        0.0f,
+        kFloatingTextSeconds)
+        .SetDelay(kFloatingTextSeconds * 0.4)
+        .SetEase(Platform::Tween::EEase::InQuad);
+}
+
+void OpenedGeneratorPanel::Warn()
+{
+    TowerSounds::Warning();
+}
+
+void OpenedGeneratorPanel::Upgrade()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    const double cost = generator->UpgradeCost();
+    const bool milestone = _currentButton && _currentButton == _boostUpgradeButton;
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (!counter.CanSpend(cost))
+    {
+        Warn();
+        return;
+    }
+    if (generator->Upgrade() != Economy::EPurchaseResult::Bought)
+    {
+        Warn();
+        return;
+    }
+    counter.Substract(cost);
+    if (milestone)
+    {
+        TowerSounds::LevelMultiplier();
+    }
+    else
+    {
+        TowerSounds::SoftCurrencySpend();
+    }
+}
+
+void OpenedGeneratorPanel::BoostUpgradeShow()
+{
+    if (!_currentButton || _currentButton != _boostUpgradeButton)
+    {
+        return;
+    }
+    // The tank-level popup comes with the tower's popups; until then the tap buys at once.
+    BoostUpgrade();
+}
+
+void OpenedGeneratorPanel::BoostUpgrade()
+{
+    if (!_currentButton || _currentButton != _boostUpgradeButton)
+    {
+        return;
+    }
+    Upgrade();
+}
+
+void OpenedGeneratorPanel::Expand()
+{
+    TowerSounds::Expansion();
+    if (GeneratorPanel* floor = _generatorPanel.Get())
+    {
+        floor->Expand();
+    }
+}
+
+void OpenedGeneratorPanel::ShowGeneratorInfo()
+{
+    // The generator information popup plugs in here when it exists.
+}
+
+void OpenedGeneratorPanel::OnUpgradeCostChange()
+{
+    GeneratorsView* context = Context();
+    LevelsUpgrade* toggle = context != nullptr ? context->GetLevelsUpgrade() : nullptr;
+    if (toggle == nullptr || toggle->CurrentLevelUpgrade() != 0)
+    {
+        SetButtonInteractable();
+        return;
+    }
+    Economy::Generators::Generator* generator = Generator();
+    Economy::CurrencyController* currency = context->PurchaseCurrencyView().Currency();
+    if (generator != nullptr && currency != nullptr)
+    {
+        generator->SetNextUpgradeLevels(generator->GetMaxUpgradeLevels(currency->Value()));
+    }
+}
+
+void OpenedGeneratorPanel::OnCanExpandChange(bool canExpand)
+{
+    if (canExpand)
+    {
+        SetButtonActive(_upgradeButton, false);
+        SetButtonActive(_boostUpgradeButton, false);
+        SetButtonActive(_expandButton, true);
+    }
+    else
+    {
+        SetButtonActive(_expandButton, false);
+        SetButtonActive(_currentButton, true);
+    }
+}
+
+void OpenedGeneratorPanel::PlayLevelMultiplierEffect()
+{
+    if (_levelMultiplierEffectActive)
+    {
+        return;
+    }
+    _levelMultiplierEffectActive = true;
+    _levelMultiplierEffectsPlayed++;
+    if (Platform::UI::Image* flash = _levelMultiplierFlash.Get())
+    {
+        flash->GetGameObject().SetActive(true);
+        flash->SetAlpha(0.0f);
+        Platform::Ref<Platform::UI::Image> ref(flash);
+        Platform::Tween::DoFloat(
+            flash,
+            [ref]() { return ref ? ref->Alpha() : 0.0f; },
+            [ref](float alpha) {
+                if (ref)
+                {
+                    ref->SetAlpha(alpha);
+                }
+            },
+            0.7f,
+            0.15)
+            .SetEase(Platform::Tween::EEase::InOutSine)
+            .SetLoops(4, Platform::Tween::ELoopType::Yoyo)
+            .OnComplete([ref]() {
+                if (ref)
+                {
+                    ref->GetGameObject().SetActive(false);
+                }
+            });
+    }
+    auto& scheduler = Platform::Engine::Current().GetScheduler();
+    scheduler.Cancel(_effectEnd);
+    _effectEnd = scheduler.Delay(
+        kLevelMultiplierEffectSeconds, [this]() { _levelMultiplierEffectActive = false; }, this);
+}
+
+void OpenedGeneratorPanel::Update()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
+    {
+        SetButtonInteractable();
+    }
+}
+
+void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)
+{
+    (void)layer;
+}
+
+void OpenedGeneratorPanel::SetCanvasSortingLayer(int32_t layer)
+{
+    if (Platform::UI::Canvas* canvas = _canvas.Get())
+    {
+        canvas->SetSortingLayerName(std::string(Platform::Render::RenderPipeline::CurrentLayers().NameOf(layer)));
+    }
+}
+
+void OpenedGeneratorPanel::Destroy()
+{
+    Platform::Engine::Current().Destroy(GetGameObject());
+}
+
+void OpenedGeneratorPanel::OnDestroy()
+{
+    _subscriptions.clear();
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().Cancel(_effectEnd);
+    }
+}
+
+void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
+{
+    using TowerLook::ReadObject;
+    _refs.Read(fields, "_canvas", _canvas);
+    _refs.Read(fields, "_nameText", _nameText);
+    _refs.Read(fields, "_iconImage", _iconImage);
+    _refs.Read(fields, "_levelSlider", _levelSlider);
+    ReadObject(fields, "_levelSliderFillArea", _levelSliderFillArea);
+    ReadObject(fields, "_levelSliderCompletedArea", _levelSliderCompletedArea);
+    _refs.Read(fields, "_levelText", _levelText);
+    _refs.Read(fields, "_powerText", _powerText);
+    _refs.Read(fields, "_upgradeInfoText", _upgradeInfoText);
+    _refs.Read(fields, "_upgradeCostText", _upgradeCostText);
+    _refs.Read(fields, "_upgradeButton", _upgradeButton);
+    _refs.Read(fields, "_expandButton", _expandButton);
+    _refs.Read(fields, "_boostUpgradeInfoText", _boostUpgradeInfoText);
+    _refs.Read(fields, "_boostUpgradeCostText", _boostUpgradeCostText);
+    _refs.Read(fields, "_boostUpgradeButton", _boostUpgradeButton);
+    _refs.Read(fields, "_nextCollectSlider", _nextCollectSlider);
+    ReadObject(fields, "_nextCollectSliderFillArea", _nextCollectSliderFillArea);
+    ReadObject(fields, "_nextCollectConstantFillArea", _nextCollectConstantFillArea);
+    _refs.Read(fields, "_nextCollectText", _nextCollectText);
+    ReadObject(fields, "_collectPanel", _collectPanel);
+    _refs.Read(fields, "_facadeImage", _facadeImage);
+    _refs.Read(fields, "_topShelfImage", _topShelfImage);
+    _refs.Read(fields, "_bottomShelfImage", _bottomShelfImage);
+    _refs.Read(fields, "_fishInteractor", _fishInteractor);
+    _refs.Read(fields, "_levelMultiplierFlash", _levelMultiplierFlash);
+}
+
+} // namespace Game

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "game/scene/tower/IGeneratorPanel.h"
+#include "game/scene/tower/TowerLook.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/time/Scheduler.h"
+#include "toolkit/behaviours/Behaviours.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Economy::Generators {
+class Generator;
+}
+
+namespace Economy::Expansions {
+class GeneratorExpansionsController;
+}
+
+namespace Platform::UI {
+class Button;
+class Canvas;
+class EventTrigger;
+class Image;
+class Label;
+class Slider;
+} // namespace Platform::UI
+
+namespace Game {
+
+class GeneratorPanel;
+class GeneratorsView;
+
+/// The panel of an owned floor, laid over its tank: name, icon, level and milestone bar, the
+/// income of a batch and the countdown to the next, collecting by a tap on the tank, upgrading by
+/// the HUD toggle's amount, the milestone upgrade and the expansion button. Fields: "_canvas",
+/// "_nameText", "_iconImage", "_levelSlider", "_levelSliderFillArea", "_levelSliderCompletedArea",
+/// "_levelText", "_powerText", "_upgradeInfoText", "_upgradeCostText", "_upgradeButton",
+/// "_expandButton", "_boostUpgradeInfoText", "_boostUpgradeCostText", "_boostUpgradeButton",
+/// "_nextCollectSlider", "_nextCollectSliderFillArea", "_nextCollectConstantFillArea",
+/// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
+/// "_fishInteractor", "_levelMultiplierFlash" (objects of the panel's template). Main thread only.
+class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel
+{
+public:
+    static constexpr std::string_view kCollectTerm = "Generators_Collect";
+    /// The value colour of an affordable ordinary upgrade price.
+    static constexpr std::string_view kAffordableValueColor = "055E00";
+    static constexpr double kLevelMultiplierEffectSeconds = 2.0;
+
+    OpenedGeneratorPanel();
+
+    Platform::UI::Canvas* Canvas() const override { return _canvas.Get(); }
+
+    void Init(GeneratorPanel& floor) override;
+    void SetSortingLayer(int32_t layer) override;
+    void SetCanvasSortingLayer(int32_t layer) override;
+    void Destroy() override;
+
+    /// A tap on the tank: collects what the generator holds, unless the pointer is dragging.
+    void Collect();
+    /// The ordinary upgrade button (also the milestone popup's confirmation).
+    void Upgrade();
+    /// Opens the tank-level popup for the milestone purchase (no popup yet: buys at once).
+    void BoostUpgradeShow();
+    /// Buys the milestone purchase without the popup.
+    void BoostUpgrade();
+    /// The expansion button.
+    void Expand();
+    /// The icon: the generator information popup (none yet).
+    void ShowGeneratorInfo();
+
+    void SetLevelValues();
+    void SetUpgradeValues();
+    void SetButtonInteractable();
+    void SetCollect();
+
+    Economy::Generators::Generator* Generator() const;
+    GeneratorsView* Context() const;
+
+    GeneratorPanel* GetGeneratorPanel() const { return _generatorPanel.Get(); }
+
+    Economy::Expansions::GeneratorExpansionsController* ExpandGenerator() const;
+
+    Platform::UI::Button* UpgradeButton() const { return _upgradeButton.Get(); }
+
+    Platform::UI::Button* BoostUpgradeButton() const { return _boostUpgradeButton.Get(); }
+
+    Platform::UI::Button* ExpandButton() const { return _expandButton.Get(); }
+
+    Platform::UI::EventTrigger* FishInteractor() const { return _fishInteractor.Get(); }
+
+    /// Whether the milestone bar follows the rate milestones (else the power ones), its value and
+    /// whether it shows the completed look, as last set.
+    Platform::UI::Slider* LevelSlider() const { return _levelSlider.Get(); }
+
+    bool LevelSliderCompleted() const;
+
+    /// The last collected amount as text.
+    const std::string& SoftCurrencyFormatted() const { return _softCurrencyFormatted; }
+
+    bool LevelMultiplierEffectActive() const { return _levelMultiplierEffectActive; }
+
+    /// How many milestone effects played since the panel was made.
+    int LevelMultiplierEffectsPlayed() const { return _levelMultiplierEffectsPlayed; }
+
+    /// The milestone bar for a level between the last milestone and the next: the fraction done,
+    /// or a negative value when the bar reads complete (one level before the milestone).
+    static float MilestoneFraction(uint32_t level, uint32_t last, uint32_t next);
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool IsMilestonePurchase() const;
+    void OnCurrencyStore();
+    void OnCurrencyCollect(double amount);
+    void OnUpgradeCostChange();
+    void OnCanExpandChange(bool canExpand);
+    void SetCountdown();
+    void PlayLevelMultiplierEffect();
+    void ShowFloatingText(const std::string& text);
+    void Warn();
+    void SetName();
+
+    Platform::Ref<Platform::UI::Canvas> _canvas;
+    Platform::Ref<Platform::UI::Label> _nameText;
+    Platform::Ref<Platform::UI::Image> _iconImage;
+    Platform::Ref<Platform::UI::Slider> _levelSlider;
+    Platform::Ref<Platform::GameObject> _levelSliderFillArea;
+    Platform::Ref<Platform::GameObject> _levelSliderCompletedArea;
+    Platform::Ref<Platform::UI::Label> _levelText;
+    Platform::Ref<Platform::UI::Label> _powerText;
+    Platform::Ref<Platform::UI::Label> _upgradeInfoText;
+    Platform::Ref<Platform::UI::Label> _upgradeCostText;
+    Platform::Ref<Platform::UI::Button> _upgradeButton;
+    Platform::Ref<Platform::UI::Button> _expandButton;
+    Platform::Ref<Platform::UI::Label> _boostUpgradeInfoText;
+    Platform::Ref<Platform::UI::Label> _boostUpgradeCostText;
+    Platform::Ref<Platform::UI::Button> _boostUpgradeButton;
+    Platform::Ref<Platform::UI::Slider> _nextCollectSlider;
+    Platform::Ref<Platform::GameObject> _nextCollectSliderFillArea;
+    Platform::Ref<Platform::GameObject> _nextCollectConstantFillArea;
+    Platform::Ref<Platform::UI::Label> _nextCollectText;
+    Platform::Ref<Platform::GameObject> _collectPanel;
+    Platform::Ref<Platform::UI::Image> _facadeImage;
+    Platform::Ref<Platform::UI::Image> _topShelfImage;
+    Platform::Ref<Platform::UI::Image> _bottomShelfImage;
+    Platform::Ref<Platform::UI::EventTrigger> _fishInteractor;
+    Platform::Ref<Platform::UI::Image> _levelMultiplierFlash;
+    Platform::Ref<GeneratorPanel> _generatorPanel;
+    TowerLook::LateRefs _refs;
+    double _currencyCache = -1.0;
+    std::string _softCurrencyFormatted;
+    Platform::Ref<Platform::UI::Button> _currentButton;
+    bool _levelMultiplierEffectActive = false;
+    int _levelMultiplierEffectsPlayed = 0;
+    double _shownCounter = -1.0;
+    bool _affordable = false;
+    std::vector<Platform::Subscription> _subscriptions;
+    Platform::ScheduleHandle _effectEnd;
+};
+
+} // namespace Game

@@ -1,0 +1,27 @@
+#include "game/scene/tower/TowerTypes.h"
+
+#include "game/scene/tower/ClosedGeneratorPanel.h"
+#include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/LevelsUpgrade.h"
+#include "game/scene/tower/OpenedGeneratorPanel.h"
+#include "platform/app/Engine.h"
+#include "platform/ui/UiAction.h"
+
+namespace Game {
+
+void RegisterTowerTypes(Platform::Engine& engine)
+{
+    auto& components = engine.ComponentTypes();
+    components.Register<GeneratorsView>("GeneratorsView");
+    components.Register<LevelsUpgrade>("LevelsUpgrade");
+    components.Register<GeneratorPanel>("GeneratorPanel");
+    components.Register<ClosedGeneratorPanel>("ClosedGeneratorPanel");
+    components.Register<OpenedGeneratorPanel>("OpenedGeneratorPanel");
+    Platform::UI::Bindings::Register<LevelsUpgrade>(
+        "LevelsUpgrade", "NextLevelsUpgrade", &LevelsUpgrade::NextLevelsUpgrade);
+    Platform::UI::Bindings::Register<OpenedGeneratorPanel>(
+        "OpenedGeneratorPanel", "ShowGeneratorInfo", &OpenedGeneratorPanel::ShowGeneratorInfo);
+}
+
+} // namespace Game

@@ -1,0 +1,66 @@
+#include "game/scene/widgets/ScrollGraphic.h"
+
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Game {
+
+float ScrollGraphic::Wrap(float offset, float step)
+{
+    offset += step;
+    if (!std::isfinite(offset))
+    {
+        return 0.0f;
+    }
+    // fmod keeps a long frame (or a fast velocity) from looping many times.
+    if (step > 0.0f && offset >= 1.0f)
+    {
+        offset = std::fmod(offset, 1.0f);
+    }
+    else if (step < 0.0f && offset <= -1.0f)
+    {
+        offset = std::fmod(offset, 1.0f);
+    }
+    return offset;
+}
+
+void ScrollGraphic::Awake()
+{
+    _offset = {};
+    if (auto* manager = Framework::UpdateManager::Instance())
+    {
+        _updateManager = manager;
+        manager->Add(*this);
+    }
+}
+
+void ScrollGraphic::OnUpdate()
+{
+    const float dt = static_cast<float>(Platform::Engine::Current().GetTime().DeltaTime());
+    _offset.x = Wrap(_offset.x, _velocity.x * dt);
+    _offset.y = Wrap(_offset.y, _velocity.y * dt);
+}
+
+void ScrollGraphic::OnDestroy()
+{
+    if (auto* manager = _updateManager.Get())
+    {
+        manager->Remove(this);
+    }
+}
+
+void ScrollGraphic::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    std::vector<float> velocity;
+    if (fields.Read("_velocity", velocity) && velocity.size() == 2 && std::isfinite(velocity[0])
+        && std::isfinite(velocity[1]))
+    {
+        _velocity = {velocity[0], velocity[1]};
+    }
+}
+
+} // namespace Game

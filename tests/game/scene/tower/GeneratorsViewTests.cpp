@@ -1,0 +1,95 @@
+#include "TowerFixture.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/LevelsUpgrade.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiTestHooks.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
+
+#include <gtest/gtest.h>
+
+using Game::GeneratorsView;
+
+namespace {
+
+using GeneratorsViewHeadless = Testing::TowerFixture;
+
+TEST_F(GeneratorsViewHeadless, StacksOneFloorPerGeneratorAtItsHeight)
+{
+    const auto& floors = View().GeneratorsPanels();
+    ASSERT_EQ(floors.size(), Generators().Controller()->Generators().size());
+    ASSERT_EQ(floors.size(), 10u);
+    for (size_t i = 0; i < floors.size(); i++)
+    {
+        ASSERT_TRUE(floors[i]);
+        EXPECT_NEAR(floors[i]->Transform().Position().y, 2.05 + 1.15 * static_cast<double>(i), 1e-4) << "floor " << i;
+        EXPECT_EQ(floors[i]->Generator(), &Generator(i));
+        EXPECT_EQ(floors[i]->OrderInLayer(), static_cast<int>(i) - 12);
+    }
+}
+
+TEST_F(GeneratorsViewHeadless, OpensOnTheRoofAndGlidesDownAfterAQuarterSecond)
+{
+    // The view may have been built a few frames before the fixture saw it: rebuild the glide.
+    Toolkit::VerticalDraggableCamera* camera = View().DraggableCamera();
+    ASSERT_NE(camera, nullptr);
+    const float top = camera->MaxSoftLimit();
+    const float bottom = camera->MinSoftLimit();
+    ASSERT_GT(top, bottom);
+    camera->MoveTo({0.0f, top, camera->GetTransform().Position().z});
+    View().PanCamera();
+    Advance(0.75);
+    const float midway = camera->GetTransform().Position().y;
+    EXPECT_LT(midway, top);
+    EXPECT_GT(midway, bottom);
+    Advance(1.0);
+    // -1.7 lies below the lowest soft limit, so the glide ends on it.
+    EXPECT_NEAR(camera->GetTransform().Position().y, bottom, 1e-3);
+}
+
+TEST(GeneratorsView, GlobalBarCountsFloorsAtTheNextMilestoneOfTheLowest)
+{
+    struct Case
+    {
+        std::vector<uint32_t> levels;
+        std::vector<uint32_t> rate;
+        std::vector<uint32_t> power;
+        uint32_t target;
+        uint32_t count;
+    };
+
+    const std::vector<Case> cases{
+        {{30, 12, 25}, {10, 25, 100}, {10, 50, 150}, 25, 2},
+        {{0, 0, 0}, {10, 25}, {10, 50}, 10, 0},
+        // Past every rate milestone: the target reads 0 and every floor counts.
+        {{300, 400}, {25, 100}, {500}, 0, 2},
+        {{}, {10}, {10}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const GeneratorsView::GlobalBar bar = GeneratorsView::GlobalBarFor(c.levels, c.rate, c.power);
+        EXPECT_EQ(bar.target, c.target);
+        EXPECT_EQ(bar.count, c.count);
+    }
+}
+
+TEST_F(GeneratorsViewHeadless, GlobalBarFollowsEveryLevelChange)
+{
+    auto bar = Platform::UI::UiTestHooks::Read("TowerHud/GlobalPanel/GlobalBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(View().GlobalTarget(), 10u);
+    EXPECT_EQ(View().GlobalCount(), 0u);
+    Generator(0).SetLevel(12);
+    Generator(3).SetLevel(10);
+    EXPECT_EQ(View().GlobalTarget(), 10u);
+    EXPECT_EQ(View().GlobalCount(), 2u);
+    bar = Platform::UI::UiTestHooks::Read("TowerHud/GlobalPanel/GlobalBar");
+    ASSERT_TRUE(bar && bar->value);
+    EXPECT_FLOAT_EQ(*bar->value, 2.0f);
+    EXPECT_EQ(Platform::UI::UiTestHooks::Read("TowerHud/GlobalPanel/GlobalBarText")->text, "Floors at level 10");
+}
+
+} // namespace
