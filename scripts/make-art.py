@@ -15,6 +15,7 @@ import os
 import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+BONUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "bonus")
 STREET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "street")
 AQUARIUM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "aquarium")
 PPU = 270
@@ -423,13 +424,12 @@ def rock(s, cx, cy, rx, ry, colour="#9AA8B5"):
 
 
 def decoration(s, kind, accent, plant, sand_y):
+    """What stands behind the sand line; `on_sand` draws what lies on it."""
     rnd = random.Random(kind)
     if kind == "pebbles":
-        for i in range(9):
-            x = 40 + i * 42 + rnd.uniform(-8, 8)
-            rock(s, x, sand_y + 22 + rnd.uniform(-4, 6), rnd.uniform(7, 12), rnd.uniform(5, 7),
-                 rnd.choice(["#FF9FB5", "#9DDCF5", "#FFE08A", "#B9E6A8"]))
+        pass
     elif kind == "arch":
+
         c = "#C9A27A"
         s.add('<path d="M 250 %g L 250 %g Q 250 %g 290 %g Q 330 %g 330 %g L 330 %g L 310 %g L 310 %g '
               'Q 310 %g 290 %g Q 270 %g 270 %g L 270 %g Z" fill="%s" %s/>'
@@ -464,10 +464,6 @@ def decoration(s, kind, accent, plant, sand_y):
               % (sand_y + 24, sand_y - 70, sand_y - 84, sand_y - 70, sand_y + 24, s.linear(light(c, 0.3), c),
                  stroke(dark(c), 3)))
         s.add('<path d="M 278 %g Q 300 %g 322 %g Z" fill="#3B4654"/>' % (sand_y + 24, sand_y - 26, sand_y + 24))
-        star(s, 120, sand_y + 14, 14, "#FF9F43")
-    elif kind == "shells":
-        for x in (90, 200, 330):
-            shell(s, x, sand_y + 20, rnd.choice(["#FFB38A", "#F4F0FF", "#FFD6E6"]))
     elif kind == "wreck":
         c = "#8A6A4E"
         s.add('<path d="M 220 %g L 236 %g L 370 %g L 390 %g Z" fill="%s" %s/>'
@@ -482,6 +478,20 @@ def decoration(s, kind, accent, plant, sand_y):
                                                                        stroke(dark(c), 13)))
                 s.add('<path d="M %g %g L %g %g" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
                       % (cx, sand_y + 16, cx + dx, sand_y + 16 - h, c))
+
+
+def on_sand(s, kind, sand_y):
+    rnd = random.Random(kind + "sand")
+    if kind == "pebbles":
+        for i in range(9):
+            x = 40 + i * 42 + rnd.uniform(-8, 8)
+            rock(s, x, sand_y + 24 + rnd.uniform(-2, 6), rnd.uniform(7, 12), rnd.uniform(5, 7),
+                 rnd.choice(["#FF9FB5", "#9DDCF5", "#FFE08A", "#B9E6A8"]))
+    elif kind == "cave":
+        star(s, 120, sand_y + 26, 14, "#FF9F43")
+    elif kind == "shells":
+        for x in (90, 200, 330):
+            shell(s, x, sand_y + 32, rnd.choice(["#FFB38A", "#F4F0FF", "#FFD6E6"]))
 
 
 def star(s, cx, cy, r, colour):
@@ -524,6 +534,7 @@ def make_tank(name):
     for i in range(12):
         s.add('<circle cx="%.1f" cy="%.1f" r="2" fill="%s" opacity="0.6"/>'
               % (rnd.uniform(20, TANK_W - 20), rnd.uniform(sand_y + 18, TANK_H - 14), dark(sand, 0.8)))
+    on_sand(s, kind, sand_y)
     if kind not in ("kelp",):
         for x in (24, TANK_W - 30):
             seaweed(s, x, sand_y + 22, rnd.uniform(90, 140), plant, rnd.uniform(-14, 14), 10)
@@ -664,8 +675,10 @@ def make_roof():
               % (140 - (y - 60) * 0.43, y, 940 + (y - 60) * 0.43, y, dark(tile, 0.6)))
     s.add('<rect x="20" y="270" width="1040" height="30" rx="12" fill="%s" %s/>'
           % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 3)))
-    # A big fish weather-vane on top.
-    s.add('<path d="M 540 40 L 540 6" fill="none" %s/>' % stroke("#8F6232", 5))
+    # A fish weather-vane on top.
+    s.add('<path d="M 540 40 L 540 14" fill="none" %s/>' % stroke("#8F6232", 5))
+    s.add('<path d="M 510 14 Q 530 0 556 10 L 574 2 L 570 14 L 574 26 L 556 18 Q 530 28 510 14 Z" fill="%s" %s/>'
+          % (s.linear("#FFE27A", "#F4A300"), stroke("#B87A08", 3)))
     write("tower/Roof.svg", s)
 
 
@@ -835,6 +848,14 @@ def make_fish_templates():
             model = "%sFish%d" % (generator, i)
             write_json(model, {"type": "FishModel", "fields": {}})
             write_json(model + "Renderer", fish_template(model + "Renderer", generator + "Fish", scale, tint))
+    # The special fishes: a floor's species in its own colours, the rarest ones in a golden glow.
+    for model, sprite, tint in (("SunnyGuppy", "SpecialFishGuppies", "#FFFFFF"),
+                                ("StripedGoldfish", "GoldfishFish", "#FFE0B0"),
+                                ("NightClownfish", "ClownfishFish", "#C9C4FF"),
+                                ("CoralAngelfish", "AngelfishFish", "#FFC9B8"),
+                                ("GlowJellyfish", "JellyfishFish", "#FFF6B0"),
+                                ("CrownWhale", "SpecialFishWhales", "#FFFFFF")):
+        write_json(model + "Renderer", fish_template(model + "Renderer", sprite, 1.0, tint))
     write_json("NewFishEffect", {"type": "SceneLayout", "fields": {"objects": [{
         "name": "NewFishEffect",
         "components": [
@@ -899,7 +920,41 @@ def make_street_templates():
             "_objectPrefab": name, "_objectPoolSize": 3, "_resizeObjectPoolOnDemand": 1}}, STREET)
 
 
+# ---------------------------------------------------------------- bonus objects
+
+UFO_LIGHTS = [(-0.296, -0.070), (-0.148, -0.093), (0.0, -0.093), (0.148, -0.093), (0.296, -0.070)]
+
+
+def make_bonus_templates():
+    s = Svg(20, 20, ppu=PPU)
+    s.add('<circle cx="10" cy="10" r="8" fill="%s"/>'
+          % s.radial("#FFFFFF", "#FFF6C9", cx="50%", cy="50%", r="50%", opacity=(1.0, 0.6)))
+    write("sky/UfoLight.svg", s)
+    # Templates are named apart from the element models, which share the one asset namespace.
+    write_json("BalloonElement", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "BalloonElement",
+        "components": [{"type": "Balloon", "fields": {
+            "_rendererTransform": "Renderer", "_graphicWidth": 0.25, "_zigZagDuration": 1.0,
+            "_zigZagCurve": "InOutSine"}}],
+        "children": [{"name": "Renderer", "transform": {"scale": [0.6, 0.6, 1.0]}, "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Balloon", "sortingOrder": 500}},
+            {"type": "BoxCollider2D", "fields": {"size": [0.67, 0.96]}}]}]}]}}, BONUS)
+    lights = [{"name": "Light%d" % i, "transform": {"position": [x, y, -0.01]}, "components": [
+        {"type": "SpriteRenderer", "fields": {"sprite": "UfoLight", "color": "#FFFFFF00", "sortingOrder": 501}}]}
+        for i, (x, y) in enumerate(UFO_LIGHTS)]
+    write_json("UfoElement", {"type": "SceneLayout", "fields": {"objects": [{
+        "name": "UfoElement",
+        "components": [{"type": "Ufo", "fields": {
+            "_rendererTransform": "Renderer", "_originPosition": [2.0, 7.0], "_flyDuration": 10.0,
+            "_flyCurve": "Linear", "_flyLoops": 1, "_zigZagDuration": 1.0, "_zigZagAmplitude": 0.2,
+            "_zigZagCurve": "InOutSine", "_graphicWidth": 0.3, "_lightsColor": "#FFFFFFE6"}}],
+        "children": [{"name": "Renderer", "transform": {"scale": [0.6, 0.6, 1.0]}, "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "Ufo", "sortingOrder": 500}},
+            {"type": "BoxCollider2D", "fields": {"size": [0.89, 0.56]}}], "children": lights}]}]}}, BONUS)
+
+
 def main():
+    make_bonus_templates()
     make_street_templates()
     make_fish_templates()
     make_fishes()

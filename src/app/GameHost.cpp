@@ -7,6 +7,7 @@
 #include "platform/app/CrashReporter.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/null/NullBackend.h"
+#include "platform/render/sdl/SdlSpriteLoader.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/AdMediationSdk.h"
 #include "platform/services/AdPanelPresenter.h"
@@ -60,7 +61,9 @@ GameHost::GameHost(HostOptions options)
                 *_manualTime, Platform::SystemWallClock().UtcNowUnixSeconds() - _manualTime->Now());
             engineOptions.wallClock = _ownedWall.get();
         }
-        engineOptions.backend = std::make_unique<Platform::NullBackend>();
+        engineOptions.backend = _options.rasteriseSprites
+            ? std::make_unique<Platform::NullBackend>(nullptr, std::make_unique<Platform::Render::SdlSpriteLoader>())
+            : std::make_unique<Platform::NullBackend>();
     }
     else
     {

@@ -38,6 +38,9 @@ struct HostOptions
     bool listenForDeepLinks = true;
     /// Where to write what the interface shows when the game quits; empty: nowhere.
     std::filesystem::path uiDump;
+    /// Headless only: rasterise sprites as a window would, so that a caller drawing the scenes on
+    /// its own surface (picture checks, benchmarks) sees them.
+    bool rasteriseSprites = false;
 };
 
 /// Builds the engine, registers the game's types and boots the loading scene: the one road into

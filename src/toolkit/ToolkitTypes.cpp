@@ -8,8 +8,16 @@
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/cameras/ZoomCamera.h"
 #include "toolkit/easing/EasingAnimation.h"
+#include "toolkit/effects/ColorFlicks.h"
+#include "toolkit/effects/EffectsManager.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
+#include "toolkit/motions/CyclicMotions.h"
+#include "toolkit/screen/ScreenUtilities.h"
+#include "toolkit/scroll/Carousel.h"
+#include "toolkit/scroll/ScrollAutoMove.h"
+#include "toolkit/text/TextHelpers.h"
+#include "toolkit/text/TextStyle.h"
 
 namespace Toolkit {
 
@@ -18,6 +26,8 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     auto& assets = engine.AssetTypes();
     assets.Register<StylePreset>("StylePreset");
     assets.Register<ButtonStylePresets>("ButtonStylePresets");
+    assets.Register<TextStyle>("TextStyle");
+    assets.Register<SkinTemplate>("SkinTemplate");
 
     auto& components = engine.ComponentTypes();
     components.Register<Button>("StyledButton");
@@ -26,6 +36,26 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     components.Register<VerticalDraggableCamera>("VerticalDraggableCamera");
     components.Register<HorizontalDraggableCamera>("HorizontalDraggableCamera");
     components.Register<ZoomCamera>("ZoomCamera");
+    components.Register<AutoRotate>("AutoRotate");
+    components.Register<CyclicMove>("CyclicMove");
+    components.Register<CyclicRotation>("CyclicRotation");
+    components.Register<CyclicScale>("CyclicScale");
+    components.Register<MoveAndDestroy>("MoveAndDestroy");
+    components.Register<EffectsManager>("EffectsManager");
+    components.Register<ImageColorFlick>("ImageColorFlick");
+    components.Register<SpriteColorFlick>("SpriteColorFlick");
+    components.Register<TextColorFlick>("TextColorFlick");
+    components.Register<TextProColorFlick>("TextProColorFlick");
+    components.Register<Carousel>("Carousel");
+    components.Register<ScrollAutoMove>("ScrollAutoMove");
+    components.Register<TextAutoSizePanel>("TextAutoSizePanel");
+    components.Register<TextVisibleCharacters>("TextVisibleCharacters");
+    components.Register<TextStyleSelector>("TextStyleSelector");
+    components.Register<NoSleep>("NoSleep");
+    components.Register<DisableOnOutOfCamera>("DisableOnOutOfCamera");
+    components.Register<AspectRatioDestroyer>("AspectRatioDestroyer");
+    components.Register<FitWorldCanvasToScreen>("FitWorldCanvasToScreen");
+    components.Register<Notch>("Notch");
     components.Register<ValueEasingAnimation>("ValueEasingAnimation");
     components.Register<FillAmountImageEasingAnimation>("FillAmountImageEasingAnimation");
     components.Register<TextValueEasingAnimation>("TextValueEasingAnimation");

@@ -16,6 +16,11 @@ void CurrencyView::Lower(double amount)
     }
 }
 
+void CurrencyView::SetCurrency(CurrencyController* currency)
+{
+    _currency = currency;
+}
+
 void CurrencyView::Setup(CurrencyController* currency)
 {
     _changeSubscription.Reset();

@@ -25,6 +25,9 @@ public:
 
     /// Lowers the shown amount ahead of the currency (coins leaving the display).
     virtual void Lower(double amount);
+    /// Names the currency without registering the display (it registers at `Setup`).
+    void SetCurrency(CurrencyController* currency);
+
     /// Binds the display to a currency and registers it with the currency's model.
     void Setup(CurrencyController* currency);
 

@@ -132,15 +132,18 @@ void GamesServiceLeaderboardsProvider::Setup(LeaderboardsModule& module)
     {
         auto controller = std::make_unique<GamesServiceLeaderboardController>(module, *leaderboard);
         leaderboard->Setup(controller.get());
-        _controllers.push_back(std::move(controller));
+        _boards.push_back({Platform::Ref<LeaderboardModel>(leaderboard), std::move(controller)});
     }
 }
 
 void GamesServiceLeaderboardsProvider::Init()
 {
-    for (const auto& controller : _controllers)
+    for (const Board& board : _boards)
     {
-        controller->Init();
+        if (board.model.Get() != nullptr)
+        {
+            board.controller->Init();
+        }
     }
 }
 
@@ -155,15 +158,16 @@ void GamesServiceLeaderboardsProvider::Dispose()
     {
         return;
     }
-    for (const auto& controller : _controllers)
+    for (const Board& board : _boards)
     {
-        controller->Dispose();
-        if (controller->Model().Controller() == controller.get())
+        board.controller->Dispose();
+        LeaderboardModel* model = board.model.Get();
+        if (model != nullptr && model->Controller() == board.controller.get())
         {
-            controller->Model().Setup(nullptr);
+            model->Setup(nullptr);
         }
     }
-    _controllers.clear();
+    _boards.clear();
     _context = nullptr;
 }
 

@@ -114,8 +114,15 @@ public:
     void Dispose() override;
 
 private:
+    struct Board
+    {
+        /// Followed, so that a board released before the provider is not touched.
+        Platform::Ref<LeaderboardModel> model;
+        std::unique_ptr<GamesServiceLeaderboardController> controller;
+    };
+
     LeaderboardsModule* _context = nullptr;
-    std::vector<std::unique_ptr<GamesServiceLeaderboardController>> _controllers;
+    std::vector<Board> _boards;
 };
 
 /// The module's settings. Fields: "_androidProvider" ({"type": "GamesServiceLeaderboardsProvider"},

@@ -8,6 +8,7 @@
 #include "game/fishes/SpecialFishesSlot.h"
 #include "game/fishes/WeeklySpecialFishesModule.h"
 #include "game/fishes/WeeklySpecialFishesSettings.h"
+#include "game/missions/GameMissionConditions.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -26,6 +27,7 @@ void RegisterFishesTypes(Platform::Engine& engine)
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<SpecialFishRewardConfig>();
     records.Register<SpecialFishByRarityRewardConfig>();
+    RegisterGameMissionConditions();
 }
 
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "game/scene/MainSceneTypes.h"
 
 #include "game/scene/aquarium/AquariumTypes.h"
+#include "game/scene/bonus/BonusTypes.h"
 #include "game/scene/effects/EffectsTypes.h"
 #include "game/scene/hud/HudTypes.h"
 #include "game/scene/screens/ScreensTypes.h"
@@ -21,6 +22,7 @@ void RegisterMainSceneTypes(Platform::Engine& engine)
     RegisterAquariumTypes(engine);
     RegisterStreetTypes(engine);
     RegisterTowerTypes(engine);
+    RegisterBonusTypes(engine);
 }
 
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -14,6 +15,15 @@ struct DeviceInfo
     std::string operatingSystem;
     std::string processor;
     std::string appVersion;
+};
+
+/// A part of the screen in window pixels, from its bottom-left corner.
+struct ScreenArea
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
 };
 
 /// The application's notifications (pause, resume, quit, low memory, deep links) and the few
@@ -71,6 +81,18 @@ public:
 
     const std::map<std::string, std::string>& CrashMetadata() const { return _crashMetadata; }
 
+    /// The part of the screen clear of notches and rounded corners; none means the whole screen.
+    /// A desktop window has no notch, so it stays none unless a setting or a test gives one.
+    std::optional<ScreenArea> SafeArea() const { return _safeArea; }
+
+    void SetSafeArea(std::optional<ScreenArea> area) { _safeArea = area; }
+
+    /// Whether the screen is kept from dimming and sleeping while the game runs (a desktop
+    /// window keeps it on anyway).
+    bool KeepScreenOn() const { return _keepScreenOn; }
+
+    void SetKeepScreenOn(bool keep) { _keepScreenOn = keep; }
+
 private:
     Event<bool> _onPause;
     Event<> _onQuit;
@@ -83,6 +105,8 @@ private:
     DeviceInfo _device;
     std::string _launchUrl;
     std::map<std::string, std::string> _crashMetadata;
+    std::optional<ScreenArea> _safeArea;
+    bool _keepScreenOn = false;
 };
 
 } // namespace Platform

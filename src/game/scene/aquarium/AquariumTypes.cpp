@@ -5,6 +5,7 @@
 #include "game/scene/aquarium/FishRenderer.h"
 #include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/aquarium/ImprovesGeneratorFishesController.h"
+#include "game/scene/aquarium/SpecialFishesView.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -17,6 +18,7 @@ void RegisterAquariumTypes(Platform::Engine& engine)
     components.Register<FishRenderer>("FishRenderer");
     components.Register<FishSpawner>("FishSpawner");
     components.Register<ImprovesGeneratorFishesController>("ImprovesGeneratorFishesController");
+    components.Register<SpecialFishesView>("SpecialFishesView");
 }
 
 } // namespace Game

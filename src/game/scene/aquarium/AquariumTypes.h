@@ -7,7 +7,7 @@ class Engine;
 namespace Game {
 
 /// Registers the aquarium's components: "Fish", "FishAI", "FishRenderer", "FishSpawner",
-/// "ImprovesGeneratorFishesController".
+/// "ImprovesGeneratorFishesController", "SpecialFishesView".
 void RegisterAquariumTypes(Platform::Engine& engine);
 
 } // namespace Game

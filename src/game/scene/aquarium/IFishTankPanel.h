@@ -15,6 +15,8 @@ class GeneralImprovementsController;
 
 namespace Game {
 
+class SpecialFishesModule;
+
 /// What the fishes of a tank need of the opened floor that hosts them: the floor panel they swim
 /// in, its sorting, its touch surface and ripples, and the floor's generator. The opened floor
 /// panel implements it and hands itself to its tank's `FishSpawner::Init`.
@@ -38,6 +40,10 @@ public:
     virtual int GeneratorIndex() const = 0;
     /// The tower's general improvements; null while unknown.
     virtual Economy::Improvements::GeneralImprovementsController* Improvements() const = 0;
+
+    /// The special fishes, of which the floor shows the owned ones of its generator; null while
+    /// unknown (no special fish swims then).
+    virtual SpecialFishesModule* SpecialFishes() const { return nullptr; }
 };
 
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "game/scene/street/CharacterRenderer.h"
 
 #include "platform/animation/AnimationComponents.h"
+#include "platform/animation/SkeletonData.h"
 #include "platform/app/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -41,6 +42,13 @@ void CharacterRenderer::BuildParts()
         sprite.SetSprite(part.sprite);
         _parts.emplace_back(&sprite);
     }
+    for (const auto& animationData : animation->State().Data()->Animations())
+    {
+        for (const auto& timeline : animationData.timelines)
+        {
+            _swapsSprites = _swapsSprites || timeline.property == Platform::Animation::EPartProperty::Sprite;
+        }
+    }
     LateUpdate();
 }
 
@@ -68,7 +76,7 @@ void CharacterRenderer::LateUpdate()
         transform.SetLocalScale({part.figureScale.x, part.figureScale.y, 1.0f});
         sprite->SetFlipX(_facingRight);
         sprite->SetColor(part.figureColor);
-        if (!part.sprite.empty() && part.sprite != sprite->SpriteKey())
+        if (_swapsSprites && !part.sprite.empty() && part.sprite != sprite->SpriteKey())
         {
             sprite->SetSprite(part.sprite);
         }

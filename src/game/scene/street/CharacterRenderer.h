@@ -56,6 +56,8 @@ private:
     Platform::Ref<Platform::Animation::SkeletonAnimator> _animation;
     std::vector<Platform::Ref<Platform::Render::SpriteRenderer>> _parts;
     bool _facingRight = false;
+    /// Some animation steps a part from sprite to sprite (else the parts keep their setup sprites).
+    bool _swapsSprites = false;
 };
 
 } // namespace Game

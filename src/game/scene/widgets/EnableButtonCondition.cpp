@@ -4,6 +4,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "toolkit/buttons/Button.h"
 
 namespace Game {
 
@@ -61,6 +62,10 @@ void EnableButtonCondition::Init()
 
 bool EnableButtonCondition::Enabled()
 {
+    if (auto* styled = GetGameObject().GetComponent<Toolkit::Button>())
+    {
+        return styled->ButtonEnabled();
+    }
     Platform::UI::Button* button = GetButton();
     return button != nullptr && button->Interactable();
 }
@@ -76,6 +81,12 @@ Platform::UI::Button* EnableButtonCondition::GetButton()
 
 void EnableButtonCondition::SetButtonEnabled(bool enabled)
 {
+    // The game's styled button when there is one, else the plain interface button.
+    if (auto* styled = GetGameObject().GetComponent<Toolkit::Button>())
+    {
+        styled->SetButtonEnabled(enabled);
+        return;
+    }
     if (Platform::UI::Button* button = GetButton())
     {
         button->SetInteractable(enabled);

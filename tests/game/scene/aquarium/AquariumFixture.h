@@ -43,9 +43,12 @@ public:
 
     Economy::Improvements::GeneralImprovementsController* Improvements() const override { return nullptr; }
 
+    Game::SpecialFishesModule* SpecialFishes() const override { return special; }
+
     void TouchAt(Platform::Vector2 point) { _touch.Raise(point); }
 
     std::vector<Platform::Vector3> ripples;
+    Game::SpecialFishesModule* special = nullptr;
 
 private:
     Platform::GameObject& _object;

@@ -1,0 +1,290 @@
+// One frame of the main scene with the ten floors of the tower owned: the game's update, tweens,
+// interface layout and the render on the software surface the picture checks use, against the
+// same quads (every sprite renderer the camera sees and every interface graphic on screen) sent
+// straight to SDL. The "overhead" counter is our layer's share of the frame: (ours - straight) /
+// ours, measured on the main thread's CPU time and on the whole process's.
+#include "BenchSupport.h"
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/scenes/ScenesManager.h"
+#include "game/scene/hud/CurrencyView.h"
+#include "game/scene/tower/ClosedGeneratorPanel.h"
+#include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorsView.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/render/sdl/SdlSpriteLoader.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include <SDL.h>
+
+namespace {
+
+double CpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void CollectGraphics(Platform::Transform& transform, Platform::UI::Canvas& canvas, std::vector<SDL_FRect>& out)
+{
+    if (!transform.GetGameObject().ActiveInHierarchy())
+    {
+        return;
+    }
+    for (const auto& component : transform.GetGameObject().Components())
+    {
+        if (auto* graphic = dynamic_cast<Platform::UI::Graphic*>(component.get());
+            graphic != nullptr && graphic->IsActiveAndEnabled() && graphic->Color().a > 0.0f)
+        {
+            const Platform::Render::RectF rect = canvas.RootRectToScreen(graphic->RectInRoot());
+            out.push_back({rect.x, rect.y, rect.w, rect.h});
+        }
+    }
+    for (Platform::Transform* child : transform.Children())
+    {
+        CollectGraphics(*child, canvas, out);
+    }
+}
+
+/// The game booted headless with sprites rasterised, every floor bought, and the straight quads of
+/// its frame.
+struct TowerScene
+{
+    Bench::QuietLog quiet;
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tidemoor-bench-tower-" + std::to_string(getpid()));
+    Platform::ManualWallClock wall;
+    std::unique_ptr<App::GameHost> host;
+    std::unique_ptr<Platform::Render::SdlRenderDevice> device =
+        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    std::vector<SDL_FRect> rects;
+    SDL_Texture* texture = nullptr;
+    bool ready = false;
+
+    TowerScene()
+    {
+        std::filesystem::create_directories(data);
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = data;
+        options.inlineWorker = true;
+        options.wallClock = &wall;
+        options.listenForDeepLinks = false;
+        options.rasteriseSprites = true;
+        host = std::make_unique<App::GameHost>(options);
+        if (!host->Boot())
+        {
+            return;
+        }
+        auto& engine = host->GetEngine();
+        Game::GeneratorsView* view = nullptr;
+        for (int i = 0; i < 3000 && view == nullptr; i++)
+        {
+            host->Step();
+            auto* manager = engine.GetResources().Load<Framework::ModulesManager>("MainModules");
+            if (manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
+            {
+                view = engine.FindObjectOfType<Game::GeneratorsView>();
+                view = view != nullptr && view->IsInitialized() ? view : nullptr;
+            }
+        }
+        if (view == nullptr)
+        {
+            return;
+        }
+        for (int i = 0; i < 30; i++)
+        {
+            host->Step();
+        }
+        Economy::CurrencyController* coins = view->GeneratorsModule()->PurchaseCurrency();
+        coins->Add(1e15);
+        if (auto* counter = Game::CurrencyView::Of(coins))
+        {
+            counter->Add(1e15);
+        }
+        host->Step();
+        host->Step();
+        for (const auto& floor : view->GeneratorsPanels())
+        {
+            if (auto* closed = dynamic_cast<Game::ClosedGeneratorPanel*>(floor->CurrentPanel()))
+            {
+                closed->Purchase();
+            }
+        }
+        // The opened panels arrive, the curtains rise, the glide ends.
+        for (int i = 0; i < 240; i++)
+        {
+            host->Step();
+        }
+        DrawOurs();
+        auto* pipeline = &engine.GetRenderPipeline();
+        Platform::Render::Camera* camera = pipeline->MainCamera();
+        const Platform::Render::RectF seen = camera->VisibleWorld({1080, 1920});
+        for (Platform::LoadedScene* scene : engine.AllScenes())
+        {
+            for (const auto& object : scene->Objects())
+            {
+                for (const auto& component : object->Components())
+                {
+                    auto* sprite = dynamic_cast<Platform::Render::SpriteRenderer*>(component.get());
+                    if (sprite == nullptr || !sprite->IsActiveAndEnabled() || sprite->SpriteKey().empty())
+                    {
+                        continue;
+                    }
+                    const auto bounds = sprite->WorldBounds();
+                    if (!bounds || bounds->x > seen.x + seen.w || bounds->x + bounds->w < seen.x
+                        || bounds->y > seen.y + seen.h || bounds->y + bounds->h < seen.y)
+                    {
+                        continue;
+                    }
+                    const Platform::Vector2 a = camera->WorldToScreen({bounds->x, bounds->y + bounds->h}, {1080, 1920});
+                    const Platform::Vector2 b = camera->WorldToScreen({bounds->x + bounds->w, bounds->y}, {1080, 1920});
+                    rects.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+                }
+            }
+        }
+        for (Platform::UI::Canvas* canvas : engine.GetUi().AllCanvases())
+        {
+            if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled())
+            {
+                CollectGraphics(canvas->GetTransform(), *canvas, rects);
+            }
+        }
+        const auto made = pipeline->Sprites().Texture(*device, "GuppiesTank", 1.0f);
+        texture = SDL_CreateTexture(
+            device->Native(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, made.size.w, made.size.h);
+        std::vector<uint32_t> pixels;
+        int w = made.size.w;
+        int h = made.size.h;
+        Platform::Render::SdlSpriteLoader loader;
+        loader.Load(pipeline->Sprites().Find("GuppiesTank")->file, w, h, pixels);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), made.size.w * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        ready = true;
+    }
+
+    ~TowerScene()
+    {
+        if (texture != nullptr)
+        {
+            SDL_DestroyTexture(texture);
+        }
+        if (host)
+        {
+            host->GetEngine().GetApplication().Quit();
+            host->Step();
+        }
+        host.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+
+    /// One frame of ours: the game's frame, then the render on the software surface.
+    void DrawOurs()
+    {
+        host->Step();
+        host->GetEngine().GetRenderPipeline().Render(*device);
+    }
+
+    void DrawStraight()
+    {
+        SDL_Renderer* renderer = device->Native();
+        SDL_SetRenderDrawColor(renderer, 157, 220, 245, 255);
+        SDL_RenderClear(renderer);
+        for (const SDL_FRect& rect : rects)
+        {
+            SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+        }
+        SDL_RenderPresent(renderer);
+    }
+};
+
+void BM_MainSceneFrame(benchmark::State& state)
+{
+    TowerScene scene;
+    if (!scene.ready)
+    {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    for (auto _ : state)
+    {
+        scene.DrawOurs();
+    }
+    state.counters["quads"] = static_cast<double>(scene.rects.size());
+}
+
+BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MainSceneStraightToSdl(benchmark::State& state)
+{
+    TowerScene scene;
+    if (!scene.ready)
+    {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    for (auto _ : state)
+    {
+        scene.DrawStraight();
+    }
+    state.counters["quads"] = static_cast<double>(scene.rects.size());
+}
+
+BENCHMARK(BM_MainSceneStraightToSdl)->Unit(benchmark::kMillisecond);
+
+/// Both paths in turns on one scene; the shares on the main thread's CPU and on the process's.
+void BM_MainSceneOurShare(benchmark::State& state)
+{
+    TowerScene scene;
+    if (!scene.ready)
+    {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    double oursThread = 0.0;
+    double straightThread = 0.0;
+    double oursProcess = 0.0;
+    double straightProcess = 0.0;
+    for (auto _ : state)
+    {
+        const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        scene.DrawOurs();
+        const double t1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p1 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        scene.DrawStraight();
+        const double t2 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p2 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        oursThread += t1 - t0;
+        straightThread += t2 - t1;
+        oursProcess += p1 - p0;
+        straightProcess += p2 - p1;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursThread / n * 1e3;
+    state.counters["straight_ms"] = straightThread / n * 1e3;
+    state.counters["overhead_thread"] = oursThread > 0.0 ? (oursThread - straightThread) / oursThread : 0.0;
+    state.counters["overhead_process"] = oursProcess > 0.0 ? (oursProcess - straightProcess) / oursProcess : 0.0;
+}
+
+BENCHMARK(BM_MainSceneOurShare)->Unit(benchmark::kMillisecond);
+
+} // namespace
