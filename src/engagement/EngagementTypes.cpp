@@ -21,7 +21,10 @@
 #include "engagement/piggybank/PiggyBankLevel.h"
 #include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/rateus/RateUsModule.h"
+#include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "engagement/timedevents/TimerEvent.h"
+#include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/config/ConfigTypeRegistry.h"
 #include "platform/app/Engine.h"
 
@@ -50,6 +53,9 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Notifications::NotificationsModule>("NotificationsModule");
     assets.Register<RewardedActions::TimerActionRewardedSettings>("TimerActionRewardedSettings");
     assets.Register<RewardedActions::TimerActionRewardedModule>("TimerActionRewardedModule");
+    assets.Register<TimedEvents::SceneEvent>("SceneEvent");
+    assets.Register<TimedEvents::TimerEventsSettings>("TimerEventsSettings");
+    assets.Register<TimedEvents::TimerEventsModule>("TimerEventsModule");
 
     namespace Elements = DynamicInteractiveElements;
     assets.Register<Elements::DynamicInteractiveElementModel>("DynamicInteractiveElementModel");
@@ -71,6 +77,7 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<Badges::BadgesModule>("BadgesModule");
     records.Register<Badges::BadgeRewardConfig>();
     Missions::RegisterMissionsConditions();
+    RewardedActions::RegisterTimerActionRewardedRecords();
 }
 
 } // namespace Engagement

@@ -18,6 +18,7 @@
 #include "toolkit/scroll/ScrollAutoMove.h"
 #include "toolkit/text/TextHelpers.h"
 #include "toolkit/text/TextStyle.h"
+#include "toolkit/text/TextWarper.h"
 
 namespace Toolkit {
 
@@ -51,6 +52,7 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     components.Register<TextAutoSizePanel>("TextAutoSizePanel");
     components.Register<TextVisibleCharacters>("TextVisibleCharacters");
     components.Register<TextStyleSelector>("TextStyleSelector");
+    components.Register<TextWarper>("TextWarper");
     components.Register<NoSleep>("NoSleep");
     components.Register<DisableOnOutOfCamera>("DisableOnOutOfCamera");
     components.Register<AspectRatioDestroyer>("AspectRatioDestroyer");

@@ -1,10 +1,13 @@
 #include "engagement/EngagementTypes.h"
+#include "engagement/rewardedactions/TimerActionRewardedActions.h"
+#include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedController.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "engagement/rewardedactions/TimerActionRewardedSaveData.h"
 #include "engagement/rewardedactions/TimerActionRewardedSettings.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/config/ConfigRecords.h"
+#include "framework/equations/SimpleValueEquation.h"
 #include "framework/modules/ModulesManager.h"
 #include "platform/io/FieldReader.h"
 #include "support/CorruptInputs.h"
@@ -377,6 +380,63 @@ TEST(TimerActionRewardedSaveData, IsWrittenAsAFourElementArray)
 TEST(TimerActionRewardedSaveData, SurvivesDamagedFiles)
 {
     Testing::ExpectSurvivesCorruptInputs(TimerActionRewardedSaveData{2, 3976214430.5, 3.0, 1.5});
+}
+
+TEST_F(AllowanceFixture, TheAllowanceConditionCountsRewardsTakenAndResumesFromASavedProgress)
+{
+    Boot();
+    TakeTimerActionRewardCondition condition(module, "Spin", std::make_unique<Framework::SimpleValueEquation>(2.0f));
+    auto fresh = condition.GetController();
+    int completes = 0;
+    auto watch = fresh->OnComplete().Subscribe([&](Framework::IConditionController&) { completes++; });
+    EXPECT_FALSE(fresh->Start());
+    Allowance().TakeReward(false, 1.0f);
+    EXPECT_EQ(completes, 0);
+    Allowance().TakeReward(true, 1.0f);
+    EXPECT_EQ(completes, 1);
+    fresh->Reset();
+    EXPECT_FALSE(fresh->Check());
+    EXPECT_DOUBLE_EQ(fresh->Progress(), 0.0);
+
+    Framework::ICondition& base = condition;
+    auto restored = base.GetController(5.0, 4.0);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->Start());
+    Allowance().TakeReward(true, 1.0f);
+    EXPECT_TRUE(restored->Check());
+    EXPECT_EQ(restored->MissionDescriptionKey(), "Mission_TakeSpinReward_Description");
+}
+
+TEST_F(AllowanceFixture, TheIncrementActionRaisesTheTotalOnlyOnceTheAllowanceRuns)
+{
+    Boot();
+    const std::string record = R"({"timerActionRewardedModule": "Spin", "increment": 2})";
+    std::string error;
+    auto document = Platform::JsonDocument::Parse(record, error);
+    ASSERT_TRUE(document);
+    IncrementTimerActionsActionConfig config;
+    ASSERT_TRUE(config.Read(document->Root("record")));
+    auto action = config.Get();
+    ASSERT_NE(action, nullptr);
+    const std::vector<double> none;
+    EXPECT_TRUE(action->GetController()->Execute(none));
+    EXPECT_EQ(Allowance().TotalRewards(), 5);
+    EXPECT_EQ(Allowance().RewardsLeft(), 5);
+    EXPECT_EQ(dynamic_cast<IncrementTimerActionsActionConfig&>(*action->GetConfig()).increment, 2);
+
+    module->Stop();
+    EXPECT_FALSE(action->GetController()->Execute(none));
+}
+
+TEST(IncrementTimerActionsActionConfig, RefusesAnIncrementOutOfRange)
+{
+    Testing::CapturingLogSink log;
+    std::string error;
+    auto document =
+        Platform::JsonDocument::Parse(R"({"timerActionRewardedModule": "Spin", "increment": 99999999})", error);
+    ASSERT_TRUE(document);
+    IncrementTimerActionsActionConfig config;
+    EXPECT_FALSE(config.Read(document->Root("record")));
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
+#include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
+#include "engagement/missions/MissionsModule.h"
+#include "engagement/timedevents/TimerEventsController.h"
+#include "engagement/timedevents/TimerEventsModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "support/HeadlessGame.h"
+#include "support/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Engagement::Missions::MissionsModule;
+
+MissionsModule& Missions()
+{
+    return *dynamic_cast<MissionsModule*>(Framework::ModulesManager::Get("Missions"));
+}
+
+Engagement::DailyRewards::TimerActionProgresiveRewardController& Ladder()
+{
+    return *dynamic_cast<Engagement::DailyRewards::TimerActionProgresiveRewardModule*>(
+                Framework::ModulesManager::Get("DailyRewards"))
+                ->Controller();
+}
+
+Engagement::TimedEvents::TimerEventsController& Events(std::string_view key)
+{
+    return *dynamic_cast<Engagement::TimedEvents::TimerEventsModule*>(Framework::ModulesManager::Get(key))
+                ->Controller();
+}
+
+std::string CurrentMissionKey()
+{
+    const auto& current = Missions().Controller()->CurrentMissions();
+    return current.empty() ? std::string() : current.front()->Model()->Key();
+}
+
+TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
+{
+    Testing::HeadlessGame game;
+    std::vector<std::string> rewarded;
+    int setIndex = 0;
+    std::string current;
+    {
+        auto host = game.Boot();
+        ASSERT_TRUE(Missions().IsInitialized());
+        EXPECT_EQ(CurrentMissionKey(), "GuidedChallenge1");
+        Testing::ScriptedPlayer player(*host);
+        player.Play(3600.0);
+        rewarded = player.MissionsRewarded();
+        EXPECT_EQ(player.LadderClaims(), 1);
+        EXPECT_GT(player.LevelsBought(), 50);
+        setIndex = Missions().Controller()->CurrentMissionsSetIndex();
+        current = CurrentMissionKey();
+        Testing::HeadlessGame::Quit(*host);
+    }
+    // The guided challenges come first, one after another, then the long progressive set.
+    const std::vector<std::string> guided{
+        "GuidedChallenge1",
+        "GuidedChallenge2",
+        "GuidedChallenge3",
+        "GuidedChallenge4",
+        "GuidedChallenge5",
+        "GuidedChallenge6"};
+    ASSERT_GE(rewarded.size(), guided.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(rewarded.begin(), rewarded.begin() + 6), guided);
+    for (size_t i = 6; i < rewarded.size(); i++)
+    {
+        EXPECT_EQ(rewarded[i], "Progressive" + std::to_string(i - 5)) << "reward " << i;
+    }
+    EXPECT_GE(setIndex, 1);
+
+    // Same day, next process: the same mission is current and the ladder is already claimed.
+    {
+        auto host = game.Boot();
+        EXPECT_EQ(Missions().Controller()->CurrentMissionsSetIndex(), setIndex);
+        EXPECT_EQ(CurrentMissionKey(), current);
+        EXPECT_FALSE(Ladder().CanTakeReward());
+        EXPECT_EQ(
+            Events("SpecialEvents").State(), Engagement::TimedEvents::TimerEventsController::EEventState::Cooldown);
+        Testing::ScriptedPlayer player(*host);
+        player.Play(60.0);
+        EXPECT_EQ(player.LadderClaims(), 0);
+        for (const std::string& key : player.MissionsRewarded())
+        {
+            EXPECT_EQ(std::count(rewarded.begin(), rewarded.end(), key), 0) << key << " was rewarded twice";
+        }
+        current = CurrentMissionKey();
+        Testing::HeadlessGame::Quit(*host);
+    }
+
+    // The next day the ladder can be claimed once more.
+    game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 86400.0);
+    auto host = game.Boot();
+    EXPECT_EQ(CurrentMissionKey(), current);
+    EXPECT_TRUE(Ladder().CanTakeReward());
+    Testing::ScriptedPlayer player(*host);
+    player.Think();
+    player.Think();
+    EXPECT_EQ(player.LadderClaims(), 1);
+}
+
+} // namespace
