@@ -953,7 +953,78 @@ def make_bonus_templates():
             {"type": "BoxCollider2D", "fields": {"size": [0.89, 0.56]}}], "children": lights}]}]}}, BONUS)
 
 
+# ---------------------------------------------------------------- prestige locations
+
+PRESTIGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prestige")
+
+# wall light, wall, accent light, accent, plant
+LOCATIONS = {
+    "Reef": ("#BEE9FA", "#47A8E0", "#FFB38A", "#E0704A", "#FF9FB5"),
+    "Lagoon": ("#C9F5EE", "#47C2B3", "#9DDCF5", "#1D6FA3", "#5BC46A"),
+    "Trench": ("#8E9BE0", "#3A4A9A", "#B58CF0", "#2B2F6B", "#47A8E0"),
+}
+
+
+def write_prestige(name, svg):
+    with open(os.path.join(PRESTIGE, name + ".svg"), "w", encoding="utf-8") as out:
+        out.write(svg.text())
+
+
+def make_location(key):
+    wall_light, wall, accent_light, accent, plant = LOCATIONS[key]
+    rnd = random.Random(key)
+    # The floor's backing wall, behind its tank and panel.
+    s = Svg(720, 320)
+    s.add('<rect x="4" y="4" width="712" height="312" rx="40" fill="%s" %s/>'
+          % (s.linear(wall_light, wall), stroke(dark(wall, 0.6), 4)))
+    for x in range(40, 720, 80):
+        s.add('<path d="M %d 12 L %d 290" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.12"/>' % (x, x))
+    s.add('<rect x="4" y="284" width="712" height="32" rx="16" fill="%s" %s/>'
+          % (s.linear(accent_light, accent), stroke(dark(accent, 0.6), 3)))
+    for i in range(6):
+        x = 30 + i * 130 + rnd.uniform(-10, 10)
+        s.add('<circle cx="%.1f" cy="300" r="5" fill="#FFFFFF" opacity="0.5"/>' % x)
+    write_prestige(key + "Foreground", s)
+
+    # The location's ground piece at the foot of the tower: a planter along the street.
+    s = Svg(640, 160)
+    s.add('<rect x="4" y="60" width="632" height="96" rx="22" fill="%s" %s/>'
+          % (s.linear(wall_light, wall), stroke(dark(wall, 0.6), 4)))
+    s.add('<rect x="4" y="60" width="632" height="22" rx="11" fill="%s" %s/>'
+          % (s.linear(accent_light, accent), stroke(dark(accent, 0.6), 3)))
+    for i in range(9):
+        x = 40 + i * 70 + rnd.uniform(-8, 8)
+        h = rnd.uniform(30, 54)
+        s.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" %s/>'
+              % (x, 62 - h * 0.4, h * 0.55, h * 0.5, s.radial(light(plant, 0.35), plant), stroke(dark(plant, 0.6), 3)))
+    write_prestige(key + "Floor", s)
+
+    # The roof in the location's colours, with its emblem on the ridge.
+    s = Svg(640, 200)
+    s.add('<path d="M 20 196 L 100 52 Q 110 34 132 34 L 508 34 Q 530 34 540 52 L 620 196 Z" fill="%s" %s/>'
+          % (s.linear(accent_light, accent), stroke(dark(accent, 0.6), 4)))
+    for y in range(66, 196, 32):
+        s.add('<path d="M %g %d L %g %d" fill="none" stroke="%s" stroke-width="3" opacity="0.45"/>'
+              % (100 - (y - 52) * 0.55, y, 540 + (y - 52) * 0.55, y, dark(accent, 0.6)))
+    s.add('<rect x="4" y="176" width="632" height="22" rx="11" fill="%s" %s/>'
+          % (s.linear(wall_light, wall), stroke(dark(wall, 0.6), 3)))
+    if key == "Reef":
+        shell(s, 320, 34, "#FFB38A")
+    elif key == "Lagoon":
+        for angle in (-50, -20, 20, 50):
+            s.add('<path d="M 320 36 Q %g %g %g %g" fill="none" %s/>'
+                  % (320 + angle * 0.8, 4, 320 + angle * 1.6, 24, stroke("#2A7A3E", 8)))
+        s.add('<path d="M 320 36 L 320 10" fill="none" %s/>' % stroke("#8F6232", 6))
+    else:
+        s.add('<path d="M 320 34 L 320 12" fill="none" %s/>' % stroke("#1A2250", 4))
+        s.add('<circle cx="320" cy="10" r="9" fill="%s" %s/>'
+              % (s.radial("#FFFBE0", "#FFE27A", cx="50%", cy="50%", r="50%"), stroke("#B87A08", 2)))
+    write_prestige(key + "Roof", s)
+
+
 def main():
+    for location in LOCATIONS:
+        make_location(location)
     make_bonus_templates()
     make_street_templates()
     make_fish_templates()
