@@ -12,6 +12,7 @@
 #include "game/scene/tower/IGeneratorPanel.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
@@ -46,6 +47,12 @@ Platform::Transform* GeneratorPanel::CurtainHolder() const
 {
     Platform::Render::SpriteRenderer* curtain = _curtainRenderer.Get();
     return curtain != nullptr ? curtain->GetTransform().Parent() : nullptr;
+}
+
+Platform::Transform* GeneratorPanel::FishesParent() const
+{
+    Platform::GameObject* fishes = _fishes.Get();
+    return fishes != nullptr ? &fishes->GetTransform() : nullptr;
 }
 
 void GeneratorPanel::Init(GeneratorsView& context, Economy::Generators::Generator& generator)
@@ -127,6 +134,13 @@ void GeneratorPanel::ApplySorting()
     if (auto* curtain = _curtainRenderer.Get())
     {
         curtain->SetSortingOrder(_orderInLayer * 10 + 7);
+    }
+    // The mask keeps this floor's fishes inside its own tank.
+    if (auto* mask = _tankMask.Get())
+    {
+        mask->SetCustomRangeActive(true);
+        mask->SetBackRange(_sortingLayerId, _orderInLayer * 10 - 1);
+        mask->SetFrontRange(_sortingLayerId, _orderInLayer * 10 + 4);
     }
 }
 
@@ -315,6 +329,8 @@ void GeneratorPanel::Deserialize(const Platform::FieldReader& fields)
     _refs.Read(fields, "_tankFront", _tankFront);
     _refs.Read(fields, "_foreground", _foreground);
     _refs.Read(fields, "_curtainRenderer", _curtainRenderer);
+    _refs.Read(fields, "_tankMask", _tankMask);
+    TowerLook::ReadObject(fields, "_fishes", _fishes);
 }
 
 } // namespace Game

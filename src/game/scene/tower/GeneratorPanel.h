@@ -20,8 +20,9 @@ class Generator;
 }
 
 namespace Platform::Render {
+class SpriteMask;
 class SpriteRenderer;
-}
+} // namespace Platform::Render
 
 namespace Game {
 
@@ -32,7 +33,9 @@ class IGeneratorPanel;
 /// foreground and a curtain, hosting one panel at a time (closed until the generator is bought,
 /// opened from then on) and the generator's expansions. Fields: "_sortingLayerId",
 /// "_canvasSortingLayerId" (layer ids), "_back", "_tankFront", "_foreground", "_curtainRenderer"
-/// (objects with sprite renderers; the curtain's parent is the holder that moves). Main thread only.
+/// (objects with sprite renderers; the curtain's parent is the holder that moves), "_tankMask"
+/// (the sprite mask the fishes show through), "_fishes" (the object the fishes swim under). Main
+/// thread only.
 class GeneratorPanel final : public Toolkit::WorldBehaviour
 {
 public:
@@ -83,6 +86,12 @@ public:
 
     Platform::Transform* CurtainHolder() const;
 
+    /// Where the tank's fishes swim (its object carries the fish spawner); null without one.
+    Platform::Transform* FishesParent() const;
+
+    /// The sorting order of the tank's fishes: between the tank's back and its glass.
+    int FishesSortingOrder() const { return _orderInLayer * 10 + 1; }
+
     /// Raised after a created panel became current.
     Platform::Sink<> OnPanelCreate() { return Platform::Sink<>(_onPanelCreate); }
 
@@ -103,6 +112,8 @@ private:
     Platform::Ref<Platform::Render::SpriteRenderer> _tankFront;
     Platform::Ref<Platform::Render::SpriteRenderer> _foreground;
     Platform::Ref<Platform::Render::SpriteRenderer> _curtainRenderer;
+    Platform::Ref<Platform::Render::SpriteMask> _tankMask;
+    Platform::Ref<Platform::GameObject> _fishes;
     Platform::Ref<GeneratorsView> _context;
     Economy::Generators::Generator* _generator = nullptr;
     std::weak_ptr<const bool> _generatorLife;

@@ -8,8 +8,10 @@
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "economy/generators/GeneratorsProgression.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/prestige/Location.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
@@ -19,6 +21,7 @@
 #include "game/scene/widgets/ObjectPoolsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/input/PointerInputController.h"
 
 #include <algorithm>
@@ -163,6 +167,18 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
     if (Platform::UI::EventTrigger* tank = _fishInteractor.Get())
     {
         tank->AddEntry(
+            Platform::UI::EPointerEvent::PointerDown,
+            [self = Platform::Ref<OpenedGeneratorPanel>(this)](Platform::UI::PointerEventData& data) {
+                OpenedGeneratorPanel* panel = self.Get();
+                GeneratorsView* view = panel != nullptr ? panel->Context() : nullptr;
+                Toolkit::VerticalDraggableCamera* camera = view != nullptr ? view->DraggableCamera() : nullptr;
+                if (camera != nullptr && camera->Camera() != nullptr)
+                {
+                    panel->_onFishTouchDown.Raise(camera->Camera()->ScreenToWorld(
+                        data.position, Platform::Engine::Current().GetUi().OutputSize()));
+                }
+            });
+        tank->AddEntry(
             Platform::UI::EPointerEvent::PointerClick,
             [self = Platform::Ref<OpenedGeneratorPanel>(this)](Platform::UI::PointerEventData&) {
                 if (OpenedGeneratorPanel* panel = self.Get())
@@ -170,6 +186,14 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
                     panel->Collect();
                 }
             });
+    }
+
+    if (Platform::Transform* fishes = floor.FishesParent())
+    {
+        if (auto* spawner = fishes->GetGameObject().GetComponent<FishSpawner>())
+        {
+            spawner->Init(*this);
+        }
     }
 
     _subscriptions.push_back(generator->OnLevelChange().Subscribe([this](uint32_t) { SetLevelValues(); }));
@@ -706,6 +730,49 @@ void OpenedGeneratorPanel::Update()
     {
         SetButtonInteractable();
     }
+}
+
+Platform::Transform& OpenedGeneratorPanel::FishesParent()
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    Platform::Transform* fishes = floor != nullptr ? floor->FishesParent() : nullptr;
+    return fishes != nullptr ? *fishes : GetTransform();
+}
+
+int32_t OpenedGeneratorPanel::SortingLayerId() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->SortingLayerId() : 0;
+}
+
+int OpenedGeneratorPanel::SortingOrder() const
+{
+    GeneratorPanel* floor = _generatorPanel.Get();
+    return floor != nullptr ? floor->FishesSortingOrder() : 0;
+}
+
+void OpenedGeneratorPanel::Touch(Platform::Vector3 worldPoint)
+{
+    (void)worldPoint;
+}
+
+const Economy::Generators::GeneratorModel* OpenedGeneratorPanel::GeneratorModel() const
+{
+    Economy::Generators::Generator* generator = Generator();
+    return generator != nullptr ? &generator->Model() : nullptr;
+}
+
+int OpenedGeneratorPanel::GeneratorIndex() const
+{
+    Economy::Generators::Generator* generator = Generator();
+    return generator != nullptr ? generator->Index() : -1;
+}
+
+Economy::Improvements::GeneralImprovementsController* OpenedGeneratorPanel::Improvements() const
+{
+    GeneratorsView* context = Context();
+    auto* module = context != nullptr ? context->GeneralImprovementsModule() : nullptr;
+    return module != nullptr ? module->Controller() : nullptr;
 }
 
 void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)

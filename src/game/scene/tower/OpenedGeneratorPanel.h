@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scene/aquarium/IFishTankPanel.h"
 #include "game/scene/tower/IGeneratorPanel.h"
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Event.h"
@@ -42,7 +43,7 @@ class GeneratorsView;
 /// "_nextCollectSlider", "_nextCollectSliderFillArea", "_nextCollectConstantFillArea",
 /// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
 /// "_fishInteractor", "_levelMultiplierFlash" (objects of the panel's template). Main thread only.
-class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel
+class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel, public IFishTankPanel
 {
 public:
     static constexpr std::string_view kCollectTerm = "Generators_Collect";
@@ -110,6 +111,22 @@ public:
     /// or a negative value when the bar reads complete (one level before the milestone).
     static float MilestoneFraction(uint32_t level, uint32_t last, uint32_t next);
 
+    // The tank's fishes swim under the floor's fishes object, on the floor's sorting.
+    Platform::Transform& FishesParent() override;
+    int32_t SortingLayerId() const override;
+    int SortingOrder() const override;
+
+    Platform::Sink<Platform::Vector2> OnFishTouchDown() override
+    {
+        return Platform::Sink<Platform::Vector2>(_onFishTouchDown);
+    }
+
+    /// No touch ripples yet.
+    void Touch(Platform::Vector3 worldPoint) override;
+    const Economy::Generators::GeneratorModel* GeneratorModel() const override;
+    int GeneratorIndex() const override;
+    Economy::Improvements::GeneralImprovementsController* Improvements() const override;
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
@@ -164,6 +181,7 @@ private:
     bool _affordable = false;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::ScheduleHandle _effectEnd;
+    Platform::Event<Platform::Vector2> _onFishTouchDown;
 };
 
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
@@ -26,6 +27,8 @@ class TowerPicture : public testing::Test
 protected:
     void SetUp() override
     {
+        // The fishes start at random places: the same ones every run.
+        Framework::RandomHelper::Seed(20261226);
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();
