@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engagement/dailyrewards/TimerActionProgresiveRewardSettings.h"
-#include "framework/modules/Module.h"
-#include "framework/modules/SettingsSlot.h"
-
-#include <memory>
+#include "framework/modules/FeatureModule.h"
 
 namespace Engagement::DailyRewards {
 
@@ -13,37 +10,14 @@ class TimerActionProgresiveRewardPersistenceManager;
 
 /// The daily rewards: a ladder claimed one reward per refresh period. Field: "_settings" (a
 /// `TimerActionProgresiveRewardSettings` asset). Main thread only.
-class TimerActionProgresiveRewardModule final : public Framework::Module
+class TimerActionProgresiveRewardModule final
+    : public Framework::FeatureModule<
+          TimerActionProgresiveRewardModule, TimerActionProgresiveRewardSettings, TimerActionProgresiveRewardController,
+          TimerActionProgresiveRewardPersistenceManager>
 {
 public:
     TimerActionProgresiveRewardModule();
     ~TimerActionProgresiveRewardModule() override;
-
-    void Deserialize(const Platform::FieldReader& fields) override;
-
-    TimerActionProgresiveRewardSettings& Settings() const { return _settings.OrDefault(); }
-
-    void SetSettings(TimerActionProgresiveRewardSettings* settings) { _settings.Set(settings); }
-
-    /// Null before set-up and after a stop.
-    TimerActionProgresiveRewardController* Controller() const { return _controller.get(); }
-
-    TimerActionProgresiveRewardPersistenceManager* Persistence() const { return _persistence.get(); }
-
-    void Stop() override;
-
-protected:
-    const Framework::ModuleSettings* BaseSettings() const override { return _settings.Get(); }
-
-    void RunSetup(Framework::Callback callback) override;
-    void RunInit(Framework::Callback callback) override;
-
-private:
-    void DisposeRuntime();
-
-    Framework::SettingsSlot<TimerActionProgresiveRewardSettings> _settings;
-    std::unique_ptr<TimerActionProgresiveRewardPersistenceManager> _persistence;
-    std::unique_ptr<TimerActionProgresiveRewardController> _controller;
 };
 
 } // namespace Engagement::DailyRewards

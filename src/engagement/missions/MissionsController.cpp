@@ -6,6 +6,7 @@
 #include "engagement/missions/MissionsPersistenceManager.h"
 #include "engagement/missions/MissionsProvider.h"
 #include "framework/log/Log.h"
+#include "platform/app/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,7 @@ void MissionsController::RestoreMissions()
 void MissionsController::Dispose()
 {
     _countSubscription.Reset();
+    _retired.clear();
     std::vector<std::unique_ptr<Mission>> missions = std::move(_currentMissions);
     _currentMissions.clear();
     for (auto& mission : missions)
@@ -176,7 +178,7 @@ std::unique_ptr<Framework::IRewardController> MissionsController::TakeMissionRew
     std::unique_ptr<Framework::IRewardController> reward = taken->TakeReward();
     _onTakeMissionReward.Raise(*taken, reward.get());
     taken->Dispose();
-    taken.reset();
+    Retire(std::move(taken));
     GenerateMissions();
     WaitAndSave();
     return reward;
@@ -264,10 +266,28 @@ void MissionsController::NextMissionsSet()
         for (auto& mission : dropped)
         {
             mission->Dispose();
+            Retire(std::move(mission));
         }
         _onMissionProviderChange.Raise(nullptr);
     }
     WaitAndSave();
+}
+
+void MissionsController::Retire(std::unique_ptr<Mission> mission)
+{
+    const bool first = _retired.empty();
+    _retired.push_back(std::move(mission));
+    if (!first || !Platform::Engine::HasCurrent())
+    {
+        return;
+    }
+    std::weak_ptr<const bool> alive = _alive;
+    Platform::Engine::Current().GetScheduler().NextFrame([this, alive]() {
+        if (!alive.expired())
+        {
+            _retired.clear();
+        }
+    });
 }
 
 void MissionsController::WaitAndSave()

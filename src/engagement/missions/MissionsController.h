@@ -114,11 +114,16 @@ private:
     void NextMissionsSet();
     void RestoreMissions();
     void WaitAndSave();
+    /// Keeps missions taken out of the list until the next frame: the goal that completed one
+    /// may still be raising its events when a handler takes the mission's reward.
+    void Retire(std::unique_ptr<Mission> mission);
 
     MissionsModule& _context;
     int _currentMissionsSetIndex = 0;
     MissionsProvider* _currentMissionsSet = nullptr;
     std::vector<std::unique_ptr<Mission>> _currentMissions;
+    std::vector<std::unique_ptr<Mission>> _retired;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
     std::unique_ptr<Framework::IDynamicValueController> _missionsCountValueController;
     Platform::Subscription _countSubscription;
     int _missionsCount = 0;

@@ -260,6 +260,21 @@ TEST_F(MissionsControllerTest, ARewardIsGrantedOnceForAMissionNoLongerCurrent)
     EXPECT_EQ(rewardsSeen, 1);
 }
 
+TEST_F(MissionsControllerTest, ARewardTakenAsSoonAsItsMissionCompletesPaysOnceAndDrawsTheNext)
+{
+    Boot({.sets = {{.name = "A", .missions = 3}}, .count = 1});
+    auto autoClaim = Controller().OnMissionEnd().Subscribe(
+        [&](Mission& mission) { EXPECT_NE(Controller().TakeMissionReward(mission), nullptr); });
+    Score("A0");
+    EXPECT_EQ(taken["A0"], 1);
+    EXPECT_EQ(Current(), (Strings{"A1"}));
+    Score("A1");
+    EXPECT_EQ(Current(), (Strings{"A2"}));
+    _engine->Step(); // the taken missions go
+    Score("A2");
+    EXPECT_EQ(taken["A2"], 1);
+}
+
 TEST_F(MissionsControllerTest, TakingASetRewardTwiceGrantsTwiceThroughOneController)
 {
     Boot({.sets = {{.name = "A", .mode = EChangeSetMode::Manual, .missions = 1}}, .count = 1});

@@ -226,6 +226,15 @@ struct Layout
 class MissionsFixture : public testing::Test
 {
 protected:
+    /// The module lets its missions go while the models their goals belong to still exist.
+    void TearDown() override
+    {
+        if (_engine && module != nullptr)
+        {
+            module->Stop();
+        }
+    }
+
     void Boot(Layout layout)
     {
         _layout = layout;

@@ -29,8 +29,9 @@ TEST_F(DummyAds, ByDefaultARewardedRequestLoadsThenCountsDownAndEarnsTheReward)
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(rewardedShows, 1);
     EXPECT_EQ(provider.CurrentRewardedAdKey(), "shop");
+    // The advert lasts 15 to 60 s (drawn at random) from the moment it showed, up to 1.3 s ago.
     const float duration = Panel()->AdTimeLeft();
-    EXPECT_GE(duration, 15.0f);
+    EXPECT_GE(duration, 15.0f - 1.3f);
     EXPECT_LE(duration, 60.0f);
     engine.Advance(5.0, 0.1);
     EXPECT_NE(Panel()->TimerText().find(" s."), std::string::npos);

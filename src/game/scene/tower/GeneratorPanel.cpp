@@ -121,26 +121,26 @@ void GeneratorPanel::ApplySorting()
     // the tank's back and its glass; the curtain covers it all.
     if (auto* back = _back.Get())
     {
-        back->SetSortingOrder(_orderInLayer * 10 - 1);
+        back->SetSortingOrder(RendererOrder() - 1);
     }
     if (auto* front = _tankFront.Get())
     {
-        front->SetSortingOrder(_orderInLayer * 10 + 5);
+        front->SetSortingOrder(RendererOrder() + 5);
     }
     if (auto* foreground = _foreground.Get())
     {
-        foreground->SetSortingOrder(_orderInLayer * 10 - 3);
+        foreground->SetSortingOrder(RendererOrder() - 3);
     }
     if (auto* curtain = _curtainRenderer.Get())
     {
-        curtain->SetSortingOrder(_orderInLayer * 10 + 7);
+        curtain->SetSortingOrder(RendererOrder() + 7);
     }
     // The mask keeps this floor's fishes inside its own tank.
     if (auto* mask = _tankMask.Get())
     {
         mask->SetCustomRangeActive(true);
-        mask->SetBackRange(_sortingLayerId, _orderInLayer * 10 - 1);
-        mask->SetFrontRange(_sortingLayerId, _orderInLayer * 10 + 4);
+        mask->SetBackRange(_sortingLayerId, RendererOrder() - 1);
+        mask->SetFrontRange(_sortingLayerId, RendererOrder() + 4);
     }
 }
 

@@ -90,7 +90,15 @@ public:
     Platform::Transform* FishesParent() const;
 
     /// The sorting order of the tank's fishes: between the tank's back and its glass.
-    int FishesSortingOrder() const { return _orderInLayer * 10 + 1; }
+    int FishesSortingOrder() const { return RendererOrder() + 1; }
+
+    /// The base sorting order of the floor's own renderers: ten steps per floor, lower floors
+    /// behind, every floor in front of the sky and the clouds and behind the panels' canvases.
+    int RendererOrder() const { return kRendererOrderBase + _orderInLayer * 10; }
+
+    static constexpr int kRendererOrderBase = 100;
+    /// The panels' canvases draw over every floor's renderers.
+    static constexpr int kCanvasOrder = 200;
 
     /// Raised after a created panel became current.
     Platform::Sink<> OnPanelCreate() { return Platform::Sink<>(_onPanelCreate); }

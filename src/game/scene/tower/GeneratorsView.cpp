@@ -14,10 +14,12 @@
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/scene/street/CloudsManager.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -221,6 +223,11 @@ void GeneratorsView::Init()
         camera->SetMinPosition(0.0f);
         camera->SetMaxPosition(y + (location != nullptr ? location->RoofHeight() : 0.0f));
         camera->Init();
+        if (CloudsManager* clouds = _cloudsObject ? _cloudsObject->GetComponent<CloudsManager>() : nullptr)
+        {
+            clouds->SetCamera(camera->MinPosition(), camera->MaxPosition(), camera->Camera());
+            clouds->Init();
+        }
         const Platform::Vector3 position = camera->GetTransform().Position();
         camera->MoveTo({position.x, camera->MaxSoftLimit(), position.z});
     }
@@ -353,6 +360,10 @@ void GeneratorsView::Deserialize(const Platform::FieldReader& fields)
     if (fields.ReadObject("_draggableCamera", object))
     {
         _cameraObject = object;
+    }
+    if (fields.ReadObject("_cloudsManager", object))
+    {
+        _cloudsObject = object;
     }
     if (fields.ReadObject("_globalBoostSlider", object))
     {

@@ -53,8 +53,8 @@ class ScreenBehaviour;
 /// opens on the roof and glides down, and keeps the HUD bar of floors standing at the next
 /// global milestone. The floors reach their shared services through it. Fields: "_modulesManager",
 /// "_expandGeneratorsModule", "_generalImprovementsModule", "_prestigeLocationsModule" (assets),
-/// "_levelsUpgrade", "_draggableCamera", "_globalBoostSlider", "_globalBoostInfoText" (objects of
-/// the scene), "_generatorPanelPrefab" (template address), "_entranceHeight" (1.4),
+/// "_levelsUpgrade", "_draggableCamera", "_globalBoostSlider", "_globalBoostInfoText",
+/// "_cloudsManager" (objects of the scene), "_generatorPanelPrefab" (template address), "_entranceHeight" (1.4),
 /// "_generatorHeight" (1), "_scrollingBuildingSpacing" (0.15), "_scrollingBottomPadding" (0.5),
 /// "_cameraStartPosition" (-1.7). Main thread only.
 class GeneratorsView final : public Platform::Component
@@ -160,6 +160,7 @@ private:
     Platform::Ref<Platform::GameObject> _levelsUpgradeObject;
     Platform::Ref<Toolkit::VerticalDraggableCamera> _draggableCamera;
     Platform::Ref<Platform::GameObject> _cameraObject;
+    Platform::Ref<Platform::GameObject> _cloudsObject;
     Platform::Ref<Platform::UI::Slider> _globalBoostSlider;
     Platform::Ref<Platform::GameObject> _globalBoostSliderObject;
     Platform::Ref<Platform::UI::Label> _globalBoostInfoText;

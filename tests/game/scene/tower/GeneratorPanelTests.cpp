@@ -135,7 +135,7 @@ TEST_F(GeneratorPanelHeadless, SortingLayersGoToTheRenderersAndTheCanvasSeparate
     floor.SetCanvasSortingLayerId(1);
     EXPECT_EQ(floor.CurrentPanel()->Canvas()->SortingLayerName(), "Layout");
     EXPECT_EQ(floor.CurtainRenderer()->SortingLayerId(), 1);
-    EXPECT_EQ(floor.CurtainRenderer()->SortingOrder(), floor.OrderInLayer() * 10 + 7);
+    EXPECT_EQ(floor.CurtainRenderer()->SortingOrder(), floor.RendererOrder() + 7);
 }
 
 } // namespace
