@@ -1,5 +1,9 @@
 #include "engagement/EngagementTypes.h"
 
+#include "engagement/badges/Badge.h"
+#include "engagement/badges/BadgeReward.h"
+#include "engagement/badges/BadgesGroup.h"
+#include "engagement/badges/BadgesModule.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealsModule.h"
@@ -13,6 +17,9 @@
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/notifications/NotificationsModule.h"
+#include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
+#include "engagement/piggybank/PiggyBankLevel.h"
+#include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/rateus/RateUsModule.h"
 #include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
@@ -58,6 +65,17 @@ void RegisterEngagementTypes(Platform::Engine& engine)
 
     auto& records = Framework::ConfigTypeRegistry::Instance();
     records.Register<Elements::ImproveDynamicInteractiveElementsRateActionConfig>();
+
+    assets.Register<PiggyBank::PiggyBankLevel>("PiggyBankLevel");
+    assets.Register<PiggyBank::PiggyBankSettings>("PiggyBankSettings");
+    assets.Register<PiggyBank::PiggyBankModule>("PiggyBankModule");
+    records.Register<PiggyBank::ImprovePiggyBankRewardActionConfig>();
+
+    assets.Register<Badges::Badge>("Badge");
+    assets.Register<Badges::BadgesGroup>("BadgesGroup");
+    assets.Register<Badges::BadgesSettings>("BadgesSettings");
+    assets.Register<Badges::BadgesModule>("BadgesModule");
+    records.Register<Badges::BadgeRewardConfig>();
     Missions::RegisterMissionsConditions();
     RewardedActions::RegisterTimerActionRewardedRecords();
 }

@@ -338,6 +338,7 @@ TEST_P(ElementRewardTest, AHardCurrencyElementPaysItsRewardAndTheOfferExtraOnce)
         ++taken;
         EXPECT_DOUBLE_EQ(e.RewardValue(), c.shown);
     }));
+    EXPECT_EQ(element.RewardType(), DynamicInteractiveElement::ERewardType::HardCurrency);
     draws = {0.5f};
     element.Interact();
     element.Interact(); // a second tap on the same frame pays nothing more
@@ -349,8 +350,7 @@ TEST_P(ElementRewardTest, AHardCurrencyElementPaysItsRewardAndTheOfferExtraOnce)
     _engine.Step();
     EXPECT_DOUBLE_EQ(pearls.FrameCurrencyValue(), c.paid);
     EXPECT_DOUBLE_EQ(extra, c.extraReported);
-    EXPECT_EQ(taken, 1);
-    EXPECT_EQ(element.RewardType(), DynamicInteractiveElement::ERewardType::HardCurrency);
+    EXPECT_EQ(taken, 1); // the element is gone now
 }
 
 INSTANTIATE_TEST_SUITE_P(

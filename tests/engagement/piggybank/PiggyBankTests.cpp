@@ -1,0 +1,228 @@
+#include "../EngagementFakes.h"
+#include "economy/currencies/CurrencyController.h"
+#include "engagement/EngagementTypes.h"
+#include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
+#include "engagement/piggybank/PiggyBankController.h"
+#include "engagement/piggybank/PiggyBankLevel.h"
+#include "engagement/piggybank/PiggyBankModule.h"
+#include "engagement/piggybank/PiggyBankSaveData.h"
+#include "engagement/piggybank/PiggyBankSettings.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/modules/ModulesManager.h"
+#include "support/CorruptInputs.h"
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Engagement::PiggyBank;
+
+/// A piggy bank with levels 0.5, 0.5 and 1.0, one income rule of 10 and a threshold of 30, in
+/// its own data folder; `Restart` is a new process on the same folder.
+class PiggyBankFixture : public testing::Test
+{
+protected:
+    void Boot(bool canUpgradeAfterLastLevel = true)
+    {
+        _canUpgrade = canUpgradeAfterLastLevel;
+        _manager.reset();
+        _engine.reset();
+        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
+        Framework::RegisterFrameworkTypes(Engine());
+        Engagement::RegisterEngagementTypes(Engine());
+        auto& resources = Engine().GetResources();
+        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        resources.AddSource("Copper", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 0.5}})");
+        resources.AddSource("Silver", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 0.5}})");
+        resources.AddSource("Gold", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 1.0}})");
+        resources.AddSource(
+            "PiggySettings",
+            R"({"type": "PiggyBankSettings", "fields": {
+            "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
+            "_levels": ["Copper", "Silver", "Gold"], "_incomeNeededToCrack": 30,
+            "_defaultLevelUpMultiplier": 1.0, "_canUpgradeAfterLastLevel": )"
+                + std::string(canUpgradeAfterLastLevel ? "true" : "false") + "}}");
+        resources.AddSource("PiggyBank", R"({"type": "PiggyBankModule", "fields": {"_settings": "PiggySettings"}})");
+        module = resources.Load<PiggyBankModule>("PiggyBank");
+        ASSERT_NE(module, nullptr);
+        module->Settings().AddIncome(std::make_unique<Testing::PulseCondition>(income), 10);
+        module->Settings().SetIncomeCurrency(&coins);
+        _manager = std::make_unique<Framework::ModulesManager>();
+        _manager->SetItems({}, {}, {}, {module});
+        _manager->Load();
+        ASSERT_TRUE(_engine->StepUntil([&] { return module->Controller() != nullptr; }, 10000, 0.0));
+        early = Bank().OnCurrencyChange().Subscribe([this](double) { ++earlyCalls; });
+        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+    }
+
+    void Restart()
+    {
+        Engine().GetApplication().Quit();
+        _engine->Step();
+        Boot(_canUpgrade);
+    }
+
+    Platform::Engine& Engine() { return _engine->Engine(); }
+
+    PiggyBankController& Bank() { return *module->Controller(); }
+
+    PiggyBankSaveData Saved() const
+    {
+        std::ifstream in(_data.Path() / "PiggyBank_2.gd", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        PiggyBankSaveData record;
+        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+        return record;
+    }
+
+    Testing::TempDir _data;
+    std::unique_ptr<Testing::TestEngine> _engine;
+    std::unique_ptr<Framework::ModulesManager> _manager;
+    bool _canUpgrade = true;
+    PiggyBankModule* module = nullptr;
+    Economy::CurrencyController coins;
+    Testing::Pulse income;
+    Platform::Subscription early;
+    int earlyCalls = 0;
+};
+
+TEST_F(PiggyBankFixture, EachLevelAddsToTheMultiplierAndRestartsRebuildIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool canUpgrade;
+        std::vector<float> multipliers; // at index 0, 1, 2, ...
+    };
+
+    const std::vector<Case> cases{
+        {"PastTheLastLevelAddsTheDefault", true, {1.5f, 2.0f, 3.0f, 4.0f, 5.0f}},
+        {"PastTheLastLevelStays", false, {1.5f, 2.0f, 3.0f, 3.0f, 3.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(_data.Path() / "PiggyBank_2.gd");
+        Boot(c.canUpgrade);
+        for (size_t i = 0; i < c.multipliers.size(); i++)
+        {
+            EXPECT_FLOAT_EQ(Bank().CurrentMultiplier(), c.multipliers[i]) << "index " << i;
+            Bank().Crack();
+        }
+        EXPECT_EQ(Bank().CurrentLevelNumber(), 3);
+        EXPECT_EQ(Bank().CurrentPiggyBankLevel()->Key(), "Gold");
+        const float last = Bank().CurrentMultiplier();
+        Restart();
+        EXPECT_EQ(Bank().CurrentLevelIndex(), 5);
+        EXPECT_FLOAT_EQ(Bank().CurrentMultiplier(), last);
+    }
+}
+
+TEST_F(PiggyBankFixture, IncomeRulesPayInEveryTimeAndListenersFromBeforeInitHearNothing)
+{
+    Boot();
+    std::vector<double> added;
+    auto sub = Bank().OnCurrencyChange().Subscribe([&](double amount) { added.push_back(amount); });
+    income.Fire();
+    income.Fire();
+    income.Fire();
+    EXPECT_EQ(added, (std::vector<double>{10.0, 10.0, 10.0}));
+    EXPECT_EQ(earlyCalls, 0);
+    EXPECT_TRUE(Bank().CanCrack()); // 30, exactly the threshold
+    _engine->Step();
+    EXPECT_DOUBLE_EQ(Saved().currencyValue, 30.0);
+}
+
+TEST_F(PiggyBankFixture, ACrackPaysOnceIsOnDiskAndAskedTwiceForOneLevelPaysNothingMore)
+{
+    Boot();
+    Bank().AddCurrency(40.0);
+    EXPECT_DOUBLE_EQ(Bank().CurrencyReward(), 60.0);
+    EXPECT_DOUBLE_EQ(Bank().Crack(0), 0.0); // not the next level
+    EXPECT_DOUBLE_EQ(Bank().Crack(1), 60.0);
+    EXPECT_DOUBLE_EQ(Bank().Crack(1), 0.0); // the same purchase answered again
+    EXPECT_DOUBLE_EQ(coins.FrameCurrencyValue(), 60.0);
+    const PiggyBankSaveData saved = Saved();
+    EXPECT_DOUBLE_EQ(saved.currencyValue, 0.0);
+    EXPECT_EQ(saved.currentLevelIndex, 1);
+
+    EXPECT_FALSE(Bank().CanCrack());
+    EXPECT_DOUBLE_EQ(Bank().Crack(), 0.0); // empty: pays nothing, still levels up
+    EXPECT_EQ(Bank().CurrentLevelIndex(), 2);
+    Bank().AddCurrency(-5.0);
+    Bank().AddCurrency(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(Bank().CurrencyValue(), 0.0);
+}
+
+TEST_F(PiggyBankFixture, TheImproveActionMultipliesEachTimeUntilTheNextStart)
+{
+    Boot();
+    ImprovePiggyBankRewardAction action(PiggyBankModuleBinding::Of(module), 1.5f);
+    EXPECT_TRUE(action.GetController()->Execute({}));
+    EXPECT_TRUE(action.GetController()->Execute({}));
+    EXPECT_FLOAT_EQ(Bank().CurrentMultiplier(), 1.5f * 2.25f);
+    Restart();
+    EXPECT_FLOAT_EQ(Bank().CurrentMultiplier(), 1.5f);
+    module->Stop();
+    EXPECT_FALSE(action.GetController()->Execute({}));
+}
+
+TEST_F(PiggyBankFixture, AHugeSavedLevelLoadsAtOnce)
+{
+    {
+        const std::vector<uint8_t> bytes =
+            Framework::MsgPackEncode(PiggyBankSaveData{std::numeric_limits<double>::infinity(), 2147483647});
+        std::ofstream out(_data.Path() / "PiggyBank_2.gd", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Boot();
+    EXPECT_DOUBLE_EQ(Bank().CurrencyValue(), 0.0); // an infinite content is not an amount
+    EXPECT_EQ(Bank().CurrentLevelIndex(), 2147483647);
+    EXPECT_GT(Bank().CurrentMultiplier(), 1e9f);
+    EXPECT_DOUBLE_EQ(Bank().Crack(), 0.0);
+    EXPECT_EQ(Bank().CurrentLevelIndex(), 2147483647);
+}
+
+std::vector<uint8_t> ReadTestData(const char* name)
+{
+    std::ifstream in(std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "testdata" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PiggyBankSaveData, BytesMatchTheStoredLayoutAndOtherShapesRead)
+{
+    EXPECT_EQ(Framework::MsgPackEncode(PiggyBankSaveData{125.5, 3}), ReadTestData("PiggyBank_2.gd"));
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        PiggyBankSaveData expected;
+    };
+
+    const std::vector<Case> cases{
+        {"Nil", {0xc0}, {}},
+        {"Empty", {0x90}, {}},
+        {"ContentOnly", {0x91, 0x05}, {5.0, 0}},
+        {"ExtraSkipped", {0x93, 0x05, 0x02, 0xc3}, {5.0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PiggyBankSaveData read;
+        ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(c.bytes), read));
+        EXPECT_EQ(read, c.expected);
+    }
+    Testing::ExpectSurvivesCorruptInputs(PiggyBankSaveData{125.5, 3});
+}
+
+} // namespace
