@@ -18,3 +18,6 @@ cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTIDEMOOR_SANIT
 cmake --build "$root/build/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
+
+# The project's clang-tidy checks (.clang-tidy) over the sources, on the tested build's compile commands.
+"$root/scripts/tidy.sh" "$root/build/test"
