@@ -9,22 +9,34 @@
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/deals/NoAdsFlag.h"
+#include "engagement/interactiveelements/DynamicInteractiveElement.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/timers/TimeHelper.h"
+#include "game/missions/GameMissionConditions.h"
 #include "game/state/GameStateModule.h"
 #include "game/state/GameStatePersistenceManager.h"
 #include "game/state/GameStateSettings.h"
 #include "game/state/IGameStatePurchases.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Game {
 
 namespace {
 constexpr std::string_view kLogClass = "GameStateManager";
+
+// A lifetime counter read from a save may already stand at the top of its range.
+void CountOne(int32_t& counter)
+{
+    if (counter < std::numeric_limits<int32_t>::max())
+    {
+        counter++;
+    }
 }
+} // namespace
 
 GameStateManager::GameStateManager(GameStateModule& context)
     : _context(&context)
@@ -175,7 +187,7 @@ void GameStateManager::Init()
         if (Economy::Boost::TemporaryBoostController* controller = boost->Controller())
         {
             _boostSubscription = controller->OnActiveBoostAdded().Subscribe([](float) {
-                s_totalTemporaryBoostAdded++;
+                CountOne(s_totalTemporaryBoostAdded);
                 s_onTotalTemporaryBoostAddedChange.Raise();
             });
         }
@@ -191,6 +203,21 @@ void GameStateManager::Init()
             }
         });
     }
+    // A bonus object raises its tap once, and every tapped object pays.
+    _elementTouchedSubscription =
+        Engagement::DynamicInteractiveElements::DynamicInteractiveElement::OnInteract().Subscribe(
+            [](Engagement::DynamicInteractiveElements::DynamicInteractiveElement&) {
+                CountOne(s_totalDynamicInteractiveElementsTouched);
+                s_onTotalDynamicInteractiveElementsTouchedChange.Raise();
+            });
+    _wheelSpinSubscription = GameMissionEvents::OnSpinWheelTakeReward().Subscribe([](Framework::IRewardController&) {
+        CountOne(s_totalWheelSpined);
+        s_onTotalWheelSpinedChange.Raise();
+    });
+    _watchVideoSubscription = GameMissionEvents::OnWatchVideoReward().Subscribe([]() {
+        CountOne(s_totalRewardedAdsCompleted);
+        s_onTotalRewardedAdsChange.Raise();
+    });
     if (Framework::PauseManager* pause = Framework::PauseManager::Instance())
     {
         _pauseSubscription = pause->OnPauseChange().Subscribe([this](bool paused) { OnPauseChange(paused); });
@@ -220,6 +247,9 @@ void GameStateManager::Dispose()
     _purchasesInitSubscription.Reset();
     _connectSubscription.Reset();
     _purchaseEndSubscription.Reset();
+    _elementTouchedSubscription.Reset();
+    _wheelSpinSubscription.Reset();
+    _watchVideoSubscription.Reset();
 
     // The rewarded-advert and payer events keep their subscribers across scene changes.
     s_onSessionChange.Clear();

@@ -27,7 +27,8 @@ public:
     GameStateManager(const GameStateManager&) = delete;
     GameStateManager& operator=(const GameStateManager&) = delete;
 
-    /// Follows the other features (income, levels, improvements, boosts, purchases, pauses).
+    /// Follows the other features (income, levels, improvements, boosts, purchases, bonus-object
+    /// taps, spins of the wheel, watched adverts, pauses).
     void Init();
     /// Stops following, saves, and drops the subscribers of the static events except those of
     /// OnTotalRewardedAdsChange and OnBecomePayer. Safe to call twice.
@@ -146,6 +147,9 @@ private:
     Platform::Subscription _dealsInitSubscription;
     Platform::Subscription _purchasesInitSubscription;
     Platform::Subscription _connectSubscription;
+    Platform::Subscription _elementTouchedSubscription;
+    Platform::Subscription _wheelSpinSubscription;
+    Platform::Subscription _watchVideoSubscription;
 
     static inline double s_firstOpenTimestamp = 0.0;
     static inline float s_sessionStartGameSeconds = 0.0f;

@@ -353,7 +353,7 @@ void VerticalDraggableCamera::Wheel()
         return;
     }
     PointerInputController* input = PointerInputController::Instance();
-    if (input != nullptr && input->IsOverUI(engine.GetInput().PointerPosition()))
+    if (input != nullptr && input->IsOverScreenUI(engine.GetInput().PointerPosition()))
     {
         return;
     }

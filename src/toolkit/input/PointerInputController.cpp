@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
 
@@ -181,12 +182,27 @@ void PointerInputController::UpdateInput()
 
 bool PointerInputController::IsOverUI(Vector2 screen) const
 {
+    return AnyTouchableHit(screen, true);
+}
+
+bool PointerInputController::IsOverScreenUI(Vector2 screen) const
+{
+    return AnyTouchableHit(screen, false);
+}
+
+bool PointerInputController::AnyTouchableHit(Vector2 screen, bool worldCanvases) const
+{
     if (!Platform::Engine::HasCurrent())
     {
         return false;
     }
     for (const auto& hit : Platform::Engine::Current().GetUi().RaycastAll(screen))
     {
+        if (!worldCanvases && hit.canvas != nullptr
+            && hit.canvas->RenderMode() == Platform::UI::ECanvasRenderMode::WorldSpace)
+        {
+            continue;
+        }
         if ((_touchableUiLayerMasks & (1u << hit.graphic->GetGameObject().Layer())) != 0)
         {
             return true;

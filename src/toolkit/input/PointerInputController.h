@@ -63,6 +63,10 @@ public:
     /// wheel over a panel belongs to the panel). Does not update the state.
     bool IsOverUI(Platform::Vector2 screen) const;
 
+    /// The same, counting only the canvases drawn over the screen: panels laid out in the world
+    /// (the floors' canvases) scroll with it, so the wheel over them still moves the view.
+    bool IsOverScreenUI(Platform::Vector2 screen) const;
+
     /// The mapping from window points to the world (the camera's, set by the scene).
     void SetScreenToWorld(ScreenToWorld mapping) { _screenToWorld = std::move(mapping); }
 
@@ -75,6 +79,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:
+    bool AnyTouchableHit(Platform::Vector2 screen, bool worldCanvases) const;
     void UpdateInput();
     Platform::Transform* WorldTest(Platform::Vector2 screen) const;
     Platform::Vector2 ToWorld(Platform::Vector2 screen) const;

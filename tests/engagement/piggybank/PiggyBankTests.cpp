@@ -4,6 +4,7 @@
 #include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
 #include "engagement/piggybank/PiggyBankController.h"
 #include "engagement/piggybank/PiggyBankLevel.h"
+#include "engagement/piggybank/PiggyBankLevelReward.h"
 #include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/piggybank/PiggyBankSaveData.h"
 #include "engagement/piggybank/PiggyBankSettings.h"
@@ -161,6 +162,65 @@ TEST_F(PiggyBankFixture, ACrackPaysOnceIsOnDiskAndAskedTwiceForOneLevelPaysNothi
     Bank().AddCurrency(-5.0);
     Bank().AddCurrency(std::numeric_limits<double>::quiet_NaN());
     EXPECT_DOUBLE_EQ(Bank().CurrencyValue(), 0.0);
+}
+
+TEST_F(PiggyBankFixture, ALevelRewardCracksOnlyForTheNextLevelAndOnlyOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int levelIndex;
+        int takes;
+        double paid;
+        int levelAfter;
+    };
+
+    // The bank holds 40 at index 0 (multiplier 1.5).
+    const std::vector<Case> cases{
+        {"NextLevelCracksOnce", 1, 2, 60.0, 1},
+        {"CurrentLevelDoesNothing", 0, 1, 0.0, 0},
+        {"ALevelFurtherOnDoesNothing", 2, 1, 0.0, 0},
+        {"ANegativeLevelDoesNothing", -1, 1, 0.0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(_data.Path() / "PiggyBank_2.gd");
+        Boot();
+        Economy::CurrencyController paidInto;
+        module->Settings().SetIncomeCurrency(&paidInto);
+        Bank().AddCurrency(40.0);
+        int cracks = 0;
+        auto sub = Bank().OnCrack().Subscribe([&](double) { ++cracks; });
+
+        PiggyBankLevelReward reward(*module, c.levelIndex);
+        for (int i = 0; i < c.takes; i++)
+        {
+            auto controller = reward.GetController();
+            EXPECT_FALSE(controller->CanBeMultiplied());
+            controller->Take(3.0f); // a multiplier changes nothing
+        }
+        EXPECT_DOUBLE_EQ(paidInto.FrameCurrencyValue(), c.paid);
+        EXPECT_EQ(cracks, c.paid > 0.0 ? 1 : 0);
+        EXPECT_EQ(Bank().CurrentLevelIndex(), c.levelAfter);
+    }
+}
+
+TEST_F(PiggyBankFixture, ALevelRewardShowsItsLevelAndHasNoRecord)
+{
+    Boot();
+    Testing::CapturingLogSink log;
+    PiggyBankLevelReward past(*module, 7);
+    PiggyBankLevelRewardController controller(past);
+    ASSERT_NE(controller.GetPiggyBankLevel(), nullptr);
+    EXPECT_EQ(controller.GetPiggyBankLevel()->Key(), "Gold"); // the last level past the end
+    EXPECT_EQ(past.GetConfig(), nullptr);
+    EXPECT_TRUE(log.Contains("no record form"));
+
+    module->Stop(); // no bank: taking it cracks nothing and says so
+    controller.Take();
+    EXPECT_EQ(controller.GetPiggyBankLevel(), nullptr);
+    EXPECT_TRUE(log.Contains("No piggy bank to crack"));
 }
 
 TEST_F(PiggyBankFixture, TheImproveActionMultipliesEachTimeUntilTheNextStart)

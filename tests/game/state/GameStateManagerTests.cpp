@@ -1,4 +1,6 @@
+#include "engagement/interactiveelements/DynamicInteractiveElement.h"
 #include "framework/pause/PauseManager.h"
+#include "game/missions/GameMissionConditions.h"
 #include "game/state/GameStateFixture.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,58 @@ TEST_F(GameStateManagerTest, StopSavesAndARestartTakesTheStateBack)
     EXPECT_EQ(GameStateManager::TotalSoftCurrencyEarned(), earned);
     EXPECT_EQ(GameStateManager::SessionsCount(), 1);
     EXPECT_EQ(CurrentStep(), 2);
+}
+
+TEST_F(GameStateManagerTest, BonusObjectTapsSpinsAndWatchedAdvertsAreCountedAndSaved)
+{
+    using Engagement::DynamicInteractiveElements::DynamicInteractiveElement;
+    StartGame();
+    int touched = 0;
+    int spins = 0;
+    int adverts = 0;
+    auto s1 = GameStateManager::OnTotalDynamicInteractiveElementsTouchedChange().Subscribe([&] { touched++; });
+    auto s2 = GameStateManager::OnTotalWheelSpinedChange().Subscribe([&] { spins++; });
+    auto s3 = GameStateManager::OnTotalRewardedAdsChange().Subscribe([&] { adverts++; });
+
+    Testing::CapturingLogSink quiet; // the bare elements have no reward to pay
+    for (int i = 0; i < 2; i++)
+    {
+        auto& element = t.Engine().CreateGameObject("Element").AddComponent<DynamicInteractiveElement>();
+        element.Interact();
+        element.Interact(); // a second tap on the same object is not a second touch
+        t.Step();
+    }
+
+    class NoReward final : public Framework::IRewardController
+    {
+    public:
+        bool CanBeMultiplied() const override { return false; }
+
+        void Take() override { }
+
+        void Take(float) override { }
+    } reward;
+
+    Game::GameMissionEvents::RaiseSpinWheelTakeReward(reward);
+    Game::GameMissionEvents::RaiseWatchVideoReward();
+    Game::GameMissionEvents::RaiseWatchVideoReward();
+
+    EXPECT_EQ(GameStateManager::TotalDynamicInteractiveElementsTouched(), 2);
+    EXPECT_EQ(GameStateManager::TotalWheelSpined(), 1);
+    EXPECT_EQ(GameStateManager::TotalRewardedAdsCompleted(), 2);
+    EXPECT_EQ(touched, 2);
+    EXPECT_EQ(spins, 1);
+    EXPECT_EQ(adverts, 2);
+
+    Restart(60.0);
+    EXPECT_EQ(GameStateManager::TotalDynamicInteractiveElementsTouched(), 2);
+    EXPECT_EQ(GameStateManager::TotalWheelSpined(), 1);
+    EXPECT_EQ(GameStateManager::TotalRewardedAdsCompleted(), 2);
+
+    // Stopped, the state counts nothing more.
+    gameState->Clear();
+    Game::GameMissionEvents::RaiseWatchVideoReward();
+    EXPECT_EQ(GameStateManager::TotalRewardedAdsCompleted(), 2);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestEngine.h"
 #include "toolkit/cameras/HorizontalDraggableCamera.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
@@ -277,7 +279,33 @@ TEST_F(TowerCamera, TheWheelPushesTheGlideUnlessThePointerIsOverThePanels)
     In().InjectWheel(2.0f);
     Step();
     _engine.Advance(0.5);
-    EXPECT_FLOAT_EQ(Y(), 20.0f);
+    EXPECT_FLOAT_EQ(Y(), 20.0f) << "the wheel over a screen panel belongs to the panel";
+}
+
+TEST_F(TowerCamera, TheWheelOverAPanelLaidOutInTheWorldStillMovesTheView)
+{
+    Init();
+    auto& engine = _engine.Engine();
+    engine.GetResources().AddSource("Floor", R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
+        {"name": "Panel", "rect": true, "components": [{"type": "Image"}]}]}]}})");
+    auto objects = engine.GetScenes().Instantiate(
+        *engine.GetResources().Load<SceneLayout>("Floor"), engine.GetScenes().Persistent());
+    ASSERT_EQ(objects.size(), 1u);
+    // Every window point lands on the middle of the floor's panel.
+    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
+        [](Vector2 world) { return world; },
+        [](Vector2) {
+            return Vector2{0.0f, 0.0f};
+        });
+    PlaceAt(20.0f);
+    In().InjectPointerMove(0, kCentre);
+    Step();
+    ASSERT_FALSE(engine.GetUi().RaycastAll(kCentre).empty()) << "the floor's panel lies under the pointer";
+    In().InjectWheel(2.0f);
+    Step();
+    _engine.Advance(0.5);
+    EXPECT_GT(Y(), 20.0f);
 }
 
 TEST_F(TowerCamera, ParallaxLayersFollowTheMoveAndTheTilt)
