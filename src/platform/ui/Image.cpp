@@ -7,12 +7,55 @@
 #include "platform/ui/UiFields.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace Platform::UI {
+
+namespace {
+
+/// One stretch of an axis: where it goes in the drawn rectangle and where it comes from in the
+/// picture, both as fractions.
+struct Span
+{
+    float dst = 0.0f;
+    float dstLength = 0.0f;
+    float src = 0.0f;
+    float srcLength = 0.0f;
+};
+
+/// The picture stretch [start, start + length] moved by `shift` and wrapped around the picture's
+/// edge: one span, or two where it crosses the edge. Destinations are fractions of `length`.
+int WrappedSpans(float start, float length, float shift, std::array<Span, 2>& out)
+{
+    float from = start + shift;
+    from -= std::floor(from);
+    if (length <= 0.0f)
+    {
+        return 0;
+    }
+    const float first = std::min(length, 1.0f - from);
+    out[0] = {0.0f, first / length, from, first};
+    if (first >= length || length - first <= 1e-6f)
+    {
+        out[0].dstLength = 1.0f;
+        return 1;
+    }
+    out[1] = {first / length, (length - first) / length, 0.0f, length - first};
+    return 2;
+}
+
+} // namespace
 
 void Image::SetFillAmount(float amount)
 {
     _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::SetTextureOffset(Vector2 offset)
+{
+    _textureOffset = {std::isfinite(offset.x) ? offset.x : 0.0f, std::isfinite(offset.y) ? offset.y : 0.0f};
 }
 
 void Image::SetNativeSize()
@@ -101,7 +144,30 @@ void Image::Draw(UiDrawContext& context, const Render::RectF& rect, float alpha)
             filled.h / target.h};
         target = filled;
     }
-    context.DrawSprite(_sprite, target, color, uv);
+    if (_textureOffset.x == 0.0f && _textureOffset.y == 0.0f)
+    {
+        context.DrawSprite(_sprite, target, color, uv);
+        return;
+    }
+    // The picture's rows run down while the offset's y runs up.
+    std::array<Span, 2> columns{};
+    std::array<Span, 2> rows{};
+    const int columnCount = WrappedSpans(uv.x, uv.w, _textureOffset.x, columns);
+    const int rowCount = WrappedSpans(uv.y, uv.h, -_textureOffset.y, rows);
+    for (int c = 0; c < columnCount; c++)
+    {
+        for (int r = 0; r < rowCount; r++)
+        {
+            const Span& column = columns[static_cast<size_t>(c)];
+            const Span& row = rows[static_cast<size_t>(r)];
+            const Render::RectF piece{
+                target.x + column.dst * target.w,
+                target.y + row.dst * target.h,
+                column.dstLength * target.w,
+                row.dstLength * target.h};
+            context.DrawSprite(_sprite, piece, color, {column.src, row.src, column.srcLength, row.srcLength});
+        }
+    }
 }
 
 bool Image::PreferredSize(Vector2& out) const
@@ -135,6 +201,18 @@ void Image::Deserialize(const FieldReader& fields)
     ReadEnumRange(fields, "fillOrigin", _fillOrigin, 0, 1);
     ReadClamped(fields, "fillAmount", _fillAmount, 0.0f, 1.0f);
     fields.Read("preserveAspect", _preserveAspect);
+    std::vector<float> offset;
+    if (fields.Read("textureOffset", offset))
+    {
+        if (offset.size() == 2)
+        {
+            SetTextureOffset({offset[0], offset[1]});
+        }
+        else
+        {
+            fields.Error("field 'textureOffset' needs two numbers");
+        }
+    }
 }
 
 } // namespace Platform::UI

@@ -24,7 +24,7 @@ enum class EFillMethod : int
 /// A sprite (or a flat colour without one) stretched over the rectangle. Fields: "sprite" (a
 /// sprite key), "color", "type" (0 simple, 1 sliced, 3 filled), "fillMethod" (0 horizontal,
 /// 1 vertical), "fillOrigin" (0 left/bottom, 1 right/top), "fillAmount" (0..1),
-/// "preserveAspect", "raycastTarget".
+/// "preserveAspect", "textureOffset" ([x, y]), "raycastTarget".
 class Image final : public Graphic
 {
 public:
@@ -53,6 +53,15 @@ public:
 
     void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
+    /// The point of the picture shown at the rectangle's lower left corner, in picture widths and
+    /// heights (y up): a growing x moves the picture left, a growing y moves it down. The picture
+    /// repeats, so a growing offset scrolls it endlessly and whole numbers change nothing. Simple
+    /// and filled images only; sliced ones ignore it.
+    Vector2 TextureOffset() const { return _textureOffset; }
+
+    /// Non-finite values read as 0.
+    void SetTextureOffset(Vector2 offset);
+
     /// Sizes the rectangle to the sprite's size at the reference resolution. Does nothing
     /// without a sprite or when the sprite is unknown.
     void SetNativeSize();
@@ -71,6 +80,7 @@ private:
     int _fillOrigin = 0;
     float _fillAmount = 1.0f;
     bool _preserveAspect = false;
+    Vector2 _textureOffset;
 };
 
 } // namespace Platform::UI

@@ -1,10 +1,13 @@
 #include "platform/scene/Scenes.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRenderPass.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/PictureCheck.h"
+#include "support/TestEngine.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -81,3 +84,69 @@ TEST(UiPicture, RichText)
     Build(p.Engine(), "RichScreen");
     EXPECT_TRUE(Testing::MatchesStoredPicture(p.Draw(), kStored, "RichText"));
 }
+
+namespace {
+
+struct OffsetCase
+{
+    const char* name;
+    Vector2 offset;
+    bool vertical;                    // the samples run up the image instead of across it
+    std::array<uint32_t, 4> expected; // at 1/8, 3/8, 5/8 and 7/8 of the way (left to right, bottom to top)
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageTextureOffset : public testing::TestWithParam<OffsetCase>
+{ };
+
+constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kBlue = 0x0000FFFFu;
+
+} // namespace
+
+// A picture red on its left (lower) half and blue on its right (upper) half, moved inside its
+// image: the part that leaves one edge comes back at the other.
+TEST_P(ImageTextureOffset, MovesThePictureAndWrapsItAround)
+{
+    const OffsetCase& c = GetParam();
+    Testing::TempDir dir;
+    std::ofstream(dir.Path() / "Halves.svg")
+        << (c.vertical ? R"(<svg viewBox="0 0 100 100"><rect width="100" height="50" fill="#0000FF"/>)"
+                         R"(<rect y="50" width="100" height="50" fill="#FF0000"/></svg>)"
+                       : R"(<svg viewBox="0 0 100 100"><rect width="50" height="100" fill="#FF0000"/>)"
+                         R"(<rect x="50" width="50" height="100" fill="#0000FF"/></svg>)");
+    Testing::PictureEngine p(dir.Path());
+    p.Engine().GetResources().AddSource("OffsetScreen", R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Screen", "rect": true, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Water", "rect": true, "transform": {"sizeDelta": [400, 400]},
+         "components": [{"type": "Image", "fields": {"sprite": "Halves"}}]}]}]}})");
+    Build(p.Engine(), "OffsetScreen");
+    auto* water = UI::UiTestHooks::Find("Screen/Water");
+    ASSERT_NE(water, nullptr);
+    water->GetComponent<UI::Image>()->SetTextureOffset(c.offset);
+    const Render::PixelBuffer pixels = p.Draw();
+    ASSERT_EQ(pixels.width, 1080);
+    for (int k = 0; k < 4; k++)
+    {
+        // The image spans 340..740 across and 760..1160 down the 1080 x 1920 output.
+        const int along = 50 + 100 * k;
+        const int x = c.vertical ? 540 : 340 + along;
+        const int y = c.vertical ? 1160 - along : 960;
+        EXPECT_EQ(pixels.pixels[static_cast<size_t>(y * pixels.width + x)], c.expected[static_cast<size_t>(k)])
+            << "sample " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UiPicture, ImageTextureOffset,
+    testing::Values(
+        OffsetCase{"None", {0.0f, 0.0f}, false, {kRed, kRed, kBlue, kBlue}},
+        OffsetCase{"AQuarterAcross", {0.25f, 0.0f}, false, {kRed, kBlue, kBlue, kRed}},
+        OffsetCase{"BackwardsWraps", {-0.25f, 0.0f}, false, {kBlue, kRed, kRed, kBlue}},
+        OffsetCase{"WholeTurnsChangeNothing", {3.0f, 0.0f}, false, {kRed, kRed, kBlue, kBlue}},
+        OffsetCase{"AQuarterUp", {0.0f, 0.25f}, true, {kRed, kBlue, kBlue, kRed}}),
+    [](const testing::TestParamInfo<OffsetCase>& p) { return std::string(p.param.name); });

@@ -12,6 +12,114 @@
 
 namespace Game {
 
+namespace {
+
+/// Shared by the coins of one burst: the completion goes once, when every coin has landed or
+/// been destroyed on the way (its flight dropped with it), so the counter waiting for the amount
+/// is never left behind.
+struct Burst
+{
+    explicit Burst(std::function<void()> complete)
+        : onComplete(std::move(complete))
+    { }
+
+    int flying = 0;
+    bool done = false;
+    std::function<void()> onComplete;
+
+    void Finish()
+    {
+        if (done)
+        {
+            return;
+        }
+        done = true;
+        if (onComplete)
+        {
+            auto call = std::move(onComplete);
+            onComplete = nullptr;
+            call();
+        }
+    }
+
+    /// Finishes from a coin's destruction: that happens while the tween engine drops the coin's
+    /// flight, so the completion waits for the next frame rather than run inside that clean-up.
+    void FinishLater()
+    {
+        if (done)
+        {
+            return;
+        }
+        done = true;
+        auto call = std::move(onComplete);
+        onComplete = nullptr;
+        if (!call)
+        {
+            return;
+        }
+        if (Platform::Engine::HasCurrent())
+        {
+            Platform::Engine::Current().GetScheduler().NextFrame(std::move(call));
+            return;
+        }
+        call();
+    }
+
+    void CoinEnded(bool landed)
+    {
+        flying--;
+        if (flying > 0)
+        {
+            return;
+        }
+        if (landed)
+        {
+            Finish();
+        }
+        else
+        {
+            FinishLater();
+        }
+    }
+};
+
+/// One coin's way into the counter; destroyed with the coin's tween, it tells the burst the coin
+/// will not land.
+class CoinFlight
+{
+public:
+    explicit CoinFlight(std::shared_ptr<Burst> burst)
+        : _burst(std::move(burst))
+    { }
+
+    CoinFlight(const CoinFlight&) = delete;
+    CoinFlight& operator=(const CoinFlight&) = delete;
+
+    ~CoinFlight()
+    {
+        if (!_ended)
+        {
+            _burst->CoinEnded(false);
+        }
+    }
+
+    void Land()
+    {
+        if (_ended)
+        {
+            return;
+        }
+        _ended = true;
+        _burst->CoinEnded(true);
+    }
+
+private:
+    std::shared_ptr<Burst> _burst;
+    bool _ended = false;
+};
+
+} // namespace
+
 Platform::Vector3 CurrencyExplossionEffectPool::DestinyWorldPosition(Platform::Vector3 fallback) const
 {
     const Platform::Transform* target = _currencyDestiny.Get();
@@ -62,30 +170,7 @@ void CurrencyExplossionEffectPool::Activate(
         return;
     }
 
-    // Shared by the coins of this burst: the callback goes once, with the last coin created.
-    struct Burst
-    {
-        int flying = 0;
-        bool done = false;
-        std::function<void()> onComplete;
-
-        void Finish()
-        {
-            if (done)
-            {
-                return;
-            }
-            done = true;
-            if (onComplete)
-            {
-                auto call = std::move(onComplete);
-                call();
-            }
-        }
-    };
-
-    auto burst = std::make_shared<Burst>();
-    burst->onComplete = std::move(onComplete);
+    auto burst = std::make_shared<Burst>(std::move(onComplete));
 
     const Platform::Vector3 parentPosition = parent != nullptr ? parent->Position() : Platform::Vector3{};
     const Platform::Vector3 local{
@@ -95,6 +180,8 @@ void CurrencyExplossionEffectPool::Activate(
         destiny.x - parentPosition.x, destiny.y - parentPosition.y, destiny.z - parentPosition.z};
 
     Platform::Ref<CurrencyExplossionEffectPool> self(this);
+    // The loop holds the burst open, so a coin that ends at once cannot finish it early.
+    burst->flying++;
     for (int i = 0; i < coins; i++)
     {
         CurrencyExplossionEffect* coin = PickFromPoolAndSetInWorld(parent, local, false);
@@ -105,21 +192,19 @@ void CurrencyExplossionEffectPool::Activate(
             return;
         }
         burst->flying++;
+        auto flight = std::make_shared<CoinFlight>(burst);
         Platform::Ref<CurrencyExplossionEffect> coinRef(coin);
-        coin->Play(destinyLocal, [self, coinRef, burst]() {
+        coin->Play(destinyLocal, [self, coinRef, flight]() {
             CurrencyExplossionEffectPool* pool = self.Get();
             CurrencyExplossionEffect* landed = coinRef.Get();
             if (pool != nullptr && landed != nullptr)
             {
                 pool->ReturnToPool(*landed);
             }
-            burst->flying--;
-            if (burst->flying == 0)
-            {
-                burst->Finish();
-            }
+            flight->Land();
         });
     }
+    burst->CoinEnded(true);
 }
 
 void CurrencyExplossionEffectPool::Deserialize(const Platform::FieldReader& fields)

@@ -21,8 +21,9 @@ public:
     static constexpr int kDefaultMaxObjects = 30;
 
     /// Bursts min(currency, 30) whole coins from `worldPosition` into the counter, each placed under
-    /// `parent`. `onComplete` is called exactly once: when the last coin created lands, or at once
-    /// when no coin flies (less than one coin's worth, or no free coin in the pool).
+    /// `parent`. `onComplete` is called exactly once: when the last coin created has landed or been
+    /// destroyed on the way (then in the next frame), or at once when no coin flies (less than one
+    /// coin's worth, or no free coin in the pool).
     void Activate(
         double currency, Platform::Transform* parent, Platform::Vector3 worldPosition,
         std::function<void()> onComplete);

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "platform/ui/Image.h"
 
 #include <cmath>
 #include <vector>
@@ -23,9 +24,18 @@ float ScrollGraphic::Wrap(float offset, float step)
     return offset;
 }
 
+void ScrollGraphic::Show()
+{
+    if (auto* image = GetGameObject().GetComponent<Platform::UI::Image>())
+    {
+        image->SetTextureOffset(_offset);
+    }
+}
+
 void ScrollGraphic::Awake()
 {
     _offset = {};
+    Show();
     if (auto* manager = Framework::UpdateManager::Instance())
     {
         _updateManager = manager;
@@ -38,6 +48,7 @@ void ScrollGraphic::OnUpdate()
     const float dt = static_cast<float>(Platform::Engine::Current().GetTime().DeltaTime());
     _offset.x = Wrap(_offset.x, _velocity.x * dt);
     _offset.y = Wrap(_offset.y, _velocity.y * dt);
+    Show();
 }
 
 void ScrollGraphic::OnDestroy()

@@ -6,9 +6,9 @@
 
 namespace Game {
 
-/// Scrolls a graphic's texture endlessly: the texture offset grows by `_velocity` per second on
-/// each axis and wraps so that it stays within (-1, 1). Field: "_velocity" ([x, y], texture units
-/// per second). Main thread only.
+/// Scrolls the picture of the image on its object endlessly: the image's texture offset grows by
+/// `_velocity` per second on each axis and wraps so that it stays within (-1, 1). Field:
+/// "_velocity" ([x, y], texture units per second). Main thread only.
 class ScrollGraphic final : public Toolkit::UiBehaviour, public Framework::IUpdatable
 {
 public:
@@ -28,6 +28,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Hands the offset to the image it scrolls.
+    void Show();
+
     Platform::Vector2 _velocity;
     Platform::Vector2 _offset;
     Platform::Ref<Framework::UpdateManager> _updateManager;

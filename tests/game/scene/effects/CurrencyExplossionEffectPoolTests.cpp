@@ -90,3 +90,28 @@ TEST(CoinBurstPool, CoinsFlyIntoTheCounterUnderTheirParent)
     EXPECT_NEAR(end.x, 2.0f, 0.01); // the target's world position
     EXPECT_NEAR(end.y, 8.0f, 0.01);
 }
+
+TEST(CoinBurstPool, CoinsDestroyedOnTheWayStillEndTheBurstOnce)
+{
+    Testing::HudFixture f;
+    auto& parent = f.t.Engine().CreateGameObject("Parent");
+    int calls = 0;
+    f.pool->Activate(3, &parent.GetTransform(), {0.0f, 0.0f, 0.0f}, [&] { calls++; });
+    f.t.Advance(0.3);
+    // One coin is lost mid-flight; the burst ends when the other two land.
+    f.t.Engine().Destroy(parent.GetTransform().Children().front()->GetGameObject());
+    f.t.Advance(0.3);
+    EXPECT_EQ(calls, 0);
+    f.t.Advance(0.6);
+    EXPECT_EQ(calls, 1);
+
+    // All coins go with their parent: the burst ends within a few frames, long before they would
+    // have landed, and once.
+    f.pool->Activate(4, &parent.GetTransform(), {0.0f, 0.0f, 0.0f}, [&] { calls++; });
+    f.t.Advance(0.3);
+    f.t.Engine().Destroy(parent);
+    f.t.Advance(0.1);
+    EXPECT_EQ(calls, 2);
+    f.t.Advance(2.0);
+    EXPECT_EQ(calls, 2);
+}

@@ -99,3 +99,28 @@ TEST_F(CurrencyViewTest, AnUnmirroredSpendKeepsShowingTheFrameValue)
     EXPECT_FALSE(view->CanSpend(10)); // the real value is lower
     EXPECT_EQ(view->CurrencyValue(), 10.0);
 }
+
+TEST_F(CurrencyViewTest, ABurstLostOnTheWayStillReachesTheCounter)
+{
+    StartCounter();
+    coins->Add(25);
+    t.Step();
+    view->CurrencyExplossion(25, {0.0f, 0.0f, 0.0f});
+    t.Advance(0.5);
+    EXPECT_EQ(view->CurrencyValue(), 10.0);
+    for (auto* scene : t.Engine().AllScenes())
+    {
+        for (const auto& object : scene->Objects())
+        {
+            if (object->IsAlive() && object->ActiveSelf()
+                && object->GetComponent<Game::CurrencyExplossionEffect>() != nullptr)
+            {
+                t.Engine().Destroy(*object);
+            }
+        }
+    }
+    t.Advance(0.1);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_EQ(view->CurrencyValue(), 35.0);
+    EXPECT_TRUE(view->CanSpend(35));
+}

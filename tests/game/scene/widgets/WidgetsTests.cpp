@@ -7,6 +7,7 @@
 #include "game/scene/widgets/ParallaxManager.h"
 #include "game/scene/widgets/ScrollGraphic.h"
 #include "game/state/GameStateManager.h"
+#include "platform/ui/Image.h"
 #include "support/TestEngine.h"
 
 #include <memory>
@@ -242,11 +243,17 @@ TEST_F(WidgetsTest, AStoreLinkTappedOverAPopupReturnsToTheOpenShop)
 
 TEST_F(WidgetsTest, ATextureScrollsAndWraps)
 {
-    auto& forwards = Make("Water").AddComponent<Game::ScrollGraphic>();
+    auto& water = Make("Water");
+    auto& image = water.AddComponent<Platform::UI::Image>();
+    image.SetTextureOffset({0.5f, 0.5f});
+    auto& forwards = water.AddComponent<Game::ScrollGraphic>();
     forwards.SetVelocity({0.3f, -0.3f});
     t.Advance(4.0, 0.1);
     EXPECT_NEAR(forwards.TextureOffset().x, 0.2f, 1e-3);
     EXPECT_NEAR(forwards.TextureOffset().y, -0.2f, 1e-3);
+    // The image it scrolls draws that offset (it started again from none).
+    EXPECT_NEAR(image.TextureOffset().x, 0.2f, 1e-3);
+    EXPECT_NEAR(image.TextureOffset().y, -0.2f, 1e-3);
     EXPECT_NEAR(Game::ScrollGraphic::Wrap(0.5f, 7.75f), 0.25f, 1e-5); // a long frame
 }
 
