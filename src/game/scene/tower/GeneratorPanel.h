@@ -92,6 +92,12 @@ public:
     /// The sorting order of the tank's fishes: between the tank's back and its glass.
     int FishesSortingOrder() const { return RendererOrder() + 1; }
 
+    /// The touch ripples show over the fishes and under the glass.
+    int TouchEffectsSortingOrder() const { return RendererOrder() + 2; }
+
+    /// The walkers pass in front of the tank's glass and curtain.
+    int WalkersSortingOrder() const { return RendererOrder() + 8; }
+
     /// The base sorting order of the floor's own renderers: ten steps per floor, lower floors
     /// behind, every floor in front of the sky and the clouds and behind the panels' canvases.
     int RendererOrder() const { return kRendererOrderBase + _orderInLayer * 10; }

@@ -13,17 +13,22 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
+#include "game/scene/tower/TouchFishEffect.h"
 #include "game/scene/tower/TowerLook.h"
 #include "game/scene/tower/TowerSounds.h"
 #include "game/scene/widgets/ObjectPoolsManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderPipeline.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scenes.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
@@ -62,6 +67,43 @@ void SetText(const Platform::Ref<Platform::UI::Label>& label, std::string text)
     if (Platform::UI::Label* live = label.Get())
     {
         live->SetText(std::move(text));
+    }
+}
+
+/// The product of the local scales of a transform and its parents: what a child's own local scale
+/// is multiplied by.
+Platform::Vector3 ParentsScale(const Platform::Transform& transform)
+{
+    Platform::Vector3 scale = transform.LocalScale();
+    for (const Platform::Transform* p = transform.Parent(); p != nullptr; p = p->Parent())
+    {
+        const Platform::Vector3 local = p->LocalScale();
+        scale = {scale.x * local.x, scale.y * local.y, scale.z * local.z};
+    }
+    return scale;
+}
+
+/// Puts the sprite and particle renderers of an object and of everything under it on a sorting
+/// layer (and an order, when given).
+void SortRenderers(Platform::GameObject& root, int32_t layer, const int* order)
+{
+    for (const auto& component : root.Components())
+    {
+        auto* renderer = dynamic_cast<Platform::Render::Renderer*>(component.get());
+        if (renderer != nullptr
+            && (dynamic_cast<Platform::Render::SpriteRenderer*>(renderer) != nullptr
+                || dynamic_cast<Platform::Render::ParticleRenderer*>(renderer) != nullptr))
+        {
+            renderer->SetSortingLayerId(layer);
+            if (order != nullptr)
+            {
+                renderer->SetSortingOrder(*order);
+            }
+        }
+    }
+    for (Platform::Transform* child : root.GetTransform().Children())
+    {
+        SortRenderers(child->GetGameObject(), layer, order);
     }
 }
 
@@ -188,6 +230,7 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
             });
     }
 
+    CreateTouchEffects(floor);
     if (Platform::Transform* fishes = floor.FishesParent())
     {
         if (auto* spawner = fishes->GetGameObject().GetComponent<FishSpawner>())
@@ -195,6 +238,7 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
             spawner->Init(*this);
         }
     }
+    SortWorldContent(floor);
 
     _subscriptions.push_back(generator->OnLevelChange().Subscribe([this](uint32_t) { SetLevelValues(); }));
     _subscriptions.push_back(generator->OnPowerMultiplierChange().Subscribe([this]() { SetLevelValues(); }));
@@ -222,6 +266,56 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
             SetName();
             SetCollect();
         }));
+}
+
+void OpenedGeneratorPanel::CreateTouchEffects(const GeneratorPanel& floor)
+{
+    Platform::LoadedScene* scene = GetGameObject().Scene();
+    if (_touchEffectPrefab == nullptr || scene == nullptr || !_touchEffects.empty())
+    {
+        return;
+    }
+    auto& engine = Platform::Engine::Current();
+    // The ripples hang under the panel, whose canvas units are tiny in the world: each cancels
+    // the scales above it so that its particles are sized in world units.
+    const Platform::Vector3 above = ParentsScale(GetTransform());
+    for (size_t i = 0; i < kTouchEffects; i++)
+    {
+        const std::vector<Platform::GameObject*> roots =
+            engine.GetScenes().Instantiate(*_touchEffectPrefab, *scene, &GetTransform());
+        TouchFishEffect* effect = roots.empty() ? nullptr : roots.front()->GetComponent<TouchFishEffect>();
+        if (effect == nullptr)
+        {
+            for (Platform::GameObject* root : roots)
+            {
+                engine.Destroy(*root);
+            }
+            return;
+        }
+        Platform::Transform& transform = effect->GetTransform();
+        const Platform::Vector3 own = transform.LocalScale();
+        transform.SetLocalScale(
+            {above.x != 0.0f ? own.x / above.x : own.x,
+             above.y != 0.0f ? own.y / above.y : own.y,
+             above.z != 0.0f ? own.z / above.z : own.z});
+        effect->SetSortingLayerId(floor.SortingLayerId());
+        effect->SetSortingOrder(floor.TouchEffectsSortingOrder());
+        _touchEffects.emplace_back(effect);
+    }
+}
+
+void OpenedGeneratorPanel::SortWorldContent(const GeneratorPanel& floor)
+{
+    const int contentOrder = floor.FishesSortingOrder();
+    if (Economy::Expansions::GeneratorExpansionsController* expansions = ExpandGenerator())
+    {
+        SortRenderers(expansions->GetGameObject(), floor.SortingLayerId(), &contentOrder);
+    }
+    if (WalkerCharactersSpawner* walkers = _walkerCharactersSpawner.Get())
+    {
+        walkers->SetSortingLayer(floor.SortingLayerId(), floor.WalkersSortingOrder());
+        walkers->Init();
+    }
 }
 
 void OpenedGeneratorPanel::SetName()
@@ -753,7 +847,21 @@ int OpenedGeneratorPanel::SortingOrder() const
 
 void OpenedGeneratorPanel::Touch(Platform::Vector3 worldPoint)
 {
-    (void)worldPoint;
+    // Ripples destroyed with their objects drop out of the queue.
+    std::erase_if(_touchEffects, [](const Platform::Ref<TouchFishEffect>& effect) { return !effect; });
+    if (_touchEffects.empty())
+    {
+        return;
+    }
+    Platform::Ref<TouchFishEffect> effect = _touchEffects.front();
+    _touchEffects.pop_front();
+    if (effect->IsPlaying())
+    {
+        effect->Stop();
+    }
+    effect->GetTransform().SetPosition({worldPoint.x, worldPoint.y, worldPoint.z - kTouchEffectDepth});
+    effect->Play();
+    _touchEffects.push_back(effect);
 }
 
 const Economy::Generators::GeneratorModel* OpenedGeneratorPanel::GeneratorModel() const
@@ -777,7 +885,29 @@ Economy::Improvements::GeneralImprovementsController* OpenedGeneratorPanel::Impr
 
 void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)
 {
-    (void)layer;
+    // Everything of the floor's world content moves to the layer and keeps its order.
+    if (Economy::Expansions::GeneratorExpansionsController* expansions = ExpandGenerator())
+    {
+        SortRenderers(expansions->GetGameObject(), layer, nullptr);
+    }
+    if (GeneratorPanel* floor = _generatorPanel.Get())
+    {
+        if (Platform::Transform* fishes = floor->FishesParent())
+        {
+            SortRenderers(fishes->GetGameObject(), layer, nullptr);
+        }
+    }
+    for (const Platform::Ref<TouchFishEffect>& effect : _touchEffects)
+    {
+        if (effect)
+        {
+            effect->SetSortingLayerId(layer);
+        }
+    }
+    if (WalkerCharactersSpawner* walkers = _walkerCharactersSpawner.Get())
+    {
+        walkers->SetSortingLayer(layer);
+    }
 }
 
 void OpenedGeneratorPanel::SetCanvasSortingLayer(int32_t layer)
@@ -830,6 +960,12 @@ void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
     _refs.Read(fields, "_bottomShelfImage", _bottomShelfImage);
     _refs.Read(fields, "_fishInteractor", _fishInteractor);
     _refs.Read(fields, "_levelMultiplierFlash", _levelMultiplierFlash);
+    _refs.Read(fields, "_walkerCharactersSpawner", _walkerCharactersSpawner);
+    const Platform::SceneLayout* ripple = nullptr;
+    if (fields.ReadAsset("_touchEffectPrefab", ripple))
+    {
+        _touchEffectPrefab = ripple;
+    }
 }
 
 } // namespace Game

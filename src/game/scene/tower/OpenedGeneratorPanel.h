@@ -8,6 +8,7 @@
 #include "platform/time/Scheduler.h"
 #include "toolkit/behaviours/Behaviours.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ class Generator;
 
 namespace Economy::Expansions {
 class GeneratorExpansionsController;
+}
+
+namespace Platform {
+class SceneLayout;
 }
 
 namespace Platform::UI {
@@ -33,6 +38,8 @@ namespace Game {
 
 class GeneratorPanel;
 class GeneratorsView;
+class TouchFishEffect;
+class WalkerCharactersSpawner;
 
 /// The panel of an owned floor, laid over its tank: name, icon, level and milestone bar, the
 /// income of a batch and the countdown to the next, collecting by a tap on the tank, upgrading by
@@ -42,7 +49,8 @@ class GeneratorsView;
 /// "_expandButton", "_boostUpgradeInfoText", "_boostUpgradeCostText", "_boostUpgradeButton",
 /// "_nextCollectSlider", "_nextCollectSliderFillArea", "_nextCollectConstantFillArea",
 /// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
-/// "_fishInteractor", "_levelMultiplierFlash" (objects of the panel's template). Main thread only.
+/// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner" (objects of the panel's
+/// template) and "_touchEffectPrefab" (the template of one touch ripple). Main thread only.
 class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel, public IFishTankPanel
 {
 public:
@@ -50,6 +58,10 @@ public:
     /// The value colour of an affordable ordinary upgrade price.
     static constexpr std::string_view kAffordableValueColor = "055E00";
     static constexpr double kLevelMultiplierEffectSeconds = 2.0;
+    /// How many touch ripples a panel keeps and plays at most at once.
+    static constexpr size_t kTouchEffects = 5;
+    /// A ripple stands this much nearer the camera than the point touched.
+    static constexpr float kTouchEffectDepth = 0.1f;
 
     OpenedGeneratorPanel();
 
@@ -121,8 +133,15 @@ public:
         return Platform::Sink<Platform::Vector2>(_onFishTouchDown);
     }
 
-    /// No touch ripples yet.
+    /// Plays the oldest of the panel's ripples at a world point (restarting it when it still
+    /// plays), so that at most five play at once.
     void Touch(Platform::Vector3 worldPoint) override;
+
+    /// The ripples, the next one to play first.
+    const std::deque<Platform::Ref<TouchFishEffect>>& TouchEffects() const { return _touchEffects; }
+
+    WalkerCharactersSpawner* WalkerSpawner() const { return _walkerCharactersSpawner.Get(); }
+
     const Economy::Generators::GeneratorModel* GeneratorModel() const override;
     int GeneratorIndex() const override;
     Economy::Improvements::GeneralImprovementsController* Improvements() const override;
@@ -144,6 +163,8 @@ private:
     void ShowFloatingText(const std::string& text);
     void Warn();
     void SetName();
+    void CreateTouchEffects(const GeneratorPanel& floor);
+    void SortWorldContent(const GeneratorPanel& floor);
 
     Platform::Ref<Platform::UI::Canvas> _canvas;
     Platform::Ref<Platform::UI::Label> _nameText;
@@ -170,6 +191,9 @@ private:
     Platform::Ref<Platform::UI::Image> _bottomShelfImage;
     Platform::Ref<Platform::UI::EventTrigger> _fishInteractor;
     Platform::Ref<Platform::UI::Image> _levelMultiplierFlash;
+    Platform::Ref<WalkerCharactersSpawner> _walkerCharactersSpawner;
+    const Platform::SceneLayout* _touchEffectPrefab = nullptr;
+    std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;
     Platform::Ref<GeneratorPanel> _generatorPanel;
     TowerLook::LateRefs _refs;
     double _currencyCache = -1.0;

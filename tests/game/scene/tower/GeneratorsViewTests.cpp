@@ -2,12 +2,16 @@
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "game/scene/street/ClockHands.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiTestHooks.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
+
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,23 @@ TEST_F(GeneratorsViewHeadless, StacksOneFloorPerGeneratorAtItsHeight)
         EXPECT_EQ(floors[i]->Generator(), &Generator(i));
         EXPECT_EQ(floors[i]->OrderInLayer(), static_cast<int>(i) - 12);
     }
+}
+
+TEST_F(GeneratorsViewHeadless, TheStreetClockOverTheGroundFloorShowsTheLocalTime)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto* clock = _host->GetEngine().FindObjectOfType<Game::ClockHands>();
+    ASSERT_NE(clock, nullptr) << "the location's ground floor carries the clock";
+    // 2026-01-01 15:30 local time, read at the next second's update.
+    Wall().Set(1767225600.0 + 15.5 * 3600.0);
+    Advance(1.1);
+    EXPECT_FLOAT_EQ(clock->Hour(), 3.5f);
+    EXPECT_FLOAT_EQ(clock->Minute(), 30.0f);
+    // Above the ground floor's door, in the middle of the street's front.
+    const Platform::Vector3 at = clock->GetTransform().Position();
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_LT(at.y, Floor(0).Transform().Position().y);
 }
 
 TEST_F(GeneratorsViewHeadless, OpensOnTheRoofAndGlidesDownAfterAQuarterSecond)

@@ -1,9 +1,15 @@
 #include "TowerFixture.h"
 #include "economy/generators/Generator.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/street/CharacterRenderer.h"
+#include "game/scene/street/WalkerCharacter.h"
+#include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
+#include "game/scene/tower/TouchFishEffect.h"
+#include "platform/render/ParticleRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +94,93 @@ TEST_F(OpenedPanelHeadless, ASecondMilestoneWithinTwoSecondsPlaysNoEffect)
     EXPECT_FALSE(Opened(0)->LevelMultiplierEffectActive());
     Generator(0).SetLevel(50);
     EXPECT_EQ(Opened(0)->LevelMultiplierEffectsPlayed(), 2);
+}
+
+TEST_F(OpenedPanelHeadless, TouchesTakeTheFiveRipplesInTurnOnTheFloorsSorting)
+{
+    const Game::GeneratorPanel& floor = Floor(0);
+    std::vector<Game::TouchFishEffect*> ripples;
+    for (const auto& ripple : Opened(0)->TouchEffects())
+    {
+        ripples.push_back(ripple.Get());
+    }
+    ASSERT_EQ(ripples.size(), OpenedGeneratorPanel::kTouchEffects);
+    for (Game::TouchFishEffect* ripple : ripples)
+    {
+        ASSERT_NE(ripple, nullptr);
+        EXPECT_FALSE(ripple->IsPlaying());
+        ASSERT_NE(ripple->Renderer(), nullptr);
+        EXPECT_EQ(ripple->Renderer()->SortingLayerId(), floor.SortingLayerId());
+        EXPECT_EQ(ripple->Renderer()->SortingOrder(), floor.TouchEffectsSortingOrder());
+    }
+
+    const Platform::Vector3 base = floor.GetTransform().Position();
+    for (int i = 0; i < 5; i++)
+    {
+        Opened(0)->Touch({base.x - 1.0f + 0.1f * static_cast<float>(i), base.y + 0.5f, 2.0f});
+    }
+    for (Game::TouchFishEffect* ripple : ripples)
+    {
+        EXPECT_TRUE(ripple->IsPlaying());
+    }
+    // A sixth touch restarts the oldest ripple at the new point, a little nearer the camera.
+    Opened(0)->Touch({base.x + 0.2f, base.y + 0.4f, 2.0f});
+    const Platform::Vector3 at = ripples[0]->GetTransform().Position();
+    EXPECT_NEAR(at.x, base.x + 0.2f, 1e-4f);
+    EXPECT_NEAR(at.y, base.y + 0.4f, 1e-4f);
+    EXPECT_NEAR(at.z, 1.9f, 1e-4f);
+    EXPECT_EQ(Opened(0)->TouchEffects().back().Get(), ripples[0]);
+    EXPECT_EQ(Opened(0)->TouchEffects().front().Get(), ripples[1]);
+    Advance(1.0);
+    for (Game::TouchFishEffect* ripple : ripples)
+    {
+        EXPECT_FALSE(ripple->IsPlaying());
+    }
+}
+
+TEST_F(OpenedPanelHeadless, WalkersVisitTheFloorOnItsSortingAndFollowItsLayer)
+{
+    Game::GeneratorPanel& floor = Floor(0);
+    Game::WalkerCharactersSpawner* spawner = Opened(0)->WalkerSpawner();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->Behaviour(), Game::WalkerCharacterAI::EBehaviour::AquariumWalker);
+    Advance(0.2);
+    std::vector<Game::WalkerCharacter*> walkers = spawner->Walkers();
+    ASSERT_FALSE(walkers.empty()) << "the first walker sets off as the floor opens";
+    const Platform::Vector3 base = floor.GetTransform().Position();
+    for (Game::WalkerCharacter* walker : walkers)
+    {
+        // On the floor's shelf, from one end of it, in front of everything of the floor.
+        const Platform::Vector3 at = walker->GetTransform().Position();
+        EXPECT_NEAR(at.y, base.y + 0.03f, 0.05f);
+        EXPECT_LE(std::abs(at.x - base.x), 1.61f);
+        EXPECT_LT(at.z, base.z - 5.0f);
+        ASSERT_NE(walker->Renderer(), nullptr);
+        ASSERT_FALSE(walker->Renderer()->Parts().empty());
+        for (const auto& part : walker->Renderer()->Parts())
+        {
+            EXPECT_EQ(part->SortingLayerId(), floor.SortingLayerId());
+            EXPECT_EQ(part->SortingOrder(), floor.WalkersSortingOrder());
+        }
+    }
+
+    floor.SetSortingLayerId(1);
+    for (const auto& part : walkers.front()->Renderer()->Parts())
+    {
+        EXPECT_EQ(part->SortingLayerId(), 1);
+        EXPECT_EQ(part->SortingOrder(), floor.WalkersSortingOrder());
+    }
+    for (const auto& ripple : Opened(0)->TouchEffects())
+    {
+        EXPECT_EQ(ripple->Renderer()->SortingLayerId(), 1);
+        EXPECT_EQ(ripple->Renderer()->SortingOrder(), floor.TouchEffectsSortingOrder());
+    }
+    Advance(0.5); // the first fish has arrived
+    auto* fish = floor.FishesParent()->GetGameObject().GetComponentInChildren<Platform::Render::SpriteRenderer>();
+    ASSERT_NE(fish, nullptr);
+    floor.SetSortingLayerId(2);
+    EXPECT_EQ(fish->SortingLayerId(), 2);
+    EXPECT_EQ(fish->SortingOrder(), floor.FishesSortingOrder());
 }
 
 } // namespace

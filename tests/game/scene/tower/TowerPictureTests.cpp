@@ -13,6 +13,8 @@
 #include "support/TestEngine.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,10 @@ protected:
     {
         // The fishes start at random places: the same ones every run.
         Framework::RandomHelper::Seed(20261226);
+        // The street clock reads the local time: ten past ten wherever the test runs.
+        setenv("TZ", "UTC", 1);
+        tzset();
+        _wall.Set(_wall.UtcNowUnixSeconds() + 10.0 * 3600.0 + 10.0 * 60.0);
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();
