@@ -1,11 +1,22 @@
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyReward.h"
+#include "economy/currencies/EconomyModule.h"
 #include "engagement/badges/BadgesModule.h"
+#include "engagement/deals/Deal.h"
 #include "engagement/deals/DealController.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/deals/DealsSaveData.h"
+#include "engagement/deals/DealsSettings.h"
 #include "engagement/interactiveelements/DynamicInteractiveElementsModule.h"
 #include "engagement/piggybank/PiggyBankModule.h"
+#include "engagement/piggybank/PiggyBankSettings.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/state/CurrencyPack.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/ShopModule.h"
+#include "game/state/ShopSettings.h"
+#include "services/purchases/InAppPurchaseProduct.h"
+#include "services/purchases/InAppPurchaseResult.h"
 #include "support/HeadlessGame.h"
 #include "support/TestEngine.h"
 
@@ -106,6 +117,73 @@ TEST(EngagementHeadless, TheShippedDealsFollowTheSessionsAcrossRestarts)
     ASSERT_NE(record.GetDealByKey("NoAds"), nullptr);
     EXPECT_EQ(record.GetDealByKey("NoAds")->state, 3);
     EXPECT_EQ(record.GetDealByKey("Weekend")->state, 2);
+}
+
+/// A pending payment is granted from the product alone, so a deal's product must be its own and
+/// give what the deal gives: the weekend deal paid while the game is closed pays the deal's
+/// reward once.
+TEST(EngagementHeadless, TheWeekendDealPaidLaterPaysTheDealsRewardOnce)
+{
+    using Services::Purchases::EInAppPurchaseState;
+    Testing::CapturingLogSink log;
+    Testing::HeadlessGame game;
+    game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
+    std::ofstream(game.DataDir() / "store.json")
+        << R"({"outcome": "deferred", "deferredPaymentDelay": 30, "answerDelay": 0, "initializeDelay": 0})";
+    auto host = game.Boot();
+    DealsModule* deals = Module<DealsModule>("Deals");
+    ASSERT_TRUE(deals != nullptr && deals->Controller() != nullptr);
+    Engagement::Deals::DealController* weekend = deals->Controller()->GetDealByKey("Weekend");
+    ASSERT_NE(weekend, nullptr);
+    Services::Purchases::InAppPurchaseProduct* product = weekend->Model().IapProduct();
+    ASSERT_NE(product, nullptr);
+    const auto* dealReward = dynamic_cast<const Economy::CurrencyReward*>(weekend->Model().Reward());
+    ASSERT_NE(dealReward, nullptr);
+
+    // Nothing else in the game sells the deal's product.
+    for (const Engagement::Deals::Deal* other : deals->Settings()->Deals())
+    {
+        EXPECT_TRUE(other == &weekend->Model() || other->IapProduct() != product) << other->Key();
+    }
+    const Game::ShopSettings* shop = Module<Game::ShopModule>("Shop")->Settings();
+    ASSERT_NE(shop, nullptr);
+    for (const auto* packs : {&shop->HardCurrencyPacks(), &shop->SpinWheelTicketsPacks()})
+    {
+        for (const Game::CurrencyPack* pack : *packs)
+        {
+            EXPECT_NE(pack->IapProduct(), product) << pack->Key();
+        }
+    }
+    EXPECT_NE(Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->Settings().IapProduct(), product);
+
+    const auto pearls = [] {
+        return Module<Economy::EconomyModule>("Economy")->GetCurrency("Pearls")->FrameCurrencyValue();
+    };
+    const double before = pearls();
+    const double dealPearls = dealReward->CurrencyValue(); // the assets are read afresh at each start
+    std::vector<EInAppPurchaseState> results;
+    product->Purchase(
+        [&](const Services::Purchases::InAppPurchaseResult& result) { results.push_back(result.State()); });
+    for (int i = 0; i < 20 && results.empty(); i++)
+    {
+        host->Step();
+    }
+    ASSERT_EQ(results, std::vector<EInAppPurchaseState>{EInAppPurchaseState::Deferred});
+    EXPECT_EQ(pearls(), before);
+
+    // The payment goes through while the game is closed; each later start looks at the store.
+    for (int start = 0; start < 2; start++)
+    {
+        Testing::HeadlessGame::Quit(*host);
+        host.reset();
+        game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 60.0);
+        host = game.Boot();
+        for (int i = 0; i < 10; i++)
+        {
+            host->Step();
+        }
+        EXPECT_EQ(pearls(), before + dealPearls) << "start " << start;
+    }
 }
 
 } // namespace
