@@ -1,9 +1,14 @@
 #include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
+#include "engagement/missions/MissionModel.h"
 #include "engagement/missions/MissionsModule.h"
+#include "engagement/missions/MissionsProvider.h"
+#include "engagement/missions/MissionsSettings.h"
 #include "engagement/timedevents/TimerEventsController.h"
 #include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "platform/app/Engine.h"
+#include "platform/localisation/Localisation.h"
 #include "support/HeadlessGame.h"
 #include "support/ScriptedPlayer.h"
 
@@ -104,6 +109,38 @@ TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
     player.Think();
     player.Think();
     EXPECT_EQ(player.LadderClaims(), 1);
+}
+
+// Every shipped mission shows a title and a goal in English: the terms its model and its
+// complete condition name are in the table.
+TEST(MissionsHeadless, EveryShippedMissionHasItsEnglishTexts)
+{
+    Testing::HeadlessGame game;
+    auto host = game.Boot();
+    auto& texts = Platform::Engine::Current().GetLocalisation();
+    int models = 0;
+    for (Engagement::Missions::MissionsProvider* set : Missions().Settings()->MissionsSets())
+    {
+        ASSERT_NE(set, nullptr);
+        for (Engagement::Missions::MissionModel* model : set->Missions())
+        {
+            ASSERT_NE(model, nullptr);
+            models++;
+            const std::string title = "Mission_" + model->Key() + "_Title";
+            EXPECT_TRUE(texts.Has(title)) << set->Key() << ": no English text for " << title;
+            ASSERT_NE(model->CompleteCondition(), nullptr) << model->Key();
+            std::unique_ptr<Framework::IConditionController> goal = model->CompleteCondition()->GetController();
+            ASSERT_NE(goal, nullptr) << model->Key();
+            const std::string description = goal->MissionDescriptionKey();
+            EXPECT_TRUE(!description.empty() && texts.Has(description))
+                << model->Key() << ": no English text for its goal '" << description << "'";
+            const std::string shown = goal->MissionDescription();
+            EXPECT_TRUE(!shown.empty() && shown.find('{') == std::string::npos)
+                << model->Key() << " reads '" << shown << "'";
+            goal->Dispose();
+        }
+    }
+    EXPECT_GT(models, 6);
 }
 
 } // namespace
