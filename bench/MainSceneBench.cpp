@@ -3,16 +3,30 @@
 // same quads (every sprite renderer the camera sees and every interface graphic on screen) sent
 // straight to SDL. The "overhead" counter is our layer's share of the frame: (ours - straight) /
 // ours, measured on the main thread's CPU time and on the whole process's.
+//
+// The living-tower pair: the same frame with every tank full of its fishes and the street alive
+// (walkers on every floor, the clouds, the clock), against the same tower with all of that taken
+// out. "ratio" is the living frame's time over the bare one's.
 #include "BenchSupport.h"
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "game/scene/aquarium/Fish.h"
+#include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/hud/CurrencyView.h"
+#include "game/scene/street/ClockHands.h"
+#include "game/scene/street/Cloud.h"
+#include "game/scene/street/CloudsManager.h"
+#include "game/scene/street/WalkerCharacter.h"
+#include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/OpenedGeneratorPanel.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/SpriteRenderer.h"
@@ -203,6 +217,80 @@ struct TowerScene
         host->GetEngine().GetRenderPipeline().Render(*device);
     }
 
+    /// Fills every owned tank with the whole fish list of its floor and lets the street live for
+    /// half a minute, so that walkers are out on every floor.
+    void MakeAlive()
+    {
+        auto& engine = host->GetEngine();
+        auto* view = engine.FindObjectOfType<Game::GeneratorsView>();
+        for (const auto& floor : view->GeneratorsPanels())
+        {
+            auto* panel = dynamic_cast<Game::OpenedGeneratorPanel*>(floor->CurrentPanel());
+            Platform::Transform* tank = floor->FishesParent();
+            auto* spawner = tank != nullptr ? tank->GetGameObject().GetComponent<Game::FishSpawner>() : nullptr;
+            if (panel == nullptr || spawner == nullptr || floor->Generator() == nullptr)
+            {
+                continue;
+            }
+            const auto& fishes = floor->Generator()->Model().GeneralImprovesFishes();
+            // The first fish already swims there.
+            for (size_t i = 1; i < fishes.size(); i++)
+            {
+                if (fishes[i] != nullptr)
+                {
+                    spawner->Spawn(*fishes[i], static_cast<int>(i), false);
+                }
+            }
+        }
+        for (int i = 0; i < 30 * 60; i++)
+        {
+            host->Step();
+        }
+        fishCount = 0;
+        walkerCount = 0;
+        for (Platform::LoadedScene* scene : engine.AllScenes())
+        {
+            for (const auto& object : scene->Objects())
+            {
+                if (!object->ActiveInHierarchy())
+                {
+                    continue;
+                }
+                fishCount += object->GetComponent<Game::Fish>() != nullptr ? 1 : 0;
+                walkerCount += object->GetComponent<Game::WalkerCharacter>() != nullptr ? 1 : 0;
+            }
+        }
+    }
+
+    /// Takes the fishes, the walkers with their spawners, the clouds and the clock out.
+    void MakeBare()
+    {
+        auto& engine = host->GetEngine();
+        std::vector<Platform::GameObject*> gone;
+        for (Platform::LoadedScene* scene : engine.AllScenes())
+        {
+            for (const auto& object : scene->Objects())
+            {
+                if (object->GetComponent<Game::Fish>() != nullptr
+                    || object->GetComponent<Game::WalkerCharactersSpawner>() != nullptr
+                    || object->GetComponent<Game::CloudsManager>() != nullptr
+                    || object->GetComponent<Game::Cloud>() != nullptr
+                    || object->GetComponent<Game::ClockHands>() != nullptr)
+                {
+                    gone.push_back(object.get());
+                }
+            }
+        }
+        for (Platform::GameObject* object : gone)
+        {
+            object->SetActive(false);
+        }
+        host->Step();
+    }
+
+    int fishCount = 0;
+    int walkerCount = 0;
+
     void DrawStraight()
     {
         SDL_Renderer* renderer = device->Native();
@@ -286,5 +374,43 @@ void BM_MainSceneOurShare(benchmark::State& state)
 }
 
 BENCHMARK(BM_MainSceneOurShare)->Unit(benchmark::kMillisecond);
+
+/// The living tower and the bare one in turns on one scene (the bare frame is the living one with
+/// its fishes, walkers, clouds and clock switched off afterwards, so both share everything else).
+void BM_MainSceneAliveAgainstBare(benchmark::State& state)
+{
+    TowerScene scene;
+    if (!scene.ready)
+    {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    scene.MakeAlive();
+    double alive = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        scene.DrawOurs();
+        alive += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+        frames++;
+    }
+    state.counters["fishes"] = static_cast<double>(scene.fishCount);
+    state.counters["walkers"] = static_cast<double>(scene.walkerCount);
+    scene.MakeBare();
+    double bare = 0.0;
+    for (int64_t i = 0; i < frames; i++)
+    {
+        const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        scene.DrawOurs();
+        bare += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+    }
+    const auto n = static_cast<double>(frames);
+    state.counters["alive_ms"] = alive / n * 1e3;
+    state.counters["bare_ms"] = bare / n * 1e3;
+    state.counters["ratio"] = bare > 0.0 ? alive / bare : 0.0;
+}
+
+BENCHMARK(BM_MainSceneAliveAgainstBare)->Unit(benchmark::kMillisecond);
 
 } // namespace
