@@ -10,10 +10,6 @@
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
-#include <cmath>
-#include <locale>
-#include <sstream>
-
 namespace Economy::Boost {
 
 namespace {
@@ -38,14 +34,6 @@ std::string Translate(std::string_view term)
     }
     return TermsTable::Translate(term);
 }
-
-std::string CountText(double value)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
 } // namespace
 
 ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
@@ -56,18 +44,7 @@ ActivateTemporaryBoostsCondition::ActivateTemporaryBoostsCondition(
 
 double ActivateTemporaryBoostsCondition::NeededCount() const
 {
-    if (!_temporaryBoostsNeededEquation)
-    {
-        Framework::Log::Error(kLogClass, "the condition has no equation for the boosts needed; one is needed");
-        return 1.0;
-    }
-    const double needed = _temporaryBoostsNeededEquation->Calc({});
-    if (!std::isfinite(needed))
-    {
-        Framework::Log::Error(kLogClass, "{0} boosts needed is not a count; one is needed", needed);
-        return 1.0;
-    }
-    return needed;
+    return Framework::NeededCountOf(_temporaryBoostsNeededEquation.get(), kLogClass, "boosts");
 }
 
 std::unique_ptr<Framework::IConditionController> ActivateTemporaryBoostsCondition::GetController()
@@ -101,10 +78,8 @@ ActivateTemporaryBoostsConditionController::ActivateTemporaryBoostsConditionCont
     , _condition(condition)
 {
     // The two values come from a saved mission: a damaged one starts counting afresh.
-    if (!std::isfinite(_completeValue) || !std::isfinite(_progress) || _progress < 0.0)
+    if (!Framework::IsSavedCount(_completeValue, _progress, kLogClass, "boosts"))
     {
-        Framework::Log::Error(
-            kLogClass, "a saved mission of {0} of {1} boosts is not a count; it starts again", progress, completeValue);
         _completeValue = condition.NeededCount();
         _progress = 0.0;
     }
@@ -135,18 +110,7 @@ void ActivateTemporaryBoostsConditionController::ListenToController()
     if (controller != nullptr)
     {
         _boostAddedSubscription =
-            controller->OnActiveBoostAdded().Subscribe([this](float /*duration*/) { OnActiveBoostAdded(); });
-    }
-}
-
-void ActivateTemporaryBoostsConditionController::OnActiveBoostAdded()
-{
-    _progress += 1.0;
-    std::weak_ptr<const bool> alive = _alive;
-    RaiseProgress();
-    if (!alive.expired())
-    {
-        Check();
+            controller->OnActiveBoostAdded().Subscribe([this](float /*duration*/) { CountOne(); });
     }
 }
 
@@ -163,7 +127,7 @@ void ActivateTemporaryBoostsConditionController::Reset()
 
 std::string ActivateTemporaryBoostsConditionController::MissionDescription() const
 {
-    return Framework::Log::Format(Translate(kMissionDescriptionKey), {CountText(_completeValue)});
+    return Framework::Log::Format(Translate(kMissionDescriptionKey), {Framework::CountText(_completeValue)});
 }
 
 void ActivateTemporaryBoostsConditionController::SetMissionIcon(Framework::Image& image) const

@@ -78,12 +78,10 @@ public:
 
 private:
     void ListenToController();
-    void OnActiveBoostAdded();
 
     ActivateTemporaryBoostsCondition& _condition;
     Platform::Subscription _setupSubscription;
     Platform::Subscription _boostAddedSubscription;
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 /// The record of the condition: {"temporaryBoostModule": module key,

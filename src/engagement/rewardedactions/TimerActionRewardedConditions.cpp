@@ -11,22 +11,10 @@
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
 
-#include <cmath>
-#include <locale>
-#include <sstream>
-
 namespace Engagement::RewardedActions {
 
 namespace {
 constexpr std::string_view kLogClass = "TakeTimerActionRewardCondition";
-
-std::string CountText(double value)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
 } // namespace
 
 void RegisterTimerActionRewardedRecords()
@@ -45,18 +33,7 @@ TakeTimerActionRewardCondition::TakeTimerActionRewardCondition(
 
 double TakeTimerActionRewardCondition::NeededCount() const
 {
-    if (!_rewardsNeeded)
-    {
-        Framework::Log::Error(kLogClass, "The condition has no equation for the rewards needed; one is needed");
-        return 1.0;
-    }
-    const double needed = _rewardsNeeded->Calc({});
-    if (!std::isfinite(needed))
-    {
-        Framework::Log::Error(kLogClass, "{0} rewards needed is not a count; one is needed", needed);
-        return 1.0;
-    }
-    return needed;
+    return Framework::NeededCountOf(_rewardsNeeded.get(), kLogClass, "rewards");
 }
 
 std::unique_ptr<Framework::IConditionController> TakeTimerActionRewardCondition::GetController()
@@ -68,13 +45,8 @@ std::unique_ptr<Framework::IConditionController>
 TakeTimerActionRewardCondition::GetController(double completeValue, double progress)
 {
     // The two values come from a saved mission: a damaged one starts counting afresh.
-    if (!std::isfinite(completeValue) || !std::isfinite(progress) || progress < 0.0)
+    if (!Framework::IsSavedCount(completeValue, progress, kLogClass, "rewards"))
     {
-        Framework::Log::Error(
-            kLogClass,
-            "A saved mission of {0} of {1} rewards is not a count; it starts again",
-            progress,
-            completeValue);
         return GetController();
     }
     return std::make_unique<TakeTimerActionRewardConditionController>(*this, completeValue, progress);
@@ -91,9 +63,8 @@ std::unique_ptr<Framework::IConditionConfig> TakeTimerActionRewardCondition::Get
 
 TakeTimerActionRewardConditionController::TakeTimerActionRewardConditionController(
     TakeTimerActionRewardCondition& condition, double completeValue, double progress)
-    : _condition(condition)
-    , _completeValue(completeValue)
-    , _progress(progress)
+    : CountingConditionController(completeValue, progress)
+    , _condition(condition)
 { }
 
 TakeTimerActionRewardConditionController::~TakeTimerActionRewardConditionController()
@@ -103,17 +74,9 @@ TakeTimerActionRewardConditionController::~TakeTimerActionRewardConditionControl
 
 bool TakeTimerActionRewardConditionController::Check()
 {
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        RaiseComplete();
-        return true;
-    }
-    return false;
+    const bool met = IsCompleted() || _completeValue <= _progress;
+    CountingConditionController::Check();
+    return met;
 }
 
 bool TakeTimerActionRewardConditionController::Start()
@@ -143,19 +106,7 @@ void TakeTimerActionRewardConditionController::Listen()
     {
         return;
     }
-    _rewardSubscription =
-        controller->OnTakeReward().Subscribe([this](Framework::IRewardController&) { RewardTaken(); });
-}
-
-void TakeTimerActionRewardConditionController::RewardTaken()
-{
-    _progress += 1.0;
-    std::weak_ptr<const bool> alive = _alive;
-    RaiseProgress();
-    if (!alive.expired())
-    {
-        Check();
-    }
+    _rewardSubscription = controller->OnTakeReward().Subscribe([this](Framework::IRewardController&) { CountOne(); });
 }
 
 void TakeTimerActionRewardConditionController::Stop()
@@ -166,15 +117,7 @@ void TakeTimerActionRewardConditionController::Stop()
 
 void TakeTimerActionRewardConditionController::Reset()
 {
-    _completed = false;
-    _progress = 0.0;
-    _completeValue = _condition.NeededCount();
-}
-
-void TakeTimerActionRewardConditionController::Dispose()
-{
-    DropSubscribers();
-    Stop();
+    ResetCounting(_condition.NeededCount());
 }
 
 std::string TakeTimerActionRewardConditionController::MissionDescriptionKey() const
@@ -190,7 +133,7 @@ std::string TakeTimerActionRewardConditionController::MissionDescription() const
     {
         return {};
     }
-    return Framework::Log::Format(Economy::TermsTable::Translate(key), {CountText(_completeValue)});
+    return Framework::Log::Format(Economy::TermsTable::Translate(key), {Framework::CountText(_completeValue)});
 }
 
 void TakeTimerActionRewardConditionController::SetMissionIcon(Framework::Image& image) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/conditions/FrameworkConditions.h"
@@ -49,7 +50,7 @@ private:
 };
 
 /// Counts the allowance's rewards taken. Destroying it disposes it.
-class TakeTimerActionRewardConditionController final : public Framework::ConditionControllerBase
+class TakeTimerActionRewardConditionController final : public Framework::CountingConditionController
 {
 public:
     TakeTimerActionRewardConditionController(
@@ -58,15 +59,11 @@ public:
     TakeTimerActionRewardConditionController(const TakeTimerActionRewardConditionController&) = delete;
     TakeTimerActionRewardConditionController& operator=(const TakeTimerActionRewardConditionController&) = delete;
 
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
+    /// True once met, also when a listener of OnComplete has reset the count meanwhile.
     bool Check() override;
     bool Start() override;
     void Stop() override;
     void Reset() override;
-    void Dispose() override;
 
     /// "Mission_Take" + the allowance's view key + "Reward_Description".
     std::string MissionDescriptionKey() const override;
@@ -76,15 +73,10 @@ public:
 
 private:
     void Listen();
-    void RewardTaken();
 
     TakeTimerActionRewardCondition& _condition;
-    bool _completed = false;
-    double _completeValue = 0.0;
-    double _progress = 0.0;
     Platform::Subscription _initializeSubscription;
     Platform::Subscription _rewardSubscription;
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 /// {"timerActionRewardedModule": module key, "rewardsNeededEquation": an equation record}.

@@ -3,7 +3,24 @@
 #include "framework/blocks/ICondition.h"
 #include "platform/core/Event.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 namespace Framework {
+
+class IEquation;
+
+/// The count an equation gives with no variables: 1 (logged under `logClass`) without an
+/// equation or for a value that is not a number. `counted` names what is counted ("adverts").
+double NeededCountOf(const IEquation* equation, std::string_view logClass, std::string_view counted);
+
+/// Whether the complete value and progress of a saved mission are a count (finite, progress not
+/// negative); a damaged pair is logged and the caller counts afresh.
+bool IsSavedCount(double completeValue, double progress, std::string_view logClass, std::string_view counted);
+
+/// A count written plainly for a description: "3", "2.5".
+std::string CountText(double value);
 
 /// The shared body of the condition controllers that count towards a target: the events, the
 /// progress, the target and the completion (met once the progress reaches the target, with
@@ -42,6 +59,10 @@ protected:
 
     void RaiseProgress() { _onProgress.Raise(*this); }
 
+    /// One more counted event: the progress rises by one, OnProgress is raised, and the condition
+    /// is checked, unless a listener destroyed this controller meanwhile.
+    void CountOne();
+
     void DropSubscribers();
 
     /// Counting starts afresh towards `completeValue`.
@@ -54,6 +75,7 @@ protected:
 private:
     Platform::Event<IConditionController&> _onProgress;
     Platform::Event<IConditionController&> _onComplete;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 } // namespace Framework

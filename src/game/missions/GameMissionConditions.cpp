@@ -145,24 +145,17 @@ bool CountedEventConditionController::Start()
     {
         case ECountedEvent::SpinWheel:
             _subscription = GameMissionEvents::OnSpinWheelTakeReward().Subscribe(
-                [this](Framework::IRewardController&) { Count(); });
+                [this](Framework::IRewardController&) { CountOne(); });
             break;
         case ECountedEvent::WatchVideo:
-            _subscription = GameMissionEvents::OnWatchVideoReward().Subscribe([this]() { Count(); });
+            _subscription = GameMissionEvents::OnWatchVideoReward().Subscribe([this]() { CountOne(); });
             return _completed;
         case ECountedEvent::InteractiveElementReward:
             _subscription = Engagement::DynamicInteractiveElements::DynamicInteractiveElement::OnTakeReward().Subscribe(
-                [this](Engagement::DynamicInteractiveElements::DynamicInteractiveElement&) { Count(); });
+                [this](Engagement::DynamicInteractiveElements::DynamicInteractiveElement&) { CountOne(); });
             break;
     }
     return Check();
-}
-
-void CountedEventConditionController::Count()
-{
-    _progress += 1.0;
-    RaiseProgress();
-    Check();
 }
 
 void CountedEventConditionController::Stop()

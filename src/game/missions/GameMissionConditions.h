@@ -68,8 +68,6 @@ public:
     void SetMissionIcon(Framework::Image& image) const override;
 
 private:
-    void Count();
-
     CountedEventCondition& _condition;
     Platform::Subscription _subscription;
 };

@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/io/FieldReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,48 +35,6 @@ void Error(const std::string& message)
     LogLine(ELogLevel::Error, kLogClass, message);
 }
 
-/// The deepest nesting of arrays and objects in JSON text, strings skipped: checked before
-/// parsing, so that a hostile file cannot make the parser recurse without end.
-int NestingDepth(std::string_view text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            deepest = std::max(deepest, ++depth);
-        }
-        else if (c == ']' || c == '}')
-        {
-            depth--;
-        }
-    }
-    return deepest;
-}
-
 /// The JSON of a small file; nothing (with `error`) when it is missing, too large, too deep or
 /// not JSON. `missing` tells the first case apart.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error, bool& missing)
@@ -88,7 +47,8 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, st
         return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (NestingDepth(text) > kMaxDepth)
+    // A hostile file must not make the parser recurse without end.
+    if (JsonDocument::NestingDepth(text) > kMaxDepth)
     {
         error = "it nests too deeply";
         return std::nullopt;

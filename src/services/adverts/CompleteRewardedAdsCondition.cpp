@@ -8,22 +8,10 @@
 #include "services/adverts/AdsModule.h"
 #include "services/adverts/IAdsProvider.h"
 
-#include <cmath>
-#include <locale>
-#include <sstream>
-
 namespace Services::Adverts {
 
 namespace {
 constexpr std::string_view kLogClass = "CompleteRewardedAdsCondition";
-
-std::string CountText(double value)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
 } // namespace
 
 CompleteRewardedAdsCondition::CompleteRewardedAdsCondition(
@@ -35,18 +23,7 @@ CompleteRewardedAdsCondition::CompleteRewardedAdsCondition(
 
 double CompleteRewardedAdsCondition::NeededCount() const
 {
-    if (!_adsNeededEquation)
-    {
-        Framework::Log::Error(kLogClass, "The condition has no equation for the adverts needed; one is needed");
-        return 1.0;
-    }
-    const double needed = _adsNeededEquation->Calc({});
-    if (!std::isfinite(needed))
-    {
-        Framework::Log::Error(kLogClass, "{0} adverts needed is not a count; one is needed", needed);
-        return 1.0;
-    }
-    return needed;
+    return Framework::NeededCountOf(_adsNeededEquation.get(), kLogClass, "adverts");
 }
 
 std::unique_ptr<Framework::IConditionController> CompleteRewardedAdsCondition::GetController()
@@ -58,13 +35,8 @@ std::unique_ptr<Framework::IConditionController>
 CompleteRewardedAdsCondition::GetController(double completeValue, double progress)
 {
     // The two values come from a saved mission: a damaged one starts counting afresh.
-    if (!std::isfinite(completeValue) || !std::isfinite(progress) || progress < 0.0)
+    if (!Framework::IsSavedCount(completeValue, progress, kLogClass, "adverts"))
     {
-        Framework::Log::Error(
-            kLogClass,
-            "A saved mission of {0} of {1} adverts is not a count; it starts again",
-            progress,
-            completeValue);
         return GetController();
     }
     return std::make_unique<CompleteRewardedAdsConditionController>(*this, completeValue, progress);
@@ -81,29 +53,16 @@ std::unique_ptr<Framework::IConditionConfig> CompleteRewardedAdsCondition::GetCo
 
 CompleteRewardedAdsConditionController::CompleteRewardedAdsConditionController(
     CompleteRewardedAdsCondition& condition, double completeValue, double progress)
-    : _condition(condition)
-    , _completed(completeValue <= progress)
-    , _completeValue(completeValue)
-    , _progress(progress)
-{ }
+    : CountingConditionController(completeValue, progress)
+    , _condition(condition)
+{
+    // Met from the start when nothing more is needed; Start then answers so without raising.
+    _completed = completeValue <= progress;
+}
 
 CompleteRewardedAdsConditionController::~CompleteRewardedAdsConditionController()
 {
     Dispose();
-}
-
-bool CompleteRewardedAdsConditionController::Check()
-{
-    if (_completed)
-    {
-        return true;
-    }
-    if (_completeValue <= _progress)
-    {
-        _completed = true;
-        _onComplete.Raise(*this);
-    }
-    return _completed;
 }
 
 bool CompleteRewardedAdsConditionController::Start()
@@ -138,13 +97,7 @@ void CompleteRewardedAdsConditionController::OnRewardedAdClose(bool rewarded)
     {
         return;
     }
-    _progress += 1.0;
-    std::weak_ptr<const bool> alive = _alive;
-    _onProgress.Raise(*this);
-    if (!alive.expired())
-    {
-        Check();
-    }
+    CountOne();
 }
 
 void CompleteRewardedAdsConditionController::Stop()
@@ -155,21 +108,12 @@ void CompleteRewardedAdsConditionController::Stop()
 
 void CompleteRewardedAdsConditionController::Reset()
 {
-    _completed = false;
-    _progress = 0.0;
-    _completeValue = _condition.NeededCount();
-}
-
-void CompleteRewardedAdsConditionController::Dispose()
-{
-    _onProgress.Clear();
-    _onComplete.Clear();
-    Stop();
+    ResetCounting(_condition.NeededCount());
 }
 
 std::string CompleteRewardedAdsConditionController::MissionDescription() const
 {
-    return Framework::Log::Format("Watch {0} videos", {CountText(_completeValue)});
+    return Framework::Log::Format("Watch {0} videos", {Framework::CountText(_completeValue)});
 }
 
 void CompleteRewardedAdsConditionController::SetMissionIcon(Framework::Image& image) const

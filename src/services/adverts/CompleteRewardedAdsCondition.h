@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/blocks/CountingConditionController.h"
 #include "framework/blocks/ICondition.h"
 #include "framework/blocks/IEquation.h"
 #include "framework/config/ConfigRecord.h"
@@ -47,7 +48,7 @@ private:
 
 /// Counts rewarded closes with reward for one use of the condition, from the moment the adverts
 /// module is initialised. Destroying it disposes it.
-class CompleteRewardedAdsConditionController final : public Framework::IConditionController
+class CompleteRewardedAdsConditionController final : public Framework::CountingConditionController
 {
 public:
     static constexpr std::string_view kMissionDescriptionKey = "Mission_CompleteRewardedAds_Description";
@@ -59,28 +60,10 @@ public:
     CompleteRewardedAdsConditionController(const CompleteRewardedAdsConditionController&) = delete;
     CompleteRewardedAdsConditionController& operator=(const CompleteRewardedAdsConditionController&) = delete;
 
-    Platform::Sink<Framework::IConditionController&> OnProgress() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onProgress);
-    }
-
-    Platform::Sink<Framework::IConditionController&> OnComplete() override
-    {
-        return Platform::Sink<Framework::IConditionController&>(_onComplete);
-    }
-
-    double Progress() const override { return _progress; }
-
-    double CompleteValue() const override { return _completeValue; }
-
-    bool IsCompleted() const { return _completed; }
-
-    bool Check() override;
     /// Answers whether met already; otherwise counts from the module's initialisation on.
     bool Start() override;
     void Stop() override;
     void Reset() override;
-    void Dispose() override;
 
     std::string MissionDescriptionKey() const override { return std::string(kMissionDescriptionKey); }
 
@@ -93,14 +76,8 @@ private:
     void OnRewardedAdClose(bool rewarded);
 
     CompleteRewardedAdsCondition& _condition;
-    bool _completed = false;
-    double _completeValue = 0.0;
-    double _progress = 0.0;
     Platform::Subscription _initializeSubscription;
     Platform::Subscription _closeSubscription;
-    Platform::Event<Framework::IConditionController&> _onProgress;
-    Platform::Event<Framework::IConditionController&> _onComplete;
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 /// The record of the condition: {"adsModule": module key, "adsNeededEquation": an equation record}.

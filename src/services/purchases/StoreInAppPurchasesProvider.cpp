@@ -15,51 +15,11 @@ namespace {
 constexpr std::string_view kLogClass = "StoreInAppPurchasesProvider";
 constexpr int kMaxReceiptDepth = 16;
 
-/// Whether JSON text nests arrays and objects no deeper than `limit` (strings skipped): checked
-/// before parsing, so that a hostile receipt cannot make the parser recurse without end.
-bool NestsAtMost(std::string_view text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if ((c == '[' || c == '{') && ++depth > limit)
-        {
-            return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            depth--;
-        }
-    }
-    return true;
-}
-
 /// The object of JSON text; nothing (with a warning naming `what`) for anything else.
 std::optional<Platform::JsonDocument> ParseObject(std::string_view text, std::string_view what)
 {
-    if (text.size() > StoreInAppPurchasesProvider::kMaxReceiptSize || !NestsAtMost(text, kMaxReceiptDepth))
+    if (text.size() > StoreInAppPurchasesProvider::kMaxReceiptSize
+        || Platform::JsonDocument::NestingDepth(text) > kMaxReceiptDepth)
     {
         Framework::Log::Warn(kLogClass, "The {0} is too large or too deeply nested to be read", what);
         return std::nullopt;

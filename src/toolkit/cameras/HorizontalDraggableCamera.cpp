@@ -21,16 +21,6 @@ namespace {
 
 constexpr float kSmallestMove = 0.05f;
 
-float SignOf(float value)
-{
-    return value >= 0.0f ? 1.0f : -1.0f;
-}
-
-float SpeedOver(float distance, float frameTime)
-{
-    return frameTime > 0.0f ? distance / frameTime : 0.0f;
-}
-
 } // namespace
 
 void HorizontalDraggableCamera::Awake()
@@ -159,7 +149,7 @@ void HorizontalDraggableCamera::LockMovementThisFrame()
         _unlockMovementNextFrame = true;
     }
     _movementLocked = true;
-    _movingCamera = false;
+    _drag.StopFollowing();
     _isMovingCamera = false;
 }
 
@@ -168,7 +158,7 @@ void HorizontalDraggableCamera::SetMovementLocked(bool locked)
     _movementLocked = locked;
     if (locked)
     {
-        _movingCamera = false;
+        _drag.StopFollowing();
         _isMovingCamera = false;
     }
 }
@@ -206,7 +196,7 @@ void HorizontalDraggableCamera::OnLateUpdate()
     const auto frameTime = static_cast<float>(time.DeltaTime());
     if (_isAutoMoving)
     {
-        _movingCamera = false;
+        _drag.StopFollowing();
         const double elapsed = time.GameTime() - _autoMoveTime;
         if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
         {
@@ -225,9 +215,9 @@ void HorizontalDraggableCamera::OnLateUpdate()
             MoveTo({x, current.y, current.z});
         }
     }
-    else if (!_movementLocked && !Drag(frameTime))
+    else if (!_movementLocked && !_drag.Drag(*this, DragTuning(), frameTime))
     {
-        Glide(frameTime);
+        _drag.Glide(*this, DragTuning(), frameTime);
     }
     if (_unlockMovementNextFrame)
     {
@@ -236,97 +226,31 @@ void HorizontalDraggableCamera::OnLateUpdate()
     }
 }
 
-bool HorizontalDraggableCamera::Drag(float frameTime)
+DragAxis::Tuning HorizontalDraggableCamera::DragTuning() const
 {
-    PointerInputController* input = PointerInputController::Instance();
-    if (input == nullptr)
-    {
-        return false;
-    }
-    if (input->IsPinching())
-    {
-        _movingCamera = false;
-        return true;
-    }
-    Vector3 world;
-    if (!input->Touched() || !input->GetTouchWorldPosition(world))
-    {
-        return false;
-    }
-    if (!_movingCamera)
-    {
-        if (!input->TouchedUp())
-        {
-            _lastTouchPosition = world;
-            _movingCamera = true;
-        }
-        return true;
-    }
-    if (input->TouchedUp())
-    {
-        _speedSign = SignOf(_speed);
-        if (std::abs(_speed) > _maxSpeed)
-        {
-            _speed = _maxSpeed * _speedSign;
-        }
-        if (_speed != 0.0f)
-        {
-            Move({_speed * frameTime, 0.0f, 0.0f});
-        }
-        else if (OutOfTheLimits())
-        {
-            AutoMove(Transform().Position());
-        }
-        _movingCamera = false;
-        _isMovingCamera = false;
-        return true;
-    }
-    const float d = _lastTouchPosition.x - world.x;
-    const float x = Transform().Position().x;
-    if ((x > _maxLimit && d > 0.0f) || (x <= _maxLimit && x < _minLimit && d < 0.0f))
-    {
-        const float band = d * _elasticity * _zoomFactor;
-        _lastTouchPosition.x += band - d;
-        _speed = SpeedOver(band, frameTime);
-        Move({band, 0.0f, 0.0f});
-    }
-    else
-    {
-        _speed = SpeedOver(d, frameTime);
-        Move({d, 0.0f, 0.0f});
-    }
-    return true;
+    DragAxis::Tuning tuning;
+    tuning.maxSpeed = _maxSpeed;
+    tuning.acceleration = _acceleration;
+    tuning.elasticity = _elasticity;
+    tuning.zoomFactor = _zoomFactor;
+    tuning.minLimit = _minLimit;
+    tuning.maxLimit = _maxLimit;
+    return tuning;
 }
 
-void HorizontalDraggableCamera::Glide(float frameTime)
+float HorizontalDraggableCamera::AxisPosition() const
 {
-    if (_speed == 0.0f)
-    {
-        return;
-    }
-    _speed -= _speedSign * _acceleration * frameTime;
-    if (SignOf(_speed) == _speedSign)
-    {
-        if (OutOfTheLimits())
-        {
-            _speed *= _elasticity / _zoomFactor;
-        }
-        Move({_speed * frameTime, 0.0f, 0.0f});
-        return;
-    }
-    _speed = 0.0f;
-    if (OutOfTheMinLimit())
-    {
-        AutoMove(_minLimit);
-    }
-    else if (OutOfTheRightLimit())
-    {
-        AutoMove(_maxLimit);
-    }
-    else
-    {
-        _isMovingCamera = false;
-    }
+    return Transform().Position().x;
+}
+
+void HorizontalDraggableCamera::MoveAlong(float delta)
+{
+    Move({delta, 0.0f, 0.0f});
+}
+
+void HorizontalDraggableCamera::SnapBack(float target)
+{
+    AutoMove(target);
 }
 
 void HorizontalDraggableCamera::Deserialize(const Platform::FieldReader& fields)

@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
 #include "toolkit/behaviours/Behaviours.h"
+#include "toolkit/cameras/DragAxis.h"
 
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ namespace Toolkit {
 /// (-5), "_maxPosition" (5), "_maxSpeed" (15), "_translationSpeed" (10), "_acceleration" (10),
 /// "_elasticity" (0.3), "_autoMoveDuration" (0.02). Joins the late-update list when it wakes.
 /// Main thread only.
-class HorizontalDraggableCamera final : public WorldBehaviour, public Framework::ILateUpdatable
+class HorizontalDraggableCamera final : public WorldBehaviour, public Framework::ILateUpdatable, private DragAxis::IHost
 {
 public:
     /// Computes the limits from the camera's view and joins the late-update list (done when the
@@ -72,9 +73,13 @@ private:
     void Move(Platform::Vector3 delta);
     void ZoomOnZoomChange(float zoomFactor);
     void SetLimits(float minLimit, float maxLimit);
-    /// Following a finger; false when the frame goes on to the glide.
-    bool Drag(float frameTime);
-    void Glide(float frameTime);
+    DragAxis::Tuning DragTuning() const;
+    float AxisPosition() const override;
+    void MoveAlong(float delta) override;
+    void SnapBack(float target) override;
+
+    void EndMove() override { _isMovingCamera = false; }
+
     float HalfViewWidth() const;
 
     float _cameraScreenMoveMargin = 4.0f;
@@ -93,14 +98,11 @@ private:
     float _zoomFactor = 1.0f;
     bool _movementLocked = false;
     bool _unlockMovementNextFrame = false;
-    Platform::Vector3 _lastTouchPosition;
-    bool _movingCamera = false;
+    DragAxis _drag{0};
     Platform::Vector3 _autoMoveStartingPosition;
     Platform::Vector3 _autoMoveDestinyPosition;
     double _autoMoveTime = 0.0;
     bool _isAutoMoving = false;
-    float _speedSign = 0.0f;
-    float _speed = 0.0f;
     bool _isMovingCamera = false;
     std::vector<std::pair<Platform::Ref<Platform::Transform>, float>> _parallaxMovement;
     Platform::Subscription _zoomSubscription;

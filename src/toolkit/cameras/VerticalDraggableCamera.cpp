@@ -19,21 +19,9 @@ using Platform::Vector3;
 
 namespace {
 
-float SignOf(float value)
-{
-    return value >= 0.0f ? 1.0f : -1.0f;
-}
-
 float FrameTime()
 {
     return static_cast<float>(Platform::Engine::Current().GetTime().DeltaTime());
-}
-
-/// Finger speed over one frame; a frame that took no time (the game paused) gives none rather
-/// than an endless one.
-float SpeedOver(float distance, float frameTime)
-{
-    return frameTime > 0.0f ? distance / frameTime : 0.0f;
 }
 
 } // namespace
@@ -177,7 +165,7 @@ void VerticalDraggableCamera::LockMovementThisFrame()
         _unlockMovementNextFrame = true;
     }
     _movementLocked = true;
-    StopFollowing();
+    _drag.StopFollowing();
     _isMovingCamera = false;
 }
 
@@ -186,7 +174,7 @@ void VerticalDraggableCamera::SetMovementLocked(bool locked)
     _movementLocked = locked;
     if (locked)
     {
-        StopFollowing();
+        _drag.StopFollowing();
         _isMovingCamera = false;
     }
 }
@@ -196,7 +184,7 @@ void VerticalDraggableCamera::SetEnableDrag(bool enable)
     _enableDrag = enable;
     if (!enable)
     {
-        StopFollowing();
+        _drag.StopFollowing();
     }
 }
 
@@ -244,7 +232,7 @@ void VerticalDraggableCamera::OnLateUpdate()
     const float frameTime = FrameTime();
     if (_isAutoMoving)
     {
-        StopFollowing();
+        _drag.StopFollowing();
         const double elapsed = Platform::Engine::Current().GetTime().GameTime() - _autoMoveTime;
         if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
         {
@@ -264,10 +252,10 @@ void VerticalDraggableCamera::OnLateUpdate()
             MoveTo({current.x, y, current.z});
         }
     }
-    else if (!_movementLocked && !(_enableDrag && Drag(frameTime)))
+    else if (!_movementLocked && !(_enableDrag && _drag.Drag(*this, DragTuning(), frameTime)))
     {
         Wheel();
-        Glide(frameTime);
+        _drag.Glide(*this, DragTuning(), frameTime);
     }
     if (_unlockMovementNextFrame)
     {
@@ -277,72 +265,38 @@ void VerticalDraggableCamera::OnLateUpdate()
     Tilt();
 }
 
-bool VerticalDraggableCamera::Drag(float frameTime)
+DragAxis::Tuning VerticalDraggableCamera::DragTuning() const
 {
-    PointerInputController* input = PointerInputController::Instance();
-    if (input == nullptr)
-    {
-        return false;
-    }
-    if (input->IsPinching())
-    {
-        StopFollowing();
-        return true;
-    }
-    Vector3 world;
-    if (input->IsTouchingUI() || !input->Touched() || !input->GetTouchWorldPosition(world))
-    {
-        return false;
-    }
-    if (!_movingCamera)
-    {
-        if (!input->TouchedUp())
-        {
-            _lastTouchPosition = world;
-            _movingCamera = true;
-        }
-        return true;
-    }
-    if (input->TouchedUp())
-    {
-        _speedSign = SignOf(_speed);
-        if (std::abs(_speed) > _maxSpeed)
-        {
-            _speed = _maxSpeed * _speedSign;
-        }
-        if (_speed != 0.0f)
-        {
-            Move({0.0f, _speed * frameTime, 0.0f});
-        }
-        else if (OutOfTheLimits())
-        {
-            AutoMove(Transform().Position(), 0.02f);
-        }
-        StopFollowing();
-        _isMovingCamera = false;
-        return true;
-    }
-    // The grab point stays under the finger: the camera moves by what the finger moved.
-    const float d = _lastTouchPosition.y - world.y;
-    const float y = Transform().Position().y;
-    if ((y > _maxSoftLimit && d > 0.0f) || (y <= _maxSoftLimit && y < _minSoftLimit && d < 0.0f))
-    {
-        const float band = d * _elasticity * _zoomFactor;
-        _lastTouchPosition.y += band - d;
-        _speed = SpeedOver(band, frameTime);
-        Move({0.0f, band, 0.0f});
-    }
-    else
-    {
-        _speed = SpeedOver(d, frameTime);
-        Move({0.0f, d, 0.0f});
-    }
-    return true;
+    DragAxis::Tuning tuning;
+    tuning.maxSpeed = _maxSpeed;
+    tuning.acceleration = _acceleration;
+    tuning.elasticity = _elasticity;
+    tuning.zoomFactor = _zoomFactor;
+    tuning.minLimit = _minSoftLimit;
+    tuning.maxLimit = _maxSoftLimit;
+    tuning.ignoreTouchesOnUi = true;
+    tuning.snapBackAtRest = true;
+    return tuning;
+}
+
+float VerticalDraggableCamera::AxisPosition() const
+{
+    return Transform().Position().y;
+}
+
+void VerticalDraggableCamera::MoveAlong(float delta)
+{
+    Move({0.0f, delta, 0.0f});
+}
+
+void VerticalDraggableCamera::SnapBack(float target)
+{
+    AutoMove(target, 0.02f);
 }
 
 void VerticalDraggableCamera::Wheel()
 {
-    if (!_enableDrag || _movingCamera || !Platform::Engine::HasCurrent())
+    if (!_enableDrag || _drag.Following() || !Platform::Engine::HasCurrent())
     {
         return;
     }
@@ -359,49 +313,7 @@ void VerticalDraggableCamera::Wheel()
     }
     // A wheel step pushes the glide away from the user (the view goes up); turning the wheel
     // back first stops the glide that runs.
-    const float impulse = steps * _wheelSpeed;
-    if (_speed != 0.0f && SignOf(_speed) != SignOf(impulse))
-    {
-        _speed = 0.0f;
-    }
-    _speed = std::clamp(_speed + impulse, -_maxSpeed, _maxSpeed);
-    _speedSign = SignOf(_speed);
-}
-
-void VerticalDraggableCamera::Glide(float frameTime)
-{
-    if (_speed == 0.0f)
-    {
-        // At rest past a soft limit (a second finger cut the drag short there): back inside.
-        if (!_movingCamera && OutOfTheLimits())
-        {
-            AutoMove(OutOfTheMinLimit() ? _minSoftLimit : _maxSoftLimit, 0.02f);
-        }
-        return;
-    }
-    _speed -= _speedSign * _acceleration * frameTime;
-    if (SignOf(_speed) == _speedSign)
-    {
-        if (OutOfTheLimits())
-        {
-            _speed *= _elasticity / _zoomFactor;
-        }
-        Move({0.0f, _speed * frameTime, 0.0f});
-        return;
-    }
-    _speed = 0.0f;
-    if (OutOfTheMinLimit())
-    {
-        AutoMove(_minSoftLimit, 0.02f);
-    }
-    else if (OutOfTheRightLimit())
-    {
-        AutoMove(_maxSoftLimit, 0.02f);
-    }
-    else
-    {
-        _isMovingCamera = false;
-    }
+    _drag.Push(steps * _wheelSpeed, _maxSpeed);
 }
 
 void VerticalDraggableCamera::Tilt()

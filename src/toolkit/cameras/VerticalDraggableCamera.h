@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
 #include "toolkit/behaviours/Behaviours.h"
+#include "toolkit/cameras/DragAxis.h"
 
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ class ZoomCamera;
 /// (0.02), "_enableDrag" (true), "_accelerometerMultiplier" (0, tilt off), "_accelerometerLimit"
 /// (0.3), "_accelerometerThreshold" (0.1), "_wheelSpeed" (8 units/s per wheel step). Driven from
 /// the late-update list once `Init` ran. Main thread only.
-class VerticalDraggableCamera final : public WorldBehaviour, public Framework::ILateUpdatable
+class VerticalDraggableCamera final : public WorldBehaviour, public Framework::ILateUpdatable, private DragAxis::IHost
 {
 public:
     /// Computes the limits from the camera's size and joins the late-update list. Set
@@ -89,7 +90,7 @@ public:
     float MaxRigidLimit() const { return _maxRigidLimit; }
 
     /// Current speed along y, units per second.
-    float Speed() const { return _speed; }
+    float Speed() const { return _drag.Speed(); }
 
     /// Raised when an auto move reaches its target.
     Platform::Sink<> OnAutoMoveEnd() { return Platform::Sink<>(_onAutoMoveEnd); }
@@ -109,11 +110,13 @@ private:
     void ZoomOnZoomChange(float zoomFactor);
     void ComputeRigidLimits();
 
-    void StopFollowing() { _movingCamera = false; }
+    DragAxis::Tuning DragTuning() const;
+    float AxisPosition() const override;
+    void MoveAlong(float delta) override;
+    void SnapBack(float target) override;
 
-    /// Following a finger; false when the frame goes on to the glide.
-    bool Drag(float frameTime);
-    void Glide(float frameTime);
+    void EndMove() override { _isMovingCamera = false; }
+
     void Wheel();
     void Tilt();
 
@@ -143,14 +146,11 @@ private:
     float _zoomFactor = 1.0f;
     bool _movementLocked = false;
     bool _unlockMovementNextFrame = false;
-    Platform::Vector3 _lastTouchPosition;
-    bool _movingCamera = false;
+    DragAxis _drag{1};
     Platform::Vector3 _autoMoveStartingPosition;
     Platform::Vector3 _autoMoveDestinyPosition;
     double _autoMoveTime = 0.0;
     bool _isAutoMoving = false;
-    float _speedSign = 0.0f;
-    float _speed = 0.0f;
     bool _isMovingCamera = false;
     float _lastAccelerometerPosition = 0.0f;
     std::vector<std::pair<Platform::Ref<Platform::Transform>, float>> _parallaxMovement;

@@ -9,6 +9,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Transform.h"
 #include "toolkit/behaviours/Behaviours.h"
+#include "toolkit/pools/PoolSlots.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -20,72 +21,14 @@ namespace Toolkit {
 /// off, and grown by `_resizeObjectPoolOnDemand` when it runs dry. The template is a layout whose
 /// first root carries a `TObject`; instances are built into the pool's own scene.
 template <typename TObject>
-class ObjectPool : public Platform::Component
+class ObjectPool : public Platform::Component, public Detail::PoolSlots<TObject>
 {
 public:
-    void SetPrefab(const Platform::SceneLayout* prefab) { _objectPrefab = prefab; }
-
-    void SetPoolSize(int size) { _objectPoolSize = size; }
-
-    void SetResizeOnDemand(int step) { _resizeObjectPoolOnDemand = step; }
-
     void SetInitializeOnAwake(bool initialize) { _initializeOnAwake = initialize; }
-
-    bool IsBuilt() const { return _built; }
-
-    size_t SlotCount() const { return _pool.size(); }
-
-    /// Builds a fresh array of `_objectPoolSize` switched-off instances; an earlier array is
-    /// dropped without destroying its instances.
-    void Initialize()
-    {
-        _pool.clear();
-        _built = true;
-        AddSlots(_objectPoolSize);
-    }
-
-    void Initialize(int objectPoolSize)
-    {
-        _objectPoolSize = objectPoolSize;
-        Initialize();
-    }
-
-    /// The first free instance at or after slot `i`, growing the pool when it may; none when
-    /// nothing is free.
-    TObject* PickFromPool(int i = 0)
-    {
-        if (!_built)
-        {
-            Initialize();
-        }
-        size_t from = i < 0 ? 0 : static_cast<size_t>(i);
-        while (true)
-        {
-            for (size_t slot = from; slot < _pool.size(); slot++)
-            {
-                if (TObject* object = _pool[slot].Get())
-                {
-                    _pool[slot].Reset();
-                    return object;
-                }
-            }
-            if (_resizeObjectPoolOnDemand <= 0)
-            {
-                return nullptr;
-            }
-            from = std::max(from, _pool.size());
-            const size_t before = _pool.size();
-            ResizePool();
-            if (!AnyAlive(before))
-            {
-                return nullptr; // the template gives no instances: growing again would not help
-            }
-        }
-    }
 
     TObject* PickFromPoolAndSetInWorld(Platform::Transform* parent)
     {
-        TObject* object = PickFromPool(0);
+        TObject* object = this->PickFromPool(0);
         if (object != nullptr)
         {
             SetParent(*object, parent);
@@ -122,59 +65,14 @@ public:
     {
         SetParent(object, nullptr);
         object.GetGameObject().SetActive(false);
-        for (auto& slot : _pool)
-        {
-            if (!slot)
-            {
-                slot = &object;
-                return;
-            }
-        }
+        this->Reclaim(object);
     }
-
-    /// Destroys the instances the pool holds (not those handed out) and forgets the array.
-    void Clear()
-    {
-        if (!_built)
-        {
-            return;
-        }
-        auto& engine = Platform::Engine::Current();
-        for (auto& slot : _pool)
-        {
-            if (TObject* object = slot.Get())
-            {
-                engine.Destroy(object->GetGameObject());
-            }
-        }
-        _pool.clear();
-        _built = false;
-    }
-
-    /// Adds `_resizeObjectPoolOnDemand` new instances after the current slots.
-    void ResizePool() { AddSlots(_resizeObjectPoolOnDemand); }
 
     void Deserialize(const Platform::FieldReader& fields) override
     {
         Component::Deserialize(fields);
-        const Platform::SceneLayout* prefab = nullptr;
-        if (fields.ReadAsset("_objectPrefab", prefab))
-        {
-            _objectPrefab = prefab;
-        }
-        fields.Read("_objectPoolSize", _objectPoolSize);
-        fields.Read("_resizeObjectPoolOnDemand", _resizeObjectPoolOnDemand);
+        this->ReadPoolFields(fields);
         fields.Read("_initializeOnAwake", _initializeOnAwake);
-        if (_objectPoolSize < 0 || _objectPoolSize > kMaxSlots)
-        {
-            fields.Error("_objectPoolSize out of range");
-            _objectPoolSize = 0;
-        }
-        if (_resizeObjectPoolOnDemand > kMaxSlots)
-        {
-            fields.Error("_resizeObjectPoolOnDemand out of range");
-            _resizeObjectPoolOnDemand = 0;
-        }
     }
 
 protected:
@@ -190,7 +88,7 @@ protected:
         {
             _sceneChange = Framework::ScenesManager::OnSceneChange().Subscribe([this]() {
                 _sceneChange.Reset();
-                Initialize();
+                this->Initialize();
             });
         }
     }
@@ -213,61 +111,15 @@ protected:
         transform.SetLocalRotation(degrees - WorldRotation(transform.Parent()));
     }
 
-private:
-    /// A guard against a corrupt size building a huge pool.
-    static constexpr int kMaxSlots = 100000;
-
-    bool AnyAlive(size_t from) const
+    /// Instances are built into the pool's own scene (the active one while it has none).
+    Platform::LoadedScene* InstanceScene() override
     {
-        for (size_t slot = from; slot < _pool.size(); slot++)
-        {
-            if (_pool[slot])
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void AddSlots(int count)
-    {
-        for (int n = 0; n < count && _pool.size() < static_cast<size_t>(kMaxSlots); n++)
-        {
-            _pool.emplace_back(CreateInstance());
-        }
-    }
-
-    TObject* CreateInstance()
-    {
-        if (_objectPrefab == nullptr)
-        {
-            return nullptr;
-        }
-        auto& scenes = Platform::Engine::Current().GetScenes();
         Platform::LoadedScene* scene = GetGameObject().Scene();
-        if (scene == nullptr)
-        {
-            scene = scenes.ActiveScene();
-        }
-        if (scene == nullptr)
-        {
-            return nullptr;
-        }
-        const std::vector<Platform::GameObject*> roots = scenes.Instantiate(*_objectPrefab, *scene);
-        if (roots.empty())
-        {
-            return nullptr;
-        }
-        roots.front()->SetActive(false);
-        return roots.front()->template GetComponent<TObject>();
+        return scene != nullptr ? scene : Platform::Engine::Current().GetScenes().ActiveScene();
     }
 
-    const Platform::SceneLayout* _objectPrefab = nullptr;
-    int _objectPoolSize = 0;
-    int _resizeObjectPoolOnDemand = 0;
+private:
     bool _initializeOnAwake = true;
-    bool _built = false;
-    std::vector<Platform::Ref<TObject>> _pool;
     Platform::Subscription _sceneChange;
 };
 
