@@ -639,6 +639,29 @@ def awning(s, x, y, w):
     s.add('<rect x="%g" y="%g" width="%g" height="12" rx="6" fill="#C2416A"/>' % (x - 6, y - 8, w + 12))
 
 
+def make_tickets_office():
+    # A little kiosk that rises out of a tank's sand; its window frames the attendant.
+    s = Svg(60, 72, ppu=PPU, pivot=(0.5, 0.0))
+    s.add('<rect x="4" y="20" width="52" height="50" rx="6" fill="%s" %s/>'
+          % (s.linear("#FFF8EC", "#E9D7BE"), stroke("#A58F70", 3)))
+    s.add('<rect x="11" y="28" width="38" height="26" rx="5" fill="%s" %s/>'
+          % (s.linear("#C8F0FF", "#7FCBE8"), stroke("#2B4C6F", 2.5)))
+    s.add('<rect x="8" y="52" width="44" height="6" rx="3" fill="%s" %s/>'
+          % (s.linear("#C9A27A", "#8F6A44"), stroke("#5E4428", 2)))
+    for i in range(6):
+        c = "#FF6F91" if i % 2 == 0 else "#FFF8EC"
+        x = 6 + i * 8
+        s.add('<path d="M %d 12 L %d 12 L %d 22 Q %d 26 %d 22 Z" fill="%s" stroke="#C2416A" stroke-width="1.5"/>'
+              % (x, x + 8, x + 8, x + 4, x, c))
+    s.add('<rect x="3" y="8" width="54" height="6" rx="3" fill="#C2416A"/>')
+    write("tower/OfficeBox.svg", s)
+    # The lamp on the kiosk's roof; white so the lit colour can tint it.
+    s = Svg(18, 18, ppu=PPU)
+    s.add('<circle cx="9" cy="9" r="7" fill="%s" %s/>'
+          % (s.radial("#FFFFFF", "#E6E6E6", cx="40%", cy="35%", r="70%"), stroke("#6E7B88", 2)))
+    write("tower/OfficeLight.svg", s)
+
+
 def make_street():
     w, h = 1080, 200
     s = Svg(w, h, ppu=PPU, pivot=(0.5, 1.0))
@@ -1021,6 +1044,20 @@ def make_location(key):
               % (s.radial("#FFFBE0", "#FFE27A", cx="50%", cy="50%", r="50%"), stroke("#B87A08", 2)))
     write_prestige(key + "Roof", s)
 
+    # The attendant of the floor's ticket office, in the location's colours: head and shoulders
+    # that show in the booth's window.
+    s = Svg(40, 46, ppu=PPU, pivot=(0.5, 0.0))
+    s.add('<path d="M 4 46 L 4 36 Q 4 26 20 26 Q 36 26 36 36 L 36 46 Z" fill="%s" %s/>'
+          % (s.linear(accent_light, accent), stroke(dark(accent, 0.6), 2.5)))
+    s.add('<path d="M 16 27 L 20 34 L 24 27 Z" fill="#FFF8EC"/>')
+    s.add('<circle cx="20" cy="17" r="10" fill="%s" %s/>' % (s.linear("#FFE0C2", "#F2C29A"), stroke("#B5835A", 2)))
+    s.add('<path d="M 9 13 Q 10 3 20 3 Q 30 3 31 13 Z" fill="%s" %s/>'
+          % (s.linear(wall_light, wall), stroke(dark(wall, 0.6), 2)))
+    s.add('<rect x="7" y="11" width="26" height="4" rx="2" fill="%s"/>' % dark(wall, 0.7))
+    s.add('<circle cx="16.5" cy="18" r="1.6" fill="#1E3350"/><circle cx="23.5" cy="18" r="1.6" fill="#1E3350"/>')
+    smile(s, 16.5, 21.5, 7, "#8A5A3A")
+    write_prestige(key + "TicketsOfficer", s)
+
 
 def main():
     for location in LOCATIONS:
@@ -1034,6 +1071,7 @@ def main():
         make_tank_front(name)
     make_curtain()
     make_ground_floor()
+    make_tickets_office()
     make_street()
     make_sky()
     make_roof()

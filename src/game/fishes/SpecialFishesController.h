@@ -27,6 +27,9 @@ public:
     /// Runs the mechanic of every owned fish once (at initialisation).
     void ExecuteOwnedMechanics();
 
+    /// The module's initialisation: the owned fishes' mechanics run again.
+    void Init() { ExecuteOwnedMechanics(); }
+
     /// Drops the subscribers and empties every rarity's list of fishes.
     void Dispose();
 

@@ -17,6 +17,7 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
+#include "game/scene/tower/TicketsOfficer.h"
 #include "game/scene/tower/TouchFishEffect.h"
 #include "game/scene/tower/TowerLook.h"
 #include "game/scene/tower/TowerSounds.h"
@@ -238,6 +239,10 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
             spawner->Init(*this);
         }
     }
+    if (Game::TicketsOfficer* officer = _ticketsOfficer.Get())
+    {
+        officer->Init(*this);
+    }
     SortWorldContent(floor);
 
     _subscriptions.push_back(generator->OnLevelChange().Subscribe([this](uint32_t) { SetLevelValues(); }));
@@ -310,6 +315,10 @@ void OpenedGeneratorPanel::SortWorldContent(const GeneratorPanel& floor)
     if (Economy::Expansions::GeneratorExpansionsController* expansions = ExpandGenerator())
     {
         SortRenderers(expansions->GetGameObject(), floor.SortingLayerId(), &contentOrder);
+    }
+    if (Game::TicketsOfficer* officer = _ticketsOfficer.Get())
+    {
+        SortRenderers(officer->GetGameObject(), floor.SortingLayerId(), &contentOrder);
     }
     if (WalkerCharactersSpawner* walkers = _walkerCharactersSpawner.Get())
     {
@@ -890,6 +899,10 @@ void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)
     {
         SortRenderers(expansions->GetGameObject(), layer, nullptr);
     }
+    if (Game::TicketsOfficer* officer = _ticketsOfficer.Get())
+    {
+        SortRenderers(officer->GetGameObject(), layer, nullptr);
+    }
     if (GeneratorPanel* floor = _generatorPanel.Get())
     {
         if (Platform::Transform* fishes = floor->FishesParent())
@@ -961,6 +974,7 @@ void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
     _refs.Read(fields, "_fishInteractor", _fishInteractor);
     _refs.Read(fields, "_levelMultiplierFlash", _levelMultiplierFlash);
     _refs.Read(fields, "_walkerCharactersSpawner", _walkerCharactersSpawner);
+    _refs.Read(fields, "_ticketsOfficer", _ticketsOfficer);
     const Platform::SceneLayout* ripple = nullptr;
     if (fields.ReadAsset("_touchEffectPrefab", ripple))
     {

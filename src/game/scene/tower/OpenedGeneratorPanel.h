@@ -38,6 +38,7 @@ namespace Game {
 
 class GeneratorPanel;
 class GeneratorsView;
+class TicketsOfficer;
 class TouchFishEffect;
 class WalkerCharactersSpawner;
 
@@ -49,8 +50,8 @@ class WalkerCharactersSpawner;
 /// "_expandButton", "_boostUpgradeInfoText", "_boostUpgradeCostText", "_boostUpgradeButton",
 /// "_nextCollectSlider", "_nextCollectSliderFillArea", "_nextCollectConstantFillArea",
 /// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
-/// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner" (objects of the panel's
-/// template) and "_touchEffectPrefab" (the template of one touch ripple). Main thread only.
+/// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner", "_ticketsOfficer"
+/// (objects of the panel's template) and "_touchEffectPrefab" (the template of one touch ripple). Main thread only.
 class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel, public IFishTankPanel
 {
 public:
@@ -142,6 +143,8 @@ public:
 
     WalkerCharactersSpawner* WalkerSpawner() const { return _walkerCharactersSpawner.Get(); }
 
+    Game::TicketsOfficer* TicketsOfficer() const { return _ticketsOfficer.Get(); }
+
     const Economy::Generators::GeneratorModel* GeneratorModel() const override;
     int GeneratorIndex() const override;
     Economy::Improvements::GeneralImprovementsController* Improvements() const override;
@@ -192,6 +195,7 @@ private:
     Platform::Ref<Platform::UI::EventTrigger> _fishInteractor;
     Platform::Ref<Platform::UI::Image> _levelMultiplierFlash;
     Platform::Ref<WalkerCharactersSpawner> _walkerCharactersSpawner;
+    Platform::Ref<Game::TicketsOfficer> _ticketsOfficer;
     const Platform::SceneLayout* _touchEffectPrefab = nullptr;
     std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;
     Platform::Ref<GeneratorPanel> _generatorPanel;

@@ -5,6 +5,7 @@
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
+#include "game/scene/tower/TicketsOfficer.h"
 #include "game/scene/tower/TouchFishEffect.h"
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
@@ -20,6 +21,7 @@ void RegisterTowerTypes(Platform::Engine& engine)
     components.Register<ClosedGeneratorPanel>("ClosedGeneratorPanel");
     components.Register<OpenedGeneratorPanel>("OpenedGeneratorPanel");
     components.Register<TouchFishEffect>("TouchFishEffect");
+    components.Register<TicketsOfficer>("TicketsOfficer");
     Platform::UI::Bindings::Register<LevelsUpgrade>(
         "LevelsUpgrade", "NextLevelsUpgrade", &LevelsUpgrade::NextLevelsUpgrade);
     Platform::UI::Bindings::Register<OpenedGeneratorPanel>(

@@ -7,6 +7,7 @@
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
+#include "game/scene/tower/TicketsOfficer.h"
 #include "game/scene/tower/TouchFishEffect.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -181,6 +182,43 @@ TEST_F(OpenedPanelHeadless, WalkersVisitTheFloorOnItsSortingAndFollowItsLayer)
     floor.SetSortingLayerId(2);
     EXPECT_EQ(fish->SortingLayerId(), 2);
     EXPECT_EQ(fish->SortingOrder(), floor.FishesSortingOrder());
+}
+
+TEST_F(OpenedPanelHeadless, TheTicketOfficeOpensWhenTheTankCollectsByItself)
+{
+    Game::TicketsOfficer* office = Opened(0)->TicketsOfficer();
+    ASSERT_NE(office, nullptr);
+    ASSERT_NE(office->OfficeBox(), nullptr);
+    ASSERT_NE(office->OfficeLight(), nullptr);
+    const float lowered = office->OfficeBox()->LocalPosition().y;
+    EXPECT_FALSE(office->IsOpen());
+    EXPECT_NE(office->OfficeLight()->GetColor(), office->LightOnColor());
+
+    Generator(0).SetLevel(10); // the guppies collect by themselves from level 10
+    ASSERT_TRUE(Generator(0).AutoCollect());
+    Advance(0.1);
+    EXPECT_FALSE(office->IsOpen()) << "the booth is still rising";
+    Advance(0.15);
+    EXPECT_TRUE(office->IsOpen());
+    EXPECT_NEAR(office->OfficeBox()->LocalPosition().y, lowered + Game::TicketsOfficer::kRise, 1e-5f);
+    EXPECT_EQ(office->OfficeLight()->GetColor(), office->LightOnColor());
+    Advance(0.05);
+    ASSERT_NE(office->Attendant(), nullptr) << "the location's attendant arrives";
+    auto* attendant = office->Attendant()->GetComponent<Platform::Render::SpriteRenderer>();
+    ASSERT_NE(attendant, nullptr);
+    EXPECT_EQ(attendant->SortingLayerId(), Floor(0).SortingLayerId());
+    EXPECT_EQ(attendant->SortingOrder(), Floor(0).FishesSortingOrder());
+
+    // A floor opened when its tank already collects by itself shows the office open at once.
+    Platform::Ref<Game::TicketsOfficer> first(office);
+    Floor(0).Open();
+    Advance(0.05);
+    ASSERT_FALSE(first) << "the old panel went";
+    ASSERT_TRUE(WaitForPanel(0));
+    Game::TicketsOfficer* again = Opened(0)->TicketsOfficer();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsOpen());
+    EXPECT_NEAR(again->OfficeBox()->LocalPosition().y, lowered + Game::TicketsOfficer::kRise, 1e-5f);
 }
 
 } // namespace
