@@ -13,59 +13,14 @@ void BadgesGroup::Deserialize(const Platform::FieldReader& fields)
 {
     Platform::DataAsset::Deserialize(fields);
     fields.Read("_isSuperGroup", _isSuperGroup);
-    std::vector<BadgesGroup*> groups;
-    std::vector<Badge*> badges;
-    fields.ReadAssetList("_groups", groups);
-    fields.ReadAssetList("_badges", badges);
-    SetGroups(_isSuperGroup, groups, badges);
+    _lists.Read(fields);
 }
 
 void BadgesGroup::SetGroups(
     bool isSuperGroup, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
 {
     _isSuperGroup = isSuperGroup;
-    _groups.clear();
-    _badges.clear();
-    for (BadgesGroup* group : groups)
-    {
-        if (group != nullptr)
-        {
-            _groups.emplace_back(group);
-        }
-    }
-    for (Badge* badge : badges)
-    {
-        if (badge != nullptr)
-        {
-            _badges.emplace_back(badge);
-        }
-    }
-}
-
-std::vector<BadgesGroup*> BadgesGroup::Groups() const
-{
-    std::vector<BadgesGroup*> groups;
-    for (const auto& group : _groups)
-    {
-        if (BadgesGroup* alive = group.Get())
-        {
-            groups.push_back(alive);
-        }
-    }
-    return groups;
-}
-
-std::vector<Badge*> BadgesGroup::Badges() const
-{
-    std::vector<Badge*> badges;
-    for (const auto& badge : _badges)
-    {
-        if (Badge* alive = badge.Get())
-        {
-            badges.push_back(alive);
-        }
-    }
-    return badges;
+    _lists.Set(groups, badges);
 }
 
 std::string BadgesGroup::Name() const

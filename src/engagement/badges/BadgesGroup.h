@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/badges/BadgesLists.h"
 #include "platform/core/Object.h"
 #include "platform/scene/DataAsset.h"
 
@@ -28,8 +29,9 @@ public:
 
     bool IsSuperGroup() const { return _isSuperGroup; }
 
-    std::vector<BadgesGroup*> Groups() const;
-    std::vector<Badge*> Badges() const;
+    std::vector<BadgesGroup*> Groups() const { return _lists.Groups(); }
+
+    std::vector<Badge*> Badges() const { return _lists.Badges(); }
 
     BadgesGroup* Parent() const { return _parent.Get(); }
 
@@ -54,8 +56,7 @@ public:
 
 private:
     bool _isSuperGroup = false;
-    std::vector<Platform::Ref<BadgesGroup>> _groups;
-    std::vector<Platform::Ref<Badge>> _badges;
+    BadgesLists _lists;
     Platform::Ref<BadgesGroup> _parent;
 };
 

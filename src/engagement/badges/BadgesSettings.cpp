@@ -9,61 +9,15 @@ namespace Engagement::Badges {
 void BadgesSettings::Deserialize(const Platform::FieldReader& fields)
 {
     Framework::PersistenceSettings::Deserialize(fields);
-    bool useGroups = _useGroups;
-    fields.Read("_useGroups", useGroups);
-    std::vector<BadgesGroup*> groups;
-    std::vector<Badge*> badges;
-    fields.ReadAssetList("_groups", groups);
-    fields.ReadAssetList("_badges", badges);
-    SetGroups(useGroups, groups, badges);
+    fields.Read("_useGroups", _useGroups);
+    _lists.Read(fields);
 }
 
 void BadgesSettings::SetGroups(
     bool useGroups, const std::vector<BadgesGroup*>& groups, const std::vector<Badge*>& badges)
 {
     _useGroups = useGroups;
-    _groups.clear();
-    _badges.clear();
-    for (BadgesGroup* group : groups)
-    {
-        if (group != nullptr)
-        {
-            _groups.emplace_back(group);
-        }
-    }
-    for (Badge* badge : badges)
-    {
-        if (badge != nullptr)
-        {
-            _badges.emplace_back(badge);
-        }
-    }
-}
-
-std::vector<BadgesGroup*> BadgesSettings::Groups() const
-{
-    std::vector<BadgesGroup*> groups;
-    for (const auto& group : _groups)
-    {
-        if (BadgesGroup* alive = group.Get())
-        {
-            groups.push_back(alive);
-        }
-    }
-    return groups;
-}
-
-std::vector<Badge*> BadgesSettings::Badges() const
-{
-    std::vector<Badge*> badges;
-    for (const auto& badge : _badges)
-    {
-        if (Badge* alive = badge.Get())
-        {
-            badges.push_back(alive);
-        }
-    }
-    return badges;
+    _lists.Set(groups, badges);
 }
 
 std::vector<Badge*> BadgesSettings::AllBadges() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/badges/BadgesLists.h"
 #include "framework/persistence/PersistenceSettings.h"
 #include "platform/core/Object.h"
 
@@ -20,8 +21,9 @@ public:
 
     bool UseGroups() const { return _useGroups; }
 
-    std::vector<BadgesGroup*> Groups() const;
-    std::vector<Badge*> Badges() const;
+    std::vector<BadgesGroup*> Groups() const { return _lists.Groups(); }
+
+    std::vector<Badge*> Badges() const { return _lists.Badges(); }
 
     /// Every badge in save order: the groups depth first in array order, or the flat list.
     std::vector<Badge*> AllBadges() const;
@@ -33,8 +35,7 @@ public:
 
 private:
     bool _useGroups = false;
-    std::vector<Platform::Ref<BadgesGroup>> _groups;
-    std::vector<Platform::Ref<Badge>> _badges;
+    BadgesLists _lists;
 };
 
 } // namespace Engagement::Badges
