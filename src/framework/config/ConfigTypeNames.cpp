@@ -28,6 +28,7 @@ const std::set<std::string, std::less<>>& ConfigTypeRegistry::KnownNames()
         "com.Orvanta.VantrelFramework.TimerActionRewarded.TakeTimerActionRewardConditionConfig",
         "com.Orvanta.Tidemoor.ExactDaysPlayedConditionConfig",
         "com.Orvanta.Tidemoor.IsAPayerConditionConfig",
+        "com.Orvanta.Tidemoor.FirstTimeFlowStepConditionConfig",
         "com.Orvanta.Tidemoor.SessionsCountConditionConfig",
         "com.Orvanta.Tidemoor.SessionsIntervalConditionConfig",
         "com.Orvanta.Tidemoor.SpinWheelConditionConfig",

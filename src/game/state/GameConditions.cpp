@@ -3,11 +3,15 @@
 #include "economy/currencies/TermsTable.h"
 #include "framework/config/RecordReader.h"
 #include "framework/log/Log.h"
+#include "game/state/FtueStateController.h"
 #include "game/state/GameStateBinding.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/GameStateModule.h"
+#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
+
+#include <algorithm>
 
 namespace Game {
 
@@ -473,6 +477,111 @@ void SessionsIntervalConditionConfig::Write(Platform::FieldWriter& data) const
 std::unique_ptr<Framework::ICondition> SessionsIntervalConditionConfig::Get() const
 {
     return std::make_unique<SessionsIntervalCondition>(sessionsInterval);
+}
+
+// --- First-time-flow step ---
+
+std::unique_ptr<Framework::IConditionController> FirstTimeFlowStepCondition::GetController()
+{
+    return std::make_unique<FirstTimeFlowStepConditionController>(*this);
+}
+
+std::unique_ptr<Framework::IConditionController> FirstTimeFlowStepCondition::GetController(double, double)
+{
+    return GetController();
+}
+
+std::unique_ptr<Framework::IConditionConfig> FirstTimeFlowStepCondition::GetConfig() const
+{
+    auto config = std::make_unique<FirstTimeFlowStepConditionConfig>();
+    config->step = _step;
+    return config;
+}
+
+FirstTimeFlowStepConditionController::~FirstTimeFlowStepConditionController()
+{
+    FirstTimeFlowStepConditionController::Dispose();
+}
+
+double FirstTimeFlowStepConditionController::Progress() const
+{
+    return std::min(
+        static_cast<double>(FtueStateController::CurrentFirstTimeFlowStep()), static_cast<double>(_condition.Step()));
+}
+
+bool FirstTimeFlowStepConditionController::Check()
+{
+    return static_cast<int>(FtueStateController::CurrentFirstTimeFlowStep()) >= _condition.Step();
+}
+
+bool FirstTimeFlowStepConditionController::Start()
+{
+    Stop();
+    if (Check())
+    {
+        return true;
+    }
+    _stepSubscription =
+        FtueStateController::OnFirstTimeFlowStepRegister().Subscribe([this](FtueStateController::EFirstTimeFlowStep) {
+            RaiseProgress();
+            if (!Check() || _completion.IsValid() || !Platform::Engine::HasCurrent())
+            {
+                return;
+            }
+            _stepSubscription.Reset();
+            // The flow raises the step before it arms its watcher for the next one: what this
+            // condition lets start (the first mission) must come after that.
+            _completion = Platform::Engine::Current().GetScheduler().NextFrame([this]() {
+                _completion = {};
+                RaiseComplete();
+            });
+        });
+    return false;
+}
+
+void FirstTimeFlowStepConditionController::Stop()
+{
+    _stepSubscription.Reset();
+    if (_completion.IsValid() && Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().Cancel(_completion);
+    }
+    _completion = {};
+}
+
+void FirstTimeFlowStepConditionController::Dispose()
+{
+    Stop();
+    DropSubscribers();
+}
+
+std::string FirstTimeFlowStepConditionController::MissionDescriptionKey() const
+{
+    LogNotForMissions("FirstTimeFlowStepConditionController");
+    return {};
+}
+
+std::string FirstTimeFlowStepConditionController::MissionDescription() const
+{
+    LogNotForMissions("FirstTimeFlowStepConditionController");
+    return {};
+}
+
+bool FirstTimeFlowStepConditionConfig::Read(const Platform::FieldReader& data)
+{
+    Framework::RecordReader fields(data);
+    fields("step", step);
+    return fields.Ok();
+}
+
+void FirstTimeFlowStepConditionConfig::Write(Platform::FieldWriter& data) const
+{
+    data.Write("step", step);
+}
+
+std::unique_ptr<Framework::ICondition> FirstTimeFlowStepConditionConfig::Get() const
+{
+    return std::make_unique<FirstTimeFlowStepCondition>(step);
 }
 
 } // namespace Game

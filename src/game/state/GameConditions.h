@@ -3,6 +3,7 @@
 #include "framework/blocks/ICondition.h"
 #include "framework/config/ConfigRecord.h"
 #include "platform/core/Event.h"
+#include "platform/time/Scheduler.h"
 
 #include <memory>
 #include <string>
@@ -311,6 +312,72 @@ public:
     static constexpr std::string_view kTypeName = "com.Orvanta.Tidemoor.SessionsIntervalConditionConfig";
 
     int sessionsInterval = 0;
+
+    std::string_view TypeName() const override { return kTypeName; }
+
+    bool Read(const Platform::FieldReader& data) override;
+    void Write(Platform::FieldWriter& data) const override;
+    std::unique_ptr<Framework::ICondition> Get() const override;
+};
+
+/// Met once the first-time flow has taken a given step (or any later one): what waits for the
+/// player to be through an opening tutorial, such as the missions, which must begin only after the
+/// flow watches for them.
+class FirstTimeFlowStepCondition final : public Framework::ICondition
+{
+public:
+    explicit FirstTimeFlowStepCondition(int step)
+        : _step(step)
+    { }
+
+    int Step() const { return _step; }
+
+    std::unique_ptr<Framework::IConditionController> GetController() override;
+    /// The stored values are not used: the step is the flow's.
+    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override;
+    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override;
+
+private:
+    int _step = 0;
+};
+
+/// Checks the flow's current step at `Start`; while unmet it waits for the step to be taken and
+/// completes in the frame after, once the flow has gone on from that step (its own watchers set).
+class FirstTimeFlowStepConditionController final : public GameConditionControllerBase
+{
+public:
+    explicit FirstTimeFlowStepConditionController(FirstTimeFlowStepCondition& condition)
+        : _condition(condition)
+    { }
+
+    ~FirstTimeFlowStepConditionController() override;
+
+    /// The current step, at most the one needed.
+    double Progress() const override;
+
+    double CompleteValue() const override { return _condition.Step(); }
+
+    bool Check() override;
+    bool Start() override;
+    void Stop() override;
+    void Dispose() override;
+    /// Not meant for missions: logs an error and answers nothing.
+    std::string MissionDescriptionKey() const override;
+    std::string MissionDescription() const override;
+
+private:
+    FirstTimeFlowStepCondition& _condition;
+    Platform::Subscription _stepSubscription;
+    Platform::ScheduleHandle _completion;
+};
+
+/// Record: "step" (the number of the first-time-flow step that must have been taken).
+class FirstTimeFlowStepConditionConfig final : public Framework::IConditionConfig
+{
+public:
+    static constexpr std::string_view kTypeName = "com.Orvanta.Tidemoor.FirstTimeFlowStepConditionConfig";
+
+    int step = 0;
 
     std::string_view TypeName() const override { return kTypeName; }
 

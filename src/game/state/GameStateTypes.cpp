@@ -38,6 +38,7 @@ void RegisterGameStateTypes(Platform::Engine& engine)
     records.Register<IsAPayerConditionConfig>();
     records.Register<SessionsCountConditionConfig>();
     records.Register<SessionsIntervalConditionConfig>();
+    records.Register<FirstTimeFlowStepConditionConfig>();
     records.Register<RemoveAdsRewardConfig>();
 }
 

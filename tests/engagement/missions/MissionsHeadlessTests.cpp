@@ -7,6 +7,8 @@
 #include "engagement/timedevents/TimerEventsController.h"
 #include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/state/FtueStateController.h"
+#include "game/state/GameStateModule.h"
 #include "platform/app/Engine.h"
 #include "platform/localisation/Localisation.h"
 #include "support/HeadlessGame.h"
@@ -40,6 +42,25 @@ Engagement::TimedEvents::TimerEventsController& Events(std::string_view key)
                 ->Controller();
 }
 
+using Game::FtueStateController;
+using EStep = FtueStateController::EFirstTimeFlowStep;
+
+/// Takes the steps the opening tutorials register, up to the end of the upgrade tutorial.
+void PassTheOpeningTutorials(App::GameHost& host)
+{
+    auto* gameState = dynamic_cast<Game::GameStateModule*>(Framework::ModulesManager::Get("GameState"));
+    ASSERT_NE(gameState, nullptr);
+    ASSERT_NE(gameState->FtueState(), nullptr);
+    for (int step = static_cast<int>(FtueStateController::CurrentFirstTimeFlowStep()) + 1;
+         step <= static_cast<int>(EStep::UpgradeTutorialEnds_Press);
+         step++)
+    {
+        gameState->FtueState()->RegisterFirstTimeFlowStep(static_cast<EStep>(step), true);
+    }
+    host.Step();
+    host.Step();
+}
+
 std::string CurrentMissionKey()
 {
     const auto& current = Missions().Controller()->CurrentMissions();
@@ -54,10 +75,19 @@ TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
     std::string current;
     {
         auto host = game.Boot();
+        // The missions wait for the first-time flow to be through the opening tutorials.
+        EXPECT_EQ(FtueStateController::CurrentFirstTimeFlowStep(), EStep::Load_OK);
+        EXPECT_FALSE(Missions().IsInitialized());
+        host->RunFor(5.0);
+        EXPECT_FALSE(Missions().IsInitialized());
+        PassTheOpeningTutorials(*host);
         ASSERT_TRUE(Missions().IsInitialized());
         EXPECT_EQ(CurrentMissionKey(), "GuidedChallenge1");
+        // The flow saw the first guided challenge begin.
+        EXPECT_EQ(FtueStateController::CurrentFirstTimeFlowStep(), EStep::GuidedChallenge_1_Show);
         Testing::ScriptedPlayer player(*host);
         player.Play(3600.0);
+        EXPECT_EQ(FtueStateController::CurrentFirstTimeFlowStep(), EStep::GuidedChallenge_6_Claimed);
         rewarded = player.MissionsRewarded();
         EXPECT_EQ(player.LadderClaims(), 1);
         EXPECT_GT(player.LevelsBought(), 50);
@@ -84,6 +114,7 @@ TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
     // Same day, next process: the same mission is current and the ladder is already claimed.
     {
         auto host = game.Boot();
+        ASSERT_TRUE(Missions().IsInitialized()) << "past the opening tutorials the missions start with the game";
         EXPECT_EQ(Missions().Controller()->CurrentMissionsSetIndex(), setIndex);
         EXPECT_EQ(CurrentMissionKey(), current);
         EXPECT_FALSE(Ladder().CanTakeReward());

@@ -35,7 +35,7 @@ const FrameworkRecordCase kFrameworkRecords[] = {
 TEST(ConfigTypeRegistry, KnowsEveryStoredRecordName)
 {
     const auto& names = ConfigTypeRegistry::KnownNames();
-    EXPECT_EQ(names.size(), 62U);
+    EXPECT_EQ(names.size(), 63U);
     size_t conditions = 0;
     size_t game = 0;
     for (const auto& name : names)
@@ -46,8 +46,8 @@ TEST(ConfigTypeRegistry, KnowsEveryStoredRecordName)
         conditions += name.ends_with("ConditionConfig") || name.ends_with("ConditionsConfig") ? 1 : 0;
         game += name.starts_with("com.Orvanta.Tidemoor.") ? 1 : 0;
     }
-    EXPECT_EQ(conditions, 23U);
-    EXPECT_EQ(game, 9U);
+    EXPECT_EQ(conditions, 24U);
+    EXPECT_EQ(game, 10U);
 }
 
 TEST(ConfigTypeRegistry, FrameworkRecordsAreRegisteredUnderTheirKnownNames)

@@ -4,6 +4,8 @@
 #include "game/state/GameStateFixture.h"
 #include "game/state/RemoveAdsReward.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +158,43 @@ TEST_F(GameConditionsTest, ANonPositiveSessionsIntervalIsLoggedAndNeverMet)
     EXPECT_TRUE(log.Contains("A sessions interval of 0 is never met"));
 }
 
+TEST_F(GameConditionsTest, AFirstTimeFlowStepCompletesTheFrameAfterTheFlowTakesIt)
+{
+    StartGame();
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+    Game::FirstTimeFlowStepCondition pastUpgrade(static_cast<int>(EStep::UpgradeTutorialEnds_Press));
+    auto controller = pastUpgrade.GetController();
+    Watch(*controller);
+    ASSERT_LT(CurrentStep(), 14);
+    EXPECT_FALSE(controller->Start());
+    for (int step = CurrentStep() + 1; step <= static_cast<int>(EStep::UpgradeFirstTank_Press); step++)
+    {
+        Ftue().RegisterFirstTimeFlowStep(static_cast<EStep>(step), true);
+    }
+    t.Step();
+    EXPECT_TRUE(std::count(journal.begin(), journal.end(), "complete") == 0);
+
+    // Whatever the step lets begin must come after the flow has armed its next watcher.
+    Ftue().RegisterFirstTimeFlowStep(EStep::UpgradeTutorialEnds_Press, true);
+    EXPECT_TRUE(std::count(journal.begin(), journal.end(), "complete") == 0);
+    t.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete"), 1);
+    EXPECT_EQ(controller->Progress(), 15.0);
+    t.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete"), 1);
+
+    // Already past the step: met at the start. Stopped while waiting: never completes.
+    EXPECT_TRUE(pastUpgrade.GetController()->Start());
+    Game::FirstTimeFlowStepCondition later(static_cast<int>(EStep::GuidedChallenge_1_Show));
+    auto stopped = later.GetController();
+    Watch(*stopped);
+    EXPECT_FALSE(stopped->Start());
+    Ftue().RegisterFirstTimeFlowStep(EStep::GuidedChallenge_1_Show, true);
+    stopped->Stop();
+    t.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "complete"), 1);
+}
+
 TEST_F(GameConditionsTest, RemoveAdsRewardSetsTheFlagOnceAndSavesEveryTime)
 {
     StartGame();
@@ -225,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
          "com.Orvanta.Tidemoor.SessionsIntervalConditionConfig",
          R"({"sessionsInterval": 4})"},
         {"RemoveAds", true, "com.Orvanta.Tidemoor.RemoveAdsRewardConfig", R"({"gameStateModule": "GameState"})"},
+        {"FirstTimeFlowStep", false, "com.Orvanta.Tidemoor.FirstTimeFlowStepConditionConfig", R"({"step": 15})"},
     }),
     [](const testing::TestParamInfo<RecordCase>& row) { return row.param.name; });
 
