@@ -28,12 +28,7 @@ void ClosedGeneratorPanel::Init(GeneratorPanel& floor)
         return;
     }
     Economy::Generators::Generator* generator = Generator();
-    GeneratorsView* context = Context();
-    if (Economy::Prestige::Location* location = context->CurrentLocation())
-    {
-        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
-        TowerLook::Tint(_shelfImage.Get(), location->ShelfColor());
-    }
+    TintWithLocation(_facadeImage.Get(), {_shelfImage.Get()});
     SetName();
     TowerLook::SetIcon(_purchaseIconImage.Get(), generator->Model().Key(), "ClosedIcon");
     _affordable.reset();

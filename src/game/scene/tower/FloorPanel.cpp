@@ -1,6 +1,7 @@
 #include "game/scene/tower/FloorPanel.h"
 
 #include "economy/generators/Generator.h"
+#include "economy/prestige/Location.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/PurchaseCounter.h"
@@ -42,6 +43,22 @@ bool FloorPanel::AttachTo(GeneratorPanel& floor)
     TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
     SetCanvasSortingLayer(floor.CanvasSortingLayerId());
     return true;
+}
+
+void FloorPanel::TintWithLocation(
+    Platform::UI::Image* facade, std::initializer_list<Platform::UI::Image*> shelves) const
+{
+    GeneratorsView* context = Context();
+    Economy::Prestige::Location* location = context != nullptr ? context->CurrentLocation() : nullptr;
+    if (location == nullptr)
+    {
+        return;
+    }
+    TowerLook::Tint(facade, location->FacadeColor());
+    for (Platform::UI::Image* shelf : shelves)
+    {
+        TowerLook::Tint(shelf, location->ShelfColor());
+    }
 }
 
 void FloorPanel::NoteCounter(const PurchaseCounter& counter, bool affordable)

@@ -5,10 +5,15 @@
 #include "platform/core/Object.h"
 #include "toolkit/behaviours/Behaviours.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace Economy::Generators {
 class Generator;
+}
+
+namespace Platform::UI {
+class Image;
 }
 
 namespace Game {
@@ -41,6 +46,8 @@ protected:
     /// renders the canvas through the tower camera and puts it on the floor's canvas layer. False
     /// when the floor has no generator or no tower, and the panel then stays blank.
     bool AttachTo(GeneratorPanel& floor);
+    /// Tints the panel's facade and shelves with the current location's colours.
+    void TintWithLocation(Platform::UI::Image* facade, std::initializer_list<Platform::UI::Image*> shelves) const;
     /// Remembers what the counter showed when the panel last refreshed from it.
     void NoteCounter(const PurchaseCounter& counter, bool affordable);
     /// Called on the frame the counter's shown value or its answer for the price changed.

@@ -144,12 +144,7 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
     }
     Economy::Generators::Generator* generator = Generator();
     GeneratorsView* context = Context();
-    if (Economy::Prestige::Location* location = context->CurrentLocation())
-    {
-        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
-        TowerLook::Tint(_topShelfImage.Get(), location->ShelfColor());
-        TowerLook::Tint(_bottomShelfImage.Get(), location->ShelfColor());
-    }
+    TintWithLocation(_facadeImage.Get(), {_topShelfImage.Get(), _bottomShelfImage.Get()});
     SetName();
     TowerLook::SetIcon(_iconImage.Get(), generator->Model().Key(), "OpenedIcon");
 
