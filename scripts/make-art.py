@@ -1044,6 +1044,21 @@ def make_location(key):
               % (s.radial("#FFFBE0", "#FFE27A", cx="50%", cy="50%", r="50%"), stroke("#B87A08", 2)))
     write_prestige(key + "Roof", s)
 
+    # The location's mark on the map: its tower on an island in its own waters.
+    s = Svg(96, 96)
+    s.add('<circle cx="48" cy="48" r="44" fill="%s" %s/>' % (s.linear(wall_light, wall), stroke(dark(wall, 0.6), 3.5)))
+    s.add('<ellipse cx="48" cy="72" rx="30" ry="9" fill="%s" %s/>' % (s.linear("#F2D49B", "#E0B872"), stroke("#C98F4E", 2.5)))
+    s.add('<rect x="36" y="34" width="24" height="38" rx="4" fill="%s" %s/>'
+          % (s.linear("#C8F0FF", "#7FCBE8"), stroke("#2B4C6F", 2.5)))
+    for y in (44, 56):
+        s.add('<path d="M 38 %d L 58 %d" fill="none" stroke="#2B4C6F" stroke-width="2" opacity="0.6"/>' % (y, y))
+    s.add('<path d="M 32 36 L 40 24 L 56 24 L 64 36 Z" fill="%s" %s/>'
+          % (s.linear(accent_light, accent), stroke(dark(accent, 0.6), 2.5)))
+    s.add('<circle cx="48" cy="20" r="4" fill="%s" %s/>' % (plant, stroke(dark(plant, 0.6), 2)))
+    s.add('<path d="M 20 50 Q 26 46 32 50" fill="none" stroke="#FFFFFF" stroke-width="2.5" opacity="0.7"/>')
+    s.add('<path d="M 64 44 Q 70 40 76 44" fill="none" stroke="#FFFFFF" stroke-width="2.5" opacity="0.7"/>')
+    write_prestige(key + "MapIcon", s)
+
     # The attendant of the floor's ticket office, in the location's colours: head and shoulders
     # that show in the booth's window.
     s = Svg(40, 46, ppu=PPU, pivot=(0.5, 0.0))

@@ -18,6 +18,7 @@
 #include "engagement/missions/RandomMissionsProvider.h"
 #include "engagement/notifications/NotificationsModule.h"
 #include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
+#include "engagement/piggybank/PiggyBankCrackReward.h"
 #include "engagement/piggybank/PiggyBankLevel.h"
 #include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/rateus/RateUsModule.h"
@@ -70,6 +71,7 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<PiggyBank::PiggyBankSettings>("PiggyBankSettings");
     assets.Register<PiggyBank::PiggyBankModule>("PiggyBankModule");
     records.Register<PiggyBank::ImprovePiggyBankRewardActionConfig>();
+    records.Register<PiggyBank::PiggyBankCrackRewardConfig>();
 
     assets.Register<Badges::Badge>("Badge");
     assets.Register<Badges::BadgesGroup>("BadgesGroup");

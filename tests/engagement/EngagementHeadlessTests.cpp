@@ -119,70 +119,104 @@ TEST(EngagementHeadless, TheShippedDealsFollowTheSessionsAcrossRestarts)
     EXPECT_EQ(record.GetDealByKey("Weekend")->state, 2);
 }
 
-/// A pending payment is granted from the product alone, so a deal's product must be its own and
-/// give what the deal gives: the weekend deal paid while the game is closed pays the deal's
-/// reward once.
-TEST(EngagementHeadless, TheWeekendDealPaidLaterPaysTheDealsRewardOnce)
+Services::Purchases::InAppPurchaseProduct* WeekendDealProduct()
 {
-    using Services::Purchases::EInAppPurchaseState;
-    Testing::CapturingLogSink log;
-    Testing::HeadlessGame game;
-    game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
-    std::ofstream(game.DataDir() / "store.json")
-        << R"({"outcome": "deferred", "deferredPaymentDelay": 30, "answerDelay": 0, "initializeDelay": 0})";
-    auto host = game.Boot();
-    DealsModule* deals = Module<DealsModule>("Deals");
-    ASSERT_TRUE(deals != nullptr && deals->Controller() != nullptr);
-    Engagement::Deals::DealController* weekend = deals->Controller()->GetDealByKey("Weekend");
-    ASSERT_NE(weekend, nullptr);
-    Services::Purchases::InAppPurchaseProduct* product = weekend->Model().IapProduct();
-    ASSERT_NE(product, nullptr);
-    const auto* dealReward = dynamic_cast<const Economy::CurrencyReward*>(weekend->Model().Reward());
-    ASSERT_NE(dealReward, nullptr);
+    return Module<DealsModule>("Deals")->Controller()->GetDealByKey("Weekend")->Model().IapProduct();
+}
 
-    // Nothing else in the game sells the deal's product.
-    for (const Engagement::Deals::Deal* other : deals->Settings()->Deals())
+Services::Purchases::InAppPurchaseProduct* PiggyBankProduct()
+{
+    return Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->Settings().IapProduct();
+}
+
+/// How many of the game's deals, shop packs and the piggy bank sell `product`.
+int SellersOf(const Services::Purchases::InAppPurchaseProduct* product)
+{
+    int sellers = 0;
+    for (const Engagement::Deals::Deal* deal : Module<DealsModule>("Deals")->Settings()->Deals())
     {
-        EXPECT_TRUE(other == &weekend->Model() || other->IapProduct() != product) << other->Key();
+        sellers += deal->IapProduct() == product ? 1 : 0;
     }
     const Game::ShopSettings* shop = Module<Game::ShopModule>("Shop")->Settings();
-    ASSERT_NE(shop, nullptr);
     for (const auto* packs : {&shop->HardCurrencyPacks(), &shop->SpinWheelTicketsPacks()})
     {
         for (const Game::CurrencyPack* pack : *packs)
         {
-            EXPECT_NE(pack->IapProduct(), product) << pack->Key();
+            sellers += pack->IapProduct() == product ? 1 : 0;
         }
     }
-    EXPECT_NE(Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->Settings().IapProduct(), product);
+    return sellers + (PiggyBankProduct() == product ? 1 : 0);
+}
 
-    const auto pearls = [] {
-        return Module<Economy::EconomyModule>("Economy")->GetCurrency("Pearls")->FrameCurrencyValue();
+double Pearls()
+{
+    return Module<Economy::EconomyModule>("Economy")->GetCurrency("Pearls")->FrameCurrencyValue();
+}
+
+int PiggyBankLevel()
+{
+    return Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->Controller()->CurrentLevelIndex();
+}
+
+/// A pending payment is granted from the product alone, so a product bought for a deal or for
+/// the piggy bank must be sold by nothing else and grant what was sold: paid while the game is
+/// closed, it pays once, at the next start.
+TEST(EngagementHeadless, APaymentThatArrivesLaterGrantsWhatWasSoldOnce)
+{
+    struct Case
+    {
+        const char* name;
+        Services::Purchases::InAppPurchaseProduct* (*product)();
+        double piggyBankContent;
+        double pearlsPaid;
+        int levelsUp;
     };
-    const double before = pearls();
-    const double dealPearls = dealReward->CurrencyValue(); // the assets are read afresh at each start
-    std::vector<EInAppPurchaseState> results;
-    product->Purchase(
-        [&](const Services::Purchases::InAppPurchaseResult& result) { results.push_back(result.State()); });
-    for (int i = 0; i < 20 && results.empty(); i++)
-    {
-        host->Step();
-    }
-    ASSERT_EQ(results, std::vector<EInAppPurchaseState>{EInAppPurchaseState::Deferred});
-    EXPECT_EQ(pearls(), before);
 
-    // The payment goes through while the game is closed; each later start looks at the store.
-    for (int start = 0; start < 2; start++)
+    const std::vector<Case> cases{
+        {"TheWeekendDealPaysItsReward", WeekendDealProduct, 40.0, 800.0, 0},
+        {"ThePiggyBankCracks", PiggyBankProduct, 40.0, 40.0 * 1.5, 1},
+    };
+    for (const Case& c : cases)
     {
-        Testing::HeadlessGame::Quit(*host);
-        host.reset();
-        game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 60.0);
-        host = game.Boot();
-        for (int i = 0; i < 10; i++)
+        SCOPED_TRACE(c.name);
+        using Services::Purchases::EInAppPurchaseState;
+        Testing::CapturingLogSink log;
+        Testing::HeadlessGame game;
+        game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
+        std::ofstream(game.DataDir() / "store.json")
+            << R"({"outcome": "deferred", "deferredPaymentDelay": 30, "answerDelay": 0, "initializeDelay": 0})";
+        auto host = game.Boot();
+        Services::Purchases::InAppPurchaseProduct* product = c.product();
+        ASSERT_NE(product, nullptr);
+        EXPECT_EQ(SellersOf(product), 1);
+        Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank")->Controller()->AddCurrency(c.piggyBankContent);
+        const double pearls = Pearls();
+        const int level = PiggyBankLevel();
+
+        std::vector<EInAppPurchaseState> results;
+        product->Purchase(
+            [&](const Services::Purchases::InAppPurchaseResult& result) { results.push_back(result.State()); });
+        for (int i = 0; i < 20 && results.empty(); i++)
         {
             host->Step();
         }
-        EXPECT_EQ(pearls(), before + dealPearls) << "start " << start;
+        ASSERT_EQ(results, std::vector<EInAppPurchaseState>{EInAppPurchaseState::Deferred});
+        EXPECT_EQ(Pearls(), pearls);
+
+        // The payment goes through while the game is closed; each later start looks at the store.
+        for (int start = 0; start < 2; start++)
+        {
+            Testing::HeadlessGame::Quit(*host);
+            host.reset();
+            game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 60.0);
+            host = game.Boot();
+            for (int i = 0; i < 10; i++)
+            {
+                host->Step();
+            }
+            EXPECT_DOUBLE_EQ(Pearls(), pearls + c.pearlsPaid) << "start " << start;
+            EXPECT_EQ(PiggyBankLevel(), level + c.levelsUp) << "start " << start;
+        }
     }
 }
 

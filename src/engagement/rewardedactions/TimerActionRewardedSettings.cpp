@@ -4,6 +4,7 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
 #include "framework/remote/RemoteConfig.h"
+#include "framework/remote/RemoteSettingsRecord.h"
 #include "platform/io/FieldReader.h"
 
 #include <limits>
@@ -51,39 +52,16 @@ void TimerActionRewardedSettings::Setup(const TimerActionRewardedModule& module)
         return;
     }
     _isSetup = true;
-    if (!_useRemoteConfig)
-    {
-        return;
-    }
-    const Framework::RemoteConfig* remote = _remoteConfig.Get();
-    if (remote == nullptr)
-    {
-        Framework::Log::Warn(kLogClass, "{0}: remote configuration is on but no downloader is set", Key());
-        return;
-    }
-    FromJson(remote->GetStringValue(module.Key() + "Settings"));
+    FromJson(
+        Framework::RemoteSettingsRecord::Text(_remoteConfig.Get(), _useRemoteConfig, module.Key(), kLogClass, Key()));
 }
 
 bool TimerActionRewardedSettings::FromJson(std::string_view json)
 {
-    if (json.empty())
+    const auto document =
+        Framework::RemoteSettingsRecord::Parse(json, kMaxRemoteText, kLogClass, Key(), "the remote allowance");
+    if (!document)
     {
-        return false;
-    }
-    if (json.size() > kMaxRemoteText)
-    {
-        Framework::Log::Error(kLogClass, "{0}: the remote allowance is too long; the asset's values are kept", Key());
-        return false;
-    }
-    std::string error;
-    auto document = Platform::JsonDocument::Parse(json, error);
-    if (!document || !document->Root(Key()).IsObject())
-    {
-        Framework::Log::Error(
-            kLogClass,
-            "{0}: the remote allowance is not a JSON object ({1}); the asset's values are kept",
-            Key(),
-            error);
         return false;
     }
     const Platform::FieldReader root = document->Root(Key() + " remote");

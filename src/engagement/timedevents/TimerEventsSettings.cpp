@@ -5,6 +5,7 @@
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
 #include "framework/remote/RemoteConfig.h"
+#include "framework/remote/RemoteSettingsRecord.h"
 #include "platform/io/FieldReader.h"
 
 #include <cmath>
@@ -132,36 +133,16 @@ void TimerEventsSettings::Setup(const TimerEventsModule& module)
         return;
     }
     _isSetup = true;
-    if (!_useRemoteConfig)
-    {
-        return;
-    }
-    const Framework::RemoteConfig* remote = _remoteConfig.Get();
-    if (remote == nullptr)
-    {
-        Framework::Log::Warn(kLogClass, "{0}: remote configuration is on but no downloader is set", Key());
-        return;
-    }
-    FromJson(remote->GetStringValue(module.Key() + "Settings"));
+    FromJson(
+        Framework::RemoteSettingsRecord::Text(_remoteConfig.Get(), _useRemoteConfig, module.Key(), kLogClass, Key()));
 }
 
 bool TimerEventsSettings::FromJson(std::string_view json)
 {
-    if (json.empty())
+    const auto document =
+        Framework::RemoteSettingsRecord::Parse(json, kMaxRemoteText, kLogClass, Key(), "the remote events record");
+    if (!document)
     {
-        return false;
-    }
-    if (json.size() > kMaxRemoteText)
-    {
-        Framework::Log::Error(kLogClass, "{0}: the remote events are too long; the asset's values are kept", Key());
-        return false;
-    }
-    std::string error;
-    auto document = Platform::JsonDocument::Parse(json, error);
-    if (!document || !document->Root(Key()).IsObject())
-    {
-        Framework::Log::Error(
-            kLogClass, "{0}: the remote events are not a JSON object ({1}); the asset's values are kept", Key(), error);
         return false;
     }
     const Platform::FieldReader root = document->Root(Key() + " remote");

@@ -2,6 +2,7 @@
 
 #include "framework/log/Log.h"
 #include "framework/remote/RemoteConfig.h"
+#include "framework/remote/RemoteSettingsRecord.h"
 #include "game/fishes/SpecialFishesSlot.h"
 #include "game/fishes/WeeklySpecialFishesModule.h"
 #include "platform/app/Engine.h"
@@ -99,42 +100,16 @@ void WeeklySpecialFishesSettings::SetPurchaseCurrency(Economy::CurrencyControlle
 
 void WeeklySpecialFishesSettings::Setup(const WeeklySpecialFishesModule& context)
 {
-    if (!_useRemoteConfig)
-    {
-        return;
-    }
-    const Framework::RemoteConfig* remote = _remoteConfig.Get();
-    if (remote == nullptr)
-    {
-        return;
-    }
-    const std::string json = remote->GetStringValue(context.Key() + "Settings");
-    if (!json.empty())
-    {
-        FromJson(json);
-    }
+    FromJson(
+        Framework::RemoteSettingsRecord::Text(_remoteConfig.Get(), _useRemoteConfig, context.Key(), kLogClass, Key()));
 }
 
 bool WeeklySpecialFishesSettings::FromJson(std::string_view json)
 {
-    if (json.empty())
+    const auto document =
+        Framework::RemoteSettingsRecord::Parse(json, kMaxRemoteText, kLogClass, Key(), "the remote schedule");
+    if (!document)
     {
-        return false;
-    }
-    if (json.size() > kMaxRemoteText)
-    {
-        Framework::Log::Error(kLogClass, "{0}: the remote schedule is too long; the asset's schedule is kept", Key());
-        return false;
-    }
-    std::string error;
-    auto document = Platform::JsonDocument::Parse(json, error);
-    if (!document || !document->Root(Key()).IsObject())
-    {
-        Framework::Log::Error(
-            kLogClass,
-            "{0}: the remote schedule is not a JSON object ({1}); the asset's schedule is kept",
-            Key(),
-            error);
         return false;
     }
     const Platform::FieldReader root = document->Root(Key() + " remote");

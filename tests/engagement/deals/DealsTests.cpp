@@ -1,3 +1,4 @@
+#include "../EngagementFakes.h"
 #include "engagement/EngagementTypes.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealController.h"
@@ -67,78 +68,8 @@ private:
     Grants& _grants;
 };
 
-/// A condition the test switches on; `met` at start answers Start() at once.
-struct Switch
-{
-    bool met = false;
-    Platform::Event<> onMet;
-
-    void Flip()
-    {
-        met = true;
-        onMet.Raise();
-    }
-};
-
-class SwitchCondition final : public Framework::ICondition
-{
-public:
-    explicit SwitchCondition(Switch& state)
-        : _state(state)
-    { }
-
-    std::unique_ptr<Framework::IConditionController> GetController() override
-    {
-        return std::make_unique<Controller>(_state);
-    }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        explicit Controller(Switch& state)
-            : _state(state)
-        { }
-
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_onProgress);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_onComplete);
-        }
-
-        double Progress() const override { return _state.met ? 1.0 : 0.0; }
-
-        double CompleteValue() const override { return 1.0; }
-
-        bool Check() override { return _state.met; }
-
-        bool Start() override
-        {
-            _watch = _state.onMet.Subscribe([this]() { _onComplete.Raise(*this); });
-            return _state.met;
-        }
-
-        void Stop() override { _watch = {}; }
-
-        void Reset() override { }
-
-        void Dispose() override { Stop(); }
-
-    private:
-        Switch& _state;
-        Platform::Subscription _watch;
-        Platform::Event<IConditionController&> _onProgress;
-        Platform::Event<IConditionController&> _onComplete;
-    };
-
-    Switch& _state;
-};
+using Testing::Switch;
+using Testing::SwitchCondition;
 
 struct DealOptions
 {

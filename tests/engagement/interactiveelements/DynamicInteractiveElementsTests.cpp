@@ -1,3 +1,4 @@
+#include "../EngagementFakes.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyReward.h"
 #include "engagement/EngagementTypes.h"
@@ -27,71 +28,8 @@ namespace {
 
 using namespace Engagement::DynamicInteractiveElements;
 
-struct Switch
-{
-    bool met = false;
-    Platform::Event<> onMet;
-};
-
-class SwitchCondition final : public Framework::ICondition
-{
-public:
-    explicit SwitchCondition(Switch& state)
-        : _state(state)
-    { }
-
-    std::unique_ptr<Framework::IConditionController> GetController() override
-    {
-        return std::make_unique<Controller>(_state);
-    }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        explicit Controller(Switch& state)
-            : _state(state)
-        { }
-
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_onProgress);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_onComplete);
-        }
-
-        double Progress() const override { return 0.0; }
-
-        double CompleteValue() const override { return 1.0; }
-
-        bool Check() override { return _state.met; }
-
-        bool Start() override
-        {
-            _watch = _state.onMet.Subscribe([this]() { _onComplete.Raise(*this); });
-            return _state.met;
-        }
-
-        void Stop() override { _watch = {}; }
-
-        void Reset() override { }
-
-        void Dispose() override { Stop(); }
-
-    private:
-        Switch& _state;
-        Platform::Subscription _watch;
-        Platform::Event<IConditionController&> _onProgress;
-        Platform::Event<IConditionController&> _onComplete;
-    };
-
-    Switch& _state;
-};
+using Testing::Switch;
+using Testing::SwitchCondition;
 
 class ConstantEquation final : public Framework::IEquation
 {
@@ -249,8 +187,7 @@ TEST_F(ElementsFixture, ALockedModelJoinsThePickWhenItsConditionCompletes)
     draws = {0.9f};
     Controller().InvokeElement();
     EXPECT_EQ(invoked, (std::vector<std::string>{"Ufo"}));
-    unlock.met = true;
-    unlock.onMet.Raise();
+    unlock.Flip();
     EXPECT_FLOAT_EQ(Controller().TotalChances(), 4.0f);
     EXPECT_FALSE(Controller().IsLocked(*balloon));
 }

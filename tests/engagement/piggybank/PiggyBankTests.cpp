@@ -3,6 +3,7 @@
 #include "engagement/EngagementTypes.h"
 #include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
 #include "engagement/piggybank/PiggyBankController.h"
+#include "engagement/piggybank/PiggyBankCrackReward.h"
 #include "engagement/piggybank/PiggyBankLevel.h"
 #include "engagement/piggybank/PiggyBankLevelReward.h"
 #include "engagement/piggybank/PiggyBankModule.h"
@@ -221,6 +222,32 @@ TEST_F(PiggyBankFixture, ALevelRewardShowsItsLevelAndHasNoRecord)
     controller.Take();
     EXPECT_EQ(controller.GetPiggyBankLevel(), nullptr);
     EXPECT_TRUE(log.Contains("No piggy bank to crack"));
+}
+
+TEST_F(PiggyBankFixture, ACrackRewardCracksOnceAndWithoutABankIsNotGranted)
+{
+    Boot();
+    Bank().AddCurrency(40.0);
+    PiggyBankCrackRewardConfig record;
+    record.piggyBankModule = "PiggyBank";
+    const auto reward = record.Get();
+    ASSERT_TRUE(_engine->StepUntil(
+        [&] { return module == dynamic_cast<PiggyBankCrackReward&>(*reward).GetPiggyBankModule(); }));
+    auto controller = reward->GetController();
+    ASSERT_NE(controller, nullptr);
+    controller->Take(2.0f);
+    controller->Take();
+    EXPECT_DOUBLE_EQ(coins.FrameCurrencyValue(), 60.0);
+    EXPECT_EQ(Bank().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Saved().currentLevelIndex, 1);
+    auto written = reward->GetConfig();
+    EXPECT_EQ(dynamic_cast<PiggyBankCrackRewardConfig&>(*written).piggyBankModule, "PiggyBank");
+
+    // Without a bank the reward cannot be granted, so a pending payment stays pending.
+    module->Stop();
+    Testing::CapturingLogSink log;
+    EXPECT_EQ(reward->GetController(), nullptr);
+    EXPECT_TRUE(log.Contains("No piggy bank 'PiggyBank' to crack now"));
 }
 
 TEST_F(PiggyBankFixture, TheImproveActionMultipliesEachTimeUntilTheNextStart)

@@ -9,6 +9,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 
+#include <memory>
+#include <utility>
+
 namespace Game {
 
 void FishSpawner::Deserialize(const Platform::FieldReader& fields)
@@ -26,6 +29,23 @@ void FishSpawner::Init(IFishTankPanel& generatorPanel)
     _generatorPanel = &generatorPanel;
     _isInitialized = true;
     _onInitialize.Raise();
+}
+
+Platform::Subscription FishSpawner::WhenInitialized(std::function<void()> ready)
+{
+    if (_isInitialized)
+    {
+        ready();
+        return {};
+    }
+    auto pending = std::make_shared<std::function<void()>>(std::move(ready));
+    return _onInitialize.Subscribe([pending]() {
+        if (*pending)
+        {
+            const std::function<void()> run = std::exchange(*pending, nullptr);
+            run();
+        }
+    });
 }
 
 Fish* FishSpawner::Spawn(const Economy::Generators::FishModel& model, int priority, bool spawnEffects)

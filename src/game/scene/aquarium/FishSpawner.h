@@ -3,6 +3,8 @@
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
+
 namespace Platform {
 class SceneLayout;
 }
@@ -32,6 +34,10 @@ public:
     bool IsInitialized() const { return _isInitialized; }
 
     Platform::Sink<> OnInitialize() { return Platform::Sink<>(_onInitialize); }
+
+    /// Runs `ready` once the spawner is initialised: at once when it already is, else at its
+    /// `OnInitialize`, once. Keep the answer (empty when it ran at once) until then.
+    [[nodiscard]] Platform::Subscription WhenInitialized(std::function<void()> ready);
 
     void SetFishPrefab(const Platform::SceneLayout* prefab) { _fishPrefab = prefab; }
 

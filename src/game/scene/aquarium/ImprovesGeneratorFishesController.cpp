@@ -47,20 +47,10 @@ int ImprovesGeneratorFishesController::CurrentFishLevel(
 void ImprovesGeneratorFishesController::Start()
 {
     _spawner = GetGameObject().GetComponent<FishSpawner>();
-    FishSpawner* spawner = _spawner.Get();
-    if (spawner == nullptr)
+    if (FishSpawner* spawner = _spawner.Get())
     {
-        return;
+        _spawnerReady = spawner->WhenInitialized([this]() { OnSpawnerReady(); });
     }
-    if (spawner->IsInitialized())
-    {
-        OnSpawnerReady();
-        return;
-    }
-    _spawnerReady = spawner->OnInitialize().Subscribe([this]() {
-        _spawnerReady.Reset();
-        OnSpawnerReady();
-    });
 }
 
 void ImprovesGeneratorFishesController::OnDestroy()

@@ -13,20 +13,10 @@ namespace Game {
 void SpecialFishesView::Start()
 {
     _spawner = GetGameObject().GetComponent<FishSpawner>();
-    FishSpawner* spawner = _spawner.Get();
-    if (spawner == nullptr)
+    if (FishSpawner* spawner = _spawner.Get())
     {
-        return;
+        _spawnerReady = spawner->WhenInitialized([this]() { OnSpawnerReady(); });
     }
-    if (spawner->IsInitialized())
-    {
-        OnSpawnerReady();
-        return;
-    }
-    _spawnerReady = spawner->OnInitialize().Subscribe([this]() {
-        _spawnerReady.Reset();
-        OnSpawnerReady();
-    });
 }
 
 void SpecialFishesView::OnDestroy()

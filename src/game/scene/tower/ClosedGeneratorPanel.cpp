@@ -21,42 +21,16 @@
 
 namespace Game {
 
-ClosedGeneratorPanel::ClosedGeneratorPanel()
-{
-    WantUpdates(Platform::kUpdateEveryFrame);
-}
-
-Economy::Generators::Generator* ClosedGeneratorPanel::Generator() const
-{
-    GeneratorPanel* floor = _generatorPanel.Get();
-    return floor != nullptr ? floor->Generator() : nullptr;
-}
-
-GeneratorsView* ClosedGeneratorPanel::Context() const
-{
-    GeneratorPanel* floor = _generatorPanel.Get();
-    return floor != nullptr ? floor->Context() : nullptr;
-}
-
 void ClosedGeneratorPanel::Init(GeneratorPanel& floor)
 {
-    _generatorPanel = &floor;
-    _refs.Resolve();
-    Economy::Generators::Generator* generator = Generator();
-    GeneratorsView* context = Context();
-    if (generator == nullptr || context == nullptr)
+    if (!AttachTo(floor))
     {
         return;
     }
-    TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
-    if (Economy::Prestige::Location* location = context->CurrentLocation())
-    {
-        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
-        TowerLook::Tint(_shelfImage.Get(), location->ShelfColor());
-    }
+    Economy::Generators::Generator* generator = Generator();
+    TintWithLocation(_facadeImage.Get(), {_shelfImage.Get()});
     SetName();
     TowerLook::SetIcon(_purchaseIconImage.Get(), generator->Model().Key(), "ClosedIcon");
-    SetCanvasSortingLayer(floor.CanvasSortingLayerId());
     _affordable.reset();
     SetLevelValues();
     if (Platform::UI::Button* button = _purchaseButton.Get())
@@ -117,9 +91,9 @@ void ClosedGeneratorPanel::SetLevelValues()
         return;
     }
     PurchaseCounter& counter = context->PurchaseCurrencyView();
-    _shownCounter = counter.CurrencyValue();
     const double cost = generator->UpgradeCost();
     const bool affordable = counter.CanSpend(cost);
+    NoteCounter(counter, affordable);
     if (Platform::UI::Button* button = _purchaseButton.Get(); button != nullptr && button->Interactable() != affordable)
     {
         button->SetInteractable(affordable);
@@ -142,38 +116,9 @@ void ClosedGeneratorPanel::SetLevelValues()
     }
 }
 
-void ClosedGeneratorPanel::Update()
-{
-    // The counter's answer can change with its shown value and with the currency under it.
-    Economy::Generators::Generator* generator = Generator();
-    GeneratorsView* context = Context();
-    if (generator == nullptr || context == nullptr)
-    {
-        return;
-    }
-    PurchaseCounter& counter = context->PurchaseCurrencyView();
-    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
-    {
-        SetLevelValues();
-    }
-}
-
 void ClosedGeneratorPanel::SetSortingLayer(int32_t layer)
 {
     (void)layer;
-}
-
-void ClosedGeneratorPanel::SetCanvasSortingLayer(int32_t layer)
-{
-    if (Platform::UI::Canvas* canvas = _canvas.Get())
-    {
-        canvas->SetSortingLayerName(std::string(Platform::Render::RenderPipeline::CurrentLayers().NameOf(layer)));
-    }
-}
-
-void ClosedGeneratorPanel::Destroy()
-{
-    Platform::Engine::Current().Destroy(GetGameObject());
 }
 
 void ClosedGeneratorPanel::OnDestroy()

@@ -119,23 +119,6 @@ std::string Prefix(const Economy::CurrencyController* currency, bool tinted)
 }
 } // namespace
 
-OpenedGeneratorPanel::OpenedGeneratorPanel()
-{
-    WantUpdates(Platform::kUpdateEveryFrame);
-}
-
-Economy::Generators::Generator* OpenedGeneratorPanel::Generator() const
-{
-    GeneratorPanel* floor = _generatorPanel.Get();
-    return floor != nullptr ? floor->Generator() : nullptr;
-}
-
-GeneratorsView* OpenedGeneratorPanel::Context() const
-{
-    GeneratorPanel* floor = _generatorPanel.Get();
-    return floor != nullptr ? floor->Context() : nullptr;
-}
-
 Economy::Expansions::GeneratorExpansionsController* OpenedGeneratorPanel::ExpandGenerator() const
 {
     GeneratorPanel* floor = _generatorPanel.Get();
@@ -155,21 +138,13 @@ float OpenedGeneratorPanel::MilestoneFraction(uint32_t level, uint32_t last, uin
 
 void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
 {
-    _generatorPanel = &floor;
-    _refs.Resolve();
-    Economy::Generators::Generator* generator = Generator();
-    GeneratorsView* context = Context();
-    if (generator == nullptr || context == nullptr)
+    if (!AttachTo(floor))
     {
         return;
     }
-    TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
-    if (Economy::Prestige::Location* location = context->CurrentLocation())
-    {
-        TowerLook::Tint(_facadeImage.Get(), location->FacadeColor());
-        TowerLook::Tint(_topShelfImage.Get(), location->ShelfColor());
-        TowerLook::Tint(_bottomShelfImage.Get(), location->ShelfColor());
-    }
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    TintWithLocation(_facadeImage.Get(), {_topShelfImage.Get(), _bottomShelfImage.Get()});
     SetName();
     TowerLook::SetIcon(_iconImage.Get(), generator->Model().Key(), "OpenedIcon");
 
@@ -191,7 +166,6 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
         SetButtonActive(_boostUpgradeButton, false);
     }
     SetButtonActive(_expandButton, canExpand);
-    SetCanvasSortingLayer(floor.CanvasSortingLayerId());
 
     auto bind = [this](const Platform::Ref<Platform::UI::Button>& button, void (OpenedGeneratorPanel::*action)()) {
         if (Platform::UI::Button* live = button.Get())
@@ -495,10 +469,9 @@ void OpenedGeneratorPanel::SetButtonInteractable()
         return;
     }
     PurchaseCounter& counter = context->PurchaseCurrencyView();
-    _shownCounter = counter.CurrencyValue();
     const double cost = generator->UpgradeCost();
     const bool affordable = counter.CanSpend(cost);
-    _affordable = affordable;
+    NoteCounter(counter, affordable);
     if (IsMilestonePurchase())
     {
         if (Platform::UI::Button* button = _boostUpgradeButton.Get())
@@ -820,21 +793,6 @@ void OpenedGeneratorPanel::PlayLevelMultiplierEffect()
         kLevelMultiplierEffectSeconds, [this]() { _levelMultiplierEffectActive = false; }, this);
 }
 
-void OpenedGeneratorPanel::Update()
-{
-    Economy::Generators::Generator* generator = Generator();
-    GeneratorsView* context = Context();
-    if (generator == nullptr || context == nullptr)
-    {
-        return;
-    }
-    PurchaseCounter& counter = context->PurchaseCurrencyView();
-    if (counter.CurrencyValue() != _shownCounter || counter.CanSpend(generator->UpgradeCost()) != _affordable)
-    {
-        SetButtonInteractable();
-    }
-}
-
 Platform::Transform& OpenedGeneratorPanel::FishesParent()
 {
     GeneratorPanel* floor = _generatorPanel.Get();
@@ -921,19 +879,6 @@ void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)
     {
         walkers->SetSortingLayer(layer);
     }
-}
-
-void OpenedGeneratorPanel::SetCanvasSortingLayer(int32_t layer)
-{
-    if (Platform::UI::Canvas* canvas = _canvas.Get())
-    {
-        canvas->SetSortingLayerName(std::string(Platform::Render::RenderPipeline::CurrentLayers().NameOf(layer)));
-    }
-}
-
-void OpenedGeneratorPanel::Destroy()
-{
-    Platform::Engine::Current().Destroy(GetGameObject());
 }
 
 void OpenedGeneratorPanel::OnDestroy()

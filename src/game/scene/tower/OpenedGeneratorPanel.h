@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/scene/aquarium/IFishTankPanel.h"
-#include "game/scene/tower/IGeneratorPanel.h"
+#include "game/scene/tower/FloorPanel.h"
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -52,7 +52,7 @@ class WalkerCharactersSpawner;
 /// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
 /// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner", "_ticketsOfficer"
 /// (objects of the panel's template) and "_touchEffectPrefab" (the template of one touch ripple). Main thread only.
-class OpenedGeneratorPanel final : public Toolkit::WorldBehaviour, public IGeneratorPanel, public IFishTankPanel
+class OpenedGeneratorPanel final : public FloorPanel, public IFishTankPanel
 {
 public:
     static constexpr std::string_view kCollectTerm = "Generators_Collect";
@@ -64,14 +64,8 @@ public:
     /// A ripple stands this much nearer the camera than the point touched.
     static constexpr float kTouchEffectDepth = 0.1f;
 
-    OpenedGeneratorPanel();
-
-    Platform::UI::Canvas* Canvas() const override { return _canvas.Get(); }
-
     void Init(GeneratorPanel& floor) override;
     void SetSortingLayer(int32_t layer) override;
-    void SetCanvasSortingLayer(int32_t layer) override;
-    void Destroy() override;
 
     /// A tap on the tank: collects what the generator holds, unless the pointer is dragging.
     void Collect();
@@ -90,11 +84,6 @@ public:
     void SetUpgradeValues();
     void SetButtonInteractable();
     void SetCollect();
-
-    Economy::Generators::Generator* Generator() const;
-    GeneratorsView* Context() const;
-
-    GeneratorPanel* GetGeneratorPanel() const { return _generatorPanel.Get(); }
 
     Economy::Expansions::GeneratorExpansionsController* ExpandGenerator() const;
 
@@ -152,7 +141,8 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
-    void Update() override;
+    void OnCounterChange() override { SetButtonInteractable(); }
+
     void OnDestroy() override;
 
 private:
@@ -169,7 +159,6 @@ private:
     void CreateTouchEffects(const GeneratorPanel& floor);
     void SortWorldContent(const GeneratorPanel& floor);
 
-    Platform::Ref<Platform::UI::Canvas> _canvas;
     Platform::Ref<Platform::UI::Label> _nameText;
     Platform::Ref<Platform::UI::Image> _iconImage;
     Platform::Ref<Platform::UI::Slider> _levelSlider;
@@ -198,15 +187,11 @@ private:
     Platform::Ref<Game::TicketsOfficer> _ticketsOfficer;
     const Platform::SceneLayout* _touchEffectPrefab = nullptr;
     std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;
-    Platform::Ref<GeneratorPanel> _generatorPanel;
-    TowerLook::LateRefs _refs;
     double _currencyCache = -1.0;
     std::string _softCurrencyFormatted;
     Platform::Ref<Platform::UI::Button> _currentButton;
     bool _levelMultiplierEffectActive = false;
     int _levelMultiplierEffectsPlayed = 0;
-    double _shownCounter = -1.0;
-    bool _affordable = false;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::ScheduleHandle _effectEnd;
     Platform::Event<Platform::Vector2> _onFishTouchDown;

@@ -2,11 +2,16 @@
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "framework/rewards/RandomHelper.h"
+#include "game/scene/street/CharacterRenderer.h"
 #include "game/scene/street/ClockHands.h"
+#include "game/scene/street/WalkerCharacter.h"
+#include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiTestHooks.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
@@ -50,6 +55,54 @@ TEST_F(GeneratorsViewHeadless, TheStreetClockOverTheGroundFloorShowsTheLocalTime
     const Platform::Vector3 at = clock->GetTransform().Position();
     EXPECT_NEAR(at.x, 0.0f, 1e-4f);
     EXPECT_LT(at.y, Floor(0).Transform().Position().y);
+}
+
+TEST_F(GeneratorsViewHeadless, AStreetVisitorGoesInThroughTheDoorBehindTheBuilding)
+{
+    auto& engine = _host->GetEngine();
+    Game::WalkerCharactersSpawner* street = nullptr;
+    for (Platform::LoadedScene* scene : engine.AllScenes())
+    {
+        for (const auto& object : scene->Objects())
+        {
+            if (auto* spawner = object->GetComponent<Game::WalkerCharactersSpawner>();
+                spawner != nullptr && spawner->Behaviour() == Game::WalkerCharacterAI::EBehaviour::StreetWalker)
+            {
+                street = spawner;
+            }
+        }
+    }
+    ASSERT_NE(street, nullptr) << "the location's ground floor sends walkers along the street";
+    auto* building =
+        street->GetTransform().Parent()->GetGameObject().GetComponentInChildren<Platform::Render::SpriteRenderer>();
+    ASSERT_NE(building, nullptr);
+    ASSERT_EQ(building->SpriteKey(), "GroundFloor");
+
+    // Every draw at its top: a visitor from the right end of the street.
+    Framework::RandomHelper::SetRangeSource([](float, float max) { return max; });
+    street->SetStartXPositions({1.6f});
+    const size_t before = street->Walkers().size();
+    street->Spawn();
+    Framework::RandomHelper::SetRangeSource({});
+    std::vector<Game::WalkerCharacter*> walkers = street->Walkers();
+    ASSERT_EQ(walkers.size(), before + 1);
+    Platform::Ref<Game::WalkerCharacter> visitor(walkers.back());
+    ASSERT_NE(visitor->Renderer(), nullptr);
+    for (const auto& part : visitor->Renderer()->Parts())
+    {
+        // On the building's own sorting, so that depth alone puts it in front or behind.
+        EXPECT_EQ(part->SortingOrder(), building->SortingOrder());
+    }
+    const float front = building->GetTransform().Position().z;
+    EXPECT_LT(visitor->GetTransform().Position().z, front) << "it walks along in front of the building";
+    bool wentIn = false;
+    for (int second = 0; second < 20 && visitor && !wentIn; second++)
+    {
+        Advance(0.5);
+        wentIn = visitor && visitor->GetGameObject().ActiveSelf() && visitor->GetTransform().Position().z > front;
+    }
+    ASSERT_TRUE(wentIn) << "through the door and behind the front";
+    EXPECT_LT(std::abs(visitor->GetTransform().Position().x), 0.3f) << "in the doorway";
 }
 
 TEST_F(GeneratorsViewHeadless, OpensOnTheRoofAndGlidesDownAfterAQuarterSecond)

@@ -151,10 +151,12 @@ TEST_F(OpenedPanelHeadless, WalkersVisitTheFloorOnItsSortingAndFollowItsLayer)
     const Platform::Vector3 base = floor.GetTransform().Position();
     for (Game::WalkerCharacter* walker : walkers)
     {
-        // On the floor's shelf, from one end of it, in front of everything of the floor.
+        // On the floor's shelf, in front of everything of the floor. The street runs from off the
+        // floor's left edge to behind its panel, so that walkers leave at the left edge.
         const Platform::Vector3 at = walker->GetTransform().Position();
         EXPECT_NEAR(at.y, base.y + 0.03f, 0.05f);
-        EXPECT_LE(std::abs(at.x - base.x), 1.61f);
+        EXPECT_GE(at.x - base.x, -2.16f);
+        EXPECT_LE(at.x - base.x, 1.06f);
         EXPECT_LT(at.z, base.z - 5.0f);
         ASSERT_NE(walker->Renderer(), nullptr);
         ASSERT_FALSE(walker->Renderer()->Parts().empty());

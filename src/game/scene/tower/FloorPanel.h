@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/scene/tower/IGeneratorPanel.h"
+#include "game/scene/tower/TowerLook.h"
+#include "platform/core/Object.h"
+#include "toolkit/behaviours/Behaviours.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace Economy::Generators {
+class Generator;
+}
+
+namespace Platform::UI {
+class Image;
+}
+
+namespace Game {
+
+class GeneratorPanel;
+class GeneratorsView;
+class PurchaseCounter;
+
+/// What the closed and the opened panel of a floor share: the floor they belong to, their world
+/// canvas (drawn through the tower camera, on the floor's canvas layer), their removal, and a
+/// refresh whenever the purchase counter's shown value or its answer for the floor's price
+/// changes. Main thread only.
+class FloorPanel : public Toolkit::WorldBehaviour, public IGeneratorPanel
+{
+public:
+    FloorPanel();
+
+    Platform::UI::Canvas* Canvas() const override { return _canvas.Get(); }
+
+    void SetCanvasSortingLayer(int32_t layer) override;
+    void Destroy() override;
+
+    GeneratorPanel* GetGeneratorPanel() const { return _generatorPanel.Get(); }
+
+    Economy::Generators::Generator* Generator() const;
+    GeneratorsView* Context() const;
+
+protected:
+    /// The first step of a panel's set-up: stores the floor, resolves the template's references,
+    /// renders the canvas through the tower camera and puts it on the floor's canvas layer. False
+    /// when the floor has no generator or no tower, and the panel then stays blank.
+    bool AttachTo(GeneratorPanel& floor);
+    /// Tints the panel's facade and shelves with the current location's colours.
+    void TintWithLocation(Platform::UI::Image* facade, std::initializer_list<Platform::UI::Image*> shelves) const;
+    /// Remembers what the counter showed when the panel last refreshed from it.
+    void NoteCounter(const PurchaseCounter& counter, bool affordable);
+    /// Called on the frame the counter's shown value or its answer for the price changed.
+    virtual void OnCounterChange() = 0;
+
+    void Update() override;
+
+    Platform::Ref<Platform::UI::Canvas> _canvas;
+    Platform::Ref<GeneratorPanel> _generatorPanel;
+    TowerLook::LateRefs _refs;
+
+private:
+    double _shownCounter = -1.0;
+    std::optional<bool> _shownAffordable;
+};
+
+} // namespace Game
