@@ -56,6 +56,40 @@ public:
 
     void StopFollowing() { _following = false; }
 
+    /// Movement is locked: no drag, no glide (screens, tutorials, a translate this frame).
+    bool Locked() const { return _locked; }
+
+    /// Locking also stops following the finger.
+    void SetLocked(bool locked)
+    {
+        _locked = locked;
+        if (locked)
+        {
+            StopFollowing();
+        }
+    }
+
+    /// Locks until the end of this frame (`EndFrame`); a lock set through `SetLocked` stays.
+    void LockThisFrame()
+    {
+        if (!_locked || _unlockNextFrame)
+        {
+            _unlockNextFrame = true;
+        }
+        _locked = true;
+        StopFollowing();
+    }
+
+    /// Lifts a lock of this frame only.
+    void EndFrame()
+    {
+        if (_unlockNextFrame)
+        {
+            _unlockNextFrame = false;
+            _locked = false;
+        }
+    }
+
     bool Following() const { return _following; }
 
     /// Current speed along the axis, units per second.
@@ -70,6 +104,8 @@ private:
     int _axis;
     float _lastTouch = 0.0f;
     bool _following = false;
+    bool _locked = false;
+    bool _unlockNextFrame = false;
     float _speedSign = 0.0f;
     float _speed = 0.0f;
 };

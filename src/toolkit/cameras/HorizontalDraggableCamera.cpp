@@ -144,21 +144,15 @@ void HorizontalDraggableCamera::AutoMove(float xPosition)
 
 void HorizontalDraggableCamera::LockMovementThisFrame()
 {
-    if (!_movementLocked || _unlockMovementNextFrame)
-    {
-        _unlockMovementNextFrame = true;
-    }
-    _movementLocked = true;
-    _drag.StopFollowing();
+    _drag.LockThisFrame();
     _isMovingCamera = false;
 }
 
 void HorizontalDraggableCamera::SetMovementLocked(bool locked)
 {
-    _movementLocked = locked;
+    _drag.SetLocked(locked);
     if (locked)
     {
-        _drag.StopFollowing();
         _isMovingCamera = false;
     }
 }
@@ -215,15 +209,11 @@ void HorizontalDraggableCamera::OnLateUpdate()
             MoveTo({x, current.y, current.z});
         }
     }
-    else if (!_movementLocked && !_drag.Drag(*this, DragTuning(), frameTime))
+    else if (!_drag.Locked() && !_drag.Drag(*this, DragTuning(), frameTime))
     {
         _drag.Glide(*this, DragTuning(), frameTime);
     }
-    if (_unlockMovementNextFrame)
-    {
-        _unlockMovementNextFrame = false;
-        _movementLocked = false;
-    }
+    _drag.EndFrame();
 }
 
 DragAxis::Tuning HorizontalDraggableCamera::DragTuning() const

@@ -54,7 +54,7 @@ public:
 
     float MaxLimit() const { return _maxLimit; }
 
-    bool MovementLocked() const { return _movementLocked; }
+    bool MovementLocked() const { return _drag.Locked(); }
 
     void SetMovementLocked(bool locked);
 
@@ -96,8 +96,6 @@ private:
     float _minLimit = 0.0f;
     float _maxLimit = 0.0f;
     float _zoomFactor = 1.0f;
-    bool _movementLocked = false;
-    bool _unlockMovementNextFrame = false;
     DragAxis _drag{0};
     Platform::Vector3 _autoMoveStartingPosition;
     Platform::Vector3 _autoMoveDestinyPosition;

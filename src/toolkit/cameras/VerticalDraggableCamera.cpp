@@ -160,21 +160,15 @@ void VerticalDraggableCamera::AutoMove(float yPosition, float duration)
 
 void VerticalDraggableCamera::LockMovementThisFrame()
 {
-    if (!_movementLocked || _unlockMovementNextFrame)
-    {
-        _unlockMovementNextFrame = true;
-    }
-    _movementLocked = true;
-    _drag.StopFollowing();
+    _drag.LockThisFrame();
     _isMovingCamera = false;
 }
 
 void VerticalDraggableCamera::SetMovementLocked(bool locked)
 {
-    _movementLocked = locked;
+    _drag.SetLocked(locked);
     if (locked)
     {
-        _drag.StopFollowing();
         _isMovingCamera = false;
     }
 }
@@ -252,16 +246,12 @@ void VerticalDraggableCamera::OnLateUpdate()
             MoveTo({current.x, y, current.z});
         }
     }
-    else if (!_movementLocked && !(_enableDrag && _drag.Drag(*this, DragTuning(), frameTime)))
+    else if (!_drag.Locked() && !(_enableDrag && _drag.Drag(*this, DragTuning(), frameTime)))
     {
         Wheel();
         _drag.Glide(*this, DragTuning(), frameTime);
     }
-    if (_unlockMovementNextFrame)
-    {
-        _unlockMovementNextFrame = false;
-        _movementLocked = false;
-    }
+    _drag.EndFrame();
     Tilt();
 }
 

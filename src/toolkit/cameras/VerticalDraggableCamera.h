@@ -65,7 +65,7 @@ public:
 
     void SetMaxPosition(float value) { _maxPosition = value; }
 
-    bool MovementLocked() const { return _movementLocked; }
+    bool MovementLocked() const { return _drag.Locked(); }
 
     /// Locking also stops following the finger and brings the camera to rest.
     void SetMovementLocked(bool locked);
@@ -144,8 +144,6 @@ private:
     float _minRigidLimit = 0.0f;
     float _maxRigidLimit = 0.0f;
     float _zoomFactor = 1.0f;
-    bool _movementLocked = false;
-    bool _unlockMovementNextFrame = false;
     DragAxis _drag{1};
     Platform::Vector3 _autoMoveStartingPosition;
     Platform::Vector3 _autoMoveDestinyPosition;

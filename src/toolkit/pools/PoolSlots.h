@@ -19,6 +19,9 @@ template <typename TObject>
 class PoolSlots
 {
 public:
+    PoolSlots(const PoolSlots&) = delete;
+    PoolSlots& operator=(const PoolSlots&) = delete;
+
     void SetPrefab(const Platform::SceneLayout* prefab) { _objectPrefab = prefab; }
 
     void SetPoolSize(int size) { _objectPoolSize = std::clamp(size, 0, kMaxSlots); }
@@ -102,8 +105,6 @@ public:
 protected:
     PoolSlots() = default;
     ~PoolSlots() = default;
-    PoolSlots(const PoolSlots&) = delete;
-    PoolSlots& operator=(const PoolSlots&) = delete;
 
     /// The scene new instances are built into; none builds nothing.
     virtual Platform::LoadedScene* InstanceScene() = 0;
