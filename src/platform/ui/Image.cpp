@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace Platform::UI {
 
@@ -201,17 +200,10 @@ void Image::Deserialize(const FieldReader& fields)
     ReadEnumRange(fields, "fillOrigin", _fillOrigin, 0, 1);
     ReadClamped(fields, "fillAmount", _fillAmount, 0.0f, 1.0f);
     fields.Read("preserveAspect", _preserveAspect);
-    std::vector<float> offset;
-    if (fields.Read("textureOffset", offset))
+    Vector2 offset = _textureOffset;
+    if (ReadVector(fields, "textureOffset", offset))
     {
-        if (offset.size() == 2)
-        {
-            SetTextureOffset({offset[0], offset[1]});
-        }
-        else
-        {
-            fields.Error("field 'textureOffset' needs two numbers");
-        }
+        SetTextureOffset(offset);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiFields.h"
+#include "toolkit/behaviours/BehaviourFields.h"
 #include "toolkit/buttons/StylePreset.h"
 
 #include <string>
@@ -98,22 +99,6 @@ void ResolveGraphics(std::vector<Platform::Ref<Platform::GameObject>>& objects, 
         }
     }
     objects.clear();
-}
-
-bool ReadVector3(const Platform::FieldReader& fields, std::string_view key, Vector3& out)
-{
-    std::vector<float> values;
-    if (!fields.Read(key, values))
-    {
-        return false;
-    }
-    if (values.size() != 3)
-    {
-        fields.Error("field '" + std::string(key) + "' should be [x, y, z]");
-        return false;
-    }
-    out = {values[0], values[1], values[2]};
-    return true;
 }
 
 Vector2 Plus(Vector2 a, Vector2 b)

@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/UiFields.h"
+#include "toolkit/behaviours/BehaviourFields.h"
 
 #include <cmath>
 #include <string>
@@ -16,22 +17,6 @@ using Platform::Vector3;
 using Platform::Tween::EEase;
 
 namespace {
-
-bool ReadVector3(const Platform::FieldReader& fields, std::string_view key, Vector3& out)
-{
-    std::vector<float> values;
-    if (!fields.Read(key, values))
-    {
-        return false;
-    }
-    if (values.size() != 3)
-    {
-        fields.Error("field '" + std::string(key) + "' should be [x, y, z]");
-        return false;
-    }
-    out = {values[0], values[1], values[2]};
-    return true;
-}
 
 void ReadEase(const Platform::FieldReader& fields, std::string_view key, EEase& out)
 {

@@ -120,14 +120,18 @@ TEST_P(ImageTextureOffset, MovesThePictureAndWrapsItAround)
                        : R"(<svg viewBox="0 0 100 100"><rect width="50" height="100" fill="#FF0000"/>)"
                          R"(<rect x="50" width="50" height="100" fill="#0000FF"/></svg>)");
     Testing::PictureEngine p(dir.Path());
-    p.Engine().GetResources().AddSource("OffsetScreen", R"({"type": "SceneLayout", "fields": {"objects": [
+    // The offset comes from the template, as an authored scrolling picture has it.
+    nlohmann::json screen = nlohmann::json::parse(R"({"type": "SceneLayout", "fields": {"objects": [
       {"name": "Screen", "rect": true, "components": [{"type": "Canvas"}], "children": [
         {"name": "Water", "rect": true, "transform": {"sizeDelta": [400, 400]},
          "components": [{"type": "Image", "fields": {"sprite": "Halves"}}]}]}]}})");
+    screen["fields"]["objects"][0]["children"][0]["components"][0]["fields"]["textureOffset"] = {
+        c.offset.x, c.offset.y};
+    p.Engine().GetResources().AddSource("OffsetScreen", screen.dump());
     Build(p.Engine(), "OffsetScreen");
     auto* water = UI::UiTestHooks::Find("Screen/Water");
     ASSERT_NE(water, nullptr);
-    water->GetComponent<UI::Image>()->SetTextureOffset(c.offset);
+    EXPECT_EQ(water->GetComponent<UI::Image>()->TextureOffset().x, c.offset.x);
     const Render::PixelBuffer pixels = p.Draw();
     ASSERT_EQ(pixels.width, 1080);
     for (int k = 0; k < 4; k++)

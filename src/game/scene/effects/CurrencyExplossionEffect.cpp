@@ -5,31 +5,11 @@
 #include "platform/io/FieldReader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/UiFields.h"
 
 #include <cmath>
-#include <vector>
 
 namespace Game {
-
-namespace {
-
-bool ReadVector2(const Platform::FieldReader& fields, std::string_view key, Platform::Vector2& out)
-{
-    std::vector<float> values;
-    if (!fields.Read(key, values))
-    {
-        return false;
-    }
-    if (values.size() != 2)
-    {
-        fields.Error(std::string(key) + " needs two numbers");
-        return false;
-    }
-    out = {values[0], values[1]};
-    return true;
-}
-
-} // namespace
 
 Platform::Render::SpriteRenderer* CurrencyExplossionEffect::Renderer()
 {
@@ -98,8 +78,8 @@ void CurrencyExplossionEffect::Deserialize(const Platform::FieldReader& fields)
     Component::Deserialize(fields);
     fields.Read("_startMinScale", _startMinScale);
     fields.Read("_startMaxScale", _startMaxScale);
-    ReadVector2(fields, "_minEndOffset", _minEndOffset);
-    ReadVector2(fields, "_maxEndOffset", _maxEndOffset);
+    Platform::UI::ReadVector(fields, "_minEndOffset", _minEndOffset);
+    Platform::UI::ReadVector(fields, "_maxEndOffset", _maxEndOffset);
     fields.Read("_minTotalRotation", _minTotalRotation);
     fields.Read("_maxTotalRotation", _maxTotalRotation);
 }

@@ -3,9 +3,9 @@
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiFields.h"
 
 #include <cmath>
-#include <vector>
 
 namespace Game {
 
@@ -62,12 +62,7 @@ void ScrollGraphic::OnDestroy()
 void ScrollGraphic::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
-    std::vector<float> velocity;
-    if (fields.Read("_velocity", velocity) && velocity.size() == 2 && std::isfinite(velocity[0])
-        && std::isfinite(velocity[1]))
-    {
-        _velocity = {velocity[0], velocity[1]};
-    }
+    Platform::UI::ReadVector(fields, "_velocity", _velocity);
 }
 
 } // namespace Game
