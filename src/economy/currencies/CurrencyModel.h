@@ -79,8 +79,8 @@ public:
     std::string FormatCurrencyWithColor(double value, bool showDecimals, std::string_view valueHexColor) const;
     /// The prefix, then `text`.
     std::string FormatWithColor(std::string_view text) const;
-    /// Suffixed from `minValueForSuffix` on, plain below it (`BigNumbersHelper::FormatAmount` with
-    /// the model's decimals); no prefix when the prefix is an icon.
+    /// Suffixed from `minValueForSuffix` on, plain below it ("F2" with decimals, else "F0"); no
+    /// prefix when the prefix is an icon.
     std::string SmartFormat(double value, double minValueForSuffix) const;
 
     /// The HUD display of this currency, when one is set up (null otherwise).

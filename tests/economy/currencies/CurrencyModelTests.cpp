@@ -46,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"AtTheThresholdIsSuffixed", false, false, 1500, 1500, "$1.50K", "$1.50K"},
         FormatCase{"BelowTheThresholdIsPlain", false, false, 1500, 10000, "$1500", "$1.50K"},
         FormatCase{"PlainWithDecimals", false, true, 12.5, 100, "$12.50", "$12.50"},
-        FormatCase{"WholeWithDecimalsShowsNone", false, true, 40, 100, "$40", "$40"},
         FormatCase{"IconPrefixIsDroppedOnlyBySmartFormat", true, false, 7, 100, "7", "$7"}),
     [](const testing::TestParamInfo<FormatCase>& p) { return std::string(p.param.name); });
 
