@@ -590,6 +590,13 @@ void OpenedGeneratorPanel::OnCurrencyCollect(double amount)
     SetCountdown();
 }
 
+float OpenedGeneratorPanel::TankCentreX() const
+{
+    const Platform::UI::EventTrigger* tank = _fishInteractor.Get();
+    const auto* rect = tank != nullptr ? dynamic_cast<const Platform::RectTransform*>(&tank->GetTransform()) : nullptr;
+    return rect != nullptr ? rect->AnchoredPosition().x : 0.0f;
+}
+
 void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
 {
     Platform::UI::Canvas* canvas = _canvas.Get();
@@ -608,8 +615,8 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
             const std::string material = collect != nullptr && collect->Model() != nullptr
                 ? collect->Model()->GameplayMaterial()
                 : std::string();
-            if (CurrencyTextEffect* effect =
-                    pool->Activate(text, material, &canvas->GetTransform(), {0.0f, kFloatingTextHeight, 0.0f}, false))
+            if (CurrencyTextEffect* effect = pool->Activate(
+                    text, material, &canvas->GetTransform(), {TankCentreX(), kFloatingTextHeight, 0.0f}, false))
             {
                 effect->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
                 return;
@@ -631,7 +638,7 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
         return;
     }
     rect->SetSizeDelta({600.0f, 100.0f});
-    rect->SetAnchoredPosition({0.0f, kFloatingTextHeight - 200.0f});
+    rect->SetAnchoredPosition({TankCentreX(), kFloatingTextHeight - 200.0f});
     Platform::Ref<Platform::GameObject> ref(&object);
     Platform::Tween::DoAnchorPosY(*rect, kFloatingTextHeight - 200.0f + kFloatingTextRise, kFloatingTextSeconds)
         .SetEase(Platform::Tween::EEase::OutQuad)

@@ -157,6 +157,8 @@ private:
     void OnCanExpandChange(bool canExpand);
     void SetCountdown();
     void PlayLevelMultiplierEffect();
+    /// The tank's centre across the panel: the collected amount rises over the tank.
+    float TankCentreX() const;
     void ShowFloatingText(const std::string& text);
     void Warn();
     void SetName();

@@ -1,6 +1,7 @@
 #include "TowerFixture.h"
 #include "economy/generators/Generator.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/effects/CurrencyTextEffect.h"
 #include "game/scene/street/CharacterRenderer.h"
 #include "game/scene/street/WalkerCharacter.h"
 #include "game/scene/street/WalkerCharactersSpawner.h"
@@ -12,6 +13,7 @@
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTestHooks.h"
 
@@ -76,6 +78,26 @@ TEST_F(OpenedPanelHeadless, CollectingPaysTheBatchAndShowsItsAmount)
     ASSERT_DOUBLE_EQ(Generator(0).CurrencyStored(), 1500.0);
     Opened(0)->Collect();
     EXPECT_EQ(Opened(0)->SoftCurrencyFormatted(), "1.50K");
+    // The amount rises over the middle of the tank, clear of the panel beside it.
+    // (The scene's text pool when there is one, else a label of the panel's own.)
+    const Platform::Transform* amount = nullptr;
+    if (auto* effect = Opened(0)->Canvas()->GetGameObject().GetComponentInChildren<Game::CurrencyTextEffect>())
+    {
+        amount = &effect->GetTransform();
+    }
+    else if (
+        const Platform::GameObject* label = Platform::UI::UiTestHooks::Find("Floor0_Guppies/OpenedPanel/CollectAmount"))
+    {
+        amount = &label->GetTransform();
+    }
+    ASSERT_NE(amount, nullptr);
+    // Both lie on the panel's canvas: compare them in its units.
+    const auto* amountRect = dynamic_cast<const Platform::RectTransform*>(amount);
+    const auto* tankRect = dynamic_cast<const Platform::RectTransform*>(&Opened(0)->FishInteractor()->GetTransform());
+    ASSERT_NE(amountRect, nullptr);
+    ASSERT_NE(tankRect, nullptr);
+    ASSERT_LT(tankRect->AnchoredPosition().x, -100.0f) << "the tank fills the panel's left side";
+    EXPECT_FLOAT_EQ(amountRect->AnchoredPosition().x, tankRect->AnchoredPosition().x);
     Advance(0.05);
     EXPECT_DOUBLE_EQ(Coins(), 1600.0);
     EXPECT_EQ(Framework::BigNumbersHelper::FormatWithSuffix(Coins(), false), "1.60K");
