@@ -104,7 +104,7 @@ std::string CurrencyModel::SmartFormat(double value, double minValueForSuffix) c
     {
         return prefix + Framework::BigNumbersHelper::FormatWithSuffix(value, false);
     }
-    return prefix + Framework::BigNumbersHelper::FormatAmount(value, _showDecimals);
+    return prefix + Framework::BigNumbersHelper::FormatNumber(value, _showDecimals ? "F2" : "F0");
 }
 
 void CurrencyModel::Setup(CurrencyView* view)

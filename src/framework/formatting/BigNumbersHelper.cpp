@@ -116,30 +116,10 @@ std::string BigNumbersHelper::Suffix(int magnitude)
     return std::string{kCharSet2[first], kCharSet2[second]};
 }
 
-std::string BigNumbersHelper::FormatAmount(double value, bool showDecimals)
-{
-    if (!showDecimals || !std::isfinite(value))
-    {
-        return FormatNumber(value, "F0");
-    }
-    std::string text = Fixed(value, 2);
-    if (text.ends_with(".00"))
-    {
-        text.resize(text.size() - 3);
-    }
-    return text;
-}
-
 std::string BigNumbersHelper::FormatWithSuffix(
     double value, bool showDecimals, std::string_view suffixHexColor, std::string_view valueHexColor)
 {
-    if (value > -1000.0 && value < 1000.0)
-    {
-        std::string out;
-        Wrap(out, FormatAmount(value, showDecimals), valueHexColor);
-        return out;
-    }
-    return FormatWithSuffixDecimals(value, "F0", "F2", suffixHexColor, valueHexColor);
+    return FormatWithSuffixDecimals(value, showDecimals ? "F2" : "F0", "F2", suffixHexColor, valueHexColor);
 }
 
 std::string BigNumbersHelper::FormatWithSuffixDecimals(

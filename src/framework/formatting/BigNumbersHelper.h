@@ -10,9 +10,9 @@ namespace Framework {
 class BigNumbersHelper final
 {
 public:
-    /// Below 1000 (in magnitude) as `FormatAmount`; from 1000 on divided by 1000 per step and
-    /// written with two decimals and the magnitude suffix (K, M, B, T, aa, ab ... dt). Colours,
-    /// when given, wrap the number and the suffix in "<color=...>" tags.
+    /// Below 1000 (in magnitude) with no decimals (two with `showDecimals`); from 1000 on divided
+    /// by 1000 per step and written with two decimals and the magnitude suffix (K, M, B, T, aa,
+    /// ab ... dt). Colours, when given, wrap the number and the suffix in "<color=...>" tags.
     static std::string FormatWithSuffix(
         double value, bool showDecimals = false, std::string_view suffixHexColor = {},
         std::string_view valueHexColor = {});
@@ -29,10 +29,6 @@ public:
     /// current / total.
     static float GetProgress(double current, double total);
 
-    /// An amount without suffix: rounded to a whole number, or with `showDecimals` written with two
-    /// decimals unless it rounds to a whole number ("12.50" but "10"), so prices, counters and
-    /// rewards read alike whichever way their currency shows decimals.
-    static std::string FormatAmount(double value, bool showDecimals);
     /// The suffix of magnitude index m (0 for thousands); empty below 0.
     static std::string Suffix(int magnitude);
     /// `value` in a fixed-point format ("F0", "F2", "N2"...).

@@ -50,6 +50,14 @@ void Canvas::SetSortingLayerName(std::string layer)
 
 float Canvas::ScaleFactor() const
 {
+    // A nested canvas lies in its root's space, so it draws at its root's scale.
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    {
+        if (const Canvas* root = NearestCanvas(rect->RootRect()); root != nullptr && root != this)
+        {
+            return root->ScaleFactor();
+        }
+    }
     if (_renderMode == ECanvasRenderMode::WorldSpace)
     {
         if (!_worldToScreen)

@@ -54,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     BigNumbersHelper, BigNumbersHelperSuffix,
     testing::Values(
         SuffixCase{"Small", 999.0, false, "999"}, SuffixCase{"SmallWithDecimals", 999.5, true, "999.50"},
-        SuffixCase{"WholeWithDecimalsHasNone", 10.0, true, "10"},
-        SuffixCase{"RoundsToWholeWithDecimals", 9.999, true, "10"}, SuffixCase{"CentsWithDecimals", 0.5, true, "0.50"},
-        SuffixCase{"NegativeWithDecimals", -2.25, true, "-2.25"}, SuffixCase{"SmallRoundsToWhole", 12.7, false, "13"},
+        SuffixCase{"WholeWithDecimalsKeepsThem", 10.0, true, "10.00"},
+        SuffixCase{"CentsWithDecimals", 0.5, true, "0.50"}, SuffixCase{"SmallRoundsToWhole", 12.7, false, "13"},
         SuffixCase{"Zero", 0.0, false, "0"}, SuffixCase{"Thousands", 1500.0, false, "1.50K"},
         SuffixCase{"ExactlyAThousand", 1000.0, false, "1.00K"}, SuffixCase{"Millions", 2.5e6, false, "2.50M"},
         SuffixCase{"Billions", 7.25e9, false, "7.25B"}, SuffixCase{"Trillions", 3e12, false, "3.00T"},

@@ -21,6 +21,21 @@ constexpr const char* kFloor = R"([
                  "components": [{"type": "Image", "fields": {"color": "#FFFF00"}}]}]}
 ])";
 
+// A world panel at 100 pixels a unit (order 5) holding a bar on a canvas of its own at order 20,
+// over the curtain at 10.
+constexpr const char* kNestedBar = R"([
+  {"name": "Curtain", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Panel", "color": "#FF0000", "sortingOrder": 10}}]},
+  {"name": "Panel", "rect": true, "transform": {"sizeDelta": [2, 1]},
+   "components": [{"type": "Canvas", "fields": {"renderMode": 2, "sortingLayer": "Default", "sortingOrder": 5}}],
+   "children": [
+     {"name": "Back", "rect": true, "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "components": [{"type": "Image", "fields": {"color": "#00FF00"}}]},
+     {"name": "Over", "rect": true, "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "components": [{"type": "Canvas", "fields": {"renderMode": 2, "sortingLayer": "Default", "overrideSorting": true, "sortingOrder": 20}}],
+      "children": [{"name": "Bar", "rect": true, "transform": {"sizeDelta": [1, 0.5]},
+                    "components": [{"type": "Image", "fields": {"color": "#0000FF"}}]}]}]}
+])";
+
 class WorldCanvas : public Testing::UiFixture
 {
 protected:
@@ -33,7 +48,7 @@ protected:
         auto& camera = GetEngine().CreateGameObject("Camera").AddComponent<Render::Camera>();
         camera.SetOrthographicSize(9.6f);
         camera.SetClearsBackground(false);
-        Build(kFloor);
+        Build(_layout);
         Step();
     }
 
@@ -51,6 +66,7 @@ protected:
     }
 
     Render::NullRenderDevice _device;
+    const char* _layout = kFloor;
 };
 
 TEST_F(WorldCanvas, DrawsAmongTheSpritesByItsLayerAndOrder)
@@ -79,6 +95,22 @@ TEST_F(WorldCanvas, ADisabledCanvasLeavesTheWorld)
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"tank", "curtain", "hud"}));
     Get<UI::Canvas>("Panel").SetEnabled(true);
     EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"tank", "panel", "curtain", "hud"}));
+}
+
+class NestedWorldCanvas : public WorldCanvas
+{
+protected:
+    NestedWorldCanvas() { _layout = kNestedBar; }
+};
+
+TEST_F(NestedWorldCanvas, DrawsByItsOwnOrderAtItsRootsScale)
+{
+    // DrawOrder names the bar's blue "tank".
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"panel", "curtain", "tank"}));
+    EXPECT_FLOAT_EQ(Get<UI::Canvas>("Panel/Over").ScaleFactor(), Get<UI::Canvas>("Panel").ScaleFactor());
+    const auto& bar = _device.Quads()[2].quad.dst;
+    EXPECT_NEAR(bar.w, 100.0f, 0.01f);
+    EXPECT_NEAR(bar.h, 50.0f, 0.01f);
 }
 
 } // namespace

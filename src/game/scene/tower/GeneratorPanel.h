@@ -95,7 +95,10 @@ public:
     /// The touch ripples show over the fishes and under the glass.
     int TouchEffectsSortingOrder() const { return RendererOrder() + 2; }
 
-    /// The walkers pass in front of the tank's glass and curtain.
+    /// The opened panel's collect bar lies on the glass, under the walkers.
+    int CollectBarSortingOrder() const { return RendererOrder() + 6; }
+
+    /// The walkers pass in front of the tank's glass and curtain and of its collect bar.
     int WalkersSortingOrder() const { return RendererOrder() + 8; }
 
     /// The base sorting order of the floor's own renderers: ten steps per floor, lower floors

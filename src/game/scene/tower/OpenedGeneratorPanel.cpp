@@ -299,6 +299,11 @@ void OpenedGeneratorPanel::SortWorldContent(const GeneratorPanel& floor)
         walkers->SetSortingLayer(floor.SortingLayerId(), floor.WalkersSortingOrder());
         walkers->Init();
     }
+    if (Platform::UI::Canvas* collect = _collectCanvas.Get())
+    {
+        SetCollectCanvasLayer(floor.SortingLayerId());
+        collect->SetSortingOrder(floor.CollectBarSortingOrder());
+    }
 }
 
 void OpenedGeneratorPanel::SetName()
@@ -879,6 +884,15 @@ void OpenedGeneratorPanel::SetSortingLayer(int32_t layer)
     {
         walkers->SetSortingLayer(layer);
     }
+    SetCollectCanvasLayer(layer);
+}
+
+void OpenedGeneratorPanel::SetCollectCanvasLayer(int32_t layer)
+{
+    if (Platform::UI::Canvas* collect = _collectCanvas.Get())
+    {
+        collect->SetSortingLayerName(std::string(Platform::Render::RenderPipeline::CurrentLayers().NameOf(layer)));
+    }
 }
 
 void OpenedGeneratorPanel::OnDestroy()
@@ -894,6 +908,7 @@ void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
 {
     using TowerLook::ReadObject;
     _refs.Read(fields, "_canvas", _canvas);
+    _refs.Read(fields, "_collectCanvas", _collectCanvas);
     _refs.Read(fields, "_nameText", _nameText);
     _refs.Read(fields, "_iconImage", _iconImage);
     _refs.Read(fields, "_levelSlider", _levelSlider);

@@ -45,6 +45,7 @@ class WalkerCharactersSpawner;
 /// The panel of an owned floor, laid over its tank: name, icon, level and milestone bar, the
 /// income of a batch and the countdown to the next, collecting by a tap on the tank, upgrading by
 /// the HUD toggle's amount, the milestone upgrade and the expansion button. Fields: "_canvas",
+/// "_collectCanvas" (the collect bar's own world canvas, drawn under the floor's walkers),
 /// "_nameText", "_iconImage", "_levelSlider", "_levelSliderFillArea", "_levelSliderCompletedArea",
 /// "_levelText", "_powerText", "_upgradeInfoText", "_upgradeCostText", "_upgradeButton",
 /// "_expandButton", "_boostUpgradeInfoText", "_boostUpgradeCostText", "_boostUpgradeButton",
@@ -132,6 +133,9 @@ public:
 
     WalkerCharactersSpawner* WalkerSpawner() const { return _walkerCharactersSpawner.Get(); }
 
+    /// The collect bar's canvas: it sorts with the floor's world content, under the walkers.
+    Platform::UI::Canvas* CollectCanvas() const { return _collectCanvas.Get(); }
+
     Game::TicketsOfficer* TicketsOfficer() const { return _ticketsOfficer.Get(); }
 
     const Economy::Generators::GeneratorModel* GeneratorModel() const override;
@@ -158,6 +162,7 @@ private:
     void SetName();
     void CreateTouchEffects(const GeneratorPanel& floor);
     void SortWorldContent(const GeneratorPanel& floor);
+    void SetCollectCanvasLayer(int32_t layer);
 
     Platform::Ref<Platform::UI::Label> _nameText;
     Platform::Ref<Platform::UI::Image> _iconImage;
@@ -184,6 +189,7 @@ private:
     Platform::Ref<Platform::UI::EventTrigger> _fishInteractor;
     Platform::Ref<Platform::UI::Image> _levelMultiplierFlash;
     Platform::Ref<WalkerCharactersSpawner> _walkerCharactersSpawner;
+    Platform::Ref<Platform::UI::Canvas> _collectCanvas;
     Platform::Ref<Game::TicketsOfficer> _ticketsOfficer;
     const Platform::SceneLayout* _touchEffectPrefab = nullptr;
     std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;

@@ -30,13 +30,13 @@ TEST_F(GeneratorPanelHeadless, ClosedFloorShowsItsPriceInYellowGreenOnlyWhileAff
 
     SetCoins(5.0);
     EXPECT_FALSE(panel->PurchaseButton()->Interactable());
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10");
+    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10.00");
     const int writes = panel->PriceWrites();
     SetCoins(6.0);
     EXPECT_EQ(panel->PriceWrites(), writes) << "the label changes only when affordability does";
     SetCoins(10.0);
     EXPECT_TRUE(panel->PurchaseButton()->Interactable());
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10");
+    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10.00");
     EXPECT_EQ(panel->PriceWrites(), writes + 1);
 }
 
@@ -45,7 +45,7 @@ TEST_F(GeneratorPanelHeadless, AffordablePriceTakesTheSuffixColour)
     SetCoins(2000.0);
     Game::ClosedGeneratorPanel* panel = Closed(2);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "900");
+    EXPECT_EQ(panel->PurchaseCostText()->Text(), "900.00");
     SetCoins(20000.0);
     // Floor 4 costs 12 K: the suffix shows in the affordable colour.
     Game::ClosedGeneratorPanel* dearer = Closed(3);

@@ -11,7 +11,9 @@
 #include "game/scene/tower/TouchFishEffect.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiTestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,29 @@ TEST_F(OpenedPanelHeadless, WalkersVisitTheFloorOnItsSortingAndFollowItsLayer)
     floor.SetSortingLayerId(2);
     EXPECT_EQ(fish->SortingLayerId(), 2);
     EXPECT_EQ(fish->SortingOrder(), floor.FishesSortingOrder());
+}
+
+TEST_F(OpenedPanelHeadless, TheCollectBarLiesOnTheGlassUnderTheWalkers)
+{
+    Game::GeneratorPanel& floor = Floor(0);
+    Platform::UI::Canvas* collect = Opened(0)->CollectCanvas();
+    ASSERT_NE(collect, nullptr);
+    EXPECT_TRUE(collect->IsRootCanvas()) << "the bar draws on its own, among the floor's sprites";
+    EXPECT_EQ(collect->RenderMode(), Platform::UI::ECanvasRenderMode::WorldSpace);
+    EXPECT_GT(collect->SortingOrder(), floor.RendererOrder() + 5) << "over the glass";
+    EXPECT_LT(collect->SortingOrder(), floor.WalkersSortingOrder());
+    EXPECT_EQ(collect->SortingLayerId(), floor.SortingLayerId());
+    EXPECT_FLOAT_EQ(collect->ScaleFactor(), Opened(0)->Canvas()->ScaleFactor());
+    for (const char* part : {"CollectBar", "CollectText"})
+    {
+        const Platform::GameObject* node =
+            Platform::UI::UiTestHooks::Find(std::string("Floor0_Guppies/OpenedPanel/CollectArea/") + part);
+        ASSERT_NE(node, nullptr) << part;
+        EXPECT_EQ(Platform::UI::DrawingCanvas(node->GetTransform()), collect) << part;
+    }
+
+    floor.SetSortingLayerId(1);
+    EXPECT_EQ(collect->SortingLayerId(), 1);
 }
 
 TEST_F(OpenedPanelHeadless, TheTicketOfficeOpensWhenTheTankCollectsByItself)
