@@ -68,7 +68,13 @@ void Wrap(std::string& out, std::string_view text, std::string_view color)
         out.append(text);
         return;
     }
-    out.append("<color=").append(color).append(">").append(text).append("</color>");
+    // The currencies keep their colours as bare hex digits; the colour tag wants the '#'.
+    out.append("<color=");
+    if (color.front() != '#')
+    {
+        out.push_back('#');
+    }
+    out.append(color).append(">").append(text).append("</color>");
 }
 } // namespace
 

@@ -77,6 +77,8 @@ TEST(BigNumbersHelper, ColoursWrapTheNumberAndTheSuffixApart)
         "<color=#00FF00>1.50</color><color=#FF0000>K</color>");
     EXPECT_EQ(BigNumbersHelper::FormatWithSuffix(15.0, false, "#FF0000", "#00FF00"), "<color=#00FF00>15</color>");
     EXPECT_EQ(BigNumbersHelper::FormatWithSuffix(1500.0, false, "#FF0000"), "1.50<color=#FF0000>K</color>");
+    // As a currency stores its colour: six hex digits without the '#'.
+    EXPECT_EQ(BigNumbersHelper::FormatWithSuffix(1500.0, false, "FFE08A"), "1.50<color=#FFE08A>K</color>");
     EXPECT_EQ(
         BigNumbersHelper::FormatWithSuffix(std::numeric_limits<double>::infinity(), false, "#F00", "#0F0"), "Infinity");
 }

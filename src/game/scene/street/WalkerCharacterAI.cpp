@@ -1,8 +1,11 @@
 #include "game/scene/street/WalkerCharacterAI.h"
 
 #include "framework/rewards/RandomHelper.h"
+#include "game/scene/street/CharacterRenderer.h"
 #include "game/scene/street/WalkerCharacter.h"
 #include "platform/app/Engine.h"
+
+#include <cmath>
 
 namespace Game {
 
@@ -65,7 +68,10 @@ void WalkerCharacterAI::GoToOffice()
     {
         return;
     }
-    _moveTween = character->MoveTo({_moveLeft ? kOfficeX : -kOfficeX, kOfficeY, kOfficeDepth}, 1.0f, [this]() {
+    const CharacterRenderer* renderer = character->Renderer();
+    const float scale = renderer != nullptr ? std::abs(renderer->GetTransform().LocalScale().x) : 1.0f;
+    const float doorway = scale * kDoorwayScale;
+    _moveTween = character->MoveTo({_moveLeft ? kOfficeX : -kOfficeX, kOfficeY, kOfficeDepth}, doorway, [this]() {
         _moveTween = {};
         BuyTickets();
     });

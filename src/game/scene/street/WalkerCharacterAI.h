@@ -28,6 +28,9 @@ public:
     static constexpr float kOfficeX = 0.05f;
     static constexpr float kOfficeY = 0.575f;
     static constexpr float kOfficeDepth = 7.0f;
+    /// Going in through the door is going away from the street: the visitor shrinks to this share
+    /// of its size on the way.
+    static constexpr float kDoorwayScale = 0.85f;
     static constexpr double kBuyingTime = 1.0;
     /// Where visitors leave the street once done.
     static constexpr float kExitX = -0.9f;

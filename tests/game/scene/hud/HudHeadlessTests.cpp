@@ -1,7 +1,11 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "framework/formatting/BigNumbersHelper.h"
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/hud/CurrencyView.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextLayout.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/HeadlessGame.h"
 
@@ -48,4 +52,13 @@ TEST(HudHeadless, TheMainSceneShowsTheCountersAndFollowsEarnings)
     host->RunFor(1.0);
     EXPECT_EQ(coinsView->CurrencyValue(), before + 2000);
     EXPECT_EQ(UiTestHooks::Read("HUD/TopBar/Coins/CoinsValue")->text, coinsView->CurrencyString());
+
+    // The suffix takes the currency's colour: the player reads "2.00K", never the tag.
+    Platform::GameObject* value = UiTestHooks::Find("HUD/TopBar/Coins/CoinsValue");
+    ASSERT_NE(value, nullptr);
+    auto* label = value->GetComponent<Platform::UI::Label>();
+    ASSERT_NE(label, nullptr);
+    const Platform::Text::TextLayout& shown = label->LayoutFor(host->GetEngine().GetFonts(), 1.0f, 400.0f, 100.0f);
+    EXPECT_EQ(shown.PlainText(), Framework::BigNumbersHelper::FormatWithSuffix(before + 2000, true));
+    EXPECT_NE(label->Text().find("<color=#"), std::string::npos) << label->Text();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -95,14 +96,19 @@ TEST_F(GeneratorsViewHeadless, AStreetVisitorGoesInThroughTheDoorBehindTheBuildi
     }
     const float front = building->GetTransform().Position().z;
     EXPECT_LT(visitor->GetTransform().Position().z, front) << "it walks along in front of the building";
+    const float startScale = visitor->Renderer()->GetTransform().LocalScale().x;
+    float largest = startScale;
     bool wentIn = false;
-    for (int second = 0; second < 20 && visitor && !wentIn; second++)
+    for (int step = 0; step < 80 && visitor && !wentIn; step++)
     {
-        Advance(0.5);
+        Advance(0.125);
+        largest = std::max(largest, visitor->Renderer()->GetTransform().LocalScale().x);
         wentIn = visitor && visitor->GetGameObject().ActiveSelf() && visitor->GetTransform().Position().z > front;
     }
     ASSERT_TRUE(wentIn) << "through the door and behind the front";
     EXPECT_LT(std::abs(visitor->GetTransform().Position().x), 0.3f) << "in the doorway";
+    EXPECT_FLOAT_EQ(largest, startScale) << "going away from the street never makes it bigger";
+    EXPECT_LT(visitor->Renderer()->GetTransform().LocalScale().x, startScale);
 }
 
 TEST_F(GeneratorsViewHeadless, OpensOnTheRoofAndGlidesDownAfterAQuarterSecond)
