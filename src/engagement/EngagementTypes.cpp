@@ -6,6 +6,7 @@
 #include "engagement/badges/BadgesModule.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/deals/Deal.h"
+#include "engagement/deals/DealPurchaseReward.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/interactiveelements/DynamicInteractiveElement.h"
 #include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
@@ -72,6 +73,7 @@ void RegisterEngagementTypes(Platform::Engine& engine)
     assets.Register<PiggyBank::PiggyBankModule>("PiggyBankModule");
     records.Register<PiggyBank::ImprovePiggyBankRewardActionConfig>();
     records.Register<PiggyBank::PiggyBankCrackRewardConfig>();
+    records.Register<Deals::DealPurchaseRewardConfig>();
 
     assets.Register<Badges::Badge>("Badge");
     assets.Register<Badges::BadgesGroup>("BadgesGroup");

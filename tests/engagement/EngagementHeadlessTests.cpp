@@ -220,4 +220,57 @@ TEST(EngagementHeadless, APaymentThatArrivesLaterGrantsWhatWasSoldOnce)
     }
 }
 
+/// A weekend deal paid for in its active period, whose payment arrives while the game is
+/// closed, is granted at the next start before the deals run: it pays once and still counts,
+/// so its limit of one ends the period and the deal cannot be bought again in it.
+TEST(EngagementHeadless, AWeekendDealPaidLaterCountsTowardsItsLimit)
+{
+    using Services::Purchases::EInAppPurchaseState;
+    Testing::CapturingLogSink log;
+    Testing::HeadlessGame game;
+    game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
+    std::ofstream(game.DataDir() / "store.json")
+        << R"({"outcome": "deferred", "deferredPaymentDelay": 30, "answerDelay": 0, "initializeDelay": 0})";
+    auto host = game.Boot();
+    const auto restart = [&](double away) {
+        Testing::HeadlessGame::Quit(*host);
+        host.reset();
+        game.Wall().Set(game.Wall().UtcNowUnixSeconds() + away);
+        host = game.Boot();
+        for (int i = 0; i < 10; i++)
+        {
+            host->Step();
+        }
+    };
+    restart(5.0 * 86400.0); // the first cooldown has passed
+    ASSERT_EQ(StateOf("Weekend"), EDealState::Active);
+    const double pearls = Pearls();
+
+    std::vector<EInAppPurchaseState> results;
+    WeekendDealProduct()->Purchase(
+        [&](const Services::Purchases::InAppPurchaseResult& result) { results.push_back(result.State()); });
+    for (int i = 0; i < 20 && results.empty(); i++)
+    {
+        host->Step();
+    }
+    ASSERT_EQ(results, std::vector<EInAppPurchaseState>{EInAppPurchaseState::Deferred});
+    EXPECT_EQ(StateOf("Weekend"), EDealState::Active);
+
+    for (int start = 0; start < 2; start++)
+    {
+        restart(60.0);
+        EXPECT_DOUBLE_EQ(Pearls(), pearls + 800.0) << "start " << start;
+        EXPECT_EQ(StateOf("Weekend"), EDealState::Cooldown) << "start " << start;
+    }
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    std::ifstream in(game.DataDir() / "Deals_2.gd", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    Engagement::Deals::DealsSaveData record;
+    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+    ASSERT_NE(record.GetDealByKey("Weekend"), nullptr);
+    EXPECT_EQ(record.GetDealByKey("Weekend")->state, 1);
+    EXPECT_EQ(record.GetDealByKey("Weekend")->timesPurchased, 0);
+}
+
 } // namespace

@@ -151,6 +151,35 @@ void DealsController::UnlockDeal(Deal& deal, const DealData& data)
     AddUnlocked(deal).Initialize(data);
 }
 
+std::unique_ptr<Framework::IRewardController> DealsController::PurchaseByKey(std::string_view key)
+{
+    if (DealController* running = GetDealByKey(key))
+    {
+        return running->Purchase();
+    }
+    const DealsSettings* settings = _context.Settings();
+    Deal* deal = settings != nullptr ? settings->GetDealByKey(key) : nullptr;
+    Framework::IReward* model = deal != nullptr ? deal->Reward() : nullptr;
+    std::unique_ptr<Framework::IRewardController> reward = model != nullptr ? model->GetController() : nullptr;
+    if (!reward)
+    {
+        Framework::Log::Error("DealsController", "A purchase of the deal {0} has no reward to grant", key);
+        return nullptr;
+    }
+    reward->Take();
+    DealsPersistenceManager* persistence = _context.Persistence();
+    if (persistence != nullptr && persistence->Data().CountPurchase(key))
+    {
+        // A refused or failed write stays pending, so the flush before the store is told of
+        // the grant writes it again (and reports a failure).
+        if (!persistence->Save())
+        {
+            persistence->WaitAndSaveAsync();
+        }
+    }
+    return reward;
+}
+
 void DealsController::MarkDealAsPurchasedByKey(std::string_view key)
 {
     _purchased.insert(std::string(key));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/blocks/IReward.h"
 #include "platform/core/Event.h"
 
 #include <memory>
@@ -39,6 +40,13 @@ public:
 
     /// The unlocked deal of that key; null when none.
     DealController* GetDealByKey(std::string_view key) const;
+
+    /// Grants a paid purchase of the deal of that key and answers the reward's controller it
+    /// took: through the deal's controller once it is unlocked; before `Init` (a payment that
+    /// arrived while the game was closed, granted at start) the deal's reward, counted in the
+    /// saved active period and written before this returns, so that `Init` restores the count.
+    /// Null, granting nothing, for an unknown deal or one without a reward.
+    std::unique_ptr<Framework::IRewardController> PurchaseByKey(std::string_view key);
 
     /// Ends the active deal of that key as sold out; nothing when it is not active. The "NoAds"
     /// deal ends for good once adverts are removed.

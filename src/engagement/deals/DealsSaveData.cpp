@@ -4,6 +4,9 @@
 #include "engagement/deals/DealsController.h"
 #include "engagement/deals/DealsModule.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Engagement::Deals {
 
 const DealData* DealsSaveData::GetDealByKey(std::string_view key) const
@@ -20,6 +23,32 @@ const DealData* DealsSaveData::GetDealByKey(std::string_view key) const
         }
     }
     return nullptr;
+}
+
+bool DealsSaveData::CountPurchase(std::string_view key)
+{
+    if (!unlockedDeals)
+    {
+        return false;
+    }
+    for (DealData& deal : *unlockedDeals)
+    {
+        if (deal.key && *deal.key == key)
+        {
+            if (deal.state != static_cast<int32_t>(EDealState::Active))
+            {
+                return false;
+            }
+            // A damaged count reads as none; it never wraps past the top.
+            deal.timesPurchased = std::max(deal.timesPurchased, 0);
+            if (deal.timesPurchased < std::numeric_limits<int32_t>::max())
+            {
+                deal.timesPurchased++;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void DealData::Set(const DealController& deal)

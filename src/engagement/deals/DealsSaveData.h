@@ -54,6 +54,9 @@ struct DealsSaveData
 
     /// The first deal with that key; null when none (a deal without a key never matches).
     const DealData* GetDealByKey(std::string_view key) const;
+    /// Counts one purchase in the saved active period of the deal of that key (the first
+    /// element); false, counting nothing, when the deal is not saved as Active.
+    bool CountPurchase(std::string_view key);
     /// Overwrites the first element of the deal's key from the deal; false when there is none.
     bool SetDealData(const DealController& deal);
     /// Merges the unlocked deals into the record: known elements are overwritten, new deals are

@@ -54,6 +54,18 @@ std::vector<Deal*> DealsSettings::Deals() const
     return deals;
 }
 
+Deal* DealsSettings::GetDealByKey(std::string_view key) const
+{
+    for (Deal* deal : Deals())
+    {
+        if (deal->Key() == key)
+        {
+            return deal;
+        }
+    }
+    return nullptr;
+}
+
 Deal* DealsSettings::GetDealByInAppPurchaseProduct(const Services::Purchases::InAppPurchaseProduct* product) const
 {
     if (product == nullptr)

@@ -3,6 +3,7 @@
 #include "framework/persistence/PersistenceSettings.h"
 #include "platform/core/Object.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Services::Purchases {
@@ -22,6 +23,9 @@ public:
 
     /// The deals in settings order (deals that are gone are left out).
     std::vector<Deal*> Deals() const;
+
+    /// The deal of that key; null when none.
+    Deal* GetDealByKey(std::string_view key) const;
 
     /// The first deal sold by that product; null when none.
     Deal* GetDealByInAppPurchaseProduct(const Services::Purchases::InAppPurchaseProduct* product) const;

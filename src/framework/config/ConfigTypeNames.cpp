@@ -54,6 +54,7 @@ const std::set<std::string, std::less<>>& ConfigTypeRegistry::KnownNames()
         "com.Orvanta.VantrelFramework.Badges.BadgeRewardConfig",
         "com.Orvanta.Tidemoor.RemoveAdsRewardConfig",
         "com.Orvanta.Tidemoor.PiggyBankCrackRewardConfig",
+        "com.Orvanta.Tidemoor.DealPurchaseRewardConfig",
         "com.Orvanta.Tidemoor.SpecialFishRewardConfig",
         "com.Orvanta.Tidemoor.SpecialFishByRarityRewardConfig",
         // Actions.

@@ -2,6 +2,7 @@
 #include "engagement/EngagementTypes.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealController.h"
+#include "engagement/deals/DealPurchaseReward.h"
 #include "engagement/deals/DealsController.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/deals/DealsSaveData.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -26,7 +28,16 @@
 
 namespace {
 
-using namespace Engagement::Deals;
+using Engagement::Deals::DealController;
+using Engagement::Deals::DealData;
+using Engagement::Deals::DealPurchaseReward;
+using Engagement::Deals::DealPurchaseRewardConfig;
+using Engagement::Deals::DealsController;
+using Engagement::Deals::DealsModule;
+using Engagement::Deals::DealsModuleBinding;
+using Engagement::Deals::DealsSaveData;
+using Engagement::Deals::EDealState;
+using Engagement::Deals::NoAdsFlag;
 
 struct Grants
 {
@@ -99,7 +110,7 @@ std::unique_ptr<Framework::ITimerConfig> Countdown(int seconds)
 /// One deal in its own data folder; `Restart` is a new process on the same folder.
 class DealsFixture : public testing::Test
 {
-protected:
+public:
     ~DealsFixture() override
     {
         _manager.reset();
@@ -107,6 +118,7 @@ protected:
         NoAdsFlag::Reset();
     }
 
+protected:
     void Boot(DealOptions options = {})
     {
         _options = options;
@@ -146,6 +158,12 @@ protected:
         _manager->Load();
         // Listening from set-up on: a deal that becomes active during the load opens on a later frame.
         ASSERT_TRUE(_engine->StepUntil([&] { return module->Controller() != nullptr; }, 10000, 0.0));
+        if (beforeInit)
+        {
+            ASSERT_FALSE(module->IsInitialized());
+            ASSERT_TRUE(Deals().UnlockedDeals().empty());
+            beforeInit();
+        }
         Listen();
         ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
     }
@@ -201,6 +219,9 @@ protected:
     std::unique_ptr<Framework::ModulesManager> _manager;
     std::vector<Platform::Subscription> _subscriptions;
     DealOptions _options;
+    /// Runs at each boot once the deals are set up, before they run (where the store grants
+    /// payments that arrived while the game was closed).
+    std::function<void()> beforeInit;
     DealsModule* module = nullptr;
     Grants grants;
     Switch impression;
@@ -296,6 +317,77 @@ TEST_F(DealsFixture, AKilledGameKeepsItsCountAndTheLimitCannotBePassed)
     (void)end;
     Deal().Purchase();
     EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+}
+
+/// The store product's reward buys the deal: through the running deal, or, for a payment granted
+/// at start before the deals run, the deal's reward with the purchase counted in the saved active
+/// period (on disk before the store is told), so the limit holds across restarts.
+TEST_F(DealsFixture, AProductPaymentCountsTowardsTheLimitAlsoBeforeTheDealsRun)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .purchases = 3});
+    const auto pay = [this]() {
+        DealPurchaseReward reward(DealsModuleBinding::Of(module), "Starter");
+        auto controller = reward.GetController();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_FALSE(controller->CanBeMultiplied());
+        controller->Take();
+        controller->Take(2.0f); // a controller grants once
+    };
+    pay();
+    EXPECT_EQ(grants.taken, 1);
+    EXPECT_EQ(Deal().TimesPurchased(), 1);
+
+    int paidBeforeInit = 0;
+    beforeInit = [&]() {
+        pay();
+        EXPECT_EQ(Saved().GetDealByKey("Starter")->timesPurchased, 2 + paidBeforeInit++);
+    };
+    Restart(10.0);
+    EXPECT_EQ(grants.taken, 2);
+    EXPECT_EQ(Deal().State(), EDealState::Active);
+    EXPECT_EQ(Deal().TimesPurchased(), 2);
+
+    beforeInit = nullptr;
+    Restart(10.0);
+    EXPECT_EQ(Deal().TimesPurchased(), 2);
+
+    beforeInit = [&]() {
+        pay();
+    };
+    Restart(10.0);
+    EXPECT_EQ(grants.taken, 3);
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->state, 1);
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->timesPurchased, 0);
+}
+
+TEST_F(DealsFixture, AProductPaymentOutsideAnActivePeriodOrWithoutItsDealCountsNothing)
+{
+    Boot({.activeSeconds = 100, .cooldownSeconds = 50, .startsInCooldown = true});
+    // Without the deals or the deal there is nothing to grant: the payment must stay pending.
+    EXPECT_EQ(DealPurchaseReward(DealsModuleBinding::Of(nullptr, "Deals"), "Starter").GetController(), nullptr);
+    EXPECT_EQ(DealPurchaseReward(DealsModuleBinding::Of(module), "Unknown").GetController(), nullptr);
+    EXPECT_EQ(grants.taken, 0);
+    // The record a pending purchase keeps reads back as it was written.
+    DealPurchaseRewardConfig record;
+    record.dealsModule = "Deals";
+    record.deal = "Starter";
+    const auto stored = record.Get();
+    ASSERT_TRUE(
+        _engine->StepUntil([&] { return dynamic_cast<DealPurchaseReward&>(*stored).GetDealsModule() == module; }));
+    const auto written = stored->GetConfig();
+    EXPECT_EQ(dynamic_cast<DealPurchaseRewardConfig&>(*written).dealsModule, "Deals");
+    EXPECT_EQ(dynamic_cast<DealPurchaseRewardConfig&>(*written).deal, "Starter");
+    module->Stop();
+    EXPECT_EQ(stored->GetController(), nullptr);
+
+    beforeInit = [this]() {
+        DealPurchaseReward(DealsModuleBinding::Of(module), "Starter").GetController()->Take();
+    };
+    Restart(10.0);
+    EXPECT_EQ(grants.taken, 1);
+    EXPECT_EQ(Deal().State(), EDealState::Cooldown);
+    EXPECT_EQ(Saved().GetDealByKey("Starter")->timesPurchased, 0);
 }
 
 TEST_F(DealsFixture, ARestartResumesOrMovesOnByTheStoredEnd)

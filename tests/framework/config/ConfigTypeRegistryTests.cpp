@@ -35,7 +35,7 @@ const FrameworkRecordCase kFrameworkRecords[] = {
 TEST(ConfigTypeRegistry, KnowsEveryStoredRecordName)
 {
     const auto& names = ConfigTypeRegistry::KnownNames();
-    EXPECT_EQ(names.size(), 64U);
+    EXPECT_EQ(names.size(), 65U);
     size_t conditions = 0;
     size_t game = 0;
     for (const auto& name : names)
@@ -47,7 +47,7 @@ TEST(ConfigTypeRegistry, KnowsEveryStoredRecordName)
         game += name.starts_with("com.Orvanta.Tidemoor.") ? 1 : 0;
     }
     EXPECT_EQ(conditions, 24U);
-    EXPECT_EQ(game, 11U);
+    EXPECT_EQ(game, 12U);
 }
 
 TEST(ConfigTypeRegistry, FrameworkRecordsAreRegisteredUnderTheirKnownNames)
