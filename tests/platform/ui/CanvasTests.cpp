@@ -3,7 +3,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFixture.h"
 
-using namespace Platform;
+namespace Render = Platform::Render;
+namespace UI = Platform::UI;
 
 namespace {
 
@@ -60,7 +61,11 @@ protected:
         for (const auto& call : _device.Quads())
         {
             const Render::Color c = call.quad.color;
-            order.push_back(c.r > 0.5f && c.g > 0.5f ? "hud" : c.r > 0.5f ? "curtain" : c.g > 0.5f ? "panel" : "tank");
+            order.emplace_back(
+                c.r > 0.5f && c.g > 0.5f ? "hud"
+                    : c.r > 0.5f         ? "curtain"
+                    : c.g > 0.5f         ? "panel"
+                                         : "tank");
         }
         return order;
     }
