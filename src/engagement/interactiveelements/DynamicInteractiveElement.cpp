@@ -95,13 +95,15 @@ bool DynamicInteractiveElement::OnInputProcess(bool& active)
         const Platform::Transform* renderer = _rendererTransform.Get();
         if (pointer != nullptr && renderer != nullptr)
         {
-            if (pointer->IsTouched(renderer, false))
+            // The element flies in front of the floors' panels, so it takes the touch from them
+            // (the interface does not process it) but not from the panels over the screen.
+            if (pointer->IsTouchedOverWorldPanels(renderer))
             {
                 active = false;
-            }
-            if (pointer->IsTouchedDown(renderer, false))
-            {
-                Interact();
+                if (pointer->TouchedDown())
+                {
+                    Interact();
+                }
             }
         }
     }

@@ -313,6 +313,11 @@ bool PointerInputController::IsTouchedDown(const Platform::Transform* target, bo
     return IsTouched(target, ignoreCanvas) && _touchedDown;
 }
 
+bool PointerInputController::IsTouchedOverWorldPanels(const Platform::Transform* target)
+{
+    return IsTouched(target, true) && !IsOverScreenUI(TouchPosition());
+}
+
 bool PointerInputController::IsTouchedUp(std::string_view tag, bool ignoreCanvas)
 {
     return IsTouched(tag, ignoreCanvas) && _touchedUp;

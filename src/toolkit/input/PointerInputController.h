@@ -51,6 +51,9 @@ public:
     bool IsTouched(const Platform::Transform* target, bool ignoreCanvas);
     bool IsTouchedDown(std::string_view tag, bool ignoreCanvas);
     bool IsTouchedDown(const Platform::Transform* target, bool ignoreCanvas);
+    /// Whether the touch is on `target`, counting as in its way only the panels drawn over the
+    /// screen: an object flying in front of the world's panels (the floors) takes the touch there.
+    bool IsTouchedOverWorldPanels(const Platform::Transform* target);
     bool IsTouchedUp(std::string_view tag, bool ignoreCanvas);
     bool IsTouchedUp(const Platform::Transform* target, bool ignoreCanvas);
     /// A release this frame on the object the touch went down on, with the press not over the

@@ -5,6 +5,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
+#include "platform/ui/Canvas.h"
 #include "support/TestEngine.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
@@ -152,6 +153,36 @@ TEST_F(PointerInput, ThePinchIsZeroAtFirstThenPositiveAsTheFingersClose)
     Step();
     Step();
     EXPECT_FALSE(_controller->IsPinching());
+}
+
+TEST_F(PointerInput, AnObjectInFrontOfTheWorldPanelsTakesTheTouchButNotFromTheScreenPanels)
+{
+    auto& engine = _engine.Engine();
+    engine.GetResources().AddSource("WorldPanel", R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
+        {"name": "Button", "rect": true, "components": [{"type": "Image"}]}]}]}})");
+    auto objects = engine.GetScenes().Instantiate(
+        *engine.GetResources().Load<SceneLayout>("WorldPanel"), engine.GetScenes().Persistent());
+    ASSERT_EQ(objects.size(), 1u);
+    // Every window point lands on the middle of the floor's panel.
+    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
+        [](Vector2 world) { return world; },
+        [](Vector2) {
+            return Vector2{0.0f, 0.0f};
+        });
+    In().InjectPointerDown(0, {100.0f, 100.0f});
+    Step();
+    ASSERT_TRUE(_controller->IsTouchingUI()) << "the floor's panel lies under the touch";
+    EXPECT_FALSE(_controller->IsTouched(_left, false));
+    EXPECT_TRUE(_controller->IsTouchedOverWorldPanels(_left));
+    EXPECT_FALSE(_controller->IsTouchedOverWorldPanels(_right));
+    In().InjectPointerUp(0, {100.0f, 100.0f});
+    Step();
+
+    GetTestLayout();
+    In().InjectPointerDown(0, {100.0f, 100.0f});
+    Step();
+    EXPECT_FALSE(_controller->IsTouchedOverWorldPanels(_left)) << "a panel over the screen keeps the touch";
 }
 
 TEST_F(PointerInput, TheInterfaceOverAFloorHidesItUnlessAsked)
