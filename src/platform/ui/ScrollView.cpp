@@ -153,6 +153,7 @@ void ScrollView::SetContentPosition(Vector2 position)
 void ScrollView::Notify()
 {
     _onValueChanged.Raise(NormalizedPosition());
+    _onValueChangedBindings.Invoke(NormalizedPosition());
 }
 
 Vector2 ScrollView::NormalizedPosition() const
@@ -434,6 +435,7 @@ void ScrollView::Deserialize(const FieldReader& fields)
     fields.Read("inertia", _inertia);
     ReadClamped(fields, "decelerationRate", _decelerationRate, 0.0f, 1.0f);
     ReadClamped(fields, "scrollSensitivity", _scrollSensitivity, 0.0f, 10000.0f);
+    _onValueChangedBindings.Read(fields, "onValueChanged");
 }
 
 } // namespace Platform::UI

@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiAction.h"
 
 namespace Platform::UI {
 
@@ -22,7 +23,8 @@ enum class EMovementType : int
 /// names; the viewport defaults to the scroll view's own rectangle), "horizontal", "vertical",
 /// "movementType" (0 unrestricted, 1 elastic, 2 clamped), "elasticity" (seconds to spring back,
 /// 0.1), "inertia", "decelerationRate" (0.135: the share of speed kept after a second),
-/// "scrollSensitivity" (canvas units per wheel step). Runs on unscaled time, so it scrolls while
+/// "scrollSensitivity" (canvas units per wheel step), "onValueChanged" (template bindings, handed
+/// the normalised position). Runs on unscaled time, so it scrolls while
 /// the game is paused.
 class ScrollView final : public Component, public IPointerHandler
 {
@@ -103,6 +105,7 @@ private:
     Vector2 _prevContentPosition;
     float _frameDt = 1.0f / 60.0f;
     Event<Vector2> _onValueChanged;
+    UiAction _onValueChangedBindings{EUiValue::Vector2};
 };
 
 } // namespace Platform::UI

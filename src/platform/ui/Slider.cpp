@@ -59,6 +59,7 @@ void Slider::SetValue(float value)
     _value = clamped;
     UpdateVisuals();
     _onValueChanged.Raise(_value);
+    _onValueChangedBindings.Invoke(_value);
 }
 
 void Slider::SetValueWithoutNotify(float value)
@@ -179,6 +180,7 @@ void Slider::OnEnable()
 void Slider::Deserialize(const FieldReader& fields)
 {
     Selectable::Deserialize(fields);
+    _onValueChangedBindings.Read(fields, "onValueChanged");
     fields.Read("wholeNumbers", _wholeNumbers);
     float minValue = _minValue;
     float maxValue = _maxValue;

@@ -18,7 +18,8 @@ enum class ESliderDirection : int
 /// A bar that shows a value between a minimum and a maximum by stretching its fill rectangle
 /// (and moving its handle); when interactable, a drag on it sets the value. Fields: "minValue",
 /// "maxValue", "value", "wholeNumbers", "direction" (0..3), "fillRect", "handleRect" (object
-/// names), "interactable" (false by default: most bars only show).
+/// names), "interactable" (false by default: most bars only show), "onValueChanged" (template
+/// bindings, handed the new value).
 class Slider final : public Selectable
 {
 public:
@@ -70,6 +71,7 @@ private:
     Ref<RectTransform> _fillRect;
     Ref<RectTransform> _handleRect;
     Event<float> _onValueChanged;
+    UiAction _onValueChangedBindings{EUiValue::Number};
 };
 
 } // namespace Platform::UI

@@ -4,14 +4,16 @@
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 
+#include <cmath>
+
 namespace Platform::UI {
 
 namespace {
 constexpr std::string_view kLogClass = "UiAction";
 
-std::map<std::string, Bindings::Invoker, std::less<>>& Table()
+std::map<std::string, Bindings::Operation, std::less<>>& Table()
 {
-    static std::map<std::string, Bindings::Invoker, std::less<>> s_table;
+    static std::map<std::string, Bindings::Operation, std::less<>> s_table;
     return s_table;
 }
 
@@ -19,14 +21,65 @@ std::string KeyOf(std::string_view type, std::string_view method)
 {
     return std::string(type) + "." + std::string(method);
 }
+
+/// A constant of a template: a flag, a number, a text or [x, y].
+std::optional<UiValue> ReadConstant(const FieldReader& item)
+{
+    if (item.IsBool())
+    {
+        return UiValue(*item.AsBool());
+    }
+    if (item.IsNumber())
+    {
+        const double number = *item.AsDouble();
+        if (!std::isfinite(number) || std::abs(number) > 1e30)
+        {
+            return std::nullopt;
+        }
+        return UiValue(static_cast<float>(number));
+    }
+    if (item.IsString())
+    {
+        return UiValue(*item.AsString());
+    }
+    if (item.IsArray() && item.Size() == 2 && item.At(0).IsNumber() && item.At(1).IsNumber())
+    {
+        const double x = *item.At(0).AsDouble();
+        const double y = *item.At(1).AsDouble();
+        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) <= 1e30 && std::abs(y) <= 1e30)
+        {
+            return UiValue(Vector2{static_cast<float>(x), static_cast<float>(y)});
+        }
+    }
+    return std::nullopt;
+}
 } // namespace
 
-void Bindings::RegisterInvoker(const std::string& typeName, const std::string& method, Invoker invoker)
+std::string_view DescribeKind(EUiValue kind)
 {
-    Table()[KeyOf(typeName, method)] = std::move(invoker);
+    switch (kind)
+    {
+        case EUiValue::None:
+            return "nothing";
+        case EUiValue::Bool:
+            return "a flag";
+        case EUiValue::Number:
+            return "a number";
+        case EUiValue::Text:
+            return "a text";
+        case EUiValue::Vector2:
+            return "a two-number vector";
+    }
+    return "something unknown";
 }
 
-const Bindings::Invoker* Bindings::Find(std::string_view typeName, std::string_view method)
+void Bindings::RegisterOperation(
+    const std::string& typeName, const std::string& method, EUiValue argument, Invoker invoker)
+{
+    Table()[KeyOf(typeName, method)] = Operation{argument, std::move(invoker)};
+}
+
+const Bindings::Operation* Bindings::Find(std::string_view typeName, std::string_view method)
 {
     auto it = Table().find(KeyOf(typeName, method));
     return it == Table().end() ? nullptr : &it->second;
@@ -42,7 +95,7 @@ std::vector<Component*> Bindings::TargetComponents(GameObject& target)
     return components;
 }
 
-void UiAction::Invoke()
+void UiAction::Invoke(const UiValue& value)
 {
     // A handler may destroy the control; walk a copy of the bindings.
     auto bindings = _bindings;
@@ -50,8 +103,9 @@ void UiAction::Invoke()
     {
         Binding& binding = bindings[i];
         GameObject* target = binding.target.Get();
-        const Bindings::Invoker* invoker = Bindings::Find(binding.component, binding.method);
-        if (target == nullptr || invoker == nullptr || !(*invoker)(*target))
+        const Bindings::Operation* operation = Bindings::Find(binding.component, binding.method);
+        const UiValue& argument = binding.argument.has_value() ? *binding.argument : value;
+        if (target == nullptr || operation == nullptr || !operation->invoke(*target, argument))
         {
             if (i < _bindings.size() && !_bindings[i].reported)
             {
@@ -60,7 +114,9 @@ void UiAction::Invoke()
                     ELogLevel::Error,
                     kLogClass,
                     binding.context + ": the binding to " + binding.component + "." + binding.method
-                        + (target == nullptr ? " has lost its object" : " finds no such component on its object"));
+                        + (target == nullptr ? " has lost its object"
+                                             : " finds no such component on its object, or was handed "
+                                   + std::string(DescribeKind(KindOf(argument)))));
             }
         }
     }
@@ -100,11 +156,38 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
             fields.Error("field '" + where + "' needs a \"target\" naming an object of the template");
             continue;
         }
-        if (Bindings::Find(binding.component, binding.method) == nullptr)
+        const Bindings::Operation* operation = Bindings::Find(binding.component, binding.method);
+        if (operation == nullptr)
         {
             fields.Error(
                 "field '" + where + "' names " + binding.component + "." + binding.method
                 + ", which is not an operation controls can call");
+            continue;
+        }
+        const std::string name = binding.component + "." + binding.method;
+        if (item.Has("argument"))
+        {
+            binding.argument = ReadConstant(item.Child("argument"));
+            if (!binding.argument.has_value())
+            {
+                fields.Error("field '" + where + ".argument' must be a flag, a number, a text or [x, y]");
+                continue;
+            }
+            if (operation->argument == EUiValue::None
+                || !Bindings::Fits(KindOf(*binding.argument), operation->argument))
+            {
+                fields.Error(
+                    "field '" + where + ".argument' is " + std::string(DescribeKind(KindOf(*binding.argument)))
+                    + ", but " + name + " takes " + std::string(DescribeKind(operation->argument)));
+                continue;
+            }
+        }
+        else if (operation->argument != EUiValue::None && !Bindings::Fits(_raises, operation->argument))
+        {
+            fields.Error(
+                "field '" + where + "' binds " + name + ", which takes "
+                + std::string(DescribeKind(operation->argument)) + ", but the control gives "
+                + std::string(DescribeKind(_raises)) + " and no \"argument\" is named");
             continue;
         }
         binding.target = target;

@@ -2,11 +2,16 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Transform.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace Platform {
@@ -17,44 +22,167 @@ class GameObject;
 
 namespace Platform::UI {
 
+/// What a control hands to the operation it is bound to: nothing for a click, the new value of a
+/// slider (a number), a toggle (a flag) or a scroll view (its normalised position), or the
+/// constant the binding names in the template.
+using UiValue = std::variant<std::monostate, bool, float, std::string, Vector2>;
+
+/// The kinds of `UiValue`, in its order.
+enum class EUiValue : int
+{
+    None = 0,
+    Bool = 1,
+    Number = 2,
+    Text = 3,
+    Vector2 = 4,
+};
+
+/// The kind of a value.
+inline EUiValue KindOf(const UiValue& value)
+{
+    return static_cast<EUiValue>(value.index());
+}
+
+/// The name of a kind in messages ("a number").
+std::string_view DescribeKind(EUiValue kind);
+
 /// The public operations that templates may bind controls to, by component type and name
-/// (`Bindings::Register<ShopScreen>("ShopScreen", "Hide", &ShopScreen::Hide)`).
+/// (`Bindings::Register<ShopScreen>("ShopScreen", "Hide", &ShopScreen::Hide)`). An operation
+/// takes no argument, or one flag, whole number, number, text or two-number vector.
 class Bindings final
 {
 public:
-    using Invoker = std::function<bool(GameObject& target)>;
+    /// Calls the operation on the first live component of the type on `target`; false when it
+    /// has none or the value does not fit the operation.
+    using Invoker = std::function<bool(GameObject& target, const UiValue& argument)>;
+
+    struct Operation
+    {
+        /// What the operation takes (`None`: nothing).
+        EUiValue argument = EUiValue::None;
+        Invoker invoke;
+    };
 
     template <typename T>
     static void Register(const std::string& typeName, const std::string& method, void (T::*function)())
     {
-        RegisterInvoker(typeName, method, [function](GameObject& target) {
-            for (const auto& component : TargetComponents(target))
+        RegisterOperation(typeName, method, EUiValue::None, [function](GameObject& target, const UiValue&) {
+            T* typed = FirstOf<T>(target);
+            if (typed != nullptr)
             {
-                if (auto* typed = dynamic_cast<T*>(component); typed != nullptr && typed->IsAlive())
-                {
-                    (typed->*function)();
-                    return true;
-                }
+                (typed->*function)();
             }
-            return false;
+            return typed != nullptr;
         });
     }
 
-    static void RegisterInvoker(const std::string& typeName, const std::string& method, Invoker invoker);
-    /// The invoker of a registered operation, or null.
-    static const Invoker* Find(std::string_view typeName, std::string_view method);
+    template <typename T, typename Arg>
+    static void Register(const std::string& typeName, const std::string& method, void (T::*function)(Arg))
+    {
+        using Plain = std::remove_cvref_t<Arg>;
+        RegisterOperation(
+            typeName, method, KindOfArgument<Plain>(), [function](GameObject& target, const UiValue& value) {
+                const std::optional<Plain> argument = ValueAs<Plain>(value);
+                T* typed = argument.has_value() ? FirstOf<T>(target) : nullptr;
+                if (typed != nullptr)
+                {
+                    (typed->*function)(*argument);
+                }
+                return typed != nullptr;
+            });
+    }
+
+    static void
+    RegisterOperation(const std::string& typeName, const std::string& method, EUiValue argument, Invoker invoker);
+    /// A registered operation, or null.
+    static const Operation* Find(std::string_view typeName, std::string_view method);
+
+    /// Whether a value of kind `given` can be handed to an operation that takes `wanted`
+    /// (numbers go to whole-number operations rounded).
+    static bool Fits(EUiValue given, EUiValue wanted) { return given == wanted; }
 
 private:
+    template <typename T>
+    static T* FirstOf(GameObject& target)
+    {
+        for (Component* component : TargetComponents(target))
+        {
+            if (auto* typed = dynamic_cast<T*>(component); typed != nullptr && typed->IsAlive())
+            {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename A>
+    static constexpr EUiValue KindOfArgument()
+    {
+        if constexpr (std::is_same_v<A, bool>)
+        {
+            return EUiValue::Bool;
+        }
+        else if constexpr (std::is_arithmetic_v<A>)
+        {
+            return EUiValue::Number;
+        }
+        else if constexpr (std::is_same_v<A, std::string>)
+        {
+            return EUiValue::Text;
+        }
+        else
+        {
+            static_assert(std::is_same_v<A, Vector2>, "a bound operation takes a flag, a number, a text or a Vector2");
+            return EUiValue::Vector2;
+        }
+    }
+
+    template <typename A>
+    static std::optional<A> ValueAs(const UiValue& value)
+    {
+        if constexpr (std::is_same_v<A, bool>)
+        {
+            return std::holds_alternative<bool>(value) ? std::optional<A>(std::get<bool>(value)) : std::nullopt;
+        }
+        else if constexpr (std::is_integral_v<A>)
+        {
+            return std::holds_alternative<float>(value)
+                ? std::optional<A>(static_cast<A>(std::lround(std::get<float>(value))))
+                : std::nullopt;
+        }
+        else if constexpr (std::is_arithmetic_v<A>)
+        {
+            return std::holds_alternative<float>(value) ? std::optional<A>(static_cast<A>(std::get<float>(value)))
+                                                        : std::nullopt;
+        }
+        else if constexpr (std::is_same_v<A, std::string>)
+        {
+            return std::holds_alternative<std::string>(value) ? std::optional<A>(std::get<std::string>(value))
+                                                              : std::nullopt;
+        }
+        else
+        {
+            return std::holds_alternative<Vector2>(value) ? std::optional<A>(std::get<Vector2>(value)) : std::nullopt;
+        }
+    }
+
     static std::vector<Component*> TargetComponents(GameObject& target);
 };
 
 /// A list of calls made when a control fires: bindings read from a template ({"target": object
-/// name, "component": type, "method": operation}) and handlers added by code. A binding that
-/// names an unknown object or operation is reported with its template and field and dropped.
+/// name, "component": type, "method": operation, "argument": an optional constant}) and handlers
+/// added by code. A control that fires with a value (a slider, a toggle, a scroll view) hands it
+/// to every binding that names no constant. A binding that names an unknown object or operation,
+/// or whose argument does not fit the operation, is reported with its template and field and
+/// dropped.
 class UiAction final
 {
 public:
-    UiAction() = default;
+    /// `raises`: the kind of value the control fires with (`None` for a click).
+    explicit UiAction(EUiValue raises = EUiValue::None)
+        : _raises(raises)
+    { }
+
     UiAction(const UiAction&) = delete;
     UiAction& operator=(const UiAction&) = delete;
 
@@ -68,7 +196,10 @@ public:
     void RemoveAll() { _event.Clear(); }
 
     /// Makes every call: template bindings first, in order, then the handlers.
-    void Invoke();
+    void Invoke() { Invoke(UiValue{}); }
+
+    /// As `Invoke`, handing `value` to the bindings that name no constant.
+    void Invoke(const UiValue& value);
 
     /// Reads template bindings from the array `key` of `fields`.
     void Read(const FieldReader& fields, std::string_view key);
@@ -81,10 +212,13 @@ private:
         Ref<GameObject> target;
         std::string component;
         std::string method;
+        /// The constant of the template; none: the control's own value.
+        std::optional<UiValue> argument;
         std::string context;
         bool reported = false;
     };
 
+    EUiValue _raises = EUiValue::None;
     std::vector<Binding> _bindings;
     Event<> _event;
 };

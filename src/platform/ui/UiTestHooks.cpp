@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
 #include <functional>
@@ -21,6 +22,12 @@ namespace Platform::UI {
 
 namespace {
 constexpr std::string_view kLogClass = "UiTestHooks";
+
+ScreenStackSource& StackSource()
+{
+    static ScreenStackSource s_source;
+    return s_source;
+}
 
 std::vector<std::string_view> Split(std::string_view path)
 {
@@ -195,6 +202,14 @@ NodeState UiTestHooks::ReadNode(GameObject& object)
     {
         state.value = slider->Value();
     }
+    if (const auto* toggle = object.GetComponent<Toggle>())
+    {
+        state.value = toggle->IsOn() ? 1.0f : 0.0f;
+    }
+    if (StackSource().screenOf)
+    {
+        state.screen = StackSource().screenOf(object);
+    }
     if (const auto* selectable = object.GetComponent<Selectable>())
     {
         state.enabled = selectable->IsUsable();
@@ -263,9 +278,17 @@ EClickResult UiTestHooks::Click(std::string_view pathOrName)
 std::string UiTestHooks::DumpJson()
 {
     nlohmann::json nodes = nlohmann::json::array();
+    nlohmann::json screens = nlohmann::json::array();
+    if (StackSource().openScreens)
+    {
+        for (const std::string& name : StackSource().openScreens())
+        {
+            screens.push_back(name);
+        }
+    }
     if (!Engine::HasCurrent())
     {
-        return nodes.dump(2);
+        return nlohmann::json{{"screens", screens}, {"nodes", nodes}}.dump(2);
     }
     UiSystem& ui = Engine::Current().GetUi();
     ui.Refresh();
@@ -282,6 +305,19 @@ std::string UiTestHooks::DumpJson()
             node["rect"] = {state.rect.x, state.rect.y, state.rect.w, state.rect.h};
             node["text"] = object.GetComponent<Label>() != nullptr ? state.text : std::string();
             node["enabled"] = state.enabled;
+            // A control's own node would repeat the term of the label inside it.
+            if (!state.term.empty() && object.GetComponent<Label>() != nullptr)
+            {
+                node["term"] = state.term;
+            }
+            if (!state.sprite.empty())
+            {
+                node["sprite"] = state.sprite;
+            }
+            if (!state.screen.empty())
+            {
+                node["screen"] = state.screen;
+            }
             nodes.push_back(std::move(node));
         }
         for (Transform* child : object.GetTransform().Children())
@@ -304,7 +340,13 @@ std::string UiTestHooks::DumpJson()
             visit(canvas->GetGameObject());
         }
     }
-    return nodes.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json{{"screens", std::move(screens)}, {"nodes", std::move(nodes)}}.dump(
+        2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void UiTestHooks::SetScreenStackSource(ScreenStackSource source)
+{
+    StackSource() = std::move(source);
 }
 
 bool UiTestHooks::WriteDump(const std::filesystem::path& file)

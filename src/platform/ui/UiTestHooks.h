@@ -4,10 +4,12 @@
 #include "platform/render/Rect.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 class GameObject;
@@ -30,8 +32,19 @@ struct NodeState
     std::string sprite;
     /// A control's usable flag (true for nodes without a control).
     bool enabled = true;
-    /// Fill of an image or value of a slider, when it has one.
+    /// Fill of an image, value of a slider, or 1 and 0 for a toggle that is on or off.
     std::optional<float> value;
+    /// The screen the node sits on (empty when the game keeps no screens).
+    std::string screen;
+};
+
+/// What the game tells the hooks of its open screens.
+struct ScreenStackSource
+{
+    /// The open screens by name, the first opened first, the top one last.
+    std::function<std::vector<std::string>()> openScreens;
+    /// The name of the screen a node sits on.
+    std::function<std::string(const GameObject&)> screenOf;
 };
 
 /// What `Click` met.
@@ -60,11 +73,17 @@ public:
     static NodeState ReadNode(GameObject& object);
     /// Taps the centre of the node's screen rectangle through the interface's raycast.
     static EClickResult Click(std::string_view pathOrName);
-    /// Every visible node of the screen and world canvases as JSON: an array of {"path",
-    /// "rect": [x, y, w, h] in window pixels, "text", "enabled"} in drawing order.
+    /// What the interface shows as JSON: {"screens": the open screens by name, top last,
+    /// "nodes": every visible node of the screen and world canvases in drawing order, each
+    /// {"path", "rect": [x, y, w, h] in window pixels, "text", "enabled", and when it has them
+    /// "term" (its localisation term), "sprite" (its sprite key) and "screen" (the screen it
+    /// sits on)}}.
     static std::string DumpJson();
     /// Writes `DumpJson` to a file (atomically). False when it cannot be written (logged).
     static bool WriteDump(const std::filesystem::path& file);
+
+    /// Installs (or, with an empty source, removes) what the game says of its screens.
+    static void SetScreenStackSource(ScreenStackSource source);
 };
 
 } // namespace Platform::UI

@@ -11,6 +11,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace Platform::UI {
 
@@ -21,6 +22,7 @@ void RegisterUiTypes(TypeRegistry<Component>& components)
     components.Register<Label>("Label");
     components.Register<Button>("Button");
     components.Register<Slider>("Slider");
+    components.Register<Toggle>("Toggle");
     components.Register<ScrollView>("ScrollView");
     components.Register<CanvasGroup>("CanvasGroup");
     components.Register<RectMask>("RectMask");

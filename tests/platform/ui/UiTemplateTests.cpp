@@ -2,7 +2,9 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiAction.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiSystem.h"
@@ -20,8 +22,23 @@ public:
 
     void Claim() { claims++; }
 
+    void Buy(int amount) { bought.push_back(amount); }
+
+    void Open(const std::string& tab) { tabs.push_back(tab); }
+
+    void SetVolume(float volume) { volumes.push_back(volume); }
+
+    void SetMusic(bool on) { music.push_back(on); }
+
+    void Scrolled(Vector2 position) { scrolls.push_back(position); }
+
     int hides = 0;
     int claims = 0;
+    std::vector<int> bought;
+    std::vector<std::string> tabs;
+    std::vector<float> volumes;
+    std::vector<bool> music;
+    std::vector<Vector2> scrolls;
 };
 
 class UiTemplate : public Testing::UiFixture
@@ -32,6 +49,11 @@ protected:
         GetEngine().ComponentTypes().Register<CountingScreen>("CountingScreen");
         Bindings::Register<CountingScreen>("CountingScreen", "Hide", &CountingScreen::Hide);
         Bindings::Register<CountingScreen>("CountingScreen", "Claim", &CountingScreen::Claim);
+        Bindings::Register<CountingScreen>("CountingScreen", "Buy", &CountingScreen::Buy);
+        Bindings::Register<CountingScreen>("CountingScreen", "Open", &CountingScreen::Open);
+        Bindings::Register<CountingScreen>("CountingScreen", "SetVolume", &CountingScreen::SetVolume);
+        Bindings::Register<CountingScreen>("CountingScreen", "SetMusic", &CountingScreen::SetMusic);
+        Bindings::Register<CountingScreen>("CountingScreen", "Scrolled", &CountingScreen::Scrolled);
     }
 
     Testing::CapturingLogSink _log;
@@ -68,6 +90,52 @@ TEST_F(UiTemplate, BuildsWidgetsWithTheirPropertiesAndBindings)
     const auto title = UiTestHooks::Read("Title");
     EXPECT_EQ(title->term, "Popup_Title");
     EXPECT_EQ(title->parameters.at("NAME"), "Ray");
+    EXPECT_TRUE(_log.Lines().empty()) << _log.Lines().front();
+}
+
+// One operation reached from several controls: a click with its constant, and the values of a
+// slider, a toggle and a scroll view, each handed on as the control fires.
+TEST_F(UiTemplate, BindingsTakeAConstantOrTheControlsValue)
+{
+    Build(R"([{"name": "Popup", "rect": true, "components": [{"type": "Canvas"}, {"type": "CountingScreen"}],
+      "children": [
+        {"name": "BuyTen", "rect": true, "transform": {"anchoredPosition": [0, 600], "sizeDelta": [200, 100]},
+         "components": [{"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+           {"target": "Popup", "component": "CountingScreen", "method": "Buy", "argument": 10},
+           {"target": "Popup", "component": "CountingScreen", "method": "Open", "argument": "Fishes"},
+           {"target": "Popup", "component": "CountingScreen", "method": "Claim"}]}}]},
+        {"name": "Volume", "rect": true, "components": [{"type": "Slider", "fields": {"onValueChanged": [
+           {"target": "Popup", "component": "CountingScreen", "method": "SetVolume"},
+           {"target": "Popup", "component": "CountingScreen", "method": "Buy", "argument": 2.6}]}}]},
+        {"name": "Music", "rect": true, "transform": {"anchoredPosition": [0, -600], "sizeDelta": [200, 100]},
+         "components": [{"type": "Image"}, {"type": "Toggle", "fields": {"isOn": true, "graphic": "Tick",
+           "onValueChanged": [{"target": "Popup", "component": "CountingScreen", "method": "SetMusic"}]}}],
+         "children": [{"name": "Tick", "rect": true, "components": [{"type": "Image"}]}]},
+        {"name": "List", "rect": true, "transform": {"sizeDelta": [400, 400]},
+         "components": [{"type": "ScrollView", "fields": {"content": "Rows", "onValueChanged": [
+           {"target": "Popup", "component": "CountingScreen", "method": "Scrolled"}]}}],
+         "children": [{"name": "Rows", "rect": true,
+           "transform": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 1200]}}]}
+      ]}])");
+    auto& screen = Get<CountingScreen>("Popup");
+    EXPECT_EQ(UiTestHooks::Click("BuyTen"), EClickResult::Clicked);
+    EXPECT_EQ(screen.bought, std::vector<int>{10});
+    EXPECT_EQ(screen.tabs, std::vector<std::string>{"Fishes"});
+    EXPECT_EQ(screen.claims, 1);
+
+    Get<Slider>("Volume").SetValue(0.25f);
+    EXPECT_EQ(screen.volumes, std::vector<float>{0.25f});
+    EXPECT_EQ(screen.bought, (std::vector<int>{10, 3})) << "a constant wins over the value, rounded for whole numbers";
+
+    EXPECT_TRUE(Node("Tick").ActiveSelf());
+    EXPECT_EQ(UiTestHooks::Click("Music"), EClickResult::Clicked);
+    EXPECT_EQ(screen.music, std::vector<bool>{false});
+    EXPECT_FALSE(Node("Tick").ActiveSelf());
+    EXPECT_EQ(UiTestHooks::Read("Music")->value, 0.0f);
+
+    Get<ScrollView>("List").SetVerticalNormalizedPosition(0.5f);
+    ASSERT_EQ(screen.scrolls.size(), 1u);
+    EXPECT_FLOAT_EQ(screen.scrolls[0].y, 0.5f);
     EXPECT_TRUE(_log.Lines().empty()) << _log.Lines().front();
 }
 
@@ -120,6 +188,26 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},
             {"type": "Button", "fields": {"onClick": {"target": "P"}}}]}])",
             "onClick"},
+        BadTemplateCase{
+            "ArgumentOfTheWrongKind",
+            R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},
+            {"type": "Button", "fields": {"onClick": [{"target": "P", "component": "CountingScreen", "method": "Buy", "argument": "ten"}]}}]}])",
+            "takes a number"},
+        BadTemplateCase{
+            "ArgumentToAnOperationThatTakesNone",
+            R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},
+            {"type": "Button", "fields": {"onClick": [{"target": "P", "component": "CountingScreen", "method": "Hide", "argument": 1}]}}]}])",
+            "takes nothing"},
+        BadTemplateCase{
+            "ClickToAnOperationThatNeedsAnArgument",
+            R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},
+            {"type": "Button", "fields": {"onClick": [{"target": "P", "component": "CountingScreen", "method": "Buy"}]}}]}])",
+            "no \"argument\""},
+        BadTemplateCase{
+            "SliderToAFlag",
+            R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},
+            {"type": "Slider", "fields": {"onValueChanged": [{"target": "P", "component": "CountingScreen", "method": "SetMusic"}]}}]}])",
+            "takes a flag"},
         BadTemplateCase{
             "BadColour",
             R"([{"name": "P", "rect": true, "components": [{"type": "Canvas"},

@@ -50,7 +50,7 @@ TEST_F(UiTestHooksTest, TheDumpListsWhatIsVisibleInWindowPixels)
     GetEngine().GetUi().SetOutputSize({540, 960});
     const auto dump = nlohmann::json::parse(UiTestHooks::DumpJson());
     std::map<std::string, nlohmann::json> byPath;
-    for (const auto& node : dump)
+    for (const auto& node : dump["nodes"])
     {
         byPath[node["path"].get<std::string>()] = node;
     }
@@ -59,6 +59,22 @@ TEST_F(UiTestHooksTest, TheDumpListsWhatIsVisibleInWindowPixels)
     EXPECT_EQ(byPath["Hud/Coins"]["text"], "1.23K");
     EXPECT_EQ(byPath["Hud/Coins"]["rect"], nlohmann::json({0.0, 0.0, 150.0, 50.0}));
     EXPECT_EQ(byPath["Hud/Shop"]["enabled"], false);
+    EXPECT_EQ(dump["screens"], nlohmann::json::array());
+    EXPECT_FALSE(byPath["Hud/Coins"].contains("screen")) << "no game, no screens";
+
+    // The game names its open screens and says which one each node sits on.
+    UiTestHooks::SetScreenStackSource(
+        {[] {
+             return std::vector<std::string>{"Shop", "Deal"};
+         },
+         [](const GameObject& node) {
+             return node.Name() == "Coins" ? "Gameplay" : "Shop";
+         }});
+    const auto withScreens = nlohmann::json::parse(UiTestHooks::DumpJson());
+    UiTestHooks::SetScreenStackSource({});
+    EXPECT_EQ(withScreens["screens"], nlohmann::json({"Shop", "Deal"}));
+    EXPECT_EQ(withScreens["nodes"][1]["path"], "Hud/Coins");
+    EXPECT_EQ(withScreens["nodes"][1]["screen"], "Gameplay");
 
     const std::filesystem::path file = _engine.DataDir() / "ui-dump.json";
     ASSERT_TRUE(UiTestHooks::WriteDump(file));
