@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/scene/MainSceneTypes.h"
 #include "platform/app/Engine.h"
+#include "screens/ScreenTypes.h"
 #include "services/ServicesTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #ifdef TIDEMOOR_TEST_PURCHASES
@@ -23,6 +24,7 @@ void RegisterGameTypes(Platform::Engine& engine)
     Engagement::RegisterEngagementTypes(engine);
     Game::RegisterGameRulesTypes(engine);
     Game::RegisterMainSceneTypes(engine);
+    Screens::RegisterScreenTypes(engine);
 #ifdef TIDEMOOR_TEST_PURCHASES
     Services::Purchases::RegisterDummyInAppPurchasesProvider();
 #endif

@@ -144,6 +144,12 @@ Platform::Render::IRenderDevice& PictureEngine::Device()
     return *_device;
 }
 
+void PictureEngine::Step(double dt)
+{
+    _time.Advance(dt);
+    _engine->Frame();
+}
+
 PixelBuffer PictureEngine::Draw()
 {
     _time.Advance(1.0 / 60.0);

@@ -52,6 +52,9 @@ public:
     /// surface and answers its pixels.
     Platform::Render::PixelBuffer Draw();
 
+    /// Moves the clock by `dt` and runs one frame, drawing nothing.
+    void Step(double dt);
+
 private:
     Platform::ManualTimeSource _time;
     std::unique_ptr<Platform::Render::SdlRenderDevice> _device;

@@ -18,6 +18,7 @@ bool Screen::Show()
     }
     _isVisible = true;
     GetGameObject().SetActive(true);
+    OnOpen();
     _onShow.Raise();
     PlayShowAnimation();
     return true;

@@ -3,6 +3,9 @@
 #include "platform/core/Event.h"
 #include "toolkit/behaviours/Behaviours.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace Game {
 
 /// What a screen tells the view that owns it while it hides: `HideStart` when it begins to hide
@@ -38,6 +41,12 @@ public:
 
     /// The view the screen reports its hiding to (set by the view when it creates the screen).
     virtual void SetOwner(IScreenOwner* owner) = 0;
+
+private:
+    friend class ViewManager;
+
+    /// The identifier it was pushed with, -1 for a popup pushed without one.
+    int32_t _stackId = -1;
 };
 
 /// A screen with the usual contract: a visible flag, its own show and hide events, its objects
@@ -62,6 +71,10 @@ public:
 protected:
     /// A precondition of the screen's own; false refuses the show.
     virtual bool CanShow() const { return true; }
+
+    /// The screen's own filling from the model, each time it opens: its objects are active, its
+    /// show event and animation are still to come.
+    virtual void OnOpen() { }
 
     /// Starts the appearing animation (the screen is already active).
     virtual void PlayShowAnimation() { }

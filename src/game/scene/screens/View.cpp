@@ -102,7 +102,8 @@ void ViewBase::ShowScreen(std::optional<ViewManager::EScreen> id)
         {
             ViewManager::Add(*screen);
         }
-        ViewManager::LockCamera();
+        _cameraLock.SetOwner(AssetKey());
+        _cameraLock.Take();
     });
 }
 
@@ -127,7 +128,7 @@ void ViewBase::HideEnd()
         }
         _screen.Reset();
     }
-    ViewManager::ReleaseCameraLock();
+    _cameraLock.Release();
 }
 
 void ViewBase::Deserialize(const Platform::FieldReader& fields)
@@ -140,6 +141,7 @@ void ViewBase::Deserialize(const Platform::FieldReader& fields)
 void ViewBase::OnDestroy()
 {
     _spawning = false;
+    _cameraLock.Release();
     _screenShow.Reset();
     _screenHide.Reset();
     if (ScreenBehaviour* screen = _screen.Get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scene/screens/CameraLock.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/core/Event.h"
@@ -44,18 +45,20 @@ public:
 
     /// The screen began to hide: it leaves the screen stack.
     void HideStart() override;
-    /// The screen has hidden: it is released and the tower camera unlocks unless another screen
-    /// of the stack is still open.
+    /// The screen has hidden: it is released and the view gives up its hold on the tower camera.
     void HideEnd() override;
+
+    /// The view's hold on the tower camera, taken while its screen is open.
+    const CameraLock& GetCameraLock() const { return _cameraLock; }
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
     void SetAssetKey(std::string key) { _assetKey = std::move(key); }
 
-protected:
     /// The address of the screen's stored template.
     virtual std::string AssetKey() const { return _assetKey; }
 
+protected:
     /// Where the screen is created: the view's own object by default.
     virtual Platform::Transform* ScreenContainer() { return &GetGameObject().GetTransform(); }
 
@@ -67,7 +70,7 @@ protected:
     virtual bool ReleasesScreen() const { return true; }
 
     /// The usual show: once the screen exists and its `Show()` starts, the screen is pushed
-    /// (with `id` when it has one, as a popup otherwise) and the tower camera locks.
+    /// (with `id` when it has one, as a popup otherwise) and the view takes its camera lock.
     void ShowScreen(std::optional<ViewManager::EScreen> id);
 
     /// Takes a screen that is already in the scene as this view's screen.
@@ -90,6 +93,7 @@ private:
     Platform::Event<> _onHide;
     Platform::Subscription _screenShow;
     Platform::Subscription _screenHide;
+    CameraLock _cameraLock;
 };
 
 /// A view of one screen type.

@@ -3,13 +3,71 @@
 #include "game/scene/hud/NoticePanel.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/state/GameStateManager.h"
-#include "platform/app/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiTestHooks.h"
 #include "services/audio/GameAudioController.h"
-#include "toolkit/cameras/VerticalDraggableCamera.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Game {
+
+namespace {
+constexpr std::array<std::string_view, 26> kScreenNames{
+    "Gameplay",
+    "GeneratorInfo",
+    "FishInfo",
+    "Shop",
+    "SpecialImprovements",
+    "Fishes",
+    "Prestige",
+    "TemporaryBoost",
+    "SpinWheel",
+    "Objectives",
+    "Expansions",
+    "DailyReward",
+    "Settings",
+    "Settings_Cloud",
+    "Settings_Language",
+    "Settings_Notifications",
+    "Settings_Credits",
+    "Settings_Statistics",
+    "RateUs",
+    "Deal",
+    "PiggyBank",
+    "WatchVideoRewarded",
+    "SpecialEvent_Exit",
+    "SpecialEvent_Enter",
+    "SpecialEvent_Finalization",
+    "ConfirmTermsOfUse"};
+} // namespace
+
+std::string_view ViewManager::ScreenName(EScreen id)
+{
+    const auto index = static_cast<size_t>(id);
+    return index < kScreenNames.size() ? kScreenNames[index] : std::string_view("Unknown");
+}
+
+std::optional<ViewManager::EScreen> ViewManager::ScreenByName(std::string_view name)
+{
+    for (size_t i = 0; i < kScreenNames.size(); i++)
+    {
+        if (kScreenNames[i] == name)
+        {
+            return static_cast<EScreen>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ViewManager::NameOf(const ScreenBehaviour& screen)
+{
+    if (screen._stackId >= 0)
+    {
+        return std::string(ScreenName(static_cast<EScreen>(screen._stackId)));
+    }
+    return screen.IsAlive() ? screen.GetGameObject().Name() : std::string("Gone");
+}
 
 void ViewManager::SetCurrentScreen(EScreen screen)
 {
@@ -24,12 +82,14 @@ void ViewManager::SetCurrentScreen(EScreen screen)
 
 void ViewManager::Add(ScreenBehaviour& screen, EScreen id)
 {
+    screen._stackId = static_cast<int32_t>(id);
     s_currentScreens.push_back(&screen);
     SetCurrentScreen(id);
 }
 
 void ViewManager::Add(ScreenBehaviour& screen)
 {
+    screen._stackId = -1;
     s_currentScreens.push_back(&screen);
 }
 
@@ -109,45 +169,43 @@ bool ViewManager::CanShowNotices(EScreen id)
     return value > 20 || (value < 19 && value != 8);
 }
 
-void ViewManager::LockCamera()
-{
-    SetCameraLocked(true);
-}
-
-void ViewManager::ReleaseCameraLock()
-{
-    SetCameraLocked(!s_currentScreens.empty());
-}
-
-void ViewManager::SetCameraLocked(bool locked)
-{
-    if (locked == s_cameraLocked)
-    {
-        return;
-    }
-    s_cameraLocked = locked;
-    if (Platform::Engine::HasCurrent())
-    {
-        if (auto* camera = Platform::Engine::Current().FindObjectOfType<Toolkit::VerticalDraggableCamera>())
-        {
-            camera->SetMovementLocked(locked);
-        }
-    }
-    s_onCameraLockChange.Raise(locked);
-}
-
 void ViewManager::ResetForTests()
 {
     s_currentScreens.clear();
     s_currentScreen = EScreen::Gameplay;
-    s_cameraLocked = false;
+    CameraLock::ReleaseAll();
     NoticePanel::SetEnableNotices(false);
 }
 
 void ViewManager::OnDestroy()
 {
     s_currentScreens.clear();
-    SetCameraLocked(false);
+    CameraLock::ReleaseAll();
+}
+
+void ViewManager::InstallDumpSource()
+{
+    Platform::UI::ScreenStackSource source;
+    source.openScreens = [] {
+        std::vector<std::string> names;
+        for (const ScreenBehaviour* screen : s_currentScreens)
+        {
+            names.push_back(NameOf(*screen));
+        }
+        return names;
+    };
+    // A node sits on the nearest screen above it (open, or still closing), else on the game itself.
+    source.screenOf = [](const Platform::GameObject& node) {
+        for (const Platform::Transform* t = &node.GetTransform(); t != nullptr; t = t->Parent())
+        {
+            if (const auto* screen = t->GetGameObject().GetComponent<ScreenBehaviour>())
+            {
+                return NameOf(*screen);
+            }
+        }
+        return std::string(ScreenName(EScreen::Gameplay));
+    };
+    Platform::UI::UiTestHooks::SetScreenStackSource(std::move(source));
 }
 
 } // namespace Game

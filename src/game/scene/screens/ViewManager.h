@@ -1,9 +1,13 @@
 #pragma once
 
+#include "game/scene/screens/CameraLock.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Game {
@@ -12,8 +16,9 @@ class ScreenBehaviour;
 
 /// The process-wide stack of open screens and the identifier of the current screen, which
 /// decides whether the HUD notices may show. The component sits in the game's scenes; its state
-/// is static and outlives them (the list is emptied when the component goes). While any screen
-/// of the stack is open the tower camera stays locked. Main thread only.
+/// is static and outlives them (the list is emptied when the component goes). The tower camera
+/// stays still while any holder of a `CameraLock` (each open screen, the waiting overlay, the
+/// menu) has taken it. Main thread only.
 class ViewManager final : public Platform::Component
 {
 public:
@@ -50,6 +55,14 @@ public:
 
     static EScreen CurrentScreen() { return s_currentScreen; }
 
+    /// The identifier's name as written in templates and dumps ("Shop").
+    static std::string_view ScreenName(EScreen id);
+    /// The identifier of a name; none for a name no screen has.
+    static std::optional<EScreen> ScreenByName(std::string_view name);
+    /// The name of an open screen: its identifier's name when it was pushed with one, else the
+    /// name of its object.
+    static std::string NameOf(const ScreenBehaviour& screen);
+
     /// A new value raises `OnScreenBeforeChange` (listeners still read the old one), is stored,
     /// and sets the notices switch to `CanShowNotices()`. The same value does nothing.
     static void SetCurrentScreen(EScreen screen);
@@ -85,16 +98,11 @@ public:
     /// Raised with the new identifier before it is stored.
     static Platform::Sink<EScreen> OnScreenBeforeChange() { return Platform::Sink<EScreen>(s_onScreenBeforeChange); }
 
-    /// Whether the tower camera is locked because a screen is open.
-    static bool IsCameraLocked() { return s_cameraLocked; }
+    /// Whether some holder keeps the tower camera still.
+    static bool IsCameraLocked() { return CameraLock::IsLocked(); }
 
     /// Raised with the new lock when it changes; the tower camera follows it.
-    static Platform::Sink<bool> OnCameraLockChange() { return Platform::Sink<bool>(s_onCameraLockChange); }
-
-    /// A screen has shown: the camera locks.
-    static void LockCamera();
-    /// A screen has hidden: the camera unlocks, unless another screen of the stack is still open.
-    static void ReleaseCameraLock();
+    static Platform::Sink<bool> OnCameraLockChange() { return CameraLock::OnChange(); }
 
     /// Drops a destroyed screen from the stack without any other change (its view had no chance
     /// to take it off).
@@ -103,17 +111,16 @@ public:
     /// Back to the start of the program (tests): Gameplay, no screens, notices off, camera free.
     static void ResetForTests();
 
+    /// Lets interface dumps list the open screens and the screen each node sits on.
+    static void InstallDumpSource();
+
 protected:
     void OnDestroy() override;
 
 private:
-    static void SetCameraLocked(bool locked);
-
     static inline EScreen s_currentScreen = EScreen::Gameplay;
     static inline std::vector<ScreenBehaviour*> s_currentScreens;
-    static inline bool s_cameraLocked = false;
     static inline Platform::Event<EScreen> s_onScreenBeforeChange;
-    static inline Platform::Event<bool> s_onCameraLockChange;
 };
 
 } // namespace Game

@@ -1,0 +1,41 @@
+#include "game/scene/screens/BackKey.h"
+
+#include "game/scene/screens/ExitLocked.h"
+#include "game/scene/screens/ViewManager.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+
+namespace Game {
+
+BackKey::BackKey()
+{
+    WantUpdates(Platform::kUpdateEveryFrame);
+}
+
+void BackKey::Press()
+{
+    if (Platform::Engine::Current().FindObjectOfType<ExitLocked>() != nullptr)
+    {
+        return;
+    }
+    if (!ViewManager::Back())
+    {
+        _onNothingOpen.Invoke();
+    }
+}
+
+void BackKey::Update()
+{
+    if (Platform::Engine::Current().GetInput().KeyPressed(Platform::Input::EKey::Back))
+    {
+        Press();
+    }
+}
+
+void BackKey::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    _onNothingOpen.Read(fields, "_onNothingOpen");
+}
+
+} // namespace Game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+#include <string>
+#include <vector>
+
+namespace Game {
+
+/// One holder's hold on the tower camera: every screen, the waiting overlay and the bottom menu
+/// keep one as a member, take it while they cover the tower and release it when they stop. The
+/// camera stays still while any holder has taken its lock; a holder that goes releases its lock.
+/// The set of holders is shared by the process (like the screen stack). Main thread only.
+class CameraLock final
+{
+public:
+    /// `owner` names the holder in logs and interface dumps.
+    explicit CameraLock(std::string owner = {});
+    ~CameraLock();
+    CameraLock(const CameraLock&) = delete;
+    CameraLock& operator=(const CameraLock&) = delete;
+
+    /// Takes this holder's lock; taking it again does nothing.
+    void Take();
+    /// Releases this holder's lock; the camera moves again once no holder has one.
+    void Release();
+
+    bool IsTaken() const;
+
+    const std::string& Owner() const { return _owner; }
+
+    void SetOwner(std::string owner) { _owner = std::move(owner); }
+
+    /// Some holder has taken its lock.
+    static bool IsLocked();
+
+    /// The holders that have taken their lock, in the order they took it.
+    static std::vector<std::string> Holders();
+
+    /// Raised with the new state when the camera becomes locked or free; the tower view moves its
+    /// camera by it.
+    static Platform::Sink<bool> OnChange();
+
+    /// Forgets every holder without telling them (a scene went, tests): the camera is free.
+    static void ReleaseAll();
+
+private:
+    std::string _owner;
+};
+
+} // namespace Game

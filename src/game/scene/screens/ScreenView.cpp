@@ -1,0 +1,76 @@
+#include "game/scene/screens/ScreenView.h"
+
+#include "framework/log/Log.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/ui/UiAction.h"
+
+namespace Game {
+
+void ScreenView::Show()
+{
+    ShowScreen(_screenId);
+}
+
+void ScreenView::Hide()
+{
+    if (ScreenBehaviour* screen = ScreenInstance())
+    {
+        screen->Hide();
+        return;
+    }
+    if (IsSpawning())
+    {
+        ExecuteWhenScreenIsCreate([this]() {
+            if (ScreenBehaviour* screen = ScreenInstance())
+            {
+                screen->Hide();
+            }
+        });
+    }
+}
+
+void ScreenView::Toggle()
+{
+    if (IsVisible())
+    {
+        Hide();
+    }
+    else
+    {
+        Show();
+    }
+}
+
+void ScreenView::ReportWrongType() const
+{
+    Framework::Log::Error("ScreenView", "The screen \"{0}\" is not of the type its caller expects", AssetKey());
+}
+
+void ScreenView::Deserialize(const Platform::FieldReader& fields)
+{
+    ViewBase::Deserialize(fields);
+    std::string name;
+    if (fields.Read("_screen", name))
+    {
+        if (auto id = ViewManager::ScreenByName(name))
+        {
+            _screenId = id;
+        }
+        else
+        {
+            fields.Error("field '_screen' names no screen: \"" + name + "\"");
+        }
+    }
+}
+
+void ScreenView::Register(Platform::Engine& engine)
+{
+    engine.ComponentTypes().Register<ScreenView>("ScreenView");
+    using Platform::UI::Bindings;
+    Bindings::Register<ScreenView>("ScreenView", "Show", &ScreenView::Show);
+    Bindings::Register<ScreenView>("ScreenView", "Hide", &ScreenView::Hide);
+    Bindings::Register<ScreenView>("ScreenView", "Toggle", &ScreenView::Toggle);
+}
+
+} // namespace Game
