@@ -72,7 +72,8 @@ std::filesystem::path JournalPath(const std::filesystem::path& folder)
 }
 
 constexpr char kJournalMagic[] = {'T', 'D', 'M', 'J', 1};
-constexpr uint32_t kMaxJournalEntries = 16;
+/// Every save file of the game fits in one group (a grant writes all pending records with it).
+constexpr uint32_t kMaxJournalEntries = 64;
 constexpr size_t kMaxJournalName = 255;
 
 uint64_t Fnv1a(std::span<const uint8_t> bytes)
@@ -432,6 +433,12 @@ bool MsgPackPersistenceProvider::WriteGroupSequenced(
     std::filesystem::create_directories(folder, ignored);
     std::string error;
     const std::filesystem::path journal = JournalPath(folder);
+    if (due.size() > kMaxJournalEntries)
+    {
+        // A journal that the next start would refuse to replay must not be written.
+        Log::Error(kLogClass, "Cannot save {0} files in one group", due.size());
+        return false;
+    }
     if (due.size() > 1)
     {
         std::vector<SaveGroupEntry> journalled;

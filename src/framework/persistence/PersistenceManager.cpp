@@ -132,7 +132,7 @@ namespace {
 struct FlushEntry
 {
     uint64_t id = 0;
-    std::function<bool()> handler;
+    FlushHandler handler;
 };
 
 struct FlushList
@@ -148,7 +148,40 @@ std::shared_ptr<FlushList>& Flushes()
 }
 } // namespace
 
-Platform::Subscription SubscribeToFlush(std::function<bool()> handler)
+bool SaveGroupDraft::Add(ISaveGroupMember& member)
+{
+    if (std::find(members.begin(), members.end(), &member) != members.end())
+    {
+        return true;
+    }
+    SaveGroupEntry entry;
+    if (!member.PrepareGroupEntry(entry))
+    {
+        return false;
+    }
+    // The record is filled now: from here on the member hears how the group ended.
+    members.push_back(&member);
+    const std::filesystem::path entryFolder = entry.filename.parent_path().lexically_normal();
+    if (entries.empty())
+    {
+        folder = entryFolder;
+    }
+    else if (entryFolder != folder)
+    {
+        Log::Error(kLogClass, "{0} cannot be saved in a group of another folder", entry.filename.string());
+        return false;
+    }
+    const auto same = [&entry](const SaveGroupEntry& other) {
+        return other.filename == entry.filename;
+    };
+    if (std::none_of(entries.begin(), entries.end(), same))
+    {
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+Platform::Subscription SubscribeToFlush(FlushHandler handler)
 {
     auto& list = Flushes();
     const uint64_t id = ++list->nextId;
@@ -166,9 +199,12 @@ Platform::Subscription SubscribeToFlush(std::function<bool()> handler)
 
 namespace Framework {
 
-bool FlushPendingSaves()
+namespace {
+/// Calls `call` with each manager's handlers. A save may add or remove managers (a module set up
+/// on the way): a copy of the ids is walked.
+template <typename TCall>
+bool ForEachFlush(const TCall& call)
 {
-    // A save may add or remove managers (a module set up on the way): walk a copy of the ids.
     auto list = Detail::Flushes();
     std::vector<uint64_t> ids;
     ids.reserve(list->entries.size());
@@ -186,10 +222,31 @@ bool FlushPendingSaves()
         {
             continue;
         }
-        auto handler = found->handler;
-        ok = handler() && ok;
+        const Detail::FlushHandler handler = found->handler;
+        ok = call(handler) && ok;
     }
     return ok;
+}
+} // namespace
+
+bool FlushPendingSaves()
+{
+    return ForEachFlush([](const Detail::FlushHandler& handler) { return handler.flush(); });
+}
+
+bool FlushPendingSavesWith(ISaveGroupMember& member)
+{
+    Detail::SaveGroupDraft draft;
+    draft.provider = &member.GroupProvider();
+    bool ready = draft.Add(member);
+    ready = ready && ForEachFlush([&draft](const Detail::FlushHandler& handler) { return handler.join(draft); });
+    const bool written = ready && draft.provider->WriteGroup(draft.entries);
+    // A refused or failed group leaves every record it gathered pending, for the next save.
+    for (ISaveGroupMember* joined : draft.members)
+    {
+        joined->GroupWriteEnded(written);
+    }
+    return written;
 }
 
 } // namespace Framework

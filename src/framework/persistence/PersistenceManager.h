@@ -37,15 +37,46 @@ double RealNow();
 void PostRefusal(std::function<void(bool written)> onEnd);
 void LogWriteFailed(const std::filesystem::path& filename);
 void LogDroppedSave(const std::filesystem::path& filename);
-/// Joins the managers that `FlushPendingSaves` writes; the handler answers whether its write
-/// succeeded (true when it had nothing to write).
-Platform::Subscription SubscribeToFlush(std::function<bool()> handler);
+
+/// The records of one grouped write while it is gathered: each member once, all of one
+/// provider and one folder.
+struct SaveGroupDraft
+{
+    IPersistenceProvider* provider = nullptr;
+    std::filesystem::path folder;
+    std::vector<SaveGroupEntry> entries;
+    std::vector<ISaveGroupMember*> members;
+
+    /// Fills and adds the member's record (nothing when it is in already); false when its saving
+    /// is refused now or its file lies in another folder.
+    bool Add(ISaveGroupMember& member);
+};
+
+/// What `FlushPendingSaves` and `FlushPendingSavesWith` ask of one manager.
+struct FlushHandler
+{
+    /// Writes a pending save now; true when there was none or it was written.
+    std::function<bool()> flush;
+    /// Adds a pending save (and its partner's record) to the draft, or writes it by itself when
+    /// it has another provider or folder; false when it is pending and neither can be done.
+    std::function<bool(SaveGroupDraft& draft)> join;
+};
+
+/// Joins the managers that `FlushPendingSaves` writes.
+Platform::Subscription SubscribeToFlush(FlushHandler handler);
 } // namespace Detail
 
 /// Writes every pending debounced save at once, synchronously, before something that must not
 /// happen unless they are on disk (telling a store a purchase was granted). False when one of
 /// the writes failed or was refused. Main thread only.
 bool FlushPendingSaves();
+
+/// Writes `member`'s record and every pending debounced save of its provider and folder in one
+/// group, synchronously: a kill at any moment leaves all of them old or, once the next start
+/// has read the folder, all of them new (a granted reward and the mark that it was granted).
+/// Nothing is written, and false answered, when one of them is refused; false too when the
+/// write failed. Main thread only.
+bool FlushPendingSavesWith(ISaveGroupMember& member);
 
 /// Keeps one module's save record in one file: loads it on first use, fills it from the module
 /// and writes it now, on the worker, or one second after the last request; a pending debounced
@@ -70,7 +101,11 @@ public:
         , _filename(Detail::SaveFilePath(context, settings))
     {
         _pauseSubscription = Detail::SubscribeToPause([this]() { OnPause(); });
-        _flushSubscription = Detail::SubscribeToFlush([this]() { return Flush(); });
+        _flushSubscription = Detail::SubscribeToFlush(
+            {[this]() { return Flush(); },
+             [this](Detail::SaveGroupDraft& draft) {
+                 return JoinPending(draft);
+             }});
     }
 
     /// Disposes. A feature whose manager overrides `Save` calls `Dispose` itself, in its module's
@@ -286,6 +321,29 @@ public:
             return false;
         }
         return Save();
+    }
+
+    /// Adds a pending save, with its partner's record, to a grouped write of the same provider
+    /// and folder, or writes it by itself when it has another; true when there was none.
+    bool JoinPending(Detail::SaveGroupDraft& draft)
+    {
+        if (!_isDirty)
+        {
+            return true;
+        }
+        if (!_module)
+        {
+            return false;
+        }
+        if (&Provider() != draft.provider || _filename.parent_path().lexically_normal() != draft.folder)
+        {
+            return Save();
+        }
+        if (!draft.Add(*this))
+        {
+            return false;
+        }
+        return _partner == nullptr || &_partner->GroupProvider() != draft.provider || draft.Add(*_partner);
     }
 
     const std::filesystem::path& Filename() const { return _filename; }

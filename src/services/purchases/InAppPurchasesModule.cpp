@@ -191,12 +191,13 @@ bool InAppPurchasesModule::GrantPendingPurchase(const std::shared_ptr<IPurchase>
 bool InAppPurchasesModule::SaveGrant(const std::string& transactionId)
 {
     ReachMoment(EPurchaseMoment::AfterGrant);
-    bool saved = Framework::FlushPendingSaves();
     if (!transactionId.empty() && !IsGranted(transactionId))
     {
         _grantedTransactions.push_back(transactionId);
     }
-    saved = _persistence != nullptr && _persistence->Save() && saved;
+    // The reward and the mark that it was granted go to the disk as one group: a kill between
+    // two files would otherwise grant the purchase again at the next start, or never.
+    const bool saved = _persistence != nullptr && Framework::FlushPendingSavesWith(*_persistence);
     if (saved)
     {
         ReachMoment(EPurchaseMoment::AfterSave);

@@ -72,8 +72,9 @@ public:
     bool GrantPendingPurchase(const std::shared_ptr<IPurchase>& purchase);
 
     /// After a purchase's reward has been granted in memory: writes every pending save and the
-    /// purchase record (which then remembers the transaction as granted). False when a write
-    /// failed or saving is locked; the purchase must then stay unconfirmed.
+    /// purchase record (which then remembers the transaction as granted) in one group, so that
+    /// a kill leaves the reward and its mark both saved or neither. False when a write failed or
+    /// saving is locked; the purchase must then stay unconfirmed.
     bool SaveGrant(const std::string& transactionId);
     /// After the store was told: the transaction is forgotten (saved at once).
     void ForgetGrant(const std::string& transactionId);

@@ -112,6 +112,16 @@ public:
         });
     }
 
+    bool WriteGroup(std::span<const Framework::SaveGroupEntry> entries) override
+    {
+        std::vector<std::string>& names = groups.emplace_back();
+        for (const Framework::SaveGroupEntry& entry : entries)
+        {
+            names.push_back(entry.filename.filename().string());
+        }
+        return IPersistenceProvider::WriteGroup(entries);
+    }
+
     void Unreadable(const std::filesystem::path& filename, std::string_view /*reason*/) override
     {
         unreadable++;
@@ -121,6 +131,8 @@ public:
     void TrailingBytes(const std::filesystem::path& /*filename*/, size_t /*count*/) override { }
 
     std::map<std::string, std::vector<uint8_t>> files;
+    /// The files of each grouped write, in order.
+    std::vector<std::vector<std::string>> groups;
     bool failWrites = false;
     int reads = 0;
     int writes = 0;

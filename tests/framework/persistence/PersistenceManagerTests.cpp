@@ -289,6 +289,47 @@ TEST_F(PersistenceManagerTest, PairedManagersWriteBothRecordsOnEverySaveOfEither
     EXPECT_EQ(other.fills, 2);
 }
 
+// A record that must not reach the disk without what it vouches for (a purchase marked granted)
+// goes there in one group with every pending save, or not at all.
+TEST_F(PersistenceManagerTest, FlushingWithARecordWritesItAndEveryPendingSaveAsOneGroup)
+{
+    SampleModule other("Other");
+    SampleModule idle("Idle");
+    SampleModule grant("Grant");
+    for (SampleModule* m : {&other, &idle, &grant})
+    {
+        m->MarkInitialized();
+    }
+    SamplePersistenceManager mine(module, settings);
+    SamplePersistenceManager theirs(other, settings);
+    SamplePersistenceManager idleManager(idle, settings);
+    SamplePersistenceManager grantManager(grant, settings);
+    mine.PairWith(theirs);
+    SetState(5);
+    mine.WaitAndSaveAsync();
+    grant.state.total = 1;
+
+    // Saving is refused for one pending record: nothing is written, everything stays pending.
+    module.manager.SetLockSaveGame(true);
+    EXPECT_FALSE(Framework::FlushPendingSavesWith(grantManager));
+    EXPECT_TRUE(provider.groups.empty());
+    EXPECT_EQ(provider.writes, 0);
+    EXPECT_TRUE(mine.IsDirty());
+    EXPECT_TRUE(grantManager.IsDirty());
+
+    module.manager.SetLockSaveGame(false);
+    ASSERT_TRUE(Framework::FlushPendingSavesWith(grantManager));
+    ASSERT_EQ(provider.groups.size(), 1u);
+    EXPECT_EQ(provider.groups[0], (std::vector<std::string>{"Grant_2.gd", "Sample_2.gd", "Other_2.gd"}))
+        << "the pending record brings its partner, the idle one stays out";
+    EXPECT_EQ(Stored().total, 5);
+    EXPECT_FALSE(mine.IsDirty());
+    EXPECT_FALSE(grantManager.IsDirty());
+    const int writes = provider.writes;
+    t.Advance(3.0);
+    EXPECT_EQ(provider.writes, writes) << "the debounced save was answered by the group";
+}
+
 // A player who keeps changing things would otherwise postpone the debounced save for ever.
 TEST_F(PersistenceManagerTest, RequestsThatKeepComingAreSavedWithinTheLongestWait)
 {

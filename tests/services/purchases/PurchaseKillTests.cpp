@@ -2,6 +2,7 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/persistence/MsgPackPersistenceProvider.h"
 #include "platform/services/LocalStore.h"
 #include "services/purchases/InAppPurchaseProduct.h"
 #include "services/purchases/InAppPurchasesModule.h"
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -163,4 +165,92 @@ TEST(PurchaseKill, EveryPaidPurchaseIsGrantedExactlyOnceWhereverTheProcessDies)
     const double startingPearls = 5.0;
     EXPECT_EQ(
         economy->GetCurrency("Pearls")->FrameCurrencyValue(), startingPearls + kPackPearls * static_cast<double>(paid));
+}
+
+namespace {
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(to))
+    {
+        std::filesystem::remove_all(entry.path());
+    }
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+double Pearls()
+{
+    auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
+    return economy != nullptr ? economy->GetCurrency("Pearls")->FrameCurrencyValue() : -1.0;
+}
+
+} // namespace
+
+// A grant writes the pearls and the mark that the purchase was granted: a kill right after
+// either file is in place must leave the pack granted once, never twice, never not at all.
+TEST(PurchaseKill, AKillRightAfterEitherFileOfAGrantLeavesThePackGrantedOnce)
+{
+    Testing::TempDir data;
+    std::ofstream(data.Path() / "store.json") << R"({"answerDelay": 0, "initializeDelay": 0})";
+    {
+        auto host = BootGame(data.Path());
+        ASSERT_NE(host, nullptr);
+        ASSERT_EQ(Pearls(), 5.0);
+    }
+    // One paid purchase of the small pack that the game has not confirmed: delivered at start.
+    std::ofstream(data.Path() / Platform::LocalStore::kPurchasesFile)
+        << R"({"transactions": [{"id": "T-1", "productId": "tidemoor.pearls.small", "state": "paid",)"
+        << R"( "purchaseTime": 0}]})";
+    Testing::TempDir saved;
+    CopyFolder(data.Path(), saved.Path());
+
+    for (int round = 0; round < 6; round++)
+    {
+        const int killAt = 1 + round % 2;
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after write " + std::to_string(killAt));
+        CopyFolder(saved.Path(), data.Path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            int writes = 0;
+            InAppPurchasesModule::SetMomentHook([&writes, killAt](EPurchaseMoment moment) {
+                if (moment != EPurchaseMoment::BeforeGrant)
+                {
+                    return;
+                }
+                Framework::MsgPackPersistenceProvider::SetWrittenHook(
+                    [&writes, killAt](const std::filesystem::path& file) {
+                        const auto name = file.filename();
+                        if ((name == "Economy_2.gd" || name == "InAppPurchases_2.gd") && ++writes == killAt)
+                        {
+                            ::raise(SIGKILL);
+                        }
+                    });
+            });
+            auto host = BootGame(data.Path());
+            for (int i = 0; host && i < 60; i++)
+            {
+                host->Step();
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with status " << status;
+
+        auto host = BootGame(data.Path());
+        ASSERT_NE(host, nullptr);
+        for (int i = 0; i < 30; i++)
+        {
+            host->Step();
+        }
+        EXPECT_EQ(Pearls(), 5.0 + kPackPearls) << "twice is 165, never is 5";
+        std::string error;
+        const auto transactions =
+            Platform::LocalStore::ReadTransactions(data.Path() / Platform::LocalStore::kPurchasesFile, error);
+        ASSERT_TRUE(transactions.has_value()) << error;
+        ASSERT_EQ(transactions->size(), 1u);
+        EXPECT_EQ(transactions->front().state, Platform::LocalStoreTransaction::EState::Confirmed);
+    }
 }
