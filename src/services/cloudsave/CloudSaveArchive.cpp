@@ -35,14 +35,65 @@ std::vector<fs::path> TopLevelSaveFiles(const fs::path& folder)
     return files;
 }
 
+/// A save file name of the data folder itself: no folder part, nothing hidden, nothing but the
+/// characters save file names are made of.
+bool IsPlainSaveFileName(const std::string& name)
+{
+    if (name.size() < 4 || name.size() > 255 || name.front() == '.' || name.compare(name.size() - 3, 3, ".gd") != 0)
+    {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == '.';
+    });
+}
+
+/// Nothing of a restore may lead out of the data folder: the staging folder must be a folder of
+/// its own (or gone, every move done), and each file to move a plain file in it (or gone, moved).
+bool StaysInside(const fs::path& dataDir, const std::vector<std::string>& names, std::string& error)
+{
+    const fs::path staging = dataDir / kStagingFolder;
+    std::error_code code;
+    const fs::file_type stagingType = fs::symlink_status(staging, code).type();
+    if (stagingType == fs::file_type::not_found)
+    {
+        return true;
+    }
+    if (stagingType != fs::file_type::directory)
+    {
+        error = std::string(kStagingFolder) + " is not a folder of the data folder";
+        return false;
+    }
+    for (const std::string& name : names)
+    {
+        if (!IsPlainSaveFileName(name))
+        {
+            error = "the restore names '" + name + "', which is not a save file of the data folder";
+            return false;
+        }
+        const fs::file_type type = fs::symlink_status(staging / name, code).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        {
+            error = name + " in " + std::string(kStagingFolder) + " is not a plain file";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FinishMoves(const fs::path& dataDir, const std::vector<std::string>& names, std::string& error)
 {
+    if (!StaysInside(dataDir, names, error))
+    {
+        return false;
+    }
     const fs::path staging = dataDir / kStagingFolder;
     for (const std::string& name : names)
     {
         std::error_code code;
         const fs::path from = staging / name;
-        if (!fs::exists(from, code))
+        if (fs::symlink_status(from, code).type() == fs::file_type::not_found)
         {
             continue; // moved before a crash
         }
@@ -118,7 +169,21 @@ ERestoreResult CloudSaveArchive::Restore(std::span<const uint8_t> data, const fs
             fs::remove_all(staging, code);
             return ERestoreResult::UnreadableSaveFile;
         }
+        if (!IsPlainSaveFileName(file.filename().string()))
+        {
+            Framework::Log::Warn(
+                kLogClass,
+                "The cloud copy's {0} is not a save file of this game; it is left out",
+                file.filename().string());
+            continue;
+        }
         names.push_back(file.filename().string());
+    }
+    if (names.empty())
+    {
+        error = "the archive holds no save files";
+        fs::remove_all(staging, code);
+        return ERestoreResult::NoSaveFiles;
     }
 
     std::string journal;
@@ -164,7 +229,7 @@ void CloudSaveArchive::CompletePendingRestore(const fs::path& dataDir)
     {
         if (byte == '\n')
         {
-            if (!line.empty() && line.find('/') == std::string::npos && line != "." && line != "..")
+            if (!line.empty())
             {
                 names.push_back(line);
             }
@@ -174,6 +239,23 @@ void CloudSaveArchive::CompletePendingRestore(const fs::path& dataDir)
         {
             line.push_back(static_cast<char>(byte));
         }
+    }
+    if (!StaysInside(dataDir, names, error))
+    {
+        // A journal or staging folder that leads elsewhere was not written by a restore: the
+        // save files stay as they are, and neither is ever followed. Only the link is removed,
+        // never what it points at.
+        Framework::Log::Error(
+            kLogClass,
+            "Refused to finish a restore of the save files: {0}; the save files are left as they are",
+            error);
+        std::error_code code;
+        fs::remove(dataDir / kJournal, code);
+        if (fs::symlink_status(dataDir / kStagingFolder, code).type() == fs::file_type::symlink)
+        {
+            fs::remove(dataDir / kStagingFolder, code);
+        }
+        return;
     }
     if (FinishMoves(dataDir, names, error))
     {

@@ -7,6 +7,7 @@
 #include "support/ZipBuilder.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -332,6 +333,58 @@ TEST(CloudSaveArchive, ANextStartFinishesARestoreACrashCutShort)
     EXPECT_EQ(ReadBytes(data.Path() / "Generators_2.gd"), Record(20));
     EXPECT_FALSE(fs::exists(data.Path() / ".restore-journal"));
     EXPECT_FALSE(fs::exists(data.Path() / ".restore"));
+}
+
+// A pending restore that leads out of the data folder was not left by a restore: it is refused,
+// the saves stay as they are, and nothing outside is moved in.
+TEST(CloudSaveArchive, APendingRestoreThatLeavesTheDataFolderIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path& data, const fs::path& outside)> stage;
+        const char* journal;
+    };
+
+    const Case cases[] = {
+        {"the staging folder is a link to an outside folder",
+         [](const fs::path& data, const fs::path& outside) {
+             fs::create_directory_symlink(outside, data / ".restore");
+         },
+         "Economy_2.gd\n"},
+        {"a staged file is a link to an outside file",
+         [](const fs::path& data, const fs::path& outside) {
+             fs::create_directories(data / ".restore");
+             fs::create_symlink(outside / "Economy_2.gd", data / ".restore" / "Economy_2.gd");
+         },
+         "Economy_2.gd\n"},
+        {"the journal names a file outside",
+         [](const fs::path& data, const fs::path&) { fs::create_directories(data / ".restore"); },
+         "../outside/Economy_2.gd\nEconomy_2.gd\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Testing::TempDir root;
+        const fs::path data = root.Path() / "data";
+        const fs::path outside = root.Path() / "outside";
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        WriteBytes(data / "Economy_2.gd", Record(7));
+        WriteBytes(outside / "Economy_2.gd", Record(66));
+        c.stage(data, outside);
+        std::ofstream(data / ".restore-journal") << c.journal;
+
+        CloudSaveArchive::CompletePendingRestore(data);
+        EXPECT_EQ(ReadBytes(data / "Economy_2.gd"), Record(7));
+        EXPECT_EQ(ReadBytes(outside / "Economy_2.gd"), Record(66));
+        EXPECT_FALSE(fs::exists(data / ".restore-journal"));
+        // The next start has nothing left to refuse; what a link pointed at is still there.
+        CloudSaveArchive::CompletePendingRestore(data);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / ".restore")));
+        EXPECT_EQ(ReadBytes(data / "Economy_2.gd"), Record(7));
+        EXPECT_EQ(ReadBytes(outside / "Economy_2.gd"), Record(66));
+    }
 }
 
 } // namespace
