@@ -3,6 +3,7 @@
 #include "engagement/badges/Badge.h"
 #include "engagement/badges/BadgesModule.h"
 #include "engagement/badges/BadgesSettings.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::Badges {
 
@@ -59,6 +60,7 @@ bool MsgPackFormatter<BadgeData>::Read(MsgPackReader& reader, BadgeData& value)
     {
         return false;
     }
+    value.ownedTimestamp = SaneSavedNumber(value.ownedTimestamp, 0.0, "time a badge was owned");
     return EndRecord(reader, count, 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::DailyRewards {
 
@@ -52,6 +53,10 @@ bool MsgPackFormatter<TimerActionProgresiveRewardSaveData>::Read(
     {
         return false;
     }
+    value.refreshTimestamp = SaneSavedNumber(
+        value.refreshTimestamp,
+        TimerActionProgresiveRewardSaveData{}.refreshTimestamp,
+        "refresh time of the daily rewards");
     return EndRecord(reader, count, 4);
 }
 

@@ -3,6 +3,7 @@
 #include "engagement/deals/DealController.h"
 #include "engagement/deals/DealsController.h"
 #include "engagement/deals/DealsModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 #include <algorithm>
 #include <limits>
@@ -135,6 +136,12 @@ bool MsgPackFormatter<Engagement::Deals::DealData>::Read(MsgPackReader& reader, 
         read++;
         return MsgPackFormatter<std::remove_reference_t<decltype(out)>>::Read(reader, out);
     };
+    if (!(next(value.key) && next(value.state) && next(value.currentTimerTimestamp) && next(value.timesPurchased)))
+    {
+        return false;
+    }
+    value.currentTimerTimestamp = SaneSavedNumber(value.currentTimerTimestamp, 0.0, "timer of a deal");
+    return EndRecord(reader, count, read);
     return next(value.key) && next(value.state) && next(value.currentTimerTimestamp) && next(value.timesPurchased)
         && EndRecord(reader, count, read);
 }

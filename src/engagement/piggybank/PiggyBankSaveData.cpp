@@ -2,6 +2,7 @@
 
 #include "engagement/piggybank/PiggyBankController.h"
 #include "engagement/piggybank/PiggyBankModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::PiggyBank {
 
@@ -43,6 +44,7 @@ bool MsgPackFormatter<PiggyBankSaveData>::Read(MsgPackReader& reader, PiggyBankS
     {
         return false;
     }
+    value.currencyValue = SaneSavedNumber(value.currencyValue, 0.0, "amount in the piggy bank");
     return EndRecord(reader, count, 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engagement/rewardedactions/TimerActionRewardedController.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::RewardedActions {
 
@@ -52,6 +53,12 @@ bool MsgPackFormatter<TimerActionRewardedSaveData>::Read(MsgPackReader& reader, 
     {
         return false;
     }
+    const TimerActionRewardedSaveData fresh;
+    value.refreshTimestamp =
+        SaneSavedNumber(value.refreshTimestamp, fresh.refreshTimestamp, "refresh time of a rewarded action");
+    value.actionCompleteValue =
+        SaneSavedNumber(value.actionCompleteValue, fresh.actionCompleteValue, "goal of a rewarded action");
+    value.actionProgress = SaneSavedNumber(value.actionProgress, fresh.actionProgress, "progress of a rewarded action");
     return EndRecord(reader, count, 4);
 }
 

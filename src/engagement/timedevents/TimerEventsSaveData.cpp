@@ -2,6 +2,7 @@
 
 #include "engagement/timedevents/TimerEventsController.h"
 #include "engagement/timedevents/TimerEventsModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::TimedEvents {
 
@@ -51,6 +52,7 @@ bool MsgPackFormatter<TimerEventsSaveData>::Read(MsgPackReader& reader, TimerEve
     {
         return false;
     }
+    value.currentTimerTimestamp = SaneSavedNumber(value.currentTimerTimestamp, 0.0, "timer of the timed events");
     return EndRecord(reader, count, 4);
 }
 

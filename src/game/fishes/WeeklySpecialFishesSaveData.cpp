@@ -1,5 +1,6 @@
 #include "game/fishes/WeeklySpecialFishesSaveData.h"
 
+#include "framework/persistence/SavedNumber.h"
 #include "framework/timers/TimeHelper.h"
 #include "game/fishes/SpecialFishModel.h"
 #include "game/fishes/WeeklySpecialFishesController.h"
@@ -67,6 +68,7 @@ bool MsgPackFormatter<PickedFishData>::Read(MsgPackReader& reader, PickedFishDat
     {
         return false;
     }
+    value.pickedTimestamp = SaneSavedNumber(value.pickedTimestamp, 0.0, "time a weekly fish was picked");
     return EndRecord(reader, count, 5);
 }
 
@@ -93,6 +95,7 @@ bool MsgPackFormatter<LockedFishData>::Read(MsgPackReader& reader, LockedFishDat
     {
         return false;
     }
+    value.lockTimestamp = SaneSavedNumber(value.lockTimestamp, 0.0, "lock time of a weekly fish");
     return EndRecord(reader, count, 2);
 }
 
@@ -128,6 +131,7 @@ bool MsgPackFormatter<WeeklySpecialFishesSaveData>::Read(MsgPackReader& reader, 
     {
         return false;
     }
+    value.saveTimestamp = SaneSavedNumber(value.saveTimestamp, 0.0, "time of the weekly fishes' save");
     return EndRecord(reader, count, 4);
 }
 

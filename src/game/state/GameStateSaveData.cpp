@@ -1,5 +1,6 @@
 #include "game/state/GameStateSaveData.h"
 
+#include "framework/persistence/SavedNumber.h"
 #include "framework/timers/TimeHelper.h"
 #include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
@@ -50,11 +51,17 @@ bool MsgPackFormatter<Game::GameGeneralStatsData>::Read(MsgPackReader& reader, G
 {
     value = {};
     Game::RecordElements e(reader);
-    return e.Begin() && e.Next(value.maxAllGeneratorsLevel) && e.Next(value.maxSoftCurrency)
-        && e.Next(value.totalSoftCurrencyEarned) && e.Next(value.totalImproveGeneratorsPurchased)
-        && e.Next(value.totalDynamicInteractiveElementsTouched) && e.Next(value.totalTemporaryBoostAdded)
-        && e.Next(value.totalWheelSpined) && e.Next(value.totalRewardedAdsCompleted)
-        && e.Next(value.totalSpecialEventRedeemed) && e.End();
+    if (!(e.Begin() && e.Next(value.maxAllGeneratorsLevel) && e.Next(value.maxSoftCurrency)
+          && e.Next(value.totalSoftCurrencyEarned) && e.Next(value.totalImproveGeneratorsPurchased)
+          && e.Next(value.totalDynamicInteractiveElementsTouched) && e.Next(value.totalTemporaryBoostAdded)
+          && e.Next(value.totalWheelSpined) && e.Next(value.totalRewardedAdsCompleted)
+          && e.Next(value.totalSpecialEventRedeemed)))
+    {
+        return false;
+    }
+    value.maxSoftCurrency = SaneSavedNumber(value.maxSoftCurrency, 0.0, "most coins held");
+    value.totalSoftCurrencyEarned = SaneSavedNumber(value.totalSoftCurrencyEarned, 0.0, "coins earned in all");
+    return e.End();
 }
 
 void MsgPackFormatter<Game::GameRetentionStatsData>::Write(
@@ -70,8 +77,13 @@ bool MsgPackFormatter<Game::GameRetentionStatsData>::Read(MsgPackReader& reader,
 {
     value = {};
     Game::RecordElements e(reader);
-    return e.Begin() && e.Next(value.firstOpenTimestamp) && e.Next(value.gameSeconds) && e.Next(value.daysPlayed)
-        && e.End();
+    if (!(e.Begin() && e.Next(value.firstOpenTimestamp) && e.Next(value.gameSeconds) && e.Next(value.daysPlayed)))
+    {
+        return false;
+    }
+    value.firstOpenTimestamp = SaneSavedNumber(value.firstOpenTimestamp, 0.0, "time of the first start");
+    value.gameSeconds = SaneSavedNumber(value.gameSeconds, 0.0f, "play time");
+    return e.End();
 }
 
 void MsgPackFormatter<Game::GameStateSaveData>::Write(MsgPackWriter& writer, const Game::GameStateSaveData& value)
@@ -89,9 +101,14 @@ bool MsgPackFormatter<Game::GameStateSaveData>::Read(MsgPackReader& reader, Game
 {
     value = {};
     Game::RecordElements e(reader);
-    return e.Begin() && e.Next(value.saveTimestamp) && e.Next(value.sessionsCount)
-        && e.Next(value.currentFirstTimeFlowStep) && e.Next(value.noAds) && e.Next(value.generalStats)
-        && e.Next(value.retentionStats) && e.End();
+    if (!(e.Begin() && e.Next(value.saveTimestamp) && e.Next(value.sessionsCount)
+          && e.Next(value.currentFirstTimeFlowStep) && e.Next(value.noAds) && e.Next(value.generalStats)
+          && e.Next(value.retentionStats)))
+    {
+        return false;
+    }
+    value.saveTimestamp = SaneSavedNumber(value.saveTimestamp, 0.0, "time of the game state's save");
+    return e.End();
 }
 
 } // namespace Framework

@@ -1,5 +1,6 @@
 #include "game/state/SaveDataV1.h"
 
+#include "framework/persistence/SavedNumber.h"
 #include "game/state/RecordElements.h"
 
 namespace Framework {
@@ -21,7 +22,12 @@ bool MsgPackFormatter<DealsSaveData_v1>::Read(MsgPackReader& reader, DealsSaveDa
 {
     value = {};
     Game::RecordElements e(reader);
-    return e.Begin() && e.Next(value.currentDealKey) && e.Next(value.currendDealEndTimestamp) && e.End();
+    if (!(e.Begin() && e.Next(value.currentDealKey) && e.Next(value.currendDealEndTimestamp)))
+    {
+        return false;
+    }
+    value.currendDealEndTimestamp = SaneSavedNumber(value.currendDealEndTimestamp, 0.0, "end of the deal");
+    return e.End();
 }
 
 void MsgPackFormatter<EconomySaveData_v1>::Write(MsgPackWriter& writer, const EconomySaveData_v1& value)
@@ -129,7 +135,7 @@ bool MsgPackFormatter<GameStateSaveData_v1>::Read(MsgPackReader& reader, GameSta
 {
     value = {};
     Game::RecordElements e(reader);
-    return e.Begin() && e.Next(value.saveTimestamp) && ReadSessions(e, value.sessionsCount)
+    const bool read = e.Begin() && e.Next(value.saveTimestamp) && ReadSessions(e, value.sessionsCount)
         && e.Next(value.totalRewardedAdsCompleted) && e.Next(value.totalSoftCurrencyEarned)
         && e.Next(value.currentFirstTimeFlowStep) && e.Next(value.maxSoftCurrency)
         && e.Next(value.maxAllGeneratorsLevel) && e.Next(value.totalImproveGeneratorsPurchased)
@@ -139,7 +145,15 @@ bool MsgPackFormatter<GameStateSaveData_v1>::Read(MsgPackReader& reader, GameSta
         && e.Next(value.totalEpicCardsUpgraded) && e.Next(value.totalLegendaryCardsUpgraded)
         && e.Next(value.totalWoodChestOpened) && e.Next(value.totalSilverChestOpened)
         && e.Next(value.totalGoldChestOpened) && e.Next(value.totalEpicChestOpened)
-        && e.Next(value.totalLegendaryChestOpened) && e.End();
+        && e.Next(value.totalLegendaryChestOpened);
+    if (!read)
+    {
+        return false;
+    }
+    value.saveTimestamp = SaneSavedNumber(value.saveTimestamp, 0.0, "time of the game state's save");
+    value.totalSoftCurrencyEarned = SaneSavedNumber(value.totalSoftCurrencyEarned, 0.0, "coins earned in all");
+    value.maxSoftCurrency = SaneSavedNumber(value.maxSoftCurrency, 0.0, "most coins held");
+    return e.End();
 }
 
 } // namespace Framework

@@ -1,6 +1,7 @@
 #include "services/purchases/InAppPurchasesSaveData.h"
 
 #include "framework/persistence/RewardConfigFormatter.h"
+#include "framework/persistence/SavedNumber.h"
 #include "framework/timers/TimeHelper.h"
 #include "services/purchases/Discount.h"
 #include "services/purchases/DiscountController.h"
@@ -144,6 +145,7 @@ bool MsgPackFormatter<DiscountData>::Read(MsgPackReader& reader, DiscountData& v
     {
         return false;
     }
+    value.endTimestamp = SaneSavedNumber(value.endTimestamp, 0.0, "end of a discount");
     return EndRecord(reader, count, std::min<size_t>(count, 2));
 }
 

@@ -15,7 +15,7 @@ GameStateSaveData Sample()
     data.sessionsCount = 3;
     data.currentFirstTimeFlowStep = 200;
     data.noAds = true;
-    data.generalStats = GameGeneralStatsData{7, 2.0, -2.0, 1, 2, 3, 4, 5, 300};
+    data.generalStats = GameGeneralStatsData{7, 2.0, 2.5, 1, 2, 3, 4, 5, 300};
     data.retentionStats = GameRetentionStatsData{1.0, 100.0f, 3};
     return data;
 }
@@ -31,7 +31,7 @@ TEST(GameStateSaveData, BytesFollowTheLayout)
         0x99,                                                 // nine general stats
         0x07,                                                 // max all-generators level
         0xcb, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // max soft currency 2.0
-        0xcb, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // total earned -2.0
+        0xcb, 0x40, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // total earned 2.5
         0x01, 0x02, 0x03, 0x04, 0x05,                         // five counters
         0xcd, 0x01, 0x2c,                                     // special events redeemed 300
         0x93,                                                 // three retention figures
