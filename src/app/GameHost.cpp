@@ -17,6 +17,7 @@
 #include "platform/text/sdl/SdlGlyphSource.h"
 #include "platform/ui/UiTestHooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -188,11 +189,19 @@ void GameHost::RunFor(double seconds)
     }
 }
 
+std::chrono::nanoseconds
+GameHost::FrameWait(std::chrono::steady_clock::time_point frameStart, std::chrono::steady_clock::time_point now)
+{
+    // A clock stepped back makes the frame look as if it had not begun: wait one frame, not the
+    // length of the step.
+    const std::chrono::nanoseconds left = kFrameBudget - (now - frameStart);
+    return std::clamp(left, std::chrono::nanoseconds::zero(), std::chrono::nanoseconds(kFrameBudget));
+}
+
 int GameHost::Run(const std::atomic<bool>* stopRequested)
 {
     auto& engine = *_engine;
     auto& application = engine.GetApplication();
-    const auto frameBudget = std::chrono::microseconds(16667);
     while (!application.IsQuitting())
     {
         const auto frameStart = std::chrono::steady_clock::now();
@@ -210,11 +219,7 @@ int GameHost::Run(const std::atomic<bool>* stopRequested)
         Step();
         if (!_options.headless)
         {
-            const auto spent = std::chrono::steady_clock::now() - frameStart;
-            if (spent < frameBudget)
-            {
-                std::this_thread::sleep_for(frameBudget - spent);
-            }
+            std::this_thread::sleep_for(FrameWait(frameStart, std::chrono::steady_clock::now()));
         }
     }
     // Let the quit's saves finish and their completions run.

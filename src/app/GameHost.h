@@ -5,6 +5,7 @@
 #include "platform/time/Clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,6 +67,13 @@ public:
     bool IsQuitting() const;
 
     static constexpr double kHeadlessStep = 1.0 / 60.0;
+    /// The time of one frame in a window.
+    static constexpr std::chrono::microseconds kFrameBudget{16667};
+
+    /// How long a window's loop waits after a frame that began at `frameStart` when the steady
+    /// clock reads `now`: the rest of the frame, never less than nothing nor more than one frame.
+    static std::chrono::nanoseconds
+    FrameWait(std::chrono::steady_clock::time_point frameStart, std::chrono::steady_clock::time_point now);
 
 private:
     HostOptions _options;
