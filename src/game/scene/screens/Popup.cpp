@@ -63,7 +63,7 @@ double Popup::OpenDuration() const
 
 void Popup::PlayShowAnimation()
 {
-    if (auto* audio = Services::Audio::GameAudioController::Instance())
+    if (auto* audio = Services::Audio::GameAudioController::Instance(); audio != nullptr && _sounds)
     {
         audio->PlayGenericButtonSound();
     }
@@ -108,7 +108,7 @@ void Popup::PlayShowAnimation()
 
 void Popup::PlayHideAnimation(std::function<void()> done)
 {
-    if (auto* audio = Services::Audio::GameAudioController::Instance())
+    if (auto* audio = Services::Audio::GameAudioController::Instance(); audio != nullptr && _sounds)
     {
         audio->PlayCloseButtonSound();
     }
@@ -154,6 +154,7 @@ void Popup::Deserialize(const Platform::FieldReader& fields)
     ReadEase(fields, "_showEase", _showEase);
     ReadEase(fields, "_hideEase", _hideEase);
     Platform::UI::ReadVector(fields, "_fromScale", _fromScale);
+    fields.Read("_sounds", _sounds);
 }
 
 } // namespace Game

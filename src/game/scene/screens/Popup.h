@@ -20,7 +20,8 @@ namespace Game {
 /// overridden in the template; eases are written by name ("OutBack") or number. Close buttons bind
 /// to "Popup.Hide", back buttons to "Popup.Back". A popup's own code is `OnOpen()` (fill it from
 /// the model) and its own operations. Fields: "_overlay" (the overlay image's object),
-/// "_content" (the panel's object), "_buttons" (object names), and the motion's numbers.
+/// "_content" (the panel's object), "_buttons" (object names), the motion's numbers, and
+/// "_sounds" (true: the button sound as it opens, the close sound as it hides).
 class Popup : public Screen
 {
 public:
@@ -49,6 +50,7 @@ private:
     Platform::Tween::EEase _showEase = Platform::Tween::EEase::OutBack;
     Platform::Tween::EEase _hideEase = Platform::Tween::EEase::InBack;
     Platform::Vector2 _fromScale{0.0f, 0.0f};
+    bool _sounds = true;
     Platform::Tween::Sequence _motion;
 };
 

@@ -9,7 +9,31 @@ namespace Game {
 
 void ScreenView::Show()
 {
-    ShowScreen(_screenId);
+    ShowScreen(_screenId, _onStack);
+}
+
+ScreenView* ScreenView::Find(std::string_view assetKey)
+{
+    if (!Platform::Engine::HasCurrent())
+    {
+        return nullptr;
+    }
+    for (Platform::LoadedScene* scene : Platform::Engine::Current().AllScenes())
+    {
+        for (const auto& object : scene->Objects())
+        {
+            if (!object->IsAlive())
+            {
+                continue;
+            }
+            auto* view = object->GetComponent<ScreenView>();
+            if (view != nullptr && view->IsAlive() && view->AssetKey() == assetKey)
+            {
+                return view;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void ScreenView::Hide()
@@ -50,6 +74,7 @@ void ScreenView::ReportWrongType() const
 void ScreenView::Deserialize(const Platform::FieldReader& fields)
 {
     ViewBase::Deserialize(fields);
+    fields.Read("_onStack", _onStack);
     std::string name;
     if (fields.Read("_screen", name))
     {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 class Engine;
@@ -16,9 +17,10 @@ namespace Game {
 /// The one view of every screen: the scene holds one per screen, as data. It builds the screen
 /// template "_assetKey" under its own object when the screen is first asked for, pushes it on the
 /// screen stack with the identifier "_screen" (by name, "Shop"; none: a popup that leaves the
-/// current identifier alone) and releases it once it has hidden, so a closed screen costs
-/// nothing. Templates bind buttons to "ScreenView.Show", "ScreenView.Hide" and
-/// "ScreenView.Toggle". Main thread only.
+/// current identifier alone; with "_onStack" false not at all, for an overlay such as the waiting
+/// one that the back key must not close) and releases it once it has hidden, so a closed screen
+/// costs nothing. Templates bind buttons to "ScreenView.Show", "ScreenView.Hide" and
+/// "ScreenView.Toggle"; code finds a view by its template (`Find`). Main thread only.
 class ScreenView final : public View<ScreenBehaviour>
 {
 public:
@@ -54,6 +56,9 @@ public:
         return dynamic_cast<T*>(ScreenInstance());
     }
 
+    /// The first live view of the template in the loaded scenes, or null.
+    static ScreenView* Find(std::string_view assetKey);
+
     std::optional<ViewManager::EScreen> ScreenId() const { return _screenId; }
 
     void SetScreenId(std::optional<ViewManager::EScreen> id) { _screenId = id; }
@@ -67,6 +72,7 @@ private:
     void ReportWrongType() const;
 
     std::optional<ViewManager::EScreen> _screenId;
+    bool _onStack = true;
 };
 
 } // namespace Game

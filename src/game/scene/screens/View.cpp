@@ -86,19 +86,20 @@ void ViewBase::InitializeScreen(ScreenBehaviour& screen)
     _screenHide = screen.OnHide().Subscribe([this]() { _onHide.Raise(); });
 }
 
-void ViewBase::ShowScreen(std::optional<ViewManager::EScreen> id)
+void ViewBase::ShowScreen(std::optional<ViewManager::EScreen> id, bool onStack)
 {
-    ExecuteWhenScreenIsCreate([this, id]() {
+    ExecuteWhenScreenIsCreate([this, id, onStack]() {
         ScreenBehaviour* screen = _screen.Get();
         if (screen == nullptr || !screen->Show())
         {
             return;
         }
-        if (id.has_value())
+        // An overlay off the stack is one the back key must not close.
+        if (onStack && id.has_value())
         {
             ViewManager::Add(*screen, *id);
         }
-        else
+        else if (onStack)
         {
             ViewManager::Add(*screen);
         }

@@ -70,8 +70,9 @@ protected:
     virtual bool ReleasesScreen() const { return true; }
 
     /// The usual show: once the screen exists and its `Show()` starts, the screen is pushed
-    /// (with `id` when it has one, as a popup otherwise) and the view takes its camera lock.
-    void ShowScreen(std::optional<ViewManager::EScreen> id);
+    /// (with `id` when it has one, as a popup otherwise; not at all without `onStack`) and the
+    /// view takes its camera lock.
+    void ShowScreen(std::optional<ViewManager::EScreen> id, bool onStack = true);
 
     /// Takes a screen that is already in the scene as this view's screen.
     void AdoptScreen(ScreenBehaviour& screen) { OnScreenInstantiate(&screen); }
