@@ -4,6 +4,7 @@
 #include "game/scene/screens/Popup.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/scene/Scenes.h"
+#include "services/audio/GameAudioController.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ ScreenFixture::ScreenFixture()
             scenes.Instantiate(*layout, scenes.Persistent());
         }
     }
+    // The game's sounds, as the main scene has them (screens play theirs through it).
+    Services::Audio::GameAudioController::Instance();
     Advance(kFrame);
 }
 
@@ -109,6 +112,19 @@ ScreenHooks ScreenFixture::Open(std::string_view assetKey)
     const auto* popup = dynamic_cast<const Game::Popup*>(view->ScreenInstance());
     Advance((popup != nullptr ? popup->OpenDuration() : 0.0) + 0.05);
     return {view, Platform::UI::UiTestHooks::PathOf(view->ScreenInstance()->GetGameObject())};
+}
+
+size_t ScreenFixture::LiveObjects()
+{
+    size_t live = 0;
+    for (Platform::LoadedScene* scene : Engine().AllScenes())
+    {
+        for (const auto& object : scene->Objects())
+        {
+            live += object->IsAlive() ? 1 : 0;
+        }
+    }
+    return live;
 }
 
 void ScreenFixture::PressBack()

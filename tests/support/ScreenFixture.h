@@ -58,6 +58,9 @@ public:
     /// The view of a template, or null.
     Game::ScreenView* ViewOf(std::string_view assetKey) const;
 
+    /// The live objects of every loaded scene.
+    size_t LiveObjects();
+
     /// Presses the back key for one frame.
     void PressBack();
 

@@ -40,6 +40,7 @@ TEST_P(ExitConfirmationClose, TheBackKeyOpensItOverTheGameAndItClosesWithoutQuit
     Testing::ScreenFixture screens;
     Game::ScreenView* view = screens.ViewOf(kKey);
     ASSERT_NE(view, nullptr) << "the main scene's screens list has no view of the popup";
+    const size_t idle = screens.LiveObjects();
 
     screens.PressBack();
     screens.Advance(0.5);
@@ -63,6 +64,7 @@ TEST_P(ExitConfirmationClose, TheBackKeyOpensItOverTheGameAndItClosesWithoutQuit
     EXPECT_TRUE(ViewManager::CurrentScreens().empty()) << "off the stack as its hiding starts";
     screens.Advance(0.5);
     EXPECT_EQ(view->ScreenInstance(), nullptr) << "released once hidden";
+    EXPECT_EQ(screens.LiveObjects(), idle) << "a closed screen leaves nothing behind";
     EXPECT_FALSE(Game::CameraLock::IsLocked());
     EXPECT_FALSE(screens.Engine().GetApplication().IsQuitting());
 
