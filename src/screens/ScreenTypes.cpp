@@ -1,6 +1,7 @@
 #include "screens/ScreenTypes.h"
 
 #include "screens/events/EventsScreenTypes.h"
+#include "screens/store/StoreScreenTypes.h"
 
 namespace Screens {
 
@@ -8,6 +9,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
 {
     // One registration call per screen group.
     Events::RegisterEventsScreenTypes(engine);
+    Store::RegisterStoreScreenTypes(engine);
 }
 
 } // namespace Screens

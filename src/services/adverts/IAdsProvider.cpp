@@ -14,6 +14,12 @@ Platform::Event<>& IAdsProvider::InterstitialAdClose()
     return s_event;
 }
 
+Platform::Event<>& IAdsProvider::InterstitialAdFail()
+{
+    static Platform::Event<> s_event;
+    return s_event;
+}
+
 Platform::Event<>& IAdsProvider::RewardedAdShow()
 {
     static Platform::Event<> s_event;

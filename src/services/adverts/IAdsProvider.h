@@ -40,7 +40,8 @@ struct ImpressionData
 };
 
 /// An advert service behind the adverts module. Besides its own members every provider raises
-/// the four process-wide callbacks below, on the main thread. Main thread only.
+/// the five process-wide callbacks below, on the main thread; every interstitial asked for ends
+/// in a close or a failure. Main thread only.
 class IAdsProvider
 {
 public:
@@ -71,6 +72,9 @@ public:
 
     static Platform::Sink<> OnInterstitialAdClose() { return Platform::Sink<>(InterstitialAdClose()); }
 
+    /// An interstitial that was asked for cannot be shown (none loads, or its display failed).
+    static Platform::Sink<> OnInterstitialAdFail() { return Platform::Sink<>(InterstitialAdFail()); }
+
     static Platform::Sink<> OnRewardedAdShow() { return Platform::Sink<>(RewardedAdShow()); }
 
     /// A rewarded advert closed; true when the viewer earned the reward.
@@ -81,6 +85,8 @@ public:
 
     static void RaiseInterstitialAdClose() { InterstitialAdClose().Raise(); }
 
+    static void RaiseInterstitialAdFail() { InterstitialAdFail().Raise(); }
+
     static void RaiseRewardedAdShow() { RewardedAdShow().Raise(); }
 
     static void RaiseRewardedAdClose(bool rewarded) { RewardedAdClose().Raise(rewarded); }
@@ -88,6 +94,7 @@ public:
 private:
     static Platform::Event<const ImpressionData&>& Impression();
     static Platform::Event<>& InterstitialAdClose();
+    static Platform::Event<>& InterstitialAdFail();
     static Platform::Event<>& RewardedAdShow();
     static Platform::Event<bool>& RewardedAdClose();
 };

@@ -41,6 +41,15 @@ InterstitialAdsController::InterstitialAdsController(Platform::AdMediationSdk& s
             _isPlaying = true;
         }
     });
+    _displayFailed = sdk.OnDisplayFailed().Subscribe([this](EAdFormat format, const std::string& unit) {
+        if (format != EAdFormat::Interstitial)
+        {
+            return;
+        }
+        _isPlaying = false;
+        IAdsProvider::RaiseInterstitialAdFail();
+        LoadAd(unit);
+    });
     _hidden = sdk.OnHidden().Subscribe([this](EAdFormat format, const std::string& unit) {
         if (format != EAdFormat::Interstitial)
         {
@@ -79,7 +88,10 @@ void InterstitialAdsController::ShowAd(const std::string& unit, const std::strin
         if (loaded)
         {
             _sdk.Show(EAdFormat::Interstitial, unit, placement);
+            return;
         }
+        // The asker waits for a close or a failure: tell it none is coming.
+        IAdsProvider::RaiseInterstitialAdFail();
     });
     LoadAd(unit);
 }
@@ -275,7 +287,9 @@ void MediationAdsProvider::ShowInterstitialAd(const std::string& placement)
     if (_interstitialAdsController)
     {
         _interstitialAdsController->ShowAd(_userIdInterstitialAndroid, placement);
+        return;
     }
+    IAdsProvider::RaiseInterstitialAdFail();
 }
 
 void MediationAdsProvider::ShowRewardedAd(const std::string& placement, bool /*giveRewardInstantly*/)

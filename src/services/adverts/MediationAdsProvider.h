@@ -41,6 +41,7 @@ private:
     Platform::Subscription _loaded;
     Platform::Subscription _loadFailed;
     Platform::Subscription _displayed;
+    Platform::Subscription _displayFailed;
     Platform::Subscription _hidden;
 };
 

@@ -1,0 +1,375 @@
+#include "framework/update/UpdateManager.h"
+#include "game/scene/screens/CameraLock.h"
+#include "game/scene/screens/ViewManager.h"
+#include "game/state/GameStateManager.h"
+#include "platform/app/Engine.h"
+#include "platform/io/Preferences.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/ui/LocalizedText.h"
+#include "platform/ui/UiTestHooks.h"
+#include "screens/store/AdView.h"
+#include "screens/store/RequestAdScreen.h"
+#include "services/adverts/IAdsProvider.h"
+#include "support/ScreenFixture.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screens::Store::AdView;
+using Services::Adverts::IAdsProvider;
+using BannerType = Screens::Store::AdView::BannerType;
+
+/// An advert service whose answers the test gives: it records what it was asked and raises the
+/// service's notices only when told to.
+class ScriptedAds final : public IAdsProvider
+{
+public:
+    bool InterstitialAdsActive() const override { return interstitialsActive; }
+
+    bool RewardedAdsActive() const override { return true; }
+
+    bool IsRewardedAdReady() const override { return true; }
+
+    bool IsInterstitialAdReady() const override { return interstitialReady; }
+
+    void Setup(Services::Adverts::AdsModule& /*context*/) override { }
+
+    void Initialize() override { }
+
+    void Dispose() override { }
+
+    void ShowInterstitialAd(const std::string& adKey) override { interstitials.push_back(adKey); }
+
+    void ShowRewardedAd(const std::string& adKey, bool /*giveRewardInstantly*/) override { rewarded.push_back(adKey); }
+
+    void CancelRewardedAd() override { cancels++; }
+
+    bool interstitialsActive = true;
+    bool interstitialReady = true;
+    std::vector<std::string> interstitials;
+    std::vector<std::string> rewarded;
+    int cancels = 0;
+};
+
+/// The shipped screens list with its advert coordinator on the scripted service.
+class AdViewFixture : public ::testing::Test
+{
+protected:
+    AdViewFixture()
+    {
+        AdView::ResetProcessState();
+        Game::GameStateManager::ResetProcessState();
+        view = dynamic_cast<AdView*>(Game::IAdView::Current());
+        if (view != nullptr)
+        {
+            view->SetProvider(&ads);
+        }
+        Platform::PlatformServices::Current().Switches().network = true;
+    }
+
+    ~AdViewFixture() override
+    {
+        Platform::PlatformServices::Current().Switches().network = true;
+        AdView::ResetProcessState();
+        Game::GameStateManager::ResetProcessState();
+    }
+
+    Screens::Store::RequestAdScreen* Overlay() const
+    {
+        return view != nullptr && view->RequestAdView() != nullptr
+            ? view->RequestAdView()->ScreenAs<Screens::Store::RequestAdScreen>()
+            : nullptr;
+    }
+
+    std::string OverlayPath(const std::string& node) const
+    {
+        return Platform::UI::UiTestHooks::PathOf(Overlay()->GetGameObject()) + "/" + node;
+    }
+
+    /// The countdown label's text when it shows, else nothing.
+    std::optional<std::string> Countdown() const
+    {
+        if (Overlay() == nullptr)
+        {
+            return std::nullopt;
+        }
+        const auto node = Platform::UI::UiTestHooks::Read(OverlayPath("RequestingPanel/TimeoutText"));
+        if (!node.has_value() || !node->active)
+        {
+            return std::nullopt;
+        }
+        return node->text;
+    }
+
+    std::string FailTerm() const
+    {
+        auto* object = Platform::UI::UiTestHooks::Find(OverlayPath("FailPanel/FailContent/FailMessage"));
+        auto* text = object != nullptr ? object->GetComponent<Platform::UI::LocalizedText>() : nullptr;
+        return text != nullptr ? text->Term() : std::string();
+    }
+
+    static Platform::Preferences& Preferences() { return Platform::Engine::Current().GetPreferences(); }
+
+    Testing::ScreenFixture screens;
+    ScriptedAds ads;
+    AdView* view = nullptr;
+    std::vector<bool> results;
+
+    std::function<void(bool)> Record()
+    {
+        return [this](bool rewarded) {
+            results.push_back(rewarded);
+        };
+    }
+};
+
+struct TimeoutCase
+{
+    const char* name;
+    bool rewardOnTimeout;
+    const char* term;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AdViewTimeout : public AdViewFixture, public ::testing::WithParamInterface<TimeoutCase>
+{ };
+
+TEST_P(AdViewTimeout, ARequestThatNeverShowsCountsDownThenTellsThePlayer)
+{
+    ASSERT_NE(view, nullptr) << "the screens list has no advert coordinator";
+    view->SetRewardOnTimeout(GetParam().rewardOnTimeout);
+    std::vector<std::string> failed;
+    auto failSubscription =
+        AdView::OnRewardedAdFail().Subscribe([&](const std::string& key) { failed.push_back(key); });
+
+    view->ShowRewardedAd("spinWheel", Record());
+    screens.Advance(0.5);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->IsLoadingVisible());
+    EXPECT_EQ(ads.rewarded, std::vector<std::string>{"spinWheel"});
+    EXPECT_TRUE(view->IsGamePaused());
+    EXPECT_EQ(Preferences().GetInt("BANNER"), 2);
+    EXPECT_EQ(Preferences().GetString("BANNER_KEY"), "spinWheel");
+    EXPECT_EQ(Countdown(), std::nullopt) << "no countdown in the first 5 s";
+
+    screens.Advance(4.6);
+    EXPECT_EQ(Countdown(), std::optional<std::string>("15s"));
+    screens.Advance(5.0);
+    EXPECT_EQ(Countdown(), std::optional<std::string>("10s"));
+
+    screens.Advance(10.1);
+    EXPECT_EQ(ads.cancels, 1) << "an advert still loading must not show later";
+    EXPECT_FALSE(view->IsGamePaused()) << "the game runs again behind the failure panel";
+    EXPECT_EQ(Preferences().GetInt("BANNER"), 0);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->IsFailVisible());
+    EXPECT_EQ(FailTerm(), GetParam().term);
+    EXPECT_EQ(Countdown(), std::nullopt);
+    EXPECT_TRUE(results.empty()) << "the caller hears once the player has confirmed";
+
+    screens.Advance(0.6);
+    EXPECT_EQ(
+        Platform::UI::UiTestHooks::Click(OverlayPath("FailPanel/FailContent/Confirm")),
+        Platform::UI::EClickResult::Clicked);
+    screens.Advance(0.5);
+    EXPECT_EQ(results, std::vector<bool>{GetParam().rewardOnTimeout});
+    EXPECT_EQ(failed, std::vector<std::string>{"spinWheel"});
+    EXPECT_EQ(Overlay(), nullptr) << "released once hidden";
+    EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty());
+    EXPECT_FALSE(Game::CameraLock::IsLocked());
+
+    // The advert that finally arrives changes nothing more.
+    IAdsProvider::RaiseRewardedAdShow();
+    IAdsProvider::RaiseRewardedAdClose(true);
+    screens.Advance(0.2);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_FALSE(view->IsGamePaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdView, AdViewTimeout,
+    ::testing::Values(
+        TimeoutCase{"RewardedAnyway", true, "AdRequest_TimeoutRewarded"},
+        TimeoutCase{"NotRewarded", false, "AdRequest_Timeout"}));
+
+TEST_F(AdViewFixture, AnAdvertThatShowsInTimeFreezesTheGameUntilItCloses)
+{
+    ASSERT_NE(view, nullptr);
+    std::vector<std::pair<std::string, bool>> completed;
+    auto completeSubscription = AdView::OnRewardedAdComplete().Subscribe(
+        [&](const std::string& key, bool rewarded) { completed.emplace_back(key, rewarded); });
+    auto& updates = screens.Engine().CreateGameObject("Updates").AddComponent<Framework::UpdateManager>();
+    screens.Advance(0.1);
+
+    view->ShowRewardedAd("offlineReward", Record());
+    screens.Advance(3.0);
+    IAdsProvider::RaiseRewardedAdShow();
+    screens.Advance(6.0);
+    EXPECT_EQ(Countdown(), std::nullopt) << "no countdown once the advert shows";
+    EXPECT_TRUE(view->IsGamePaused());
+    EXPECT_FALSE(updates.Enabled()) << "production and counters stand still";
+    EXPECT_EQ(ads.cancels, 0);
+
+    IAdsProvider::RaiseRewardedAdClose(true);
+    EXPECT_FALSE(view->IsGamePaused());
+    EXPECT_TRUE(results.empty()) << "the overlay fades out first";
+    screens.Advance(0.1);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(completed, (std::vector<std::pair<std::string, bool>>{{"offlineReward", true}}));
+    EXPECT_EQ(Preferences().GetInt("BANNER"), 0);
+    EXPECT_EQ(Preferences().GetString("BANNER_KEY"), "offlineReward") << "the last placement is kept";
+    EXPECT_TRUE(updates.Enabled());
+    EXPECT_EQ(Overlay(), nullptr);
+
+    // Impressions reported later carry the last placement.
+    std::vector<std::string> impressions;
+    auto impressionSubscription = AdView::OnImpression().Subscribe(
+        [&](const std::string& key, const Services::Adverts::ImpressionData&) { impressions.push_back(key); });
+    IAdsProvider::RaiseImpression({"p", "s", "u", "REWARDED", "USD", 0.0});
+    EXPECT_EQ(impressions, std::vector<std::string>{"offlineReward"});
+}
+
+TEST_F(AdViewFixture, WithoutAConnectionThePlayerIsToldAndTheGameRunsOn)
+{
+    ASSERT_NE(view, nullptr);
+    Platform::PlatformServices::Current().Switches().network = false;
+    Preferences().SetInt("BANNER", 0);
+    view->ShowRewardedAd("x2DailyReward", Record());
+    screens.Advance(0.6);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->IsFailVisible());
+    EXPECT_EQ(FailTerm(), "AdRequest_ConnectionFail");
+    EXPECT_FALSE(view->IsGamePaused());
+    EXPECT_TRUE(ads.rewarded.empty());
+    EXPECT_FALSE(Preferences().HasKey("BANNER_KEY"));
+
+    screens.PressBack();
+    screens.Advance(0.5);
+    EXPECT_TRUE(Overlay() != nullptr && Overlay()->IsFailVisible()) << "the back key does not close it";
+
+    EXPECT_EQ(
+        Platform::UI::UiTestHooks::Click(OverlayPath("FailPanel/FailContent/Confirm")),
+        Platform::UI::EClickResult::Clicked);
+    screens.Advance(0.5);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(Overlay(), nullptr);
+}
+
+TEST_F(AdViewFixture, InterstitialsKeepMoreThanTwoMinutesFromTheLastAdvert)
+{
+    ASSERT_NE(view, nullptr);
+    int ends = 0;
+    const auto end = [&]() {
+        ends++;
+    };
+
+    view->TryShowInterstitial("int_UpgradeTank", end);
+    EXPECT_EQ(ads.interstitials.size(), 1u) << "the first of a process is allowed at once";
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(view->IsGamePaused());
+    EXPECT_EQ(Preferences().GetInt("BANNER"), 1);
+    IAdsProvider::RaiseInterstitialAdClose();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(view->IsGamePaused());
+    EXPECT_EQ(Preferences().GetInt("BANNER"), 0);
+
+    screens.Advance(119.5);
+    view->TryShowInterstitial("int_UpgradeTank", end);
+    EXPECT_EQ(ads.interstitials.size(), 1u) << "too early: skipped";
+    EXPECT_EQ(ends, 2) << "a skipped interstitial calls back at once";
+    screens.Advance(1.0);
+    view->TryShowInterstitial("int_TasksReward", end);
+    EXPECT_EQ(ads.interstitials.size(), 2u);
+
+    // One that cannot be shown lets the game go on and still calls back.
+    IAdsProvider::RaiseInterstitialAdFail();
+    EXPECT_EQ(ends, 3);
+    EXPECT_FALSE(view->IsGamePaused());
+
+    // A rewarded advert counts for the spacing too.
+    screens.Advance(200.0);
+    view->ShowRewardedAd("spinWheel", Record());
+    IAdsProvider::RaiseRewardedAdShow();
+    IAdsProvider::RaiseRewardedAdClose(false);
+    screens.Advance(0.2);
+    view->TryShowInterstitial("int_UpgradeTank", end);
+    EXPECT_EQ(ads.interstitials.size(), 2u);
+    EXPECT_EQ(ends, 4);
+
+    // No-ads owners never see one.
+    screens.Advance(200.0);
+    Game::GameStateManager::SetNoAds(true);
+    view->TryShowInterstitial("int_UpgradeTank", end);
+    EXPECT_EQ(ads.interstitials.size(), 2u);
+    EXPECT_EQ(ends, 5);
+}
+
+TEST_F(AdViewFixture, AnAdvertLostWithTheLastProcessIsReportedOnce)
+{
+    struct Row
+    {
+        int stored;
+        int rewardedReports;
+        int interstitialReports;
+    };
+
+    for (const Row row : {Row{2, 1, 0}, Row{1, 0, 1}, Row{0, 0, 0}, Row{7, 0, 0}})
+    {
+        AdView::ResetProcessState();
+        Preferences().SetInt("BANNER", row.stored);
+        Preferences().SetString("BANNER_KEY", "temporaryBoost");
+        int rewardedReports = 0;
+        int interstitialReports = 0;
+        auto a = AdView::OnRewardedAdComplete().Subscribe([&](const std::string& key, bool rewarded) {
+            EXPECT_EQ(key, "temporaryBoost");
+            EXPECT_FALSE(rewarded);
+            rewardedReports++;
+        });
+        auto b = AdView::OnInterstitialAdComplete().Subscribe([&](const std::string&, bool shown) {
+            EXPECT_FALSE(shown);
+            interstitialReports++;
+        });
+        AdView::CheckLostAd();
+        Preferences().SetInt("BANNER", row.stored);
+        AdView::CheckLostAd();
+        EXPECT_EQ(rewardedReports, row.rewardedReports) << "stored " << row.stored;
+        EXPECT_EQ(interstitialReports, row.interstitialReports) << "stored " << row.stored;
+    }
+}
+
+TEST_F(AdViewFixture, LeavingTheSceneDuringAnAdvertLeavesNothingFrozen)
+{
+    ASSERT_NE(view, nullptr);
+    auto& updates = screens.Engine().CreateGameObject("Updates").AddComponent<Framework::UpdateManager>();
+    screens.Advance(0.1);
+    view->ShowRewardedAd("spinWheel", Record());
+    screens.Advance(0.5);
+    EXPECT_FALSE(updates.Enabled());
+    screens.Engine().Destroy(view->GetGameObject());
+    screens.Advance(0.1);
+    EXPECT_TRUE(updates.Enabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdViewFixture, TheRequestOverlayLooksAsStored)
+{
+    ASSERT_NE(view, nullptr);
+    view->ShowRewardedAd("spinWheel", Record());
+    screens.Advance(6.0);
+    ASSERT_TRUE(Countdown().has_value());
+    EXPECT_TRUE(Testing::MatchesStoredPicture(screens.Draw(), Testing::ScreenFixture::StoredPictures(), "RequestAd"));
+}
+
+} // namespace
