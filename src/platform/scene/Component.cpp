@@ -2,6 +2,7 @@
 
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -17,6 +18,12 @@ void Component::SetEnabled(bool enabled)
         return;
     }
     _enabled = enabled;
+    // A layout, a layout element or a graphic switched on or off changes what its layout measures.
+    if (_slot != EComponentSlot::None)
+    {
+        GetTransform().MarkLayoutDirty();
+        Transform::CountLayoutMark();
+    }
     _gameObject->RefreshEnabled(*this);
 }
 

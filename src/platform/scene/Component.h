@@ -11,6 +11,21 @@ class GameObject;
 class Transform;
 
 /// Which per-frame calls a component wants from the frame loop.
+/// The kinds of component an object can find again without searching its component list: the
+/// first live component of a kind that claims it (`Component::ClaimSlot`) stands in its object's
+/// slot. The interface's walks ask for these on every node they visit.
+enum class EComponentSlot : uint8_t
+{
+    Canvas,
+    Graphic,
+    LayoutGroup,
+    LayoutElement,
+    CanvasGroup,
+    RectMask,
+    Count,
+    None = 0xFF,
+};
+
 enum EUpdateFlags : uint32_t
 {
     kUpdateNone = 0,
@@ -43,6 +58,8 @@ public:
     /// Lower orders get their per-frame calls first; equal orders run in the order they joined.
     int ExecutionOrder() const { return _executionOrder; }
 
+    EComponentSlot Slot() const { return _slot; }
+
     /// Reads the component's fields from a scene or template file.
     virtual void Deserialize(const FieldReader& fields);
 
@@ -69,6 +86,13 @@ protected:
     /// Call from the constructor.
     void SetExecutionOrder(int order) { _executionOrder = order; }
 
+    /// Makes the component findable through its object's slot of that kind; call from the
+    /// constructor.
+    void ClaimSlot(EComponentSlot slot) { _slot = slot; }
+
+    /// Whether it was added to an object yet (fields may be read before).
+    bool HasGameObject() const { return _gameObject != nullptr; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -79,6 +103,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;
     bool _registered = false;
+    EComponentSlot _slot = EComponentSlot::None;
     uint32_t _updateFlags = kUpdateNone;
     int _executionOrder = 0;
 };

@@ -45,12 +45,34 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
     ref._gameObject = this;
     ref.SetName(Name());
     _components.push_back(std::move(component));
+    if (const auto slot = static_cast<size_t>(ref.Slot()); slot < _slots.size())
+    {
+        if (_slots[slot] == nullptr || !_slots[slot]->IsAlive())
+        {
+            RefindSlot(ref.Slot());
+        }
+    }
     if (!_building && ActiveInHierarchy())
     {
         Wake(ref);
         RefreshEnabled(ref);
     }
     return ref;
+}
+
+Component* GameObject::RefindSlot(EComponentSlot slot) const
+{
+    Component*& cached = _slots[static_cast<size_t>(slot)];
+    cached = nullptr;
+    for (const auto& component : _components)
+    {
+        if (component->Slot() == slot && component->IsAlive())
+        {
+            cached = component.get();
+            break;
+        }
+    }
+    return cached;
 }
 
 void GameObject::Wake(Component& component)
@@ -117,6 +139,9 @@ void GameObject::SetActive(bool active)
     }
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    // Its parent's layout lines up one child more or fewer; its own layouts waited while it slept.
+    _transform->MarkLayoutDirty();
+    Transform::CountLayoutMark();
     PropagateActive(wasActive);
 }
 

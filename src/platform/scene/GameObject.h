@@ -5,6 +5,7 @@
 #include "platform/scene/IComponentHost.h"
 #include "platform/scene/Transform.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,14 @@ public:
     template <typename T>
     T* GetComponentInChildren() const;
 
+    /// The first live component that claimed `slot`, or null; no search of the component list
+    /// unless the one found last was destroyed. The slot is filled as components are added.
+    Component* SlotComponent(EComponentSlot slot) const
+    {
+        Component* found = _slots[static_cast<size_t>(slot)];
+        return found == nullptr || found->IsAlive() ? found : RefindSlot(slot);
+    }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     /// Used by the engine: wakes and enables components added while the object was being built.
@@ -92,11 +101,13 @@ private:
     void PropagateActive(bool wasActive);
     void Wake(Component& component);
     void RefreshEnabled(Component& component);
+    Component* RefindSlot(EComponentSlot slot) const;
 
     IComponentHost& _host;
     LoadedScene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::array<Component*, static_cast<size_t>(EComponentSlot::Count)> _slots{};
     std::string _tag;
     int _layer = 0;
     bool _activeSelf = true;

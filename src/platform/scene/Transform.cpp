@@ -21,6 +21,8 @@ void ReadVector(const FieldReader& fields, std::string_view key, Vector3& out)
     }
 }
 
+uint64_t s_layoutMarks = 0;
+
 void ReadVector(const FieldReader& fields, std::string_view key, Vector2& out)
 {
     std::vector<float> values;
@@ -41,12 +43,41 @@ void Transform::SetParent(Transform* parent)
     if (_parent != nullptr)
     {
         std::erase(_parent->_children, this);
+        _parent->MarkLayoutDirty();
     }
     _parent = parent;
     if (_parent != nullptr)
     {
         _parent->_children.push_back(this);
     }
+    // Its flag may be set from before: the new parents learn of it all the same.
+    _layoutDirty = false;
+    MarkLayoutDirty();
+    ParentChanged();
+}
+
+void Transform::MarkLayoutDirty()
+{
+    Transform* node = this;
+    if (node->_layoutDirty)
+    {
+        return;
+    }
+    s_layoutMarks++;
+    for (; node != nullptr && !node->_layoutDirty; node = node->_parent)
+    {
+        node->_layoutDirty = true;
+    }
+}
+
+uint64_t Transform::LayoutMarks()
+{
+    return s_layoutMarks;
+}
+
+void Transform::CountLayoutMark()
+{
+    s_layoutMarks++;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -57,7 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (worldPositionStays && _parent != oldParent)
     {
         KeepPlace(oldParent);
-        if (dynamic_cast<RectTransform*>(this) == nullptr)
+        if (AsRect() == nullptr)
         {
             SetPosition(world);
         }
@@ -86,6 +117,7 @@ void Transform::SetSiblingIndex(int index)
     std::erase(siblings, this);
     const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + clamped, this);
+    _parent->MarkLayoutDirty();
 }
 
 void Transform::SetAsLastSibling()
@@ -185,6 +217,10 @@ void RectTransform::SetOffsetMin(Vector2 offset)
     _sizeDelta = {_sizeDelta.x - delta.x, _sizeDelta.y - delta.y};
     _anchoredPosition = {
         _anchoredPosition.x + delta.x * (1.0f - _pivot.x), _anchoredPosition.y + delta.y * (1.0f - _pivot.y)};
+    if (delta.x != 0.0f || delta.y != 0.0f)
+    {
+        SizeChanged();
+    }
 }
 
 void RectTransform::SetOffsetMax(Vector2 offset)
@@ -193,24 +229,43 @@ void RectTransform::SetOffsetMax(Vector2 offset)
     const Vector2 delta{offset.x - old.x, offset.y - old.y};
     _sizeDelta = {_sizeDelta.x + delta.x, _sizeDelta.y + delta.y};
     _anchoredPosition = {_anchoredPosition.x + delta.x * _pivot.x, _anchoredPosition.y + delta.y * _pivot.y};
+    if (delta.x != 0.0f || delta.y != 0.0f)
+    {
+        SizeChanged();
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size)
 {
     const Rect parent = ParentRect();
+    Vector2 sizeDelta = _sizeDelta;
     if (axis == 0)
     {
-        _sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
+        sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
     }
     else
     {
-        _sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+        sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+    }
+    SetSizeDelta(sizeDelta);
+}
+
+void RectTransform::SizeChanged()
+{
+    MarkLayoutDirty();
+    for (Transform* child : Children())
+    {
+        if (auto* rect = child->AsRect();
+            rect != nullptr && (rect->_anchorMin.x != rect->_anchorMax.x || rect->_anchorMin.y != rect->_anchorMax.y))
+        {
+            rect->SizeChanged();
+        }
     }
 }
 
 Rect RectTransform::ParentRect() const
 {
-    if (const auto* parent = dynamic_cast<const RectTransform*>(Parent()))
+    if (const auto* parent = RectOf(Parent()))
     {
         return parent->GetRect();
     }
@@ -240,7 +295,7 @@ Vector2 RectTransform::LocalPivotPosition() const
 const RectTransform& RectTransform::RootRect() const
 {
     const RectTransform* root = this;
-    while (const auto* parent = dynamic_cast<const RectTransform*>(root->Parent()))
+    while (const auto* parent = RectOf(root->Parent()))
     {
         root = parent;
     }
@@ -249,7 +304,7 @@ const RectTransform& RectTransform::RootRect() const
 
 Vector2 RectTransform::PivotInRoot() const
 {
-    const auto* parent = dynamic_cast<const RectTransform*>(Parent());
+    const auto* parent = RectOf(Parent());
     if (parent == nullptr)
     {
         return {0.0f, 0.0f};
@@ -263,9 +318,9 @@ Vector2 RectTransform::PivotInRoot() const
 Vector2 RectTransform::ScaleInRoot() const
 {
     Vector2 scale{1.0f, 1.0f};
-    for (const RectTransform* node = this; node != nullptr; node = dynamic_cast<const RectTransform*>(node->Parent()))
+    for (const RectTransform* node = this; node != nullptr; node = RectOf(node->Parent()))
     {
-        if (dynamic_cast<const RectTransform*>(node->Parent()) == nullptr)
+        if (RectOf(node->Parent()) == nullptr)
         {
             break;
         }
@@ -297,8 +352,8 @@ Rect RectTransform::RectInRoot() const
 void RectTransform::KeepPlace(const Transform* oldParent)
 {
     // Where the pivot stood in the old root's space, as if the old parent were still there.
-    const auto* old = dynamic_cast<const RectTransform*>(oldParent);
-    const auto* now = dynamic_cast<const RectTransform*>(Parent());
+    const auto* old = RectOf(oldParent);
+    const auto* now = RectOf(Parent());
     if (old == nullptr || now == nullptr || &old->RootRect() != &now->RootRect())
     {
         return;
@@ -331,6 +386,7 @@ void RectTransform::Deserialize(const FieldReader& fields)
     ReadVector(fields, "anchorMin", _anchorMin);
     ReadVector(fields, "anchorMax", _anchorMax);
     ReadVector(fields, "pivot", _pivot);
+    SizeChanged();
 }
 
 } // namespace Platform

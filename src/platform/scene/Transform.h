@@ -42,11 +42,19 @@ struct Rect
     }
 };
 
+class RectTransform;
+
 /// The position, scale and rotation of a scene object, with a parent and children.
 class Transform : public Component
 {
 public:
+    Transform() = default;
+
     Transform* Parent() const { return _parent; }
+
+    /// Itself as an interface transform, or null (no type search).
+    RectTransform* AsRect();
+    const RectTransform* AsRect() const;
 
     /// Re-parents; null makes the object a root of its scene.
     void SetParent(Transform* parent);
@@ -85,10 +93,39 @@ public:
 
     void Deserialize(const FieldReader& fields) override;
 
+    /// Marks this object and its parents as holding a change a layout has to look at (a size, a
+    /// child list, an active flag, a text); the interface lays out only the marked branches.
+    void MarkLayoutDirty();
+
+    bool IsLayoutDirty() const { return _layoutDirty; }
+
+    /// Used by the layout pass: this object was looked at.
+    void ClearLayoutDirty() { _layoutDirty = false; }
+
+    /// Used by the layout pass: keeps the mark of a branch that still holds one below, without
+    /// counting it as new.
+    void KeepLayoutMark() { _layoutDirty = true; }
+
+    /// Counts the marks that landed on an unmarked object (or woke one): while it stays the
+    /// same, no layout has anything new to look at.
+    static uint64_t LayoutMarks();
+    /// Counts a change as a new mark even when its objects were marked already.
+    static void CountLayoutMark();
+
 protected:
+    struct RectTag
+    { };
+
+    explicit Transform(RectTag /*rect*/)
+        : _isRect(true)
+    { }
+
     void OnDestroy() override;
     /// Called after the parent changed, to keep the object where it was.
     virtual void KeepPlace(const Transform* oldParent);
+
+    /// Called after the parent changed.
+    virtual void ParentChanged() { }
 
 private:
     Transform* _parent = nullptr;
@@ -96,19 +133,32 @@ private:
     Vector3 _localPosition;
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     float _localRotation = 0.0f;
+    const bool _isRect = false;
+    bool _layoutDirty = false;
 };
 
 /// The transform of an interface object: a rectangle placed against its parent's rectangle.
 class RectTransform final : public Transform
 {
 public:
+    RectTransform()
+        : Transform(RectTag{})
+    { }
+
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
 
     void SetAnchoredPosition(Vector2 position) { _anchoredPosition = position; }
 
     Vector2 SizeDelta() const { return _sizeDelta; }
 
-    void SetSizeDelta(Vector2 size) { _sizeDelta = size; }
+    void SetSizeDelta(Vector2 size)
+    {
+        if (size != _sizeDelta)
+        {
+            _sizeDelta = size;
+            SizeChanged();
+        }
+    }
 
     Vector2 AnchorMin() const { return _anchorMin; }
 
@@ -116,13 +166,24 @@ public:
 
     void SetAnchors(Vector2 min, Vector2 max)
     {
-        _anchorMin = min;
-        _anchorMax = max;
+        if (min != _anchorMin || max != _anchorMax)
+        {
+            _anchorMin = min;
+            _anchorMax = max;
+            SizeChanged();
+        }
     }
 
     Vector2 Pivot() const { return _pivot; }
 
-    void SetPivot(Vector2 pivot) { _pivot = pivot; }
+    void SetPivot(Vector2 pivot)
+    {
+        if (pivot != _pivot)
+        {
+            _pivot = pivot;
+            MarkLayoutDirty();
+        }
+    }
 
     /// The lower-left corner's offset from the lower-left anchor.
     Vector2 OffsetMin() const;
@@ -158,12 +219,39 @@ public:
 protected:
     void KeepPlace(const Transform* oldParent) override;
 
+    void ParentChanged() override { SizeChanged(); }
+
 private:
+    /// Marks the layouts a new size concerns: its own, its parents', and those of the children
+    /// that stretch with it.
+    void SizeChanged();
+
     Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
 };
+
+inline RectTransform* Transform::AsRect()
+{
+    return _isRect ? static_cast<RectTransform*>(this) : nullptr;
+}
+
+inline const RectTransform* Transform::AsRect() const
+{
+    return _isRect ? static_cast<const RectTransform*>(this) : nullptr;
+}
+
+/// `transform` as an interface transform; null for null or a plain transform.
+inline RectTransform* RectOf(Transform* transform)
+{
+    return transform != nullptr ? transform->AsRect() : nullptr;
+}
+
+inline const RectTransform* RectOf(const Transform* transform)
+{
+    return transform != nullptr ? transform->AsRect() : nullptr;
+}
 
 } // namespace Platform

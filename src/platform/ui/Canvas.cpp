@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiRenderPass.h"
+#include "platform/ui/UiSlots.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
@@ -17,13 +18,16 @@
 
 namespace Platform::UI {
 
-Canvas::Canvas() = default;
+Canvas::Canvas()
+{
+    ClaimSlot(EComponentSlot::Canvas);
+}
 
 bool Canvas::IsNested() const
 {
     for (const Transform* p = GetTransform().Parent(); p != nullptr; p = p->Parent())
     {
-        if (p->GetGameObject().GetComponent<Canvas>() != nullptr)
+        if (CanvasOf(p->GetGameObject()) != nullptr)
         {
             return true;
         }
@@ -34,6 +38,8 @@ bool Canvas::IsNested() const
 void Canvas::SetRenderMode(ECanvasRenderMode mode)
 {
     _renderMode = mode;
+    GetTransform().MarkLayoutDirty();
+    Transform::CountLayoutMark();
     UpdateWorldRegistration();
 }
 
@@ -51,7 +57,7 @@ void Canvas::SetSortingLayerName(std::string layer)
 float Canvas::ScaleFactor() const
 {
     // A nested canvas lies in its root's space, so it draws at its root's scale.
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    if (const auto* rect = GetTransform().AsRect())
     {
         if (const Canvas* root = NearestCanvas(rect->RootRect()); root != nullptr && root != this)
         {
@@ -79,7 +85,7 @@ Vector2 Canvas::Size() const
 {
     if (_renderMode == ECanvasRenderMode::WorldSpace)
     {
-        if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+        if (const auto* rect = GetTransform().AsRect())
         {
             const Rect r = rect->GetRect();
             return {r.width, r.height};
@@ -97,7 +103,7 @@ void Canvas::FitTo(Render::SizeI output)
     {
         return;
     }
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform()))
+    if (auto* rect = GetTransform().AsRect())
     {
         // The root's pivot is the canvas's bottom-left corner, so root space is canvas space.
         rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -110,7 +116,7 @@ void Canvas::FitTo(Render::SizeI output)
 Vector2 Canvas::RootToScreen(Vector2 point) const
 {
     const Canvas* top = this;
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    if (const auto* rect = GetTransform().AsRect())
     {
         if (Canvas* root = NearestCanvas(rect->RootRect()))
         {
@@ -128,7 +134,7 @@ Vector2 Canvas::RootToScreen(Vector2 point) const
 bool Canvas::ScreenToRoot(Vector2 screen, Vector2& out) const
 {
     const Canvas* top = this;
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    if (const auto* rect = GetTransform().AsRect())
     {
         if (Canvas* root = NearestCanvas(rect->RootRect()))
         {
@@ -226,6 +232,11 @@ void Canvas::Deserialize(const FieldReader& fields)
         }
     }
     fields.Read("overrideSorting", _overrideSorting);
+    if (HasGameObject())
+    {
+        GetTransform().MarkLayoutDirty();
+        Transform::CountLayoutMark();
+    }
     UpdateWorldRegistration();
 }
 
@@ -236,7 +247,7 @@ void Canvas::Draw(Render::RenderContext& context)
         return;
     }
     Canvas* top = this;
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    if (const auto* rect = GetTransform().AsRect())
     {
         if (Canvas* root = NearestCanvas(rect->RootRect()))
         {
@@ -306,7 +317,7 @@ Canvas* NearestCanvas(const Transform& transform)
 {
     for (const Transform* t = &transform; t != nullptr; t = t->Parent())
     {
-        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>())
+        if (auto* canvas = CanvasOf(t->GetGameObject()))
         {
             return canvas;
         }
@@ -318,7 +329,7 @@ Canvas* DrawingCanvas(const Transform& transform)
 {
     for (const Transform* t = &transform; t != nullptr; t = t->Parent())
     {
-        if (auto* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+        if (auto* canvas = CanvasOf(t->GetGameObject()); canvas != nullptr && canvas->IsRootCanvas())
         {
             return canvas;
         }

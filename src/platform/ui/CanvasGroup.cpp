@@ -3,6 +3,7 @@
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiFields.h"
+#include "platform/ui/UiSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ GroupState GroupStateOf(const Transform& transform)
     GroupState state;
     for (const Transform* t = &transform; t != nullptr; t = t->Parent())
     {
-        const CanvasGroup* group = t->GetGameObject().GetComponent<CanvasGroup>();
+        const CanvasGroup* group = CanvasGroupOf(t->GetGameObject());
         if (group == nullptr || !group->IsActiveAndEnabled())
         {
             continue;

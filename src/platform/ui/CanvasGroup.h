@@ -14,6 +14,8 @@ namespace Platform::UI {
 class CanvasGroup final : public Component
 {
 public:
+    CanvasGroup() { ClaimSlot(EComponentSlot::CanvasGroup); }
+
     float Alpha() const { return _alpha; }
 
     void SetAlpha(float alpha);

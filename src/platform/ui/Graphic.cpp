@@ -8,7 +8,7 @@ namespace Platform::UI {
 
 Rect Graphic::RectInRoot() const
 {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform()))
+    if (const auto* rect = GetTransform().AsRect())
     {
         return rect->RectInRoot();
     }

@@ -14,6 +14,8 @@ class UiDrawContext;
 class Graphic : public Component
 {
 public:
+    Graphic() { ClaimSlot(EComponentSlot::Graphic); }
+
     Render::Color Color() const { return _color; }
 
     void SetColor(Render::Color color) { _color = color; }

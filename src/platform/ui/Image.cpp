@@ -169,6 +169,20 @@ void Image::Draw(UiDrawContext& context, const Render::RectF& rect, float alpha)
     }
 }
 
+void Image::SetSprite(std::string key)
+{
+    if (key == _sprite)
+    {
+        return;
+    }
+    _sprite = std::move(key);
+    // Its size is what a layout around it asks of it.
+    if (HasGameObject())
+    {
+        GetTransform().MarkLayoutDirty();
+    }
+}
+
 bool Image::PreferredSize(Vector2& out) const
 {
     if (_sprite.empty())

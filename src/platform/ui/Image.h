@@ -30,7 +30,7 @@ class Image final : public Graphic
 public:
     const std::string& Sprite() const { return _sprite; }
 
-    void SetSprite(std::string key) { _sprite = std::move(key); }
+    void SetSprite(std::string key);
 
     EImageType Type() const { return _type; }
 

@@ -21,6 +21,15 @@ Label::Label()
 
 Label::~Label() = default;
 
+void Label::Touch()
+{
+    _version++;
+    if (HasGameObject())
+    {
+        GetTransform().MarkLayoutDirty();
+    }
+}
+
 void Label::SetText(std::string text)
 {
     if (text.size() > kMaxTextLength)

@@ -96,7 +96,8 @@ public:
     void Deserialize(const FieldReader& fields) override;
 
 private:
-    void Touch() { _version++; }
+    /// The text or its look changed: a new layout, and a new size for the layout around it.
+    void Touch();
 
     std::string _text;
     float _fontSize = 40.0f;

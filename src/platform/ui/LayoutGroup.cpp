@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFields.h"
+#include "platform/ui/UiSlots.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,12 +19,12 @@ std::vector<RectTransform*> LaidOutChildren(const Transform& parent)
     std::vector<RectTransform*> children;
     for (Transform* child : parent.Children())
     {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = child->AsRect();
         if (rect == nullptr || !child->GetGameObject().ActiveSelf() || !child->GetGameObject().IsAlive())
         {
             continue;
         }
-        const LayoutElement* element = child->GetGameObject().GetComponent<LayoutElement>();
+        const LayoutElement* element = LayoutElementOf(child->GetGameObject());
         if (element != nullptr && element->Enabled() && element->IgnoreLayout())
         {
             continue;
@@ -44,6 +45,51 @@ void Mix(uint64_t& hash, float value)
 }
 } // namespace
 
+void LayoutElement::SetIgnoreLayout(bool ignore)
+{
+    if (ignore != _ignoreLayout)
+    {
+        _ignoreLayout = ignore;
+        Changed();
+    }
+}
+
+void LayoutElement::SetPreferredWidth(float width)
+{
+    if (width != _preferredWidth)
+    {
+        _preferredWidth = width;
+        Changed();
+    }
+}
+
+void LayoutElement::SetPreferredHeight(float height)
+{
+    if (height != _preferredHeight)
+    {
+        _preferredHeight = height;
+        Changed();
+    }
+}
+
+void LayoutElement::OnEnable()
+{
+    Changed();
+}
+
+void LayoutElement::OnDisable()
+{
+    Changed();
+}
+
+void LayoutElement::Changed()
+{
+    if (HasGameObject())
+    {
+        GetTransform().MarkLayoutDirty();
+    }
+}
+
 void LayoutElement::Deserialize(const FieldReader& fields)
 {
     fields.Read("ignoreLayout", _ignoreLayout);
@@ -53,6 +99,7 @@ void LayoutElement::Deserialize(const FieldReader& fields)
     fields.Read("preferredHeight", _preferredHeight);
     fields.Read("flexibleWidth", _flexibleWidth);
     fields.Read("flexibleHeight", _flexibleHeight);
+    Changed();
 }
 
 Vector2 PreferredSizeOf(const RectTransform& rect)
@@ -62,7 +109,7 @@ Vector2 PreferredSizeOf(const RectTransform& rect)
     Vector2 size{current.width, current.height};
     bool haveX = false;
     bool haveY = false;
-    if (const auto* element = object.GetComponent<LayoutElement>(); element != nullptr && element->Enabled())
+    if (const auto* element = LayoutElementOf(object); element != nullptr && element->Enabled())
     {
         if (element->PreferredWidth() >= 0.0f)
         {
@@ -81,12 +128,12 @@ Vector2 PreferredSizeOf(const RectTransform& rect)
     }
     Vector2 wish;
     bool found = false;
-    if (const auto* group = object.GetComponent<LayoutGroup>(); group != nullptr && group->Enabled())
+    if (const auto* group = LayoutGroupOf(object); group != nullptr && group->Enabled())
     {
         wish = group->PreferredSize();
         found = true;
     }
-    else if (const auto* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->Enabled())
+    else if (const auto* graphic = GraphicOf(object); graphic != nullptr && graphic->Enabled())
     {
         found = graphic->PreferredSize(wish);
     }
@@ -100,36 +147,53 @@ Vector2 PreferredSizeOf(const RectTransform& rect)
 
 LayoutGroup::LayoutGroup(bool vertical)
     : _vertical(vertical)
-{ }
+{
+    ClaimSlot(EComponentSlot::LayoutGroup);
+}
 
 void LayoutGroup::SetPadding(Padding padding)
 {
     _padding = padding;
-    _dirty = true;
+    MarkForRebuild();
 }
 
 void LayoutGroup::SetSpacing(float spacing)
 {
     _spacing = spacing;
-    _dirty = true;
+    MarkForRebuild();
 }
 
 void LayoutGroup::SetFit(bool width, bool height)
 {
     _fitWidth = width;
     _fitHeight = height;
-    _dirty = true;
+    MarkForRebuild();
 }
 
 void LayoutGroup::SetChildAlignment(EChildAlignment alignment)
 {
     _alignment = alignment;
+    MarkForRebuild();
+}
+
+void LayoutGroup::MarkForRebuild()
+{
     _dirty = true;
+    if (HasGameObject())
+    {
+        GetTransform().MarkLayoutDirty();
+    }
 }
 
 void LayoutGroup::OnEnable()
 {
-    _dirty = true;
+    MarkForRebuild();
+}
+
+void LayoutGroup::OnDisable()
+{
+    // What it asked of its parent's layout is asked no more.
+    MarkForRebuild();
 }
 
 Vector2 LayoutGroup::PreferredSize() const
@@ -162,7 +226,7 @@ Vector2 LayoutGroup::PreferredSize() const
 
 void LayoutGroup::Rebuild()
 {
-    auto* own = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* own = GetTransform().AsRect();
     if (own == nullptr)
     {
         return;
@@ -309,7 +373,7 @@ void LayoutGroup::Deserialize(const FieldReader& fields)
     fields.Read("fitWidth", _fitWidth);
     fields.Read("fitHeight", _fitHeight);
     fields.Read("reverseArrangement", _reverse);
-    _dirty = true;
+    MarkForRebuild();
 }
 
 void RebuildLayouts(Transform& root)
@@ -318,14 +382,43 @@ void RebuildLayouts(Transform& root)
     {
         return;
     }
+    root.ClearLayoutDirty();
     for (Transform* child : root.Children())
     {
         RebuildLayouts(*child);
     }
-    if (auto* group = root.GetGameObject().GetComponent<LayoutGroup>(); group != nullptr && group->Enabled())
+    if (auto* group = LayoutGroupOf(root.GetGameObject()); group != nullptr && group->Enabled())
     {
         group->Rebuild();
     }
+}
+
+bool RebuildMarkedLayouts(Transform& root)
+{
+    if (!root.IsLayoutDirty())
+    {
+        return false;
+    }
+    // A sleeping branch keeps its marks for when it wakes.
+    if (!root.GetGameObject().ActiveSelf())
+    {
+        return true;
+    }
+    root.ClearLayoutDirty();
+    bool waiting = false;
+    for (Transform* child : root.Children())
+    {
+        waiting = RebuildMarkedLayouts(*child) || waiting;
+    }
+    if (auto* group = LayoutGroupOf(root.GetGameObject()); group != nullptr && group->Enabled())
+    {
+        group->Rebuild();
+    }
+    if (waiting)
+    {
+        root.KeepLayoutMark();
+    }
+    return waiting;
 }
 
 } // namespace Platform::UI

@@ -13,17 +13,19 @@ namespace Platform::UI {
 class LayoutElement final : public Component
 {
 public:
+    LayoutElement() { ClaimSlot(EComponentSlot::LayoutElement); }
+
     bool IgnoreLayout() const { return _ignoreLayout; }
 
-    void SetIgnoreLayout(bool ignore) { _ignoreLayout = ignore; }
+    void SetIgnoreLayout(bool ignore);
 
     float PreferredWidth() const { return _preferredWidth; }
 
     float PreferredHeight() const { return _preferredHeight; }
 
-    void SetPreferredWidth(float width) { _preferredWidth = width; }
+    void SetPreferredWidth(float width);
 
-    void SetPreferredHeight(float height) { _preferredHeight = height; }
+    void SetPreferredHeight(float height);
 
     float MinWidth() const { return _minWidth; }
 
@@ -35,7 +37,14 @@ public:
 
     void Deserialize(const FieldReader& fields) override;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    /// Its layout looks at it again.
+    void Changed();
+
     bool _ignoreLayout = false;
     float _minWidth = -1.0f;
     float _minHeight = -1.0f;
@@ -97,7 +106,7 @@ public:
     void SetChildAlignment(EChildAlignment alignment);
 
     /// Asks for a rebuild before the next pass.
-    void MarkForRebuild() { _dirty = true; }
+    void MarkForRebuild();
 
     bool IsMarked() const { return _dirty; }
 
@@ -112,6 +121,7 @@ public:
 protected:
     explicit LayoutGroup(bool vertical);
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool _vertical;
@@ -151,5 +161,9 @@ Vector2 PreferredSizeOf(const RectTransform& rect);
 
 /// Rebuilds every layout in the tree below `root` (children first).
 void RebuildLayouts(Transform& root);
+
+/// Rebuilds the layouts of the branches below `root` marked since the last pass (children
+/// first) and clears their marks; answers whether marks stay, in branches that sleep.
+bool RebuildMarkedLayouts(Transform& root);
 
 } // namespace Platform::UI

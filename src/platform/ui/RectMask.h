@@ -9,6 +9,8 @@ namespace Platform::UI {
 class RectMask final : public Component
 {
 public:
+    RectMask() { ClaimSlot(EComponentSlot::RectMask); }
+
     void Deserialize(const FieldReader& fields) override;
 
     float PaddingLeft() const { return _padding[0]; }

@@ -11,6 +11,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiRenderPass.h"
+#include "platform/ui/UiSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ Rect Intersect(const Rect& a, const Rect& b)
 WalkState Enter(const GameObject& object, const WalkState& parent, const RectTransform* rect)
 {
     WalkState state = parent;
-    if (const auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled())
+    if (const auto* group = CanvasGroupOf(object); group != nullptr && group->Enabled())
     {
         if (group->IgnoreParentGroups())
         {
@@ -53,7 +54,7 @@ WalkState Enter(const GameObject& object, const WalkState& parent, const RectTra
             state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
         }
     }
-    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled() && rect != nullptr)
+    if (const auto* mask = RectMaskOf(object); mask != nullptr && mask->Enabled() && rect != nullptr)
     {
         Rect area = rect->RectInRoot();
         area.x += mask->PaddingLeft();
@@ -68,7 +69,7 @@ WalkState Enter(const GameObject& object, const WalkState& parent, const RectTra
 
 bool StartsOwnCanvas(const GameObject& object, const Canvas& drawing)
 {
-    const Canvas* canvas = object.GetComponent<Canvas>();
+    const Canvas* canvas = CanvasOf(object);
     return canvas != nullptr && canvas != &drawing && canvas->Enabled() && canvas->IsRootCanvas();
 }
 
@@ -79,9 +80,9 @@ void CollectHits(Transform& node, Canvas& canvas, const WalkState& parent, Vecto
     {
         return;
     }
-    const auto* rect = dynamic_cast<const RectTransform*>(&node);
+    const auto* rect = node.AsRect();
     const WalkState state = Enter(object, parent, rect);
-    if (auto* graphic = object.GetComponent<Graphic>();
+    if (auto* graphic = GraphicOf(object);
         graphic != nullptr && graphic->Enabled() && graphic->RaycastTarget() && state.blocksRaycasts && rect != nullptr)
     {
         const Rect area = rect->RectInRoot();
@@ -104,13 +105,13 @@ void DrawNode(Transform& node, Canvas& canvas, const WalkState& parent, UiDrawCo
     {
         return;
     }
-    const auto* rect = dynamic_cast<const RectTransform*>(&node);
+    const auto* rect = node.AsRect();
     const WalkState state = Enter(object, parent, rect);
     if (state.alpha <= 0.0f)
     {
         return;
     }
-    if (auto* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->Enabled() && rect != nullptr)
+    if (auto* graphic = GraphicOf(object); graphic != nullptr && graphic->Enabled() && rect != nullptr)
     {
         const Render::RectF screen = canvas.RootRectToScreen(rect->RectInRoot());
         if (!context.IsClippedOut(screen))
@@ -212,6 +213,9 @@ void UiSystem::Register(Canvas& canvas)
         }
     }
     _canvases.emplace_back(&canvas);
+    // Its tree may hold changes made while it was away.
+    canvas.GetTransform().MarkLayoutDirty();
+    Transform::CountLayoutMark();
 }
 
 void UiSystem::Unregister(Canvas& canvas)
@@ -238,7 +242,7 @@ std::vector<Canvas*> UiSystem::ScreenCanvases() const
     for (Canvas* canvas : AllCanvases())
     {
         Canvas* top = canvas;
-        if (const auto* rect = dynamic_cast<const RectTransform*>(&canvas->GetTransform()))
+        if (const auto* rect = canvas->GetTransform().AsRect())
         {
             top = NearestCanvas(rect->RootRect());
         }
@@ -263,15 +267,26 @@ void UiSystem::SetOutputSize(Render::SizeI output)
 
 void UiSystem::Refresh()
 {
-    for (Canvas* canvas : AllCanvases())
+    // Nothing was marked and the output kept its size: every layout stands as it was.
+    if (Transform::LayoutMarks() == _layoutMarksSeen && _output == _fittedOutput)
     {
-        canvas->FitTo(_output);
+        return;
     }
-    for (Canvas* canvas : AllCanvases())
+    _fittedOutput = _output;
+    for (const auto& ref : _canvases)
     {
-        if (!canvas->IsNested())
+        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
         {
-            RebuildLayouts(canvas->GetTransform());
+            canvas->FitTo(_output);
+        }
+    }
+    // Marks made by this pass (a layout that moved a child) are for the next one.
+    _layoutMarksSeen = Transform::LayoutMarks();
+    for (const auto& ref : _canvases)
+    {
+        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled() && !canvas->IsNested())
+        {
+            RebuildMarkedLayouts(canvas->GetTransform());
         }
     }
 }

@@ -76,7 +76,8 @@ public:
 
     void SetDragThreshold(float pixels) { _dragThreshold = pixels; }
 
-    /// Fits the canvases to the output and rebuilds the layouts that need it.
+    /// Fits the canvases to the output and rebuilds the layouts marked since the last pass;
+    /// nothing at all when nothing was marked and the output kept its size.
     void Refresh();
 
     /// Called by the frame loop after the input of the frame was read: lays out, asks the
@@ -128,6 +129,9 @@ private:
     SceneSystem& _scenes;
     std::vector<Ref<Canvas>> _canvases;
     Render::SizeI _output{1080, 1920};
+    /// What the last layout pass was made for: the output and the count of layout marks.
+    Render::SizeI _fittedOutput{0, 0};
+    uint64_t _layoutMarksSeen = 0;
     std::map<int, PointerState> _pointers;
 
     struct Hook
