@@ -8,6 +8,7 @@
 // (walkers on every floor, the clouds, the clock), against the same tower with all of that taken
 // out. "ratio" is the living frame's time over the bare one's.
 #include "BenchSupport.h"
+#include "OwnedTower.h"
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/generators/Generator.h"
@@ -108,45 +109,12 @@ struct TowerScene
             return;
         }
         auto& engine = host->GetEngine();
-        Game::GeneratorsView* view = nullptr;
-        for (int i = 0; i < 3000 && view == nullptr; i++)
-        {
-            host->Step();
-            auto* manager = engine.GetResources().Load<Framework::ModulesManager>("MainModules");
-            if (manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive())
-            {
-                view = engine.FindObjectOfType<Game::GeneratorsView>();
-                view = view != nullptr && view->IsInitialized() ? view : nullptr;
-            }
-        }
+        Game::GeneratorsView* view = Bench::WaitForTower(*host);
         if (view == nullptr)
         {
             return;
         }
-        for (int i = 0; i < 30; i++)
-        {
-            host->Step();
-        }
-        Economy::CurrencyController* coins = view->GeneratorsModule()->PurchaseCurrency();
-        coins->Add(1e15);
-        if (auto* counter = Game::CurrencyView::Of(coins))
-        {
-            counter->Add(1e15);
-        }
-        host->Step();
-        host->Step();
-        for (const auto& floor : view->GeneratorsPanels())
-        {
-            if (auto* closed = dynamic_cast<Game::ClosedGeneratorPanel*>(floor->CurrentPanel()))
-            {
-                closed->Purchase();
-            }
-        }
-        // The opened panels arrive, the curtains rise, the glide ends.
-        for (int i = 0; i < 240; i++)
-        {
-            host->Step();
-        }
+        Bench::BuyEveryFloor(*host, *view);
         DrawOurs();
         auto* pipeline = &engine.GetRenderPipeline();
         Platform::Render::Camera* camera = pipeline->MainCamera();
@@ -221,45 +189,9 @@ struct TowerScene
     /// half a minute, so that walkers are out on every floor.
     void MakeAlive()
     {
-        auto& engine = host->GetEngine();
-        auto* view = engine.FindObjectOfType<Game::GeneratorsView>();
-        for (const auto& floor : view->GeneratorsPanels())
-        {
-            auto* panel = dynamic_cast<Game::OpenedGeneratorPanel*>(floor->CurrentPanel());
-            Platform::Transform* tank = floor->FishesParent();
-            auto* spawner = tank != nullptr ? tank->GetGameObject().GetComponent<Game::FishSpawner>() : nullptr;
-            if (panel == nullptr || spawner == nullptr || floor->Generator() == nullptr)
-            {
-                continue;
-            }
-            const auto& fishes = floor->Generator()->Model().GeneralImprovesFishes();
-            // The first fish already swims there.
-            for (size_t i = 1; i < fishes.size(); i++)
-            {
-                if (fishes[i] != nullptr)
-                {
-                    spawner->Spawn(*fishes[i], static_cast<int>(i), false);
-                }
-            }
-        }
-        for (int i = 0; i < 30 * 60; i++)
-        {
-            host->Step();
-        }
-        fishCount = 0;
-        walkerCount = 0;
-        for (Platform::LoadedScene* scene : engine.AllScenes())
-        {
-            for (const auto& object : scene->Objects())
-            {
-                if (!object->ActiveInHierarchy())
-                {
-                    continue;
-                }
-                fishCount += object->GetComponent<Game::Fish>() != nullptr ? 1 : 0;
-                walkerCount += object->GetComponent<Game::WalkerCharacter>() != nullptr ? 1 : 0;
-            }
-        }
+        const Bench::TowerLife life = Bench::FillTanksAndStreet(*host);
+        fishCount = life.fishes;
+        walkerCount = life.walkers;
     }
 
     /// Takes the fishes, the walkers with their spawners, the clouds and the clock out.
