@@ -89,6 +89,12 @@ struct Game
 
     ~Game()
     {
+        // The bench tower goes first, as the game's own modules go when it quits: its floors'
+        // runtime needs the engine's assets, which leave with the host.
+        if (benchManager.IsLoaded())
+        {
+            benchManager.Unload(nullptr);
+        }
         host.reset();
         std::filesystem::remove_all(data);
     }
