@@ -57,6 +57,7 @@ bool MsgPackFormatter<TimerActionProgresiveRewardSaveData>::Read(
         value.refreshTimestamp,
         TimerActionProgresiveRewardSaveData{}.refreshTimestamp,
         "refresh time of the daily rewards");
+    value.currentCycle = SaneSavedNumber(value.currentCycle, 0, "cycle of the daily rewards");
     return EndRecord(reader, count, 4);
 }
 

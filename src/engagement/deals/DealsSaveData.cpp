@@ -141,9 +141,8 @@ bool MsgPackFormatter<Engagement::Deals::DealData>::Read(MsgPackReader& reader, 
         return false;
     }
     value.currentTimerTimestamp = SaneSavedNumber(value.currentTimerTimestamp, 0.0, "timer of a deal");
+    value.timesPurchased = SaneSavedNumber(value.timesPurchased, 0, "purchases of a deal");
     return EndRecord(reader, count, read);
-    return next(value.key) && next(value.state) && next(value.currentTimerTimestamp) && next(value.timesPurchased)
-        && EndRecord(reader, count, read);
 }
 
 void MsgPackFormatter<Engagement::Deals::DealsSaveData>::Write(

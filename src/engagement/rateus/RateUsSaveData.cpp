@@ -2,6 +2,7 @@
 
 #include "engagement/rateus/RateUsController.h"
 #include "engagement/rateus/RateUsModule.h"
+#include "framework/persistence/SavedNumber.h"
 
 namespace Engagement::RateUs {
 
@@ -48,6 +49,8 @@ bool MsgPackFormatter<RateUsSaveData>::Read(MsgPackReader& reader, RateUsSaveDat
     {
         return false;
     }
+    value.sessionsWithoutPopUp = SaneSavedNumber(value.sessionsWithoutPopUp, 0, "sessions since the rating question");
+    value.timesDisplayed = SaneSavedNumber(value.timesDisplayed, 0, "times the rating question was shown");
     return EndRecord(reader, count, 3);
 }
 

@@ -53,6 +53,7 @@ bool MsgPackFormatter<TimerEventsSaveData>::Read(MsgPackReader& reader, TimerEve
         return false;
     }
     value.currentTimerTimestamp = SaneSavedNumber(value.currentTimerTimestamp, 0.0, "timer of the timed events");
+    value.currentEventSessions = SaneSavedNumber(value.currentEventSessions, 0, "sessions of the timed event");
     return EndRecord(reader, count, 4);
 }
 

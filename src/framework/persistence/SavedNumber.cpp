@@ -11,7 +11,7 @@ namespace {
 template <typename T>
 T Sane(T value, T fallback, std::string_view what, ESavedNumber kind)
 {
-    if (std::isfinite(value) && (kind == ESavedNumber::Any || value >= T{0}))
+    if (std::isfinite(static_cast<double>(value)) && (kind == ESavedNumber::Any || value >= T{0}))
     {
         return value;
     }
@@ -26,6 +26,11 @@ double SaneSavedNumber(double value, double fallback, std::string_view what, ESa
 }
 
 float SaneSavedNumber(float value, float fallback, std::string_view what, ESavedNumber kind)
+{
+    return Sane(value, fallback, what, kind);
+}
+
+int32_t SaneSavedNumber(int32_t value, int32_t fallback, std::string_view what, ESavedNumber kind)
 {
     return Sane(value, fallback, what, kind);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace Framework {
@@ -20,5 +21,8 @@ double
 SaneSavedNumber(double value, double fallback, std::string_view what, ESavedNumber kind = ESavedNumber::NotNegative);
 float SaneSavedNumber(
     float value, float fallback, std::string_view what, ESavedNumber kind = ESavedNumber::NotNegative);
+/// A saved count (sessions, purchases, adverts watched): never below zero.
+int32_t
+SaneSavedNumber(int32_t value, int32_t fallback, std::string_view what, ESavedNumber kind = ESavedNumber::NotNegative);
 
 } // namespace Framework

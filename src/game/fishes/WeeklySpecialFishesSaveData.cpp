@@ -69,6 +69,7 @@ bool MsgPackFormatter<PickedFishData>::Read(MsgPackReader& reader, PickedFishDat
         return false;
     }
     value.pickedTimestamp = SaneSavedNumber(value.pickedTimestamp, 0.0, "time a weekly fish was picked");
+    value.adsWatched = SaneSavedNumber(value.adsWatched, 0, "adverts watched for a weekly fish");
     return EndRecord(reader, count, 5);
 }
 

@@ -61,6 +61,16 @@ bool MsgPackFormatter<Game::GameGeneralStatsData>::Read(MsgPackReader& reader, G
     }
     value.maxSoftCurrency = SaneSavedNumber(value.maxSoftCurrency, 0.0, "most coins held");
     value.totalSoftCurrencyEarned = SaneSavedNumber(value.totalSoftCurrencyEarned, 0.0, "coins earned in all");
+    for (int32_t* total :
+         {&value.totalImproveGeneratorsPurchased,
+          &value.totalDynamicInteractiveElementsTouched,
+          &value.totalTemporaryBoostAdded,
+          &value.totalWheelSpined,
+          &value.totalRewardedAdsCompleted,
+          &value.totalSpecialEventRedeemed})
+    {
+        *total = SaneSavedNumber(*total, 0, "lifetime count");
+    }
     return e.End();
 }
 
@@ -108,6 +118,7 @@ bool MsgPackFormatter<Game::GameStateSaveData>::Read(MsgPackReader& reader, Game
         return false;
     }
     value.saveTimestamp = SaneSavedNumber(value.saveTimestamp, 0.0, "time of the game state's save");
+    value.sessionsCount = SaneSavedNumber(value.sessionsCount, 0, "count of sessions");
     return e.End();
 }
 

@@ -153,6 +153,16 @@ bool MsgPackFormatter<GameStateSaveData_v1>::Read(MsgPackReader& reader, GameSta
     value.saveTimestamp = SaneSavedNumber(value.saveTimestamp, 0.0, "time of the game state's save");
     value.totalSoftCurrencyEarned = SaneSavedNumber(value.totalSoftCurrencyEarned, 0.0, "coins earned in all");
     value.maxSoftCurrency = SaneSavedNumber(value.maxSoftCurrency, 0.0, "most coins held");
+    value.sessionsCount = SaneSavedNumber(value.sessionsCount, 0, "count of sessions");
+    for (int32_t* total :
+         {&value.totalRewardedAdsCompleted,
+          &value.totalImproveGeneratorsPurchased,
+          &value.totalDynamicInteractiveElementsTouched,
+          &value.totalTemporaryBoostAdded,
+          &value.totalWheelSpined})
+    {
+        *total = SaneSavedNumber(*total, 0, "lifetime count");
+    }
     return e.End();
 }
 

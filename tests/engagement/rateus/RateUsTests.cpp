@@ -93,7 +93,7 @@ TEST(RateUsSaveData, BytesFollowTheLayoutAndSurviveCorruptInputs)
     RateUsSaveData older;
     ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(std::vector<uint8_t>{0x91, 0x50}), older));
     EXPECT_EQ(older, (RateUsSaveData{80, 0, 0}));
-    Testing::ExpectSurvivesCorruptInputs(RateUsSaveData{99, 123456, -7});
+    Testing::ExpectSurvivesCorruptInputs(RateUsSaveData{99, 123456, 7});
 }
 
 /// The rate-us module "RateUs" (saved as "RateUs_2.gd"); each `Session` is a new process on the

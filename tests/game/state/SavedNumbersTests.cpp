@@ -2,6 +2,7 @@
 #include "engagement/dailyrewards/TimerActionProgresiveRewardSaveData.h"
 #include "engagement/deals/DealsSaveData.h"
 #include "engagement/piggybank/PiggyBankSaveData.h"
+#include "engagement/rateus/RateUsSaveData.h"
 #include "engagement/rewardedactions/TimerActionRewardedSaveData.h"
 #include "engagement/timedevents/TimerEventsSaveData.h"
 #include "framework/persistence/MsgPack.h"
@@ -30,6 +31,8 @@ struct NumberPosition
     std::function<double(double value, bool& decoded)> roundTrip;
     /// What a new record holds there.
     double fresh = 0.0;
+    /// A whole count: only a negative one can be wrong.
+    bool count = false;
 };
 
 template <typename TRecord>
@@ -48,6 +51,18 @@ At(std::string what, std::function<TRecord(double)> make, std::function<double(c
         fresh};
 }
 
+template <typename TRecord>
+NumberPosition
+Count(std::string what, std::function<TRecord(int32_t)> make, std::function<int32_t(const TRecord&)> read)
+{
+    NumberPosition position = At<TRecord>(
+        std::move(what),
+        [make](double value) { return make(static_cast<int32_t>(value)); },
+        [read](const TRecord& record) { return static_cast<double>(read(record)); });
+    position.count = true;
+    return position;
+}
+
 /// The economy's records (currencies, the tower, prestige, the boost, the first version's
 /// amounts) are refused where they are loaded, against what a new game starts with (each
 /// currency's own starting amount), and are tested there.
@@ -57,6 +72,7 @@ std::vector<NumberPosition> EveryNumberOfEverySaveRecord()
     namespace DailyRewards = Engagement::DailyRewards;
     namespace Deals = Engagement::Deals;
     namespace PiggyBank = Engagement::PiggyBank;
+    namespace RateUs = Engagement::RateUs;
     namespace RewardedActions = Engagement::RewardedActions;
     namespace TimedEvents = Engagement::TimedEvents;
     using Game::GameGeneralStatsData;
@@ -69,7 +85,7 @@ std::vector<NumberPosition> EveryNumberOfEverySaveRecord()
     using Game::Deprecated::GameStateSaveData_v1;
     using Services::Purchases::DiscountData;
     using Services::Purchases::InAppPurchasesSaveData;
-    return {
+    std::vector<NumberPosition> positions = {
         At<Badges::BadgesSaveData>(
             "time a badge was owned",
             [](double v) {
@@ -251,25 +267,133 @@ std::vector<NumberPosition> EveryNumberOfEverySaveRecord()
                 return r;
             },
             [](const InAppPurchasesSaveData& r) { return r.activeDiscounts->front().endTimestamp; }),
+        Count<DailyRewards::TimerActionProgresiveRewardSaveData>(
+            "cycle of the daily rewards",
+            [](int32_t v) {
+                DailyRewards::TimerActionProgresiveRewardSaveData r;
+                r.currentCycle = v;
+                return r;
+            },
+            [](const DailyRewards::TimerActionProgresiveRewardSaveData& r) { return r.currentCycle; }),
+        Count<Deals::DealsSaveData>(
+            "purchases of a deal",
+            [](int32_t v) {
+                Deals::DealsSaveData r;
+                r.unlockedDeals = std::vector<Deals::DealData>(1);
+                r.unlockedDeals->front().key = "NoAds";
+                r.unlockedDeals->front().timesPurchased = v;
+                return r;
+            },
+            [](const Deals::DealsSaveData& r) { return r.unlockedDeals->front().timesPurchased; }),
+        Count<RateUs::RateUsSaveData>(
+            "sessions since the rating question",
+            [](int32_t v) {
+                RateUs::RateUsSaveData r;
+                r.sessionsWithoutPopUp = v;
+                return r;
+            },
+            [](const RateUs::RateUsSaveData& r) { return r.sessionsWithoutPopUp; }),
+        Count<RateUs::RateUsSaveData>(
+            "times the rating question was shown",
+            [](int32_t v) {
+                RateUs::RateUsSaveData r;
+                r.timesDisplayed = v;
+                return r;
+            },
+            [](const RateUs::RateUsSaveData& r) { return r.timesDisplayed; }),
+        Count<TimedEvents::TimerEventsSaveData>(
+            "sessions of the timed event",
+            [](int32_t v) {
+                TimedEvents::TimerEventsSaveData r;
+                r.currentEventSessions = v;
+                return r;
+            },
+            [](const TimedEvents::TimerEventsSaveData& r) { return r.currentEventSessions; }),
+        Count<WeeklySpecialFishesSaveData>(
+            "adverts watched for a weekly fish",
+            [](int32_t v) {
+                WeeklySpecialFishesSaveData r;
+                r.currentFishes = std::vector<PickedFishData>(1);
+                r.currentFishes->front().key = "Nemo";
+                r.currentFishes->front().adsWatched = v;
+                return r;
+            },
+            [](const WeeklySpecialFishesSaveData& r) { return r.currentFishes->front().adsWatched; }),
+        Count<GameStateSaveData>(
+            "count of sessions",
+            [](int32_t v) {
+                GameStateSaveData r;
+                r.sessionsCount = v;
+                return r;
+            },
+            [](const GameStateSaveData& r) { return r.sessionsCount; }),
+        Count<GameStateSaveData_v1>(
+            "count of sessions (first save version)",
+            [](int32_t v) {
+                GameStateSaveData_v1 r;
+                r.sessionsCount = v;
+                return r;
+            },
+            [](const GameStateSaveData_v1& r) { return r.sessionsCount; }),
     };
+    using Stats = GameGeneralStatsData;
+    for (int32_t Stats::*field :
+         {&Stats::totalImproveGeneratorsPurchased,
+          &Stats::totalDynamicInteractiveElementsTouched,
+          &Stats::totalTemporaryBoostAdded,
+          &Stats::totalWheelSpined,
+          &Stats::totalRewardedAdsCompleted,
+          &Stats::totalSpecialEventRedeemed})
+    {
+        positions.push_back(Count<GameStateSaveData>(
+            "a lifetime count",
+            [field](int32_t v) {
+                GameStateSaveData r;
+                r.generalStats = Stats{};
+                (*r.generalStats).*field = v;
+                return r;
+            },
+            [field](const GameStateSaveData& r) { return (*r.generalStats).*field; }));
+    }
+    using Old = GameStateSaveData_v1;
+    for (int32_t Old::*field :
+         {&Old::totalRewardedAdsCompleted,
+          &Old::totalImproveGeneratorsPurchased,
+          &Old::totalDynamicInteractiveElementsTouched,
+          &Old::totalTemporaryBoostAdded,
+          &Old::totalWheelSpined})
+    {
+        positions.push_back(Count<Old>(
+            "a lifetime count (first save version)",
+            [field](int32_t v) {
+                Old r;
+                r.*field = v;
+                return r;
+            },
+            [field](const Old& r) { return r.*field; }));
+    }
+    return positions;
 }
 
 } // namespace
 
-// A save file that holds a number no time or amount can be (damaged, or written by hand) is
-// read as a new record's number, with a warning, so that it never reaches the game nor the
-// disk again. Every number is a time or an amount: none is below zero.
+// A save file that holds a number no time, amount or count can be (damaged, or written by hand)
+// is read as a new record's number, with a warning, so that it never reaches the game nor the
+// disk again. None of them is below zero. (A count holding a fraction or not a number fails
+// to read as a whole, and the file is kept aside.)
 TEST(SavedNumbers, EveryNumberOfEverySaveRecordReadsSane)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const double badValues[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf, -1.0};
+    const std::vector<double> badNumbers = {std::numeric_limits<double>::quiet_NaN(), inf, -inf, -1.0};
+    const std::vector<double> badCounts = {-1.0};
     for (const NumberPosition& position : EveryNumberOfEverySaveRecord())
     {
         SCOPED_TRACE(position.what);
         bool decoded = false;
-        EXPECT_EQ(position.roundTrip(1234.5, decoded), 1234.5) << "a sane number is kept";
+        const double sane = position.count ? 1234.0 : 1234.5;
+        EXPECT_EQ(position.roundTrip(sane, decoded), sane) << "a sane number is kept";
         EXPECT_TRUE(decoded);
-        for (double bad : badValues)
+        for (double bad : position.count ? badCounts : badNumbers)
         {
             Testing::CapturingLogSink log;
             const double read = position.roundTrip(bad, decoded);
