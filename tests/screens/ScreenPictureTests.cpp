@@ -26,6 +26,9 @@ TEST_P(ScreenPicture, LooksAsStored)
     ASSERT_TRUE(hooks.IsOpen());
     EXPECT_TRUE(
         Testing::MatchesStoredPicture(screens.Draw(), Testing::ScreenFixture::StoredPictures(), GetParam().picture));
+    // A misspelt field or binding of the template is logged while it builds.
+    const auto problems = screens.Problems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -114,6 +114,19 @@ ScreenHooks ScreenFixture::Open(std::string_view assetKey)
     return {view, Platform::UI::UiTestHooks::PathOf(view->ScreenInstance()->GetGameObject())};
 }
 
+std::vector<std::string> ScreenFixture::Problems() const
+{
+    std::vector<std::string> problems;
+    for (const std::string& line : _log.Lines())
+    {
+        if (line.find("[ERROR]") != std::string::npos || line.find("[WARN]") != std::string::npos)
+        {
+            problems.push_back(line);
+        }
+    }
+    return problems;
+}
+
 size_t ScreenFixture::LiveObjects()
 {
     size_t live = 0;

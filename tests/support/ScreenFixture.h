@@ -4,11 +4,13 @@
 #include "game/scene/screens/ScreenView.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/PictureCheck.h"
+#include "support/TestEngine.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
@@ -72,10 +74,15 @@ public:
 
     Platform::Engine& Engine() { return _pictures.Engine(); }
 
+    /// The errors and warnings logged since the fixture started (a misspelt field or binding of a
+    /// screen's template is one).
+    std::vector<std::string> Problems() const;
+
     /// Where the screens' stored pictures are.
     static std::filesystem::path StoredPictures();
 
 private:
+    CapturingLogSink _log;
     PictureEngine _pictures;
 };
 
