@@ -4,6 +4,9 @@
 #include "platform/ui/UiAction.h"
 #include "screens/store/AdView.h"
 #include "screens/store/RequestAdScreen.h"
+#include "screens/store/WatchAdsRewardedSidePanelLink.h"
+#include "screens/store/WatchVideoButton.h"
+#include "screens/store/WatchVideoRewardedScreen.h"
 
 namespace Screens::Store {
 
@@ -14,6 +17,18 @@ void RegisterStoreScreenTypes(Platform::Engine& engine)
     components.Register<AdView>("AdView");
     components.Register<RequestAdScreen>("RequestAdScreen");
     Bindings::Register<RequestAdScreen>("RequestAdScreen", "HideRequestFail", &RequestAdScreen::HideRequestFail);
+    components.Register<WatchVideoButton>("WatchVideoButton");
+    Bindings::Register<WatchVideoButton>("WatchVideoButton", "WatchVideo", &WatchVideoButton::WatchVideo);
+    Bindings::Register<WatchVideoButton>("WatchVideoButton", "VideoNotAvailable", &WatchVideoButton::VideoNotAvailable);
+    components.Register<WatchVideoRewardedScreen>("WatchVideoRewardedScreen");
+    Bindings::Register<WatchVideoRewardedScreen>(
+        "WatchVideoRewardedScreen", "TakeReward", &WatchVideoRewardedScreen::TakeReward);
+    components.Register<WatchAdsRewardedIcon>("WatchAdsRewardedIcon");
+    components.Register<WatchAdsRewardedSidePanelLink>("WatchAdsRewardedSidePanelLink");
+    Bindings::Register<WatchAdsRewardedSidePanelLink>(
+        "WatchAdsRewardedSidePanelLink",
+        "ShowWatchVideoRewarded",
+        &WatchAdsRewardedSidePanelLink::ShowWatchVideoRewarded);
 }
 
 } // namespace Screens::Store

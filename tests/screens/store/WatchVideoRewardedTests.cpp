@@ -1,0 +1,201 @@
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyReward.h"
+#include "economy/currencies/EconomyModule.h"
+#include "engagement/rewardedactions/TimerActionRewardedController.h"
+#include "engagement/rewardedactions/TimerActionRewardedModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "game/scene/hud/CurrencyView.h"
+#include "game/scene/screens/ViewManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/ui/UiTestHooks.h"
+#include "screens/store/WatchVideoButton.h"
+#include "screens/store/WatchVideoRewardedScreen.h"
+#include "support/HeadlessGame.h"
+#include "support/PictureCheck.h"
+#include "support/TestEngine.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::UI::EClickResult;
+using Platform::UI::UiTestHooks;
+
+constexpr const char* kLink = "HUD/SidePanel/WatchVideosLink";
+constexpr const char* kPopup = "Screens/WatchVideoRewardedView/WatchVideoRewarded/Panel";
+
+std::string Text(const std::string& path)
+{
+    const auto node = UiTestHooks::Read(path);
+    return node.has_value() ? node->text : std::string("<missing>");
+}
+
+bool Shown(const std::string& path)
+{
+    const auto node = UiTestHooks::Read(path);
+    return node.has_value() && node->active;
+}
+
+/// The popup's watch button is armed.
+bool CanWatch()
+{
+    auto* object = UiTestHooks::Find(std::string(kPopup) + "/Watch");
+    auto* button = object != nullptr ? object->GetComponent<Screens::Store::WatchVideoButton>() : nullptr;
+    return button != nullptr && object->ActiveInHierarchy() && button->Enabled();
+}
+
+bool Usable(const std::string& path)
+{
+    const auto node = UiTestHooks::Read(path);
+    return node.has_value() && node->active && node->enabled;
+}
+
+// The whole game on the advert stand-in: the HUD's link opens the popup, each video is watched
+// on the stand-in, and the reward of the allowance is paid once.
+TEST(WatchVideoRewarded, TheAllowancesVideosAreWatchedFromThePopupAndItsRewardPaidOnce)
+{
+    Testing::HeadlessGame game;
+    auto host = game.Boot();
+    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+        Framework::ModulesManager::Get("WatchVideosReward"));
+    ASSERT_NE(module, nullptr);
+    auto* controller = module->Controller();
+    ASSERT_NE(controller, nullptr);
+    const int needed = static_cast<int>(controller->ActionCompleteValue());
+    ASSERT_GE(needed, 2);
+    auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
+    ASSERT_NE(economy, nullptr);
+    Economy::CurrencyController* pearls = economy->GetCurrency("Pearls");
+    const double pearlsBefore = pearls->Value();
+
+    int rewardedVideos = 0;
+    auto rewardSubscription = Screens::Store::WatchVideoButton::OnReward().Subscribe([&]() { rewardedVideos++; });
+    std::vector<double> paid;
+    auto paidSubscription = Screens::Store::WatchVideoRewardedScreen::OnWatchVideoRewarded().Subscribe(
+        [&](Economy::CurrencyRewardController& reward) { paid.push_back(reward.CurrencyValue()); });
+
+    host->RunFor(0.5);
+    ASSERT_TRUE(Shown(kLink));
+    EXPECT_EQ(Text(std::string(kLink) + "/WatchVideosLinkText"), "0/" + std::to_string(needed));
+    EXPECT_FALSE(Shown(std::string(kLink) + "/WatchVideosLinkBadge"));
+
+    EXPECT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
+    host->RunFor(0.6);
+    ASSERT_TRUE(Shown(kPopup));
+    EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::WatchVideoRewarded);
+    int separators = 0;
+    for (Platform::Transform* child : UiTestHooks::Find(std::string(kPopup) + "/Gauge")->GetTransform().Children())
+    {
+        separators += child->GetGameObject().Name() == "Separator" ? 1 : 0;
+    }
+    EXPECT_EQ(separators, needed - 1) << "one mark between each two videos";
+    EXPECT_FALSE(Usable(std::string(kPopup) + "/Take")) << "nothing to take yet";
+
+    for (int video = 1; video <= needed; ++video)
+    {
+        ASSERT_TRUE(CanWatch()) << "video " << video;
+        EXPECT_NE(UiTestHooks::Click(std::string(kPopup) + "/Watch"), EClickResult::NotFound);
+        host->RunFor(0.5);
+        EXPECT_FALSE(CanWatch()) << "one advert at a time";
+        host->RunFor(15.0);
+        EXPECT_EQ(controller->ActionProgress(), video);
+        if (video < needed)
+        {
+            EXPECT_EQ(
+                Text(std::string(kLink) + "/WatchVideosLinkText"),
+                std::to_string(video) + "/" + std::to_string(needed));
+        }
+    }
+    EXPECT_EQ(rewardedVideos, needed);
+    EXPECT_TRUE(controller->CanTakeReward());
+    EXPECT_EQ(Text(std::string(kLink) + "/WatchVideosLinkText"), "Claim");
+    EXPECT_TRUE(Shown(std::string(kLink) + "/WatchVideosLinkBadge"));
+    EXPECT_TRUE(Shown(std::string(kPopup) + "/Gauge/GaugeFull"));
+    ASSERT_TRUE(Usable(std::string(kPopup) + "/Take"));
+    EXPECT_FALSE(CanWatch());
+
+    Game::CurrencyView* counter = Game::CurrencyView::Of(pearls);
+    ASSERT_NE(counter, nullptr);
+    const double shownBefore = counter->FrameCurrencyValue();
+    // The tap disables the button as it pays, so the hooks see it disabled afterwards.
+    UiTestHooks::Click(std::string(kPopup) + "/Take");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(UiTestHooks::Click(std::string(kPopup) + "/Take"), EClickResult::Disabled);
+    EXPECT_EQ(paid.size(), 1u) << "paid once";
+    host->Step();
+    const double reward = paid.front();
+    EXPECT_GT(reward, 0.0);
+    EXPECT_EQ(pearls->Value(), pearlsBefore + reward);
+    EXPECT_EQ(counter->FrameCurrencyValue(), shownBefore) << "the counter waits for the coins";
+    host->RunFor(2.0);
+    EXPECT_EQ(counter->FrameCurrencyValue(), shownBefore + reward) << "the coins have flown in";
+
+    const auto info = UiTestHooks::Read(std::string(kPopup) + "/Info");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->term, "WatchVideoRewarded_Info_Full");
+    EXPECT_FALSE(Usable(std::string(kPopup) + "/Take"));
+    EXPECT_FALSE(Shown(kLink)) << "no reward left until the allowance refreshes";
+
+    EXPECT_EQ(UiTestHooks::Click(std::string(kPopup) + "/Close"), EClickResult::Clicked);
+    host->RunFor(0.5);
+    EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty());
+    Testing::HeadlessGame::Quit(*host);
+}
+
+} // namespace
+
+namespace {
+
+// The popup drawn alone (the tower and the HUD behind it switched off, so that their changes
+// leave this picture alone), two of three videos watched.
+TEST(WatchVideoRewardedPicture, LooksAsStored)
+{
+    Testing::TempDir data;
+    Platform::ManualWallClock wall;
+    App::HostOptions options;
+    options.assetsDir = TIDEMOOR_ASSETS_DIR;
+    options.dataDir = data.Path();
+    options.inlineWorker = true;
+    options.wallClock = &wall;
+    options.listenForDeepLinks = false;
+    options.rasteriseSprites = true;
+    auto host = std::make_unique<App::GameHost>(options);
+    ASSERT_TRUE(host->Boot());
+    ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host));
+    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+        Framework::ModulesManager::Get("WatchVideosReward"));
+    ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
+    module->Controller()->SetActionProgress(2.0);
+    host->RunFor(0.5);
+    ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
+    host->RunFor(1.0);
+    ASSERT_TRUE(Shown(kPopup));
+    for (const char* world : {"TowerCamera", "TowerHud", "HUD"})
+    {
+        if (Platform::GameObject* object = UiTestHooks::Find(world))
+        {
+            if (auto* camera = object->GetComponent<Platform::Render::Camera>())
+            {
+                camera->SetEnabled(false);
+            }
+            else
+            {
+                object->SetActive(false);
+            }
+        }
+    }
+    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    host->Step();
+    host->GetEngine().GetRenderPipeline().Render(*device);
+    EXPECT_TRUE(Testing::MatchesStoredPicture(
+        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "WatchVideoRewarded"));
+    Testing::HeadlessGame::Quit(*host);
+}
+
+} // namespace
