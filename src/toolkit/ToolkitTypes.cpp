@@ -10,6 +10,7 @@
 #include "toolkit/easing/EasingAnimation.h"
 #include "toolkit/effects/ColorFlicks.h"
 #include "toolkit/effects/EffectsManager.h"
+#include "toolkit/effects/Twinkle.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
 #include "toolkit/motions/CyclicMotions.h"
@@ -44,6 +45,7 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     components.Register<MoveAndDestroy>("MoveAndDestroy");
     components.Register<EffectsManager>("EffectsManager");
     components.Register<ImageColorFlick>("ImageColorFlick");
+    components.Register<ShineEffect>("ShineEffect");
     components.Register<SpriteColorFlick>("SpriteColorFlick");
     components.Register<TextColorFlick>("TextColorFlick");
     components.Register<TextProColorFlick>("TextProColorFlick");

@@ -218,7 +218,10 @@ private:
 };
 
 /// The shared body of the three managers: a list, the measured real frame time, and a
-/// dispatch from the frame's update callback.
+/// dispatch from the frame's update callback. Disabling the component stops the dispatch and
+/// enabling it restarts it; so do holds (`Hold`, `Release`), which may overlap. The first
+/// dispatch after a stop measures from the restart, so the stopped time never arrives as one
+/// long frame.
 template <typename TSelf, typename TSubscriber, void (TSubscriber::*Call)()>
 class UpdateManagerBase : public Singleton<TSelf>
 {
@@ -242,6 +245,19 @@ public:
 
     TSubscriber* Last() const { return _list.Last(); }
 
+    /// Stops the dispatch until every hold is released; independent of the enabled flag.
+    void Hold() { _holds++; }
+
+    void Release()
+    {
+        if (_holds > 0 && --_holds == 0)
+        {
+            RestartClock();
+        }
+    }
+
+    bool IsHeld() const { return _holds > 0; }
+
     /// One pass over the subscribers; the frame loop calls it through the component's update.
     void Dispatch()
     {
@@ -252,14 +268,31 @@ public:
     }
 
 protected:
-    void Start() override { _lastUpdateTime = Platform::Engine::Current().GetTime().RealtimeSinceStartup(); }
+    void Start() override { RestartClock(); }
 
-    void Update() override { Dispatch(); }
+    void OnEnable() override { RestartClock(); }
+
+    void Update() override
+    {
+        if (_holds == 0)
+        {
+            Dispatch();
+        }
+    }
 
 private:
+    void RestartClock()
+    {
+        if (Platform::Engine::HasCurrent())
+        {
+            _lastUpdateTime = Platform::Engine::Current().GetTime().RealtimeSinceStartup();
+        }
+    }
+
     UpdateList<TSubscriber> _list;
     double _lastUpdateTime = 0.0;
     float _realDeltaTime = 0.0f;
+    int _holds = 0;
 };
 
 /// Per-frame dispatch to `IUpdatable` subscribers.

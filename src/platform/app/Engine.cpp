@@ -69,6 +69,7 @@ Engine::Engine(EngineOptions options)
     UI::RegisterUiTypes(_componentTypes);
     Animation::RegisterAnimationTypes(_assetTypes, _componentTypes);
     _componentTypes.Register<Physics::BoxCollider2D>("BoxCollider2D");
+    Physics::Physics2D::ClearContacts();
     _backend->AttachInput(_input);
     _time.Start(_timeSource->Now());
 }
@@ -288,6 +289,7 @@ void Engine::Frame()
     {
         _fixedAccumulator = 0.0;
     }
+    Physics::Physics2D::StepContacts();
 
     RunUpdates(kUpdateEveryFrame);
     _scheduler.Run(_time);

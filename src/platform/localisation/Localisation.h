@@ -21,10 +21,28 @@ namespace Platform::Localisation {
 /// Values put into a text: named ("{NAME}") or, with names "0", "1"..., positional ("{0}").
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
+/// The plural forms a language tells apart.
+enum class EPluralCategory : int
+{
+    Zero = 0,
+    One = 1,
+    Two = 2,
+    Few = 3,
+    Many = 4,
+    Other = 5,
+};
+
+/// The form a count takes in a language ("English", "French", "Russian"...); languages we know
+/// no rule for count 1 as "one" and everything else as "other".
+EPluralCategory PluralCategory(std::string_view language, double count);
+
 /// Replaces each "{NAME}" or "{0}" (a format after a colon, "{0:0}", is allowed and ignored:
 /// values come formatted) by its value; "{{" and "}}" stand for braces; anything unknown stays as
-/// written.
-std::string FormatText(std::string_view text, const Parameters& parameters);
+/// written. A plural choice picks its form by the parameter's number in `language`:
+/// "Watch {0, plural, one {# video} other {# videos}}", where "#" stands for the value, "=N"
+/// matches N exactly and "other" is the fallback. A choice that cannot be read, or whose value is
+/// not a number, stays as written (a value that is not a number takes "other").
+std::string FormatText(std::string_view text, const Parameters& parameters, std::string_view language = "English");
 
 /// The game's texts in the player's language. Each language is one JSON file in the
 /// localisation folder, "<Language>.json": {"language": "English", "terms": {"Coins_Name":

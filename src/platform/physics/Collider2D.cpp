@@ -16,6 +16,24 @@ std::vector<BoxCollider2D*>& Colliders()
     return s_colliders;
 }
 
+/// A contact of a trigger with another collider, by instance ids (a destroyed collider's id is
+/// never reused).
+using Contact = std::pair<uint64_t, uint64_t>;
+
+std::vector<Contact>& Contacts()
+{
+    static std::vector<Contact> s_contacts;
+    return s_contacts;
+}
+
+struct Box
+{
+    float xMin;
+    float yMin;
+    float xMax;
+    float yMax;
+};
+
 Vector3 WorldScale(const Transform& transform)
 {
     Vector3 scale = transform.LocalScale();
@@ -27,15 +45,53 @@ Vector3 WorldScale(const Transform& transform)
 }
 } // namespace
 
+namespace {
+Box WorldBox(const Transform& transform, Vector2 size, Vector2 offset)
+{
+    const Vector3 position = transform.Position();
+    const Vector3 scale = WorldScale(transform);
+    const float cx = position.x + offset.x * scale.x;
+    const float cy = position.y + offset.y * scale.y;
+    const float hw = std::fabs(size.x * scale.x) * 0.5f;
+    const float hh = std::fabs(size.y * scale.y) * 0.5f;
+    return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+void TellHandlers(BoxCollider2D& on, BoxCollider2D& other)
+{
+    // Handlers may add components; walk a copy of the list, skipping what went away.
+    std::vector<Ref<Component>> components;
+    for (const auto& component : on.GetGameObject().Components())
+    {
+        components.emplace_back(component.get());
+    }
+    for (const auto& ref : components)
+    {
+        Component* component = ref.Get();
+        if (component == nullptr || !component->IsActiveAndEnabled() || !other.IsActiveAndEnabled()
+            || other.GetGameObject().IsPendingDestroy())
+        {
+            continue;
+        }
+        if (auto* handler = dynamic_cast<ITriggerHandler2D*>(component))
+        {
+            handler->OnTriggerEnter2D(other);
+        }
+    }
+}
+} // namespace
+
 bool BoxCollider2D::OverlapPoint(Vector2 point) const
 {
-    const Vector3 position = GetTransform().Position();
-    const Vector3 scale = WorldScale(GetTransform());
-    const float cx = position.x + _offset.x * scale.x;
-    const float cy = position.y + _offset.y * scale.y;
-    const float hw = std::fabs(_size.x * scale.x) * 0.5f;
-    const float hh = std::fabs(_size.y * scale.y) * 0.5f;
-    return point.x >= cx - hw && point.x <= cx + hw && point.y >= cy - hh && point.y <= cy + hh;
+    const Box box = WorldBox(GetTransform(), _size, _offset);
+    return point.x >= box.xMin && point.x <= box.xMax && point.y >= box.yMin && point.y <= box.yMax;
+}
+
+bool BoxCollider2D::Overlaps(const BoxCollider2D& other) const
+{
+    const Box a = WorldBox(GetTransform(), _size, _offset);
+    const Box b = WorldBox(other.GetTransform(), other._size, other._offset);
+    return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
 }
 
 void BoxCollider2D::Deserialize(const FieldReader& fields)
@@ -52,6 +108,7 @@ void BoxCollider2D::Deserialize(const FieldReader& fields)
             fields.Error("field 'size' must be [width, height]");
         }
     }
+    fields.Read("isTrigger", _isTrigger);
     if (fields.Read("offset", values))
     {
         if (values.size() == 2 && std::isfinite(values[0]) && std::isfinite(values[1]))
@@ -102,6 +159,61 @@ BoxCollider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask)
         }
     }
     return best;
+}
+
+void Physics2D::StepContacts()
+{
+    std::vector<Ref<BoxCollider2D>> live;
+    for (BoxCollider2D* collider : Colliders())
+    {
+        if (collider->IsActiveAndEnabled() && !collider->GetGameObject().IsPendingDestroy())
+        {
+            live.emplace_back(collider);
+        }
+    }
+    std::vector<Contact> current;
+    std::vector<std::pair<Ref<BoxCollider2D>, Ref<BoxCollider2D>>> began;
+    const std::vector<Contact>& previous = Contacts();
+    for (size_t i = 0; i < live.size(); i++)
+    {
+        for (size_t j = i + 1; j < live.size(); j++)
+        {
+            BoxCollider2D& a = *live[i];
+            BoxCollider2D& b = *live[j];
+            if ((!a.IsTrigger() && !b.IsTrigger()) || &a.GetGameObject() == &b.GetGameObject() || !a.Overlaps(b))
+            {
+                continue;
+            }
+            const Contact contact = std::minmax(a.InstanceId(), b.InstanceId());
+            current.push_back(contact);
+            if (std::find(previous.begin(), previous.end(), contact) == previous.end())
+            {
+                began.emplace_back(live[i], live[j]);
+            }
+        }
+    }
+    Contacts() = std::move(current);
+    // Told after the pass, so that a handler moving or destroying colliders cannot upset it; a
+    // collider a handler destroyed or switched off is told nothing more.
+    const auto usable = [](const Ref<BoxCollider2D>& c) {
+        return c && c->IsActiveAndEnabled() && !c->GetGameObject().IsPendingDestroy();
+    };
+    for (auto& [a, b] : began)
+    {
+        if (usable(a) && usable(b))
+        {
+            TellHandlers(*a, *b);
+        }
+        if (usable(a) && usable(b))
+        {
+            TellHandlers(*b, *a);
+        }
+    }
+}
+
+void Physics2D::ClearContacts()
+{
+    Contacts().clear();
 }
 
 } // namespace Platform::Physics

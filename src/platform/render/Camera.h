@@ -53,6 +53,8 @@ public:
     Vector2 WorldToScreen(Vector2 world) const;
     Vector2 ScreenToWorld(Vector2 screen) const;
     RectF VisibleWorld() const;
+    /// The output size the render pipeline last drew to (1080 x 1920 until then).
+    SizeI CurrentOutput() const;
 
     void Deserialize(const FieldReader& fields) override;
 
@@ -61,8 +63,6 @@ protected:
     void OnDisable() override;
 
 private:
-    SizeI CurrentOutput() const;
-
     float _orthographicSize = 5.0f;
     int _depth = 0;
     Color _backgroundColor = Color::FromBytes(12, 46, 74);

@@ -1,50 +1,23 @@
 #include "platform/text/TextLayout.h"
 
+#include "platform/core/HexColor.h"
+
 #include <cctype>
 
 namespace Platform::Text {
 
-namespace {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-} // namespace
-
 std::optional<Rgba> Rgba::ParseHex(std::string_view text)
 {
-    if (!text.empty() && text.front() == '#')
-    {
-        text.remove_prefix(1);
-    }
-    if (text.size() != 6 && text.size() != 8)
+    const auto bytes = ParseHexColor(text);
+    if (!bytes)
     {
         return std::nullopt;
     }
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i < text.size() / 2; i++)
-    {
-        const int high = HexDigit(text[i * 2]);
-        const int low = HexDigit(text[i * 2 + 1]);
-        if (high < 0 || low < 0)
-        {
-            return std::nullopt;
-        }
-        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    return Rgba{channels[0], channels[1], channels[2], channels[3]};
+    return Rgba{
+        static_cast<float>((*bytes)[0]) / 255.0f,
+        static_cast<float>((*bytes)[1]) / 255.0f,
+        static_cast<float>((*bytes)[2]) / 255.0f,
+        static_cast<float>((*bytes)[3]) / 255.0f};
 }
 
 void AppendUtf8(std::string& out, char32_t cp)

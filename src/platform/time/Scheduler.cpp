@@ -140,6 +140,62 @@ size_t Scheduler::PendingCount() const
     return count;
 }
 
+SchedulePause Scheduler::PauseRunning()
+{
+    SchedulePause pause;
+    for (auto* list : {&_entries, &_added})
+    {
+        for (auto& entry : *list)
+        {
+            if (entry.cancelled)
+            {
+                continue;
+            }
+            if (entry.pauses++ == 0)
+            {
+                entry.due -= entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+            }
+            pause.ids.push_back(entry.id);
+        }
+    }
+    return pause;
+}
+
+void Scheduler::Resume(SchedulePause& pause)
+{
+    std::sort(pause.ids.begin(), pause.ids.end());
+    for (auto* list : {&_entries, &_added})
+    {
+        for (auto& entry : *list)
+        {
+            if (entry.pauses == 0 || !std::binary_search(pause.ids.begin(), pause.ids.end(), entry.id))
+            {
+                continue;
+            }
+            if (--entry.pauses == 0)
+            {
+                entry.due += entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+            }
+        }
+    }
+    pause.ids.clear();
+}
+
+bool Scheduler::IsPaused(ScheduleHandle handle) const
+{
+    for (const auto* list : {&_entries, &_added})
+    {
+        for (const auto& entry : *list)
+        {
+            if (entry.id == handle.id && handle.IsValid())
+            {
+                return !entry.cancelled && entry.pauses > 0;
+            }
+        }
+    }
+    return false;
+}
+
 void Scheduler::Run(const Time& time)
 {
     _gameNow = time.GameTime();
@@ -156,6 +212,10 @@ void Scheduler::Run(const Time& time)
         if (entry.hasOwner && entry.owner.expired())
         {
             entry.cancelled = true;
+            continue;
+        }
+        if (entry.pauses > 0)
+        {
             continue;
         }
         const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;

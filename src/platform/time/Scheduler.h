@@ -28,6 +28,15 @@ struct ScheduleHandle
     bool operator==(const ScheduleHandle&) const = default;
 };
 
+/// The calls one `Scheduler::PauseRunning` held back; hand it to `Resume` to let them go on.
+/// Empty once resumed.
+struct SchedulePause
+{
+    std::vector<uint64_t> ids;
+
+    bool IsEmpty() const { return ids.empty(); }
+};
+
 /// The routine scheduler of the main loop: next-frame, delayed, periodic and continuous calls.
 /// A call tied to an owner is dropped when the owner is destroyed. Calls scheduled while the
 /// scheduler runs are first considered in the next frame. Main thread only.
@@ -49,6 +58,15 @@ public:
     void Cancel(ScheduleHandle& handle);
     bool IsPending(ScheduleHandle handle) const;
     size_t PendingCount() const;
+
+    /// Holds back every call pending now: none runs, and the time left to a delayed or periodic
+    /// call stops counting. Calls scheduled afterwards run normally. Pauses may overlap: a call
+    /// runs again once every pause that holds it is resumed.
+    [[nodiscard]] SchedulePause PauseRunning();
+    /// Lets the calls of `pause` go on with the time they had left; empties it. Resuming an
+    /// empty pause, or calls that were cancelled meanwhile, does nothing.
+    void Resume(SchedulePause& pause);
+    bool IsPaused(ScheduleHandle handle) const;
 
     /// Called by the frame loop once per frame, after the update pass.
     void Run(const Time& time);
@@ -76,6 +94,8 @@ private:
         std::function<void()> call;
         std::function<bool()> frameCall;
         bool cancelled = false;
+        /// How many pauses hold it; while held, `due` is the time that was left.
+        int pauses = 0;
     };
 
     ScheduleHandle Add(Entry entry);

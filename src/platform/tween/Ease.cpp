@@ -9,145 +9,145 @@ namespace Platform::Tween {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHalfPi = kPi / 2.0f;
+constexpr double kPi = std::numbers::pi;
+constexpr double kHalfPi = kPi / 2.0;
 
-float BounceOut(float t)
+double BounceOut(double t)
 {
-    if (t < 1.0f / 2.75f)
+    if (t < 1.0 / 2.75)
     {
-        return 7.5625f * t * t;
+        return 7.5625 * t * t;
     }
-    if (t < 2.0f / 2.75f)
+    if (t < 2.0 / 2.75)
     {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
+        t -= 1.5 / 2.75;
+        return 7.5625 * t * t + 0.75;
     }
-    if (t < 2.5f / 2.75f)
+    if (t < 2.5 / 2.75)
     {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
+        t -= 2.25 / 2.75;
+        return 7.5625 * t * t + 0.9375;
     }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
+    t -= 2.625 / 2.75;
+    return 7.5625 * t * t + 0.984375;
 }
 
-float Quad(EEase shape, float t)
+double Quad(EEase shape, double t)
 {
     switch (shape)
     {
         case EEase::InFlash:
             return t * t;
         case EEase::OutFlash:
-            return -t * (t - 2.0f);
+            return -t * (t - 2.0);
         case EEase::InOutFlash:
-            return t < 0.5f ? 2.0f * t * t : -2.0f * t * t + 4.0f * t - 1.0f;
+            return t < 0.5 ? 2.0 * t * t : -2.0 * t * t + 4.0 * t - 1.0;
         default:
             return t;
     }
 }
 
-float FlashEase(EEase ease, float t, float passes)
+double FlashEase(EEase ease, double t, double passes)
 {
     const int count = std::max(1, static_cast<int>(passes));
-    const float scaled = t * static_cast<float>(count);
+    const double scaled = t * static_cast<double>(count);
     int pass = static_cast<int>(std::floor(scaled));
     if (pass >= count)
     {
         pass = count - 1;
     }
-    const float within = scaled - static_cast<float>(pass);
-    const float shaped = Quad(ease, within);
+    const double within = scaled - static_cast<double>(pass);
+    const double shaped = Quad(ease, within);
     // Even passes (0-based) go towards the end value, odd ones come back.
-    return pass % 2 == 0 ? shaped : 1.0f - shaped;
+    return pass % 2 == 0 ? shaped : 1.0 - shaped;
 }
 
-float ElasticIn(float t, float duration, float amplitude, float period)
+double ElasticIn(double t, double duration, double amplitude, double period)
 {
-    if (t <= 0.0f)
+    if (t <= 0.0)
     {
-        return 0.0f;
+        return 0.0;
     }
-    if (t >= 1.0f)
+    if (t >= 1.0)
     {
-        return 1.0f;
+        return 1.0;
     }
-    if (period <= 0.0f)
+    if (period <= 0.0)
     {
-        period = duration * 0.3f;
+        period = duration * 0.3;
     }
-    float s = 0.0f;
-    if (amplitude < 1.0f)
+    double s = 0.0;
+    if (amplitude < 1.0)
     {
-        amplitude = 1.0f;
-        s = period / 4.0f;
+        amplitude = 1.0;
+        s = period / 4.0;
     }
     else
     {
-        s = period / (2.0f * kPi) * std::asin(1.0f / amplitude);
+        s = period / (2.0 * kPi) * std::asin(1.0 / amplitude);
     }
-    const float shifted = t - 1.0f;
-    return -(amplitude * std::pow(2.0f, 10.0f * shifted) * std::sin((shifted * duration - s) * (2.0f * kPi) / period));
+    const double shifted = t - 1.0;
+    return -(amplitude * std::pow(2.0, 10.0 * shifted) * std::sin((shifted * duration - s) * (2.0 * kPi) / period));
 }
 
-float ElasticOut(float t, float duration, float amplitude, float period)
+double ElasticOut(double t, double duration, double amplitude, double period)
 {
-    if (t <= 0.0f)
+    if (t <= 0.0)
     {
-        return 0.0f;
+        return 0.0;
     }
-    if (t >= 1.0f)
+    if (t >= 1.0)
     {
-        return 1.0f;
+        return 1.0;
     }
-    if (period <= 0.0f)
+    if (period <= 0.0)
     {
-        period = duration * 0.3f;
+        period = duration * 0.3;
     }
-    float s = 0.0f;
-    if (amplitude < 1.0f)
+    double s = 0.0;
+    if (amplitude < 1.0)
     {
-        amplitude = 1.0f;
-        s = period / 4.0f;
+        amplitude = 1.0;
+        s = period / 4.0;
     }
     else
     {
-        s = period / (2.0f * kPi) * std::asin(1.0f / amplitude);
+        s = period / (2.0 * kPi) * std::asin(1.0 / amplitude);
     }
-    return amplitude * std::pow(2.0f, -10.0f * t) * std::sin((t * duration - s) * (2.0f * kPi) / period) + 1.0f;
+    return amplitude * std::pow(2.0, -10.0 * t) * std::sin((t * duration - s) * (2.0 * kPi) / period) + 1.0;
 }
 
-float ElasticInOut(float t, float duration, float amplitude, float period)
+double ElasticInOut(double t, double duration, double amplitude, double period)
 {
-    if (t <= 0.0f)
+    if (t <= 0.0)
     {
-        return 0.0f;
+        return 0.0;
     }
-    if (t >= 1.0f)
+    if (t >= 1.0)
     {
-        return 1.0f;
+        return 1.0;
     }
-    if (period <= 0.0f)
+    if (period <= 0.0)
     {
-        period = duration * (0.3f * 1.5f);
+        period = duration * (0.3 * 1.5);
     }
-    float s = 0.0f;
-    if (amplitude < 1.0f)
+    double s = 0.0;
+    if (amplitude < 1.0)
     {
-        amplitude = 1.0f;
-        s = period / 4.0f;
+        amplitude = 1.0;
+        s = period / 4.0;
     }
     else
     {
-        s = period / (2.0f * kPi) * std::asin(1.0f / amplitude);
+        s = period / (2.0 * kPi) * std::asin(1.0 / amplitude);
     }
-    const float doubled = t * 2.0f - 1.0f;
-    const float wave = std::sin((doubled * duration - s) * (2.0f * kPi) / period);
-    if (doubled < 0.0f)
+    const double doubled = t * 2.0 - 1.0;
+    const double wave = std::sin((doubled * duration - s) * (2.0 * kPi) / period);
+    if (doubled < 0.0)
     {
-        return -0.5f * (amplitude * std::pow(2.0f, 10.0f * doubled) * wave);
+        return -0.5 * (amplitude * std::pow(2.0, 10.0 * doubled) * wave);
     }
-    return amplitude * std::pow(2.0f, -10.0f * doubled) * wave * 0.5f + 1.0f;
+    return amplitude * std::pow(2.0, -10.0 * doubled) * wave * 0.5 + 1.0;
 }
 
 constexpr std::array<std::string_view, 36> kNames = {
@@ -159,111 +159,106 @@ constexpr std::array<std::string_view, 36> kNames = {
 
 } // namespace
 
-float Evaluate(EEase ease, float time, float duration, float overshootOrAmplitude, float period)
+double EaseProgress(EEase ease, double t, double duration, double overshootOrAmplitude, double period)
 {
-    if (duration <= 0.0f)
-    {
-        return 1.0f;
-    }
-    const float t = std::clamp(time / duration, 0.0f, 1.0f);
-    const float s = overshootOrAmplitude;
+    const double s = overshootOrAmplitude;
     // Left at the back eases' default, the elastic eases ring with the classic amplitude of 1.
-    const float amplitude = s == kDefaultOvershoot ? 1.0f : s;
+    const double amplitude = s == static_cast<double>(kDefaultOvershoot) ? 1.0 : s;
     switch (ease == EEase::Unset ? kDefaultEase : ease)
     {
         case EEase::Linear:
             return t;
         case EEase::InSine:
-            return 1.0f - std::cos(t * kHalfPi);
+            return 1.0 - std::cos(t * kHalfPi);
         case EEase::OutSine:
             return std::sin(t * kHalfPi);
         case EEase::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.0f);
+            return -0.5 * (std::cos(kPi * t) - 1.0);
         case EEase::InQuad:
             return t * t;
         case EEase::OutQuad:
-            return -t * (t - 2.0f);
+            return -t * (t - 2.0);
         case EEase::InOutQuad:
-            return t < 0.5f ? 2.0f * t * t : -2.0f * t * t + 4.0f * t - 1.0f;
+            return t < 0.5 ? 2.0 * t * t : -2.0 * t * t + 4.0 * t - 1.0;
         case EEase::InCubic:
             return t * t * t;
         case EEase::OutCubic:
         {
-            const float u = t - 1.0f;
-            return u * u * u + 1.0f;
+            const double u = t - 1.0;
+            return u * u * u + 1.0;
         }
         case EEase::InOutCubic:
         {
-            if (t < 0.5f)
+            if (t < 0.5)
             {
-                return 4.0f * t * t * t;
+                return 4.0 * t * t * t;
             }
-            const float u = 2.0f * t - 2.0f;
-            return 0.5f * u * u * u + 1.0f;
+            const double u = 2.0 * t - 2.0;
+            return 0.5 * u * u * u + 1.0;
         }
         case EEase::InQuart:
             return t * t * t * t;
         case EEase::OutQuart:
         {
-            const float u = t - 1.0f;
-            return -(u * u * u * u - 1.0f);
+            const double u = t - 1.0;
+            return -(u * u * u * u - 1.0);
         }
         case EEase::InOutQuart:
         {
-            if (t < 0.5f)
+            if (t < 0.5)
             {
-                return 8.0f * t * t * t * t;
+                return 8.0 * t * t * t * t;
             }
-            const float u = 2.0f * t - 2.0f;
-            return -0.5f * (u * u * u * u - 2.0f);
+            const double u = 2.0 * t - 2.0;
+            return -0.5 * (u * u * u * u - 2.0);
         }
         case EEase::InQuint:
             return t * t * t * t * t;
         case EEase::OutQuint:
         {
-            const float u = t - 1.0f;
-            return u * u * u * u * u + 1.0f;
+            const double u = t - 1.0;
+            return u * u * u * u * u + 1.0;
         }
         case EEase::InOutQuint:
         {
-            if (t < 0.5f)
+            if (t < 0.5)
             {
-                return 16.0f * t * t * t * t * t;
+                return 16.0 * t * t * t * t * t;
             }
-            const float u = 2.0f * t - 2.0f;
-            return 0.5f * (u * u * u * u * u + 2.0f);
+            const double u = 2.0 * t - 2.0;
+            return 0.5 * (u * u * u * u * u + 2.0);
         }
         case EEase::InExpo:
-            return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+            return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0));
         case EEase::OutExpo:
-            return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+            return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
         case EEase::InOutExpo:
         {
-            if (t <= 0.0f || t >= 1.0f)
+            if (t <= 0.0 || t >= 1.0)
             {
-                return t <= 0.0f ? 0.0f : 1.0f;
+                return t <= 0.0 ? 0.0 : 1.0;
             }
-            if (t < 0.5f)
+            if (t < 0.5)
             {
-                return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
+                return 0.5 * std::pow(2.0, 10.0 * (2.0 * t - 1.0));
             }
-            return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (2.0f * t - 1.0f)));
+            return 0.5 * (2.0 - std::pow(2.0, -10.0 * (2.0 * t - 1.0)));
         }
         case EEase::InCirc:
-            return 1.0f - std::sqrt(1.0f - t * t);
+            return 1.0 - std::sqrt(1.0 - t * t);
         case EEase::OutCirc:
         {
-            const float u = t - 1.0f;
-            return std::sqrt(1.0f - u * u);
+            const double u = t - 1.0;
+            return std::sqrt(1.0 - u * u);
         }
         case EEase::InOutCirc:
         {
-            if (t < 0.5f)
+            if (t < 0.5)
             {
-                return -0.5f * (std::sqrt(1.0f - 4.0f * t * t) - 1.0f);
+                return -0.5 * (std::sqrt(1.0 - 4.0 * t * t) - 1.0);
             }
-            const float u = 2.0f * t - 2.0f;
-            return 0.5f * (std::sqrt(1.0f - u * u) + 1.0f);
+            const double u = 2.0 * t - 2.0;
+            return 0.5 * (std::sqrt(1.0 - u * u) + 1.0);
         }
         case EEase::InElastic:
             return ElasticIn(t, duration, amplitude, period);
@@ -272,29 +267,29 @@ float Evaluate(EEase ease, float time, float duration, float overshootOrAmplitud
         case EEase::InOutElastic:
             return ElasticInOut(t, duration, amplitude, period);
         case EEase::InBack:
-            return t * t * ((s + 1.0f) * t - s);
+            return t * t * ((s + 1.0) * t - s);
         case EEase::OutBack:
         {
-            const float u = t - 1.0f;
-            return u * u * ((s + 1.0f) * u + s) + 1.0f;
+            const double u = t - 1.0;
+            return u * u * ((s + 1.0) * u + s) + 1.0;
         }
         case EEase::InOutBack:
         {
-            const float k = s * 1.525f;
-            if (t < 0.5f)
+            const double k = s * 1.525;
+            if (t < 0.5)
             {
-                const float u = 2.0f * t;
-                return 0.5f * (u * u * ((k + 1.0f) * u - k));
+                const double u = 2.0 * t;
+                return 0.5 * (u * u * ((k + 1.0) * u - k));
             }
-            const float u = 2.0f * t - 2.0f;
-            return 0.5f * (u * u * ((k + 1.0f) * u + k) + 2.0f);
+            const double u = 2.0 * t - 2.0;
+            return 0.5 * (u * u * ((k + 1.0) * u + k) + 2.0);
         }
         case EEase::InBounce:
-            return 1.0f - BounceOut(1.0f - t);
+            return 1.0 - BounceOut(1.0 - t);
         case EEase::OutBounce:
             return BounceOut(t);
         case EEase::InOutBounce:
-            return t < 0.5f ? 0.5f * (1.0f - BounceOut(1.0f - 2.0f * t)) : 0.5f * BounceOut(2.0f * t - 1.0f) + 0.5f;
+            return t < 0.5 ? 0.5 * (1.0 - BounceOut(1.0 - 2.0 * t)) : 0.5 * BounceOut(2.0 * t - 1.0) + 0.5;
         case EEase::Flash:
         case EEase::InFlash:
         case EEase::OutFlash:
@@ -304,6 +299,16 @@ float Evaluate(EEase ease, float time, float duration, float overshootOrAmplitud
             break;
     }
     return t;
+}
+
+float Evaluate(EEase ease, float time, float duration, float overshootOrAmplitude, float period)
+{
+    if (duration <= 0.0f)
+    {
+        return 1.0f;
+    }
+    const double t = std::clamp(static_cast<double>(time) / duration, 0.0, 1.0);
+    return static_cast<float>(EaseProgress(ease, t, duration, overshootOrAmplitude, period));
 }
 
 std::optional<EEase> ParseEase(std::string_view name)

@@ -64,6 +64,13 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 float Evaluate(
     EEase ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
 
+/// The curves themselves: eased progress at the fraction `t` of `duration` (seconds, for the
+/// elastic period), in double precision and without clamping `t`, so a periodic curve such as
+/// the sines keeps going past 1. Exact at 0 and 1. The tween engine and the toolkit's curves both
+/// read this one table.
+double EaseProgress(
+    EEase ease, double t, double duration = 1.0, double overshootOrAmplitude = kDefaultOvershoot, double period = 0.0);
+
 /// "OutBack" -> EEase::OutBack; nothing for an unknown name.
 std::optional<EEase> ParseEase(std::string_view name);
 std::string_view EaseName(EEase ease);

@@ -333,7 +333,7 @@ bool Tween::IsActive() const
 bool Tween::IsPlaying() const
 {
     const Detail::Node* node = Raw();
-    return node != nullptr && !node->paused && !node->completed;
+    return node != nullptr && !node->paused && node->pauses == 0 && !node->completed;
 }
 
 bool Tween::IsComplete() const
@@ -675,7 +675,7 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
         for (size_t i = 0; i < _roots.size(); i++)
         {
             std::shared_ptr<Detail::Node> node = _roots[i];
-            if (node->killed || node->nested || node->paused)
+            if (node->killed || node->nested || node->paused || node->pauses > 0)
             {
                 continue;
             }
@@ -752,6 +752,35 @@ void TweenEngine::Clear()
         _roots.clear();
         _added.clear();
     }
+}
+
+TweenPause TweenEngine::PauseRunning()
+{
+    TweenPause pause;
+    for (const auto* nodes : {&_roots, &_added})
+    {
+        for (const auto& node : *nodes)
+        {
+            if (!node->killed && !node->nested)
+            {
+                node->pauses++;
+                pause.nodes.push_back(node);
+            }
+        }
+    }
+    return pause;
+}
+
+void TweenEngine::Resume(TweenPause& pause)
+{
+    for (const auto& weak : pause.nodes)
+    {
+        if (auto node = weak.lock(); node && node->pauses > 0)
+        {
+            node->pauses--;
+        }
+    }
+    pause.nodes.clear();
 }
 
 size_t TweenEngine::ActiveCount() const

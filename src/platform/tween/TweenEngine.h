@@ -9,6 +9,14 @@
 
 namespace Platform::Tween {
 
+/// The tweens one `TweenEngine::PauseRunning` held back; hand it to `Resume`. Empty once resumed.
+struct TweenPause
+{
+    std::vector<std::weak_ptr<Detail::Node>> nodes;
+
+    bool IsEmpty() const { return nodes.empty(); }
+};
+
 /// Runs every tween of the game once a frame, after the scheduled calls and before the late
 /// update. A tween tied to an owner object stops, without calling anything more, as soon as the
 /// owner is destroyed. Tweens made during the tween step start in the next frame; the others
@@ -64,6 +72,13 @@ public:
     void SetPaused(bool paused) { _paused = paused; }
 
     bool IsPaused() const { return _paused; }
+
+    /// Holds back every tween running now (a tween's own pause is left as it is); tweens made
+    /// afterwards run. Pauses may overlap: a tween runs again once every pause that holds it is
+    /// resumed.
+    [[nodiscard]] TweenPause PauseRunning();
+    /// Lets the tweens of `pause` go on where they stood; empties it.
+    void Resume(TweenPause& pause);
 
     /// Tweens and sequences running by themselves (not those inside sequences).
     size_t ActiveCount() const;

@@ -94,6 +94,8 @@ public:
     float timeScale = 1.0f;
     bool unscaled = false;
     bool paused = false;
+    /// How many engine-wide pauses hold it (apart from its own `paused`).
+    int pauses = 0;
 
     std::function<void()> onStart;
     std::function<void()> onUpdate;

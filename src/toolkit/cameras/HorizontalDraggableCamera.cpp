@@ -201,7 +201,8 @@ void HorizontalDraggableCamera::OnLateUpdate()
         else
         {
             const Vector3 current = Transform().Position();
-            const auto x = static_cast<float>(EasingCurves::QuadEaseOut(
+            const auto x = static_cast<float>(EasingCurves::Evaluate(
+                EasingCurves::Curve::QuadEaseOut,
                 elapsed,
                 _autoMoveStartingPosition.x,
                 _autoMoveDestinyPosition.x - _autoMoveStartingPosition.x,

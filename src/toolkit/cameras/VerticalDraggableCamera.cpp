@@ -238,7 +238,8 @@ void VerticalDraggableCamera::OnLateUpdate()
         else
         {
             const Vector3 current = Transform().Position();
-            const auto y = static_cast<float>(EasingCurves::QuadEaseOut(
+            const auto y = static_cast<float>(EasingCurves::Evaluate(
+                EasingCurves::Curve::QuadEaseOut,
                 elapsed,
                 _autoMoveStartingPosition.y,
                 _autoMoveDestinyPosition.y - _autoMoveStartingPosition.y,

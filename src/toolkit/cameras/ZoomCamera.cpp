@@ -92,8 +92,12 @@ void ZoomCamera::OnLateUpdate()
         }
         else
         {
-            SetZoom(static_cast<float>(EasingCurves::QuadEaseOut(
-                elapsed, _autoZoomStartingValue, _autoZoomDestinyValue - _autoZoomStartingValue, _autoZoomDuration)));
+            SetZoom(static_cast<float>(EasingCurves::Evaluate(
+                EasingCurves::Curve::QuadEaseOut,
+                elapsed,
+                _autoZoomStartingValue,
+                _autoZoomDestinyValue - _autoZoomStartingValue,
+                _autoZoomDuration)));
         }
     }
     else if (auto* input = PointerInputController::Instance(); input != nullptr)

@@ -2,9 +2,8 @@
 
 namespace Toolkit {
 
-/// The toolkit's easing equations in the (time, start, change, duration) form, in double
-/// precision and without clamping the time (the tween engine's eases are normalised floats, so
-/// they are not shared here). Curves are selected by number from assets.
+/// The toolkit's easing curves in the (time, start, change, duration) form, in double precision
+/// and without clamping the time. Curves are selected by number from assets.
 class EasingCurves final
 {
 public:
@@ -55,51 +54,11 @@ public:
 
     EasingCurves() = delete;
 
-    /// The value of `curve` at `time`; a curve number outside 0 to 40 answers 0. The duration must
-    /// be positive.
+    /// The value of `curve` at `time`: `startingValue` plus `change` times the curve's progress,
+    /// read from the tween engine's table without clamping the time; the "out-in" curves run the
+    /// out form over the first half of the change and the in form over the rest. A curve number
+    /// outside 0 to 40 answers 0. The duration must be positive.
     static double Evaluate(Curve curve, double time, double startingValue, double change, double duration);
-
-    static double Linear(double t, double b, double c, double d);
-    static double ExpoEaseOut(double t, double b, double c, double d);
-    static double ExpoEaseIn(double t, double b, double c, double d);
-    static double ExpoEaseInOut(double t, double b, double c, double d);
-    static double ExpoEaseOutIn(double t, double b, double c, double d);
-    static double CircEaseOut(double t, double b, double c, double d);
-    static double CircEaseIn(double t, double b, double c, double d);
-    static double CircEaseInOut(double t, double b, double c, double d);
-    static double CircEaseOutIn(double t, double b, double c, double d);
-    static double QuadEaseOut(double t, double b, double c, double d);
-    static double QuadEaseIn(double t, double b, double c, double d);
-    static double QuadEaseInOut(double t, double b, double c, double d);
-    static double QuadEaseOutIn(double t, double b, double c, double d);
-    static double SineEaseOut(double t, double b, double c, double d);
-    static double SineEaseIn(double t, double b, double c, double d);
-    static double SineEaseInOut(double t, double b, double c, double d);
-    static double SineEaseOutIn(double t, double b, double c, double d);
-    static double CubicEaseOut(double t, double b, double c, double d);
-    static double CubicEaseIn(double t, double b, double c, double d);
-    static double CubicEaseInOut(double t, double b, double c, double d);
-    static double CubicEaseOutIn(double t, double b, double c, double d);
-    static double QuartEaseOut(double t, double b, double c, double d);
-    static double QuartEaseIn(double t, double b, double c, double d);
-    static double QuartEaseInOut(double t, double b, double c, double d);
-    static double QuartEaseOutIn(double t, double b, double c, double d);
-    static double QuintEaseOut(double t, double b, double c, double d);
-    static double QuintEaseIn(double t, double b, double c, double d);
-    static double QuintEaseInOut(double t, double b, double c, double d);
-    static double QuintEaseOutIn(double t, double b, double c, double d);
-    static double ElasticEaseOut(double t, double b, double c, double d);
-    static double ElasticEaseIn(double t, double b, double c, double d);
-    static double ElasticEaseInOut(double t, double b, double c, double d);
-    static double ElasticEaseOutIn(double t, double b, double c, double d);
-    static double BounceEaseOut(double t, double b, double c, double d);
-    static double BounceEaseIn(double t, double b, double c, double d);
-    static double BounceEaseInOut(double t, double b, double c, double d);
-    static double BounceEaseOutIn(double t, double b, double c, double d);
-    static double BackEaseOut(double t, double b, double c, double d);
-    static double BackEaseIn(double t, double b, double c, double d);
-    static double BackEaseInOut(double t, double b, double c, double d);
-    static double BackEaseOutIn(double t, double b, double c, double d);
 };
 
 } // namespace Toolkit

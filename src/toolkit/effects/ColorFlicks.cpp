@@ -150,7 +150,7 @@ void TextColorFlick::OnUpdate()
     {
         return;
     }
-    text->SetColor(Blend(EasingCurves::SineEaseOut(GameTime(), 0.5, 0.5, _duration)));
+    text->SetColor(Blend(EasingCurves::Evaluate(EasingCurves::Curve::SineEaseOut, GameTime(), 0.5, 0.5, _duration)));
 }
 
 void SpriteColorFlick::Awake()

@@ -159,3 +159,32 @@ TEST(Singleton, PerSceneInstanceIsMadeAgainInANewEngine)
     EXPECT_FALSE(UpdateManager::HasInstance());
     EXPECT_NE(UpdateManager::Instance(), nullptr);
 }
+
+TEST(UpdateManager, DisablingOrHoldingStopsTheDispatchAndTheRestartMeasuresAFreshFrame)
+{
+    TestEngine t;
+    Counter counter;
+    UpdateManager* manager = UpdateManager::Instance();
+    manager->Add(counter);
+    t.Step(0.1);
+    manager->SetEnabled(false);
+    t.Advance(5.0, 0.5);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(UpdateManager::Instance(), manager);
+    manager->SetEnabled(true);
+    t.Step(0.25);
+    EXPECT_EQ(counter.calls, 2);
+    EXPECT_FLOAT_EQ(manager->RealDeltaTime(), 0.25f);
+
+    manager->Hold();
+    manager->Hold();
+    manager->Release();
+    t.Advance(3.0, 0.5);
+    EXPECT_EQ(counter.calls, 2);
+    manager->Release();
+    manager->Release(); // one too many changes nothing
+    t.Step(0.2);
+    EXPECT_EQ(counter.calls, 3);
+    EXPECT_FLOAT_EQ(manager->RealDeltaTime(), 0.2f);
+    manager->Remove(&counter);
+}

@@ -67,6 +67,85 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
 
+struct PluralCase
+{
+    const char* name;
+    const char* language;
+    const char* text;
+    Parameters parameters;
+    const char* expected;
+};
+
+void PrintTo(const PluralCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LocalisationPlural : public testing::TestWithParam<PluralCase>
+{ };
+
+TEST_P(LocalisationPlural, PicksTheFormForTheCount)
+{
+    EXPECT_EQ(FormatText(GetParam().text, GetParam().parameters, GetParam().language), GetParam().expected);
+}
+
+constexpr const char* kVideos = "Watch {0, plural, one {# video} other {# videos}}";
+constexpr const char* kPolish = "{N, plural, one {# film} few {# filmy} many {# filmów} other {# filmu}}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LocalisationPlural,
+    testing::ValuesIn(std::vector<PluralCase>{
+        {"EnglishOne", "English", kVideos, {{"0", "1"}}, "Watch 1 video"},
+        {"EnglishMany", "English", kVideos, {{"0", "5"}}, "Watch 5 videos"},
+        {"EnglishZero", "English", kVideos, {{"0", "0"}}, "Watch 0 videos"},
+        {"EnglishFraction", "English", kVideos, {{"0", "1.5"}}, "Watch 1.5 videos"},
+        {"NotANumberTakesOther", "English", kVideos, {{"0", "many"}}, "Watch many videos"},
+        {"FrenchZeroIsOne", "French", "{0, plural, one {# vidéo} other {# vidéos}}", {{"0", "0"}}, "0 vidéo"},
+        {"PolishFew", "Polish", kPolish, {{"N", "3"}}, "3 filmy"},
+        {"PolishMany", "Polish", kPolish, {{"N", "12"}}, "12 filmów"},
+        {"PolishTwentyTwoIsFew", "Polish", kPolish, {{"N", "22"}}, "22 filmy"},
+        {"RussianTwentyOneIsOne",
+         "Russian",
+         "{0, plural, one {один} few {два} many {пять} other {?}}",
+         {{"0", "21"}},
+         "один"},
+        {"ExactMatchWins",
+         "English",
+         "{0, plural, =0 {No videos} one {# video} other {# videos}}",
+         {{"0", "0"}},
+         "No videos"},
+        {"OtherParametersInsideAForm",
+         "English",
+         "{0, plural, one {# tank for {PRICE}} other {# tanks for {PRICE}}}",
+         {{"0", "2"}, {"PRICE", "50"}},
+         "2 tanks for 50"},
+        {"HashInsideATagIsAColour",
+         "English",
+         "{0, plural, other {<color=#FF8800>#</color> fish}}",
+         {{"0", "4"}},
+         "<color=#FF8800>4</color> fish"},
+        {"MissingParameterStays", "English", kVideos, {}, kVideos},
+        {"UnclosedChoiceStays",
+         "English",
+         "Watch {0, plural, one {# video",
+         {{"0", "1"}},
+         "Watch {0, plural, one {# video"},
+        {"NoFormForTheCountStays", "English", "{0, plural, one {# video}}", {{"0", "2"}}, "{0, plural, one {# video}}"},
+        {"CommaWithoutPluralStays", "English", "{0, select, a {x}}", {{"0", "a"}}, "{0, select, a {x}}"},
+    }),
+    [](const testing::TestParamInfo<PluralCase>& row) { return std::string(row.param.name); });
+
+TEST(Localisation, TranslationsChooseThePluralFormOfTheCurrentLanguage)
+{
+    Fixture f;
+    Localisation texts(f.dir.Path(), &f.preferences);
+    texts.SetTerm("WatchVideos", kVideos);
+    EXPECT_EQ(texts.Translate("WatchVideos", {{"0", "1"}}), "Watch 1 video");
+    ASSERT_TRUE(texts.SetLanguage("French"));
+    texts.SetTerm("WatchVideos", "Regarder {0, plural, one {# vidéo} other {# vidéos}}");
+    EXPECT_EQ(texts.Translate("WatchVideos", {{"0", "0"}}), "Regarder 0 vidéo");
+}
+
 TEST(Localisation, TranslatesTermsAndCategories)
 {
     Fixture f;

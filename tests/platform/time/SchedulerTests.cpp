@@ -110,3 +110,76 @@ TEST(Scheduler, CallScheduledFromACallWaitsForTheNextFrame)
     t.Step();
     EXPECT_EQ(inner, 1);
 }
+
+TEST(Scheduler, PausedCallsKeepTheirTimeLeftAndLaterCallsRun)
+{
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    int delayed = 0;
+    int periodic = 0;
+    int frames = 0;
+    int later = 0;
+    scheduler.Delay(1.0, [&] { delayed++; });
+    scheduler.Every(0.5, [&] { periodic++; });
+    scheduler.EveryFrame([&] { return ++frames > 0; });
+    t.Advance(0.6, 0.1);
+    ASSERT_EQ(periodic, 1);
+    const int framesBefore = frames;
+
+    Platform::SchedulePause pause = scheduler.PauseRunning();
+    scheduler.Delay(0.2, [&] { later++; });
+    t.Advance(10.0, 0.1);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(periodic, 1);
+    EXPECT_EQ(frames, framesBefore);
+
+    scheduler.Resume(pause);
+    EXPECT_TRUE(pause.IsEmpty());
+    // 0.4 s were left to the delay and to the next period when the pause began.
+    t.Advance(0.3, 0.1);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(periodic, 1);
+    EXPECT_GT(frames, framesBefore);
+    t.Advance(0.1, 0.1);
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(periodic, 2);
+}
+
+TEST(Scheduler, OverlappingPausesReleaseACallOnlyWhenBothResume)
+{
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    int calls = 0;
+    ScheduleHandle handle = scheduler.Every(0.1, [&] { calls++; });
+    Platform::SchedulePause first = scheduler.PauseRunning();
+    Platform::SchedulePause second = scheduler.PauseRunning();
+    scheduler.Resume(first);
+    scheduler.Resume(first);
+    t.Advance(1.0, 0.1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(scheduler.IsPaused(handle));
+    scheduler.Resume(second);
+    EXPECT_FALSE(scheduler.IsPaused(handle));
+    t.Advance(1.0, 0.1);
+    EXPECT_EQ(calls, 10);
+}
+
+TEST(Scheduler, PausedCallsCanStillBeCancelledOrLoseTheirOwner)
+{
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    auto& object = t.Engine().CreateGameObject("Owner");
+    int calls = 0;
+    ScheduleHandle cancelled = scheduler.Delay(0.1, [&] { calls++; });
+    scheduler.Delay(
+        0.1, [&] { calls++; }, &object);
+    Platform::SchedulePause pause = scheduler.PauseRunning();
+    scheduler.Cancel(cancelled);
+    t.Engine().Destroy(object);
+    t.Advance(0.5, 0.1);
+    scheduler.Resume(pause);
+    t.Advance(0.5, 0.1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scheduler.PendingCount(), 0u);
+}

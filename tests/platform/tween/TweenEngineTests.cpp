@@ -302,6 +302,36 @@ TEST(TweenEngine, KillByOwnerAndGlobalPause)
     EXPECT_FLOAT_EQ(other, 10.0f);
 }
 
+TEST(TweenEngine, PauseRunningHoldsOnlyTheTweensRunningThenAndResumesWhereTheyStood)
+{
+    Fixture f;
+    float later = 0.0f;
+    Tween held = f.Linear(10.0f, 1.0);
+    Tween ownPause = f.tweens.To<float>(
+        nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0);
+    ownPause.Pause();
+    f.Run(0.5);
+    Platform::Tween::TweenPause first = f.tweens.PauseRunning();
+    Platform::Tween::TweenPause second = f.tweens.PauseRunning();
+    f.tweens.To<float>(
+        nullptr, [&]() { return later; }, [&](float v) { later = v; }, 4.0f, 1.0);
+    f.Run(2.0);
+    EXPECT_FLOAT_EQ(f.value, 5.0f);
+    EXPECT_FLOAT_EQ(later, 4.0f);
+    EXPECT_FALSE(held.IsPlaying());
+    f.tweens.Resume(first);
+    f.Run(0.25);
+    EXPECT_FLOAT_EQ(f.value, 5.0f); // the second pause still holds it
+    f.tweens.Resume(second);
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_TRUE(held.IsPlaying());
+    f.Run(0.25);
+    EXPECT_FLOAT_EQ(f.value, 7.5f);
+    // A tween its own code paused stays paused.
+    EXPECT_FALSE(ownPause.IsPlaying());
+    EXPECT_TRUE(ownPause.IsActive());
+}
+
 TEST(TweenEngine, AnOwnerDestroyedMidTweenIsNeverTouchedAgain)
 {
     Fixture f;

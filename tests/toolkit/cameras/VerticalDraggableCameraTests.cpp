@@ -193,7 +193,8 @@ TEST_F(TowerCamera, AutoMoveEasesToTheClampedTargetOnce)
     auto subscription = _camera->OnAutoMoveEnd().Subscribe([&ended]() { ended++; });
     _camera->AutoMove(50.0f, 1.5f);
     _engine.Advance(0.75);
-    const double expected = Toolkit::EasingCurves::QuadEaseOut(0.75, 10.0, 22.0, 1.5);
+    const double expected =
+        Toolkit::EasingCurves::Evaluate(Toolkit::EasingCurves::Curve::QuadEaseOut, 0.75, 10.0, 22.0, 1.5);
     EXPECT_NEAR(Y(), expected, 0.3);
     EXPECT_EQ(ended, 0);
     _engine.Advance(0.8);

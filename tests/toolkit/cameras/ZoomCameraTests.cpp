@@ -60,7 +60,10 @@ TEST_F(PinchZoom, AutoZoomReachesTheClampedValueInItsDuration)
 {
     _zoom->AutoZoom(20.0f);
     _engine.Advance(0.15);
-    EXPECT_NEAR(_view->OrthographicSize(), Toolkit::EasingCurves::QuadEaseOut(0.15, 8.0, 2.0, 0.3), 0.1);
+    EXPECT_NEAR(
+        _view->OrthographicSize(),
+        Toolkit::EasingCurves::Evaluate(Toolkit::EasingCurves::Curve::QuadEaseOut, 0.15, 8.0, 2.0, 0.3),
+        0.1);
     _engine.Advance(0.2);
     EXPECT_FLOAT_EQ(_view->OrthographicSize(), 10.0f);
     EXPECT_FALSE(_zoom->IsAutoZoom());

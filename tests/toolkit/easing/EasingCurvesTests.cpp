@@ -60,14 +60,14 @@ TEST(EasingCurves, EveryCurveStartsAtStartAndEndsExactlyAtStartPlusChange)
         EXPECT_NEAR(EasingCurves::Evaluate(curve, 0.0, 3.0, 7.0, 2.0), 3.0, tolerance) << "curve " << i;
     }
     // Exact ends where floating-point powers would otherwise leave a remainder.
-    EXPECT_EQ(EasingCurves::ExpoEaseOut(0.7, 1.0, 2.0, 0.7), 3.0);
-    EXPECT_EQ(EasingCurves::ElasticEaseOut(0.7, 1.0, 2.0, 0.7), 3.0);
-    EXPECT_EQ(EasingCurves::ElasticEaseIn(0.7, 1.0, 2.0, 0.7), 3.0);
+    EXPECT_EQ(EasingCurves::Evaluate(EasingCurves::Curve::ExpoEaseOut, 0.7, 1.0, 2.0, 0.7), 3.0);
+    EXPECT_EQ(EasingCurves::Evaluate(EasingCurves::Curve::ElasticEaseOut, 0.7, 1.0, 2.0, 0.7), 3.0);
+    EXPECT_EQ(EasingCurves::Evaluate(EasingCurves::Curve::ElasticEaseIn, 0.7, 1.0, 2.0, 0.7), 3.0);
 }
 
 TEST(EasingCurves, BackAndElasticOvershoot)
 {
-    EXPECT_LT(EasingCurves::BackEaseIn(0.3, 0.0, 1.0, 1.0), 0.0);
-    EXPECT_GT(EasingCurves::BackEaseOut(0.7, 0.0, 1.0, 1.0), 1.0);
-    EXPECT_GT(EasingCurves::ElasticEaseOut(0.1, 0.0, 1.0, 1.0), 1.0);
+    EXPECT_LT(EasingCurves::Evaluate(EasingCurves::Curve::BackEaseIn, 0.3, 0.0, 1.0, 1.0), 0.0);
+    EXPECT_GT(EasingCurves::Evaluate(EasingCurves::Curve::BackEaseOut, 0.7, 0.0, 1.0, 1.0), 1.0);
+    EXPECT_GT(EasingCurves::Evaluate(EasingCurves::Curve::ElasticEaseOut, 0.1, 0.0, 1.0, 1.0), 1.0);
 }

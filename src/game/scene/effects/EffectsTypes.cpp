@@ -6,7 +6,6 @@
 #include "game/scene/effects/HalloweenIslandAnimation.h"
 #include "game/scene/effects/RandomSprite.h"
 #include "game/scene/effects/SparksPool.h"
-#include "game/scene/effects/UiSpark.h"
 #include "game/scene/effects/Wink.h"
 #include "platform/app/Engine.h"
 
@@ -21,7 +20,6 @@ void RegisterEffectsTypes(Platform::Engine& engine)
     components.Register<CurrencyTextEffectPool>("CurrencyTextEffectPool");
     components.Register<Spark>("Spark");
     components.Register<SparksPool>("SparksPool");
-    components.Register<UiSpark>("UiSpark");
     components.Register<Wink>("Wink");
     components.Register<UiWink>("UiWink");
     components.Register<RandomSprite>("RandomSprite");

@@ -2,7 +2,6 @@
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
 #include "game/scene/effects/SparksPool.h"
-#include "game/scene/effects/UiSpark.h"
 #include "game/scene/effects/Wink.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -117,28 +116,6 @@ TEST_F(EffectsTest, AnAmountTextRisesFadesAndStaysOnTheScreen)
     Game::CurrencyTextEffect* free = pool.Activate("+1", {}, &parent.GetTransform(), {limit + 1.0f, 0.0f, 0.0f}, false);
     ASSERT_NE(free, nullptr);
     EXPECT_FLOAT_EQ(free->GetTransform().Position().x, limit + 1.0f);
-}
-
-TEST_F(EffectsTest, AnInterfaceSparkleStoppedGentlyFinishesItsFlash)
-{
-    auto& engine = t.Engine();
-    auto& holder = engine.CreateGameObject("Sparkle", nullptr, true);
-    holder.SetActive(false);
-    auto& image = engine.CreateGameObject("Image", nullptr, true).AddComponent<Platform::UI::Image>();
-    image.GetTransform().SetParent(&holder.GetTransform());
-    auto& spark = holder.AddComponent<Game::UiSpark>();
-    spark.SetImage(&image);
-    random.shares = {0.0f}; // flashes at once
-    holder.SetActive(true);
-    EXPECT_TRUE(spark.IsFlashing());
-    spark.Stop(false);
-    t.Step(0.1);
-    EXPECT_TRUE(image.GetGameObject().ActiveSelf());
-    t.Advance(0.3);
-    EXPECT_FALSE(image.GetGameObject().ActiveSelf());
-    EXPECT_FALSE(spark.IsFlashing());
-    t.Advance(5.0);
-    EXPECT_FALSE(image.GetGameObject().ActiveSelf()); // no new flash
 }
 
 TEST_F(EffectsTest, ABlinkIsSometimesDoubled)
