@@ -4,9 +4,11 @@
 #include "platform/ui/UiAction.h"
 #include "screens/store/AdView.h"
 #include "screens/store/RequestAdScreen.h"
+#include "screens/store/RewardScreen.h"
 #include "screens/store/WatchAdsRewardedSidePanelLink.h"
 #include "screens/store/WatchVideoButton.h"
 #include "screens/store/WatchVideoRewardedScreen.h"
+#include "screens/store/WatchVideoRewardedWidget.h"
 
 namespace Screens::Store {
 
@@ -17,6 +19,12 @@ void RegisterStoreScreenTypes(Platform::Engine& engine)
     components.Register<AdView>("AdView");
     components.Register<RequestAdScreen>("RequestAdScreen");
     Bindings::Register<RequestAdScreen>("RequestAdScreen", "HideRequestFail", &RequestAdScreen::HideRequestFail);
+    components.Register<RewardScreen>("RewardScreen");
+    components.Register<RewardView>("RewardView");
+    Bindings::Register<RewardScreen>("RewardScreen", "Next", &RewardScreen::Next);
+    components.Register<WatchVideoRewardedWidget>("WatchVideoRewardedWidget");
+    Bindings::Register<WatchVideoRewardedWidget>(
+        "WatchVideoRewardedWidget", "TakeReward", &WatchVideoRewardedWidget::TakeReward);
     components.Register<WatchVideoButton>("WatchVideoButton");
     Bindings::Register<WatchVideoButton>("WatchVideoButton", "WatchVideo", &WatchVideoButton::WatchVideo);
     Bindings::Register<WatchVideoButton>("WatchVideoButton", "VideoNotAvailable", &WatchVideoButton::VideoNotAvailable);

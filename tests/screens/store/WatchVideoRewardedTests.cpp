@@ -10,9 +10,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/scene/Scenes.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/store/WatchVideoButton.h"
 #include "screens/store/WatchVideoRewardedScreen.h"
+#include "services/adverts/IAdsProvider.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
 #include "support/TestEngine.h"
@@ -195,6 +197,56 @@ TEST(WatchVideoRewardedPicture, LooksAsStored)
     host->GetEngine().GetRenderPipeline().Render(*device);
     EXPECT_TRUE(Testing::MatchesStoredPicture(
         device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "WatchVideoRewarded"));
+    Testing::HeadlessGame::Quit(*host);
+}
+
+} // namespace
+
+namespace {
+
+// The widget other popups embed follows the same allowance: "2/3", then complete, then one claim.
+TEST(WatchVideoRewardedWidget, FollowsTheAllowanceAndPaysItsRewardOnce)
+{
+    Testing::HeadlessGame game;
+    auto host = game.Boot();
+    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+        Framework::ModulesManager::Get("WatchVideosReward"));
+    ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
+    auto* controller = module->Controller();
+    const int needed = static_cast<int>(controller->ActionCompleteValue());
+    auto& engine = host->GetEngine();
+    const auto* layout = engine.GetResources().Load<Platform::SceneLayout>("WatchVideoRewardedWidget");
+    ASSERT_NE(layout, nullptr);
+    Platform::GameObject* hud = UiTestHooks::Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    engine.GetScenes().Instantiate(*layout, *hud->Scene(), &hud->GetTransform());
+    host->RunFor(0.5);
+    const std::string widget = "HUD/WatchVideoRewardedWidget/WidgetPanel";
+    ASSERT_TRUE(Shown(widget));
+    EXPECT_EQ(Text(widget + "/WidgetBar/WidgetText"), "0/" + std::to_string(needed));
+    EXPECT_FALSE(Usable(widget + "/WidgetTake"));
+
+    std::vector<double> paid;
+    auto paidSubscription = Screens::Store::WatchVideoRewardedScreen::OnWatchVideoRewarded().Subscribe(
+        [&](Economy::CurrencyRewardController& reward) { paid.push_back(reward.CurrencyValue()); });
+    for (int video = 1; video <= needed; ++video)
+    {
+        Services::Adverts::IAdsProvider::RaiseRewardedAdClose(true);
+        host->RunFor(0.1);
+        if (video < needed)
+        {
+            EXPECT_EQ(Text(widget + "/WidgetBar/WidgetText"), std::to_string(video) + "/" + std::to_string(needed));
+            EXPECT_FALSE(Usable(widget + "/WidgetTake"));
+        }
+    }
+    EXPECT_TRUE(Shown(widget + "/WidgetBar/WidgetBarFull"));
+    ASSERT_TRUE(Usable(widget + "/WidgetTake"));
+    UiTestHooks::Click(widget + "/WidgetTake");
+    UiTestHooks::Click(widget + "/WidgetTake");
+    EXPECT_EQ(paid.size(), 1u);
+    host->RunFor(1.0);
+    EXPECT_FALSE(Shown(widget)) << "no reward left: it slides away";
+    EXPECT_FALSE(Shown(kLink)) << "and the HUD's link follows the same allowance";
     Testing::HeadlessGame::Quit(*host);
 }
 
