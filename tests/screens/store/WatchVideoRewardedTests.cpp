@@ -7,10 +7,13 @@
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/state/GameStateManager.h"
+#include "platform/io/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/scene/Scenes.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/store/WatchVideoButton.h"
 #include "screens/store/WatchVideoRewardedScreen.h"
@@ -248,6 +251,79 @@ TEST(WatchVideoRewardedWidget, FollowsTheAllowanceAndPaysItsRewardOnce)
     EXPECT_FALSE(Shown(widget)) << "no reward left: it slides away";
     EXPECT_FALSE(Shown(kLink)) << "and the HUD's link follows the same allowance";
     Testing::HeadlessGame::Quit(*host);
+}
+
+} // namespace
+
+namespace {
+
+/// The popup's watch button in the whole game, on the advert stand-in.
+class WatchVideoButtonInGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = game.Boot();
+        ASSERT_NE(host, nullptr);
+        host->RunFor(0.5);
+        ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
+        host->RunFor(0.6);
+        ASSERT_TRUE(CanWatch());
+        auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+            Framework::ModulesManager::Get("WatchVideosReward"));
+        ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
+        controller = module->Controller();
+    }
+
+    void TearDown() override
+    {
+        Platform::PlatformServices::Current().Switches().network = true;
+        Game::GameStateManager::SetNoAds(false);
+        if (host)
+        {
+            Testing::HeadlessGame::Quit(*host);
+        }
+    }
+
+    Testing::HeadlessGame game;
+    std::unique_ptr<App::GameHost> host;
+    Engagement::RewardedActions::TimerActionRewardedController* controller = nullptr;
+    int rewards = 0;
+    Platform::Subscription rewardSubscription =
+        Screens::Store::WatchVideoButton::OnReward().Subscribe([this]() { rewards++; });
+};
+
+TEST_F(WatchVideoButtonInGame, ANoAdsOwnerIsRewardedAtOnceWithoutAnAdvert)
+{
+    Game::GameStateManager::SetNoAds(true);
+    host->Step();
+    EXPECT_TRUE(Shown(std::string(kPopup) + "/Watch/NoAds")) << "the badge shows as soon as no-ads is bought";
+    host->GetEngine().GetPreferences().SetInt("BANNER", 0);
+    UiTestHooks::Click(std::string(kPopup) + "/Watch");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 0) << "no advert was started";
+    EXPECT_FALSE(Game::ViewManager::CurrentScreens().size() > 1u) << "no request overlay";
+}
+
+TEST_F(WatchVideoButtonInGame, AnAdvertThatFailsLetsThePlayerTryAgain)
+{
+    Platform::PlatformServices::Current().Switches().network = false;
+    UiTestHooks::Click(std::string(kPopup) + "/Watch");
+    host->RunFor(0.8);
+    EXPECT_FALSE(CanWatch());
+    const std::string confirm = "Screens/RequestAdView/RequestAd/FailPanel/FailContent/Confirm";
+    ASSERT_TRUE(Shown(confirm));
+    UiTestHooks::Click(confirm);
+    host->RunFor(0.5);
+    EXPECT_TRUE(CanWatch()) << "armed again for another try";
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(controller->ActionProgress(), 0.0);
+
+    Platform::PlatformServices::Current().Switches().network = true;
+    UiTestHooks::Click(std::string(kPopup) + "/Watch");
+    host->RunFor(12.0);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(controller->ActionProgress(), 1.0);
 }
 
 } // namespace
