@@ -3,6 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTIDEMOOR_BUILD_TESTS=OFF -DTIDEMOOR_BUILD_BENCH=OFF -DTIDEMOOR_TEST_PURCHASES=OFF -DTIDEMOOR_TEST_PROVIDERS=OFF >/dev/null
-cmake --build "$root/build/release" --target tidemoor -j "$(nproc)"
+# shellcheck source=build-env.sh
+source "$root/scripts/build-env.sh"
+tidemoor_configure "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTIDEMOOR_BUILD_TESTS=OFF -DTIDEMOOR_BUILD_BENCH=OFF \
+    -DTIDEMOOR_TEST_PURCHASES=OFF -DTIDEMOOR_TEST_PROVIDERS=OFF
+tidemoor_build "$root/build/release" tidemoor
 exec "$root/build/release/src/app/tidemoor" "$@"

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-gfx-dev
     libmsgpack-cxx-dev nlohmann-json3-dev libzip-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format clang-tidy-16 fonts-quicksand)
+    clang-format-14 clang-tidy-16 fonts-quicksand ninja-build ccache python3)
 
 missing=()
 for p in "${packages[@]}"; do
