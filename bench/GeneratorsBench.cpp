@@ -9,6 +9,7 @@
 #include "economy/generators/OfflineGeneratorsController.h"
 #include "framework/modules/ModulesManager.h"
 #include "platform/core/LogSink.h"
+#include "platform/io/AtomicFile.h"
 #include "support/ScriptedPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -201,6 +202,7 @@ void BM_OneHourScriptedPlayer(benchmark::State& state)
     double simulatedSeconds = 0.0;
     double realSeconds = 0.0;
     uint32_t levels = 0;
+    double syncs = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -210,12 +212,14 @@ void BM_OneHourScriptedPlayer(benchmark::State& state)
         auto& coins = *tower.Settings().PurchaseCurrency();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const uint64_t syncsBefore = Platform::AtomicFile::Counts().Syncs();
         for (int frame = 0; frame < 3600 * 60; frame++)
         {
             (void)Testing::PlayTowerFrame(controller, coins);
             game.host->Step();
         }
         realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        syncs = static_cast<double>(Platform::AtomicFile::Counts().Syncs() - syncsBefore);
         simulatedSeconds += 3600.0;
         levels = 0;
         for (const auto& floor : controller.Generators())
@@ -225,6 +229,8 @@ void BM_OneHourScriptedPlayer(benchmark::State& state)
     }
     state.counters["x_real_time"] = simulatedSeconds / realSeconds;
     state.counters["levels_bought"] = levels;
+    // What the hour asks of the disk (files and the folder flushed), the quit's saves left out.
+    state.counters["fsyncs"] = syncs;
 }
 
 BENCHMARK(BM_OneHourScriptedPlayer)->Iterations(1)->Unit(benchmark::kMillisecond);

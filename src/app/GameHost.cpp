@@ -6,6 +6,7 @@
 #include "framework/scenes/ScenesManager.h"
 #include "platform/app/CrashReporter.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/null/NullBackend.h"
 #include "platform/render/sdl/SdlSpriteLoader.h"
 #include "platform/sdl/SdlBackend.h"
@@ -109,6 +110,8 @@ GameHost::~GameHost()
         Platform::PlatformServices::Current().Ads().SetPresenter(nullptr);
         _adPanel.reset();
     }
+    // The saves of the modules going away become durable together.
+    const Platform::AtomicFile::SaveRound round;
     _engine.reset();
 }
 

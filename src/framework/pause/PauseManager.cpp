@@ -2,6 +2,7 @@
 
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/FieldReader.h"
 #include "platform/time/Clock.h"
 
@@ -138,6 +139,8 @@ void PauseManager::OnDestroy()
 
 void PauseManager::HandlePauseNotification(bool paused)
 {
+    // What the listeners save on the way to the pause is flushed with the pause's own saves.
+    const Platform::AtomicFile::SaveRound round;
     _onPauseChange.Raise(paused);
     if (paused)
     {
@@ -151,6 +154,7 @@ void PauseManager::HandlePauseNotification(bool paused)
 
 void PauseManager::HandleQuit()
 {
+    const Platform::AtomicFile::SaveRound round;
     _onPauseChange.Raise(true);
     Pause();
 }
@@ -163,9 +167,11 @@ void PauseManager::Pause()
     }
     _isPaused = true;
     _pauseTime = RealNow();
+    // The process may be suspended or killed right after a pause: everything saved here is
+    // durable when the round ends, with one flush of the data folder for all of it.
+    const Platform::AtomicFile::SaveRound round;
     auto& preferences = Platform::Engine::Current().GetPreferences();
     preferences.SetString(kLastSessionTimestampKey, FormatTimestamp(CurrentTimestamp()));
-    // The process may be suspended or killed right after a pause.
     preferences.Save();
     _onPause.Raise();
 }

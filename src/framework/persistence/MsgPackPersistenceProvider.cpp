@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Framework {
@@ -29,7 +30,48 @@ struct FileState
     /// read in the meantime sees it rather than the older file. Guarded by `s_filesMutex`.
     std::shared_ptr<const std::vector<uint8_t>> queued;
     uint64_t queuedSequence = 0;
+    /// What the file holds as far as this process knows (the record last read from it or written
+    /// to it) and which file that was, so that a write of the same bytes can be left out. Guarded
+    /// by `writing`.
+    std::shared_ptr<const std::vector<uint8_t>> known;
+
+    struct stat knownFile
+    { };
 };
+
+/// Whether `a` and `b` are the same file, unchanged in between (a replacement is another inode, a
+/// rewrite in place another size or modification time).
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+/// Notes that the file now holds `bytes`; forgets what it held when it cannot be inspected.
+void Remember(FileState& state, const std::filesystem::path& filename, std::span<const uint8_t> bytes)
+{
+    if (::stat(filename.c_str(), &state.knownFile) != 0)
+    {
+        state.known.reset();
+        return;
+    }
+    state.known = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+/// Whether the file still holds exactly `bytes`, as this process last saw it.
+bool Holds(const FileState& state, const std::filesystem::path& filename, std::span<const uint8_t> bytes)
+{
+    if (!state.known || state.known->size() != bytes.size()
+        || !std::equal(bytes.begin(), bytes.end(), state.known->begin()))
+    {
+        return false;
+    }
+
+    struct stat now
+    { };
+
+    return ::stat(filename.c_str(), &now) == 0 && SameFile(now, state.knownFile);
+}
 
 std::mutex s_filesMutex;
 std::map<std::string, std::shared_ptr<FileState>> s_files;
@@ -253,12 +295,16 @@ void MsgPackPersistenceProvider::Recover(const std::filesystem::path& filename)
                 continue;
             }
             std::string writeError;
-            if (!Platform::AtomicFile::Write(target, TemporaryPath(target), entry.bytes, writeError))
+            // Durable before the journal goes.
+            if (!Platform::AtomicFile::Write(
+                    target, TemporaryPath(target), entry.bytes, writeError, Platform::AtomicFile::EFolderFlush::Now))
             {
+                state->known.reset();
                 error = writeError;
                 replayed = false;
                 break;
             }
+            Remember(*state, target, entry.bytes);
         }
     }
     if (replayed)
@@ -320,6 +366,7 @@ ELoadStatus MsgPackPersistenceProvider::ReadBytes(const std::filesystem::path& f
             return ELoadStatus::Missing;
         case Platform::AtomicFile::EReadResult::Read:
             Log::Notice(kLogClass, "File found! Reading...");
+            Remember(*state, filename, out);
             return ELoadStatus::Read;
         case Platform::AtomicFile::EReadResult::Failed:
             break;
@@ -366,6 +413,12 @@ bool MsgPackPersistenceProvider::WriteSequenced(
         Log::Error(kLogClass, "Cannot save {0}: the unreadable file there could not be set aside", filename.string());
         return false;
     }
+    if (Holds(*state, filename, bytes))
+    {
+        // The file holds this record already: nothing to write, nothing to flush.
+        state->written = sequence;
+        return true;
+    }
     Log::Notice(kLogClass, "Saving data to {0}", filename.string());
     std::string error;
     std::error_code ignored;
@@ -375,9 +428,11 @@ bool MsgPackPersistenceProvider::WriteSequenced(
     }
     if (!Platform::AtomicFile::Write(filename, TemporaryPath(filename), bytes, error))
     {
+        state->known.reset();
         Log::Error(kLogClass, "Cannot save {0}: {1}", filename.string(), error);
         return false;
     }
+    Remember(*state, filename, bytes);
     state->written = sequence;
     Written(filename);
     return true;
@@ -418,9 +473,17 @@ bool MsgPackPersistenceProvider::WriteGroupSequenced(
                 entries[i].filename.string());
             written = false;
         }
-        else if (states[i]->written <= sequences[i])
+        else if (states[i]->written > sequences[i])
         {
             // A newer record already on the disk holds this state too.
+        }
+        else if (Holds(*states[i], entries[i].filename, entries[i].bytes))
+        {
+            // Unchanged since it was last written: the group's other files can go alone.
+            states[i]->written = sequences[i];
+        }
+        else
+        {
             due.push_back(i);
         }
     }
@@ -453,33 +516,40 @@ bool MsgPackPersistenceProvider::WriteGroupSequenced(
         }
         std::filesystem::path prefix = journal;
         prefix += std::string(kTemporarySuffix);
-        if (!Platform::AtomicFile::Write(journal, prefix, EncodeJournal(journalled), error))
+        // The journal must be durable before the first file of the group is renamed.
+        if (!Platform::AtomicFile::Write(
+                journal, prefix, EncodeJournal(journalled), error, Platform::AtomicFile::EFolderFlush::Now))
         {
             Log::Error(kLogClass, "Cannot save {0}: {1}", journal.string(), error);
             return false;
         }
     }
+    // One file alone is replaced atomically without a journal; a journal's files need only one
+    // flush of the folder, before the journal goes.
+    const auto flush =
+        due.size() > 1 ? Platform::AtomicFile::EFolderFlush::Caller : Platform::AtomicFile::EFolderFlush::Durable;
     for (size_t i : due)
     {
         Log::Notice(kLogClass, "Saving data to {0}", entries[i].filename.string());
-        // The journal is durable already: the files' renames need only one flush of the folder.
         if (!Platform::AtomicFile::Write(
-                entries[i].filename, TemporaryPath(entries[i].filename), entries[i].bytes, error, false))
+                entries[i].filename, TemporaryPath(entries[i].filename), entries[i].bytes, error, flush))
         {
+            states[i]->known.reset();
             Log::Error(kLogClass, "Cannot save {0}: {1}", entries[i].filename.string(), error);
             written = false;
             // The files may now differ until the retry writes the group again; a journal left
             // behind could later be replayed over newer files.
             break;
         }
+        Remember(*states[i], entries[i].filename, entries[i].bytes);
         states[i]->written = sequences[i];
         Written(entries[i].filename);
     }
-    // The renames are durable before the journal goes; its removal becomes durable with the
-    // folder's next flush (a journal that comes back replays the files as they already are).
-    Platform::AtomicFile::FlushFolder(folder);
     if (due.size() > 1)
     {
+        // The renames are durable before the journal goes; its removal becomes durable with the
+        // folder's next flush (a journal that comes back replays the files as they already are).
+        Platform::AtomicFile::FlushFolder(folder);
         ::unlink(journal.c_str());
     }
     return written;
@@ -575,6 +645,7 @@ void MsgPackPersistenceProvider::Unreadable(const std::filesystem::path& filenam
     }
     std::string error;
     const std::filesystem::path aside = CorruptPath(filename);
+    state->known.reset();
     if (Platform::AtomicFile::MoveAside(filename, aside, error))
     {
         Log::Warn(kLogClass, "Kept the unreadable save file as {0}; the game starts from a new record", aside.string());

@@ -1,9 +1,13 @@
 #include "platform/io/AtomicFile.h"
 
+#include "platform/core/LogSink.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -51,6 +55,38 @@ private:
 };
 
 constexpr size_t kRandomEnding = 6;
+
+std::atomic<uint64_t> s_fileSyncs{0};
+std::atomic<uint64_t> s_folderSyncs{0};
+std::atomic<uint64_t> s_renames{0};
+
+/// The open save rounds and the folders whose flush waits for the last of them to end.
+std::mutex s_roundMutex;
+int s_openRounds = 0;
+std::set<std::string> s_unflushedFolders;
+
+/// The writes that wait for the end of the open round: per file, the newest bytes asked for.
+struct LatestWrite
+{
+    std::filesystem::path temporaryPrefix;
+    std::vector<uint8_t> bytes;
+};
+
+std::map<std::filesystem::path, LatestWrite> s_latestWrites;
+
+/// Flushes `folder` now, or notes it for the end of the open round.
+void FlushOrDefer(const std::filesystem::path& folder)
+{
+    {
+        std::lock_guard lock(s_roundMutex);
+        if (s_openRounds > 0)
+        {
+            s_unflushedFolders.insert(folder.string());
+            return;
+        }
+    }
+    FlushFolder(folder);
+}
 
 /// Removes the temporaries an earlier run left behind when it was killed mid-write; once per
 /// prefix and process, before its first write.
@@ -169,7 +205,7 @@ Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>
 
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error, bool flushFolder)
+    std::string& error, EFolderFlush flush)
 {
     RemoveStaleTemporaries(temporaryPrefix);
     // A name of our own, created exclusively: whatever holds a fixed name (a folder, a link, a
@@ -204,6 +240,7 @@ bool Write(
             done += static_cast<size_t>(put);
         }
         // The content must be on the disk before the rename makes it the file's content.
+        s_fileSyncs.fetch_add(1, std::memory_order_relaxed);
         if (::fsync(file.Get()) != 0)
         {
             error = Reason("cannot flush", temporary, errno);
@@ -218,6 +255,7 @@ bool Write(
             return false;
         }
     }
+    s_renames.fetch_add(1, std::memory_order_relaxed);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
     {
         error = Reason("cannot replace", path, errno);
@@ -225,9 +263,14 @@ bool Write(
         return false;
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    if (flushFolder)
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (flush == EFolderFlush::Durable)
     {
-        FlushFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+        FlushOrDefer(folder);
+    }
+    else if (flush == EFolderFlush::Now)
+    {
+        FlushFolder(folder);
     }
     return true;
 }
@@ -237,8 +280,76 @@ void FlushFolder(const std::filesystem::path& folder)
     FileHandle directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen())
     {
+        s_folderSyncs.fetch_add(1, std::memory_order_relaxed);
         ::fsync(directory.Get());
     }
+}
+
+SaveRound::SaveRound()
+{
+    std::lock_guard lock(s_roundMutex);
+    s_openRounds++;
+}
+
+bool WriteLatest(
+    const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
+    std::string& error)
+{
+    {
+        std::lock_guard lock(s_roundMutex);
+        if (s_openRounds > 0)
+        {
+            s_latestWrites[path] = LatestWrite{temporaryPrefix, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+            return true;
+        }
+    }
+    return Write(path, temporaryPrefix, bytes, error);
+}
+
+SaveRound::~SaveRound()
+{
+    std::set<std::string> folders;
+    for (;;)
+    {
+        std::map<std::filesystem::path, LatestWrite> writes;
+        {
+            std::lock_guard lock(s_roundMutex);
+            if (s_openRounds > 1)
+            {
+                s_openRounds--;
+                return;
+            }
+            writes.swap(s_latestWrites);
+            if (writes.empty())
+            {
+                s_openRounds--;
+                folders.swap(s_unflushedFolders);
+                break;
+            }
+        }
+        // Still inside the round: these writes leave their folders to the flush below.
+        for (const auto& [path, write] : writes)
+        {
+            std::string error;
+            if (!Write(path, write.temporaryPrefix, write.bytes, error))
+            {
+                LogLine(ELogLevel::Warning, "AtomicFile", "Cannot write " + path.filename().string() + ": " + error);
+            }
+        }
+    }
+    for (const std::string& folder : folders)
+    {
+        FlushFolder(folder);
+    }
+}
+
+SyncCounts Counts()
+{
+    SyncCounts counts;
+    counts.files = s_fileSyncs.load(std::memory_order_relaxed);
+    counts.folders = s_folderSyncs.load(std::memory_order_relaxed);
+    counts.renames = s_renames.load(std::memory_order_relaxed);
+    return counts;
 }
 
 bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside, std::string& error)

@@ -33,19 +33,65 @@ EReadResult Read(
     const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>& out, std::string& error,
     ELinks links = ELinks::Refuse);
 
+/// When the rename of a `Write` is made durable (the folder flushed).
+enum class EFolderFlush : int
+{
+    /// Before `Write` answers; while a `SaveRound` is open, when the round ends.
+    Durable = 0,
+    /// Before `Write` answers, even in a round: later writes rely on this one being durable first.
+    Now = 1,
+    /// Not at all: the caller flushes the folder itself (`FlushFolder`), once for several files.
+    Caller = 2,
+};
+
 /// Replaces `path` with `bytes`: writes a new temporary file beside it, named `temporaryPrefix`
 /// plus a random ending and created exclusively (so nothing else, a folder or another file, can
-/// hold that name), flushes it to the disk, renames it over `path` and flushes the folder. A
-/// crash at any moment leaves the old or the new content at `path`; the temporaries a crash
-/// leaves behind are removed by the next write of the same file in a later run. On failure the
-/// old file is untouched and `error` says why. Without `flushFolder` the rename is not yet
-/// durable: the caller flushes the folder itself (`FlushFolder`), once for several files.
+/// hold that name), flushes it to the disk, renames it over `path` and flushes the folder (as
+/// `flush` says). A crash at any moment leaves the old or the new content at `path`; the
+/// temporaries a crash leaves behind are removed by the next write of the same file in a later
+/// run. On failure the old file is untouched and `error` says why.
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error, bool flushFolder = true);
+    std::string& error, EFolderFlush flush = EFolderFlush::Durable);
 
-/// Makes the renames and removals done in `folder` durable.
+/// `Write` for a file that is rewritten whole many times in a burst (a schedule, a list): while a
+/// `SaveRound` is open the write waits for the round's end, and only the last bytes asked for a
+/// path are written then (a failure is logged). Answers false only for a failed write made at once.
+bool WriteLatest(
+    const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
+    std::string& error);
+
+/// Makes the renames and removals done in `folder` durable, at once.
 void FlushFolder(const std::filesystem::path& folder);
+
+/// A round of writes that are made durable together: while one is open (on any thread), each
+/// `Write` flushes its own file but leaves the folder to the round, and the last open round to
+/// end flushes every folder written meanwhile once. A crash in the round leaves every file old or
+/// new, as ever; only their renames become durable together. Open one around a burst of saves
+/// (a pause, a quit) and keep it short.
+class SaveRound final
+{
+public:
+    SaveRound();
+    ~SaveRound();
+
+    SaveRound(const SaveRound&) = delete;
+    SaveRound& operator=(const SaveRound&) = delete;
+};
+
+/// What this process has asked of the disk so far; tests and measurements read the difference.
+struct SyncCounts
+{
+    /// fsyncs of files.
+    uint64_t files = 0;
+    /// fsyncs of folders.
+    uint64_t folders = 0;
+    uint64_t renames = 0;
+
+    uint64_t Syncs() const { return files + folders; }
+};
+
+SyncCounts Counts();
 
 /// Whether `name` (a file name, no folder) is a temporary of a write made with `temporaryPrefix`.
 bool IsTemporaryOf(const std::filesystem::path& temporaryPrefix, const std::string& name);

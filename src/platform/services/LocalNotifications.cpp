@@ -39,7 +39,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text)
 {
     std::string error;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (!AtomicFile::Write(path, path.string() + ".tmp", std::span<const uint8_t>(bytes, text.size()), error))
+    // A pause cancels and posts the whole schedule again: only its last state is written.
+    if (!AtomicFile::WriteLatest(path, path.string() + ".tmp", std::span<const uint8_t>(bytes, text.size()), error))
     {
         LogLine(ELogLevel::Warning, kLogClass, "Cannot write " + path.filename().string() + ": " + error);
         return false;

@@ -222,6 +222,72 @@ TEST_F(MsgPackPersistenceProviderTest, FailedWriteAnswersFalseAndKeepsTheOldFile
     EXPECT_FALSE(result);
 }
 
+namespace {
+struct UnchangedRecordCase
+{
+    std::string name;
+    /// What happens to the file between the two saves of the same record.
+    void (*meanwhile)(const std::filesystem::path& file);
+    bool written;
+};
+
+void PrintTo(const UnchangedRecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MsgPackPersistenceProviderUnchanged : public MsgPackPersistenceProviderTest,
+                                            public testing::WithParamInterface<UnchangedRecordCase>
+{ };
+} // namespace
+
+// A record the file already holds is not written again, unless the file is no longer the one
+// this process wrote or read: something else may have changed it.
+TEST_P(MsgPackPersistenceProviderUnchanged, IsWrittenOnlyWhenTheFileMayDiffer)
+{
+    const UnchangedRecordCase& c = GetParam();
+    const Bytes record = MsgPackEncode(SeededRecord(7));
+    ASSERT_TRUE(provider.WriteBytes(File(), record));
+    c.meanwhile(File());
+    const Platform::AtomicFile::SyncCounts start = Platform::AtomicFile::Counts();
+    ASSERT_TRUE(provider.WriteBytes(File(), record));
+    const Platform::AtomicFile::SyncCounts end = Platform::AtomicFile::Counts();
+    EXPECT_EQ(end.renames - start.renames, c.written ? 1u : 0u);
+    EXPECT_EQ(end.Syncs() - start.Syncs(), c.written ? 2u : 0u);
+    EXPECT_EQ(ReadAll(File()), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MsgPackPersistenceProviderUnchanged,
+    testing::Values(
+        UnchangedRecordCase{"Untouched", [](const std::filesystem::path&) {}, false},
+        UnchangedRecordCase{"Removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, true},
+        UnchangedRecordCase{
+            "Rewritten",
+            [](const std::filesystem::path& file) { WriteAll(file, MsgPackEncode(SeededRecord(8))); },
+            true},
+        UnchangedRecordCase{
+            "ReplacedByTheSameBytes",
+            [](const std::filesystem::path& file) {
+                const Bytes bytes = ReadAll(file);
+                std::filesystem::remove(file);
+                WriteAll(file, bytes);
+            },
+            true}),
+    [](const testing::TestParamInfo<UnchangedRecordCase>& p) { return p.param.name; });
+
+// A record read from the file and saved unchanged (a pause with nothing new) costs nothing.
+TEST_F(MsgPackPersistenceProviderTest, ARecordSavedAsItWasReadIsNotWritten)
+{
+    WriteAll(File(), MsgPackEncode(SeededRecord(5)));
+    const SampleSaveData record = provider.LoadData<SampleSaveData>(File());
+    const Platform::AtomicFile::SyncCounts start = Platform::AtomicFile::Counts();
+    ASSERT_TRUE(provider.SaveData(record, File()));
+    EXPECT_EQ(Platform::AtomicFile::Counts().Syncs(), start.Syncs());
+    ASSERT_TRUE(provider.SaveData(SeededRecord(6), File()));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(File()), SeededRecord(6));
+}
+
 TEST(MsgPackPersistenceProvider, AsyncSaveEndsOnceOnTheMainThreadAfterTheWrite)
 {
     TestEngine t(TestEngine::Options{{}, false});
@@ -412,6 +478,41 @@ TEST(MsgPackPersistenceProviderGroup, WritesEveryFileAndLeavesNoJournal)
     t.Step();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(21));
+}
+
+// A group whose files all changed goes through the journal; a file the group holds unchanged
+// is left alone, and the one that changed is then replaced by itself, without a journal.
+TEST(MsgPackPersistenceProviderGroup, WritesOnlyTheFilesThatChanged)
+{
+    TestEngine t;
+    MsgPackPersistenceProvider provider;
+    const Pair pair(t.DataDir());
+    ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
+
+    struct Step
+    {
+        std::vector<Framework::SaveGroupEntry> entries;
+        uint64_t renames;
+        uint64_t syncs;
+    };
+
+    const std::vector<Step> steps{
+        {pair.Entries(10), 0, 0},
+        {{{pair.coins, MsgPackEncode(SeededRecord(12))}, {pair.tower, MsgPackEncode(SeededRecord(11))}}, 1, 2},
+        // The journal (its file and the folder), both files, one flush of the folder.
+        {pair.Entries(20), 3, 5},
+    };
+    for (size_t i = 0; i < steps.size(); i++)
+    {
+        const Platform::AtomicFile::SyncCounts start = Platform::AtomicFile::Counts();
+        ASSERT_TRUE(provider.WriteGroup(steps[i].entries)) << i;
+        const Platform::AtomicFile::SyncCounts end = Platform::AtomicFile::Counts();
+        EXPECT_EQ(end.renames - start.renames, steps[i].renames) << i;
+        EXPECT_EQ(end.Syncs() - start.Syncs(), steps[i].syncs) << i;
+        EXPECT_EQ(ReadAll(pair.coins), steps[i].entries[0].bytes) << i;
+        EXPECT_EQ(ReadAll(pair.tower), steps[i].entries[1].bytes) << i;
+        EXPECT_FALSE(std::filesystem::exists(pair.Journal())) << i;
+    }
 }
 
 // A crash after the first file of a group: the next engine's first read completes the group.

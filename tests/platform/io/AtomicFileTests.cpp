@@ -162,3 +162,60 @@ TEST(AtomicFile, MovesAsideUnderTheNextNameWhenAFolderHoldsTheFirst)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(ReadText(dir.Path() / "Economy_2.gd.corrupt.1"), "damaged");
 }
+
+// Saves made together are flushed together: each file once, the folder once when the last open
+// round ends, however many rounds are nested. Outside a round every write is durable by itself.
+TEST(AtomicFile, ARoundFlushesItsFolderOnceWhenTheLastRoundEnds)
+{
+    TempDir dir;
+    std::string error;
+    const AtomicFile::SyncCounts start = AtomicFile::Counts();
+    {
+        AtomicFile::SaveRound outer;
+        {
+            AtomicFile::SaveRound inner;
+            ASSERT_TRUE(Write(dir.Path() / "Economy_2.gd", "coins", error)) << error;
+            ASSERT_TRUE(Write(dir.Path() / "Generators_2.gd", "tower", error)) << error;
+        }
+        ASSERT_TRUE(Write(dir.Path() / "Prestige_2.gd", "prestige", error)) << error;
+        const AtomicFile::SyncCounts during = AtomicFile::Counts();
+        EXPECT_EQ(during.files - start.files, 3u);
+        EXPECT_EQ(during.folders - start.folders, 0u);
+        EXPECT_EQ(ReadText(dir.Path() / "Generators_2.gd"), "tower") << "in place before the round ends";
+    }
+    const AtomicFile::SyncCounts afterRound = AtomicFile::Counts();
+    EXPECT_EQ(afterRound.folders - start.folders, 1u);
+    EXPECT_EQ(afterRound.renames - start.renames, 3u);
+
+    ASSERT_TRUE(Write(dir.Path() / "Prestige_2.gd", "alone", error)) << error;
+    const AtomicFile::SyncCounts alone = AtomicFile::Counts();
+    EXPECT_EQ(alone.Syncs() - afterRound.Syncs(), 2u);
+}
+
+// A file rewritten whole many times in a round (a schedule posted entry by entry) is written once,
+// with its last content, when the round ends; outside a round each write is made at once.
+TEST(AtomicFile, ARoundWritesOnlyTheLastContentAskedForAFile)
+{
+    TempDir dir;
+    const auto path = dir.Path() / "notifications.json";
+    const auto bytes = [](const std::string& text) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    const std::string first = "[1]";
+    const std::string second = "[1, 2]";
+    std::string error;
+    const AtomicFile::SyncCounts start = AtomicFile::Counts();
+    {
+        const AtomicFile::SaveRound round;
+        ASSERT_TRUE(AtomicFile::WriteLatest(path, dir.Path() / "notifications.json.tmp", bytes(first), error));
+        ASSERT_TRUE(AtomicFile::WriteLatest(path, dir.Path() / "notifications.json.tmp", bytes(second), error));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    const AtomicFile::SyncCounts end = AtomicFile::Counts();
+    EXPECT_EQ(ReadText(path), second);
+    EXPECT_EQ(end.renames - start.renames, 1u);
+    EXPECT_EQ(end.Syncs() - start.Syncs(), 2u);
+
+    ASSERT_TRUE(AtomicFile::WriteLatest(path, dir.Path() / "notifications.json.tmp", bytes(first), error)) << error;
+    EXPECT_EQ(ReadText(path), first);
+}
