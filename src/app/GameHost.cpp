@@ -170,7 +170,7 @@ void GameHost::Step()
 {
     if (_manualTime != nullptr)
     {
-        _manualTime->Advance(kHeadlessStep);
+        _manualTime->Advance(_options.headlessStep);
     }
     // Links wait with their senders until a scene is active, so that its deep-link listener hears them.
     if (_deepLinks && Framework::ScenesManager::IsActive())

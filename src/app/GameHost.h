@@ -25,8 +25,11 @@ struct HostOptions
     std::filesystem::path dataDir;
     /// The file the remote-configuration stand-in reads; empty: "remote-config.json" in the data folder.
     std::filesystem::path remoteConfig;
-    /// No window; time is virtual and steps 1/60 s per frame as fast as the CPU allows.
+    /// No window; time is virtual and steps `headlessStep` per frame as fast as the CPU allows.
     bool headless = true;
+    /// Headless only: the virtual seconds each frame moves the clocks by. A test of a long stretch
+    /// of play may take a longer step where nothing it checks depends on the frame rate.
+    double headlessStep = 1.0 / 60.0;
     /// Seconds of game time after which the game quits.
     std::optional<double> runFor;
     /// Clocks a test wants to drive itself (headless only); the host makes its own otherwise.
@@ -65,6 +68,9 @@ public:
     Platform::Engine& GetEngine() { return *_engine; }
 
     bool IsQuitting() const;
+
+    /// The virtual seconds a headless frame lasts.
+    double HeadlessStep() const { return _options.headlessStep; }
 
     static constexpr double kHeadlessStep = 1.0 / 60.0;
     /// The time of one frame in a window.

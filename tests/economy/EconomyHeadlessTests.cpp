@@ -59,11 +59,13 @@ protected:
     template <typename TDone>
     void Play(App::GameHost& host, double seconds, TDone done)
     {
-        const int frames = static_cast<int>(seconds * 60.0);
+        const double step = host.HeadlessStep();
+        const int frames = static_cast<int>(seconds / step + 0.5);
+        const int minute = static_cast<int>(60.0 / step + 0.5);
         for (int frame = 0; frame < frames && !done(); frame++)
         {
             (void)Testing::PlayTowerFrame(Tower(), Coins());
-            if (frame % 3600 == 1800)
+            if (frame % minute == minute / 2)
             {
                 int count = 0;
                 auto& improvements =
@@ -71,7 +73,7 @@ protected:
                 improvements.PurchaseAllAffordableImprovements(Coins().FrameCurrencyValue() * 0.25, count);
                 generalBought += count;
             }
-            if (frame % 3600 == 2700)
+            if (frame % minute == minute * 3 / 4)
             {
                 BuyASpecialImprovement();
             }
@@ -119,6 +121,8 @@ bool Decodes(const std::filesystem::path& file)
 
 TEST_F(EconomyHeadless, APlayedGameWithAPrestigeRestartsWithTheSameIncomeAndReadableSaves)
 {
+    // Hours of play at twenty frames a second: the player still buys whenever the coins allow.
+    SetFrameStep(0.05);
     double incomeBefore = 0.0;
     {
         auto host = Boot();

@@ -18,6 +18,7 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
     options.dataDir = _data.Path();
     options.inlineWorker = true;
     options.wallClock = &_wall;
+    options.headlessStep = _frameStep;
     auto host = std::make_unique<App::GameHost>(options);
     EXPECT_TRUE(host->Boot());
     EXPECT_TRUE(WaitUntilLoaded(*host)) << "the main scene did not load";

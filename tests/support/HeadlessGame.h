@@ -21,6 +21,10 @@ public:
     /// Quits through the application's quit path and runs the frame that follows.
     static void Quit(App::GameHost& host);
 
+    /// The virtual seconds each frame of the hosts booted from now on lasts (1/60 s unless set):
+    /// an hour of play at 60 frames a second is 216,000 frames, too dear under the sanitizers.
+    void SetFrameStep(double seconds) { _frameStep = seconds; }
+
     const std::filesystem::path& DataDir() const { return _data.Path(); }
 
     Platform::ManualWallClock& Wall() { return _wall; }
@@ -28,6 +32,7 @@ public:
 private:
     TempDir _data;
     Platform::ManualWallClock _wall;
+    double _frameStep = 1.0 / 60.0;
 };
 
 } // namespace Testing

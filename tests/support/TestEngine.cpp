@@ -1,6 +1,7 @@
 #include "support/TestEngine.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <random>
 #include <unistd.h>
 
@@ -52,11 +53,22 @@ void CapturingLogSink::Clear()
     _lines.clear();
 }
 
+std::filesystem::path TempDir::Root()
+{
+    // Data folders in memory where the machine has it (unless TMPDIR names a place): the saves'
+    // flushes to the disk cost nothing there, so that a busy disk does not make the tests slow.
+    if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK) == 0)
+    {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
 TempDir::TempDir()
 {
     static std::atomic<int> s_counter{0};
     std::random_device random;
-    _path = std::filesystem::temp_directory_path()
+    _path = Root()
         / ("tidemoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_counter++) + "-"
            + std::to_string(random()));
     std::filesystem::create_directories(_path);

@@ -31,7 +31,8 @@ private:
     Platform::ILogSink* _previous = nullptr;
 };
 
-/// A fresh temporary folder, removed with its contents when the object goes.
+/// A fresh temporary folder (in memory where the machine has it), removed with its contents when the
+/// object goes.
 class TempDir final
 {
 public:
@@ -41,6 +42,8 @@ public:
     const std::filesystem::path& Path() const { return _path; }
 
 private:
+    static std::filesystem::path Root();
+
     std::filesystem::path _path;
 };
 

@@ -116,6 +116,8 @@ protected:
 
 TEST_F(GeneratorsHeadless, AnHourAloneOwnsTheStartingStateAndLeavesBothSaveFiles)
 {
+    // Nobody plays: the hour goes by in half-second frames.
+    SetFrameStep(0.5);
     auto host = Boot();
     host->RunFor(3600.0);
     EXPECT_GE(host->GetEngine().GetTime().RealtimeSinceStartup(), 3600.0);

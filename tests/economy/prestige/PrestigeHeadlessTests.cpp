@@ -58,14 +58,14 @@ protected:
     template <typename TDone>
     static double Play(App::GameHost& host, double seconds, TDone done)
     {
-        const int frames = static_cast<int>(seconds * 60.0);
+        const int frames = static_cast<int>(seconds / host.HeadlessStep() + 0.5);
         int frame = 0;
         for (; frame < frames && !done(); frame++)
         {
             (void)Testing::PlayTowerFrame(*Tower().Controller(), Coins());
             host.Step();
         }
-        return frame / 60.0;
+        return frame * host.HeadlessStep();
     }
 };
 
@@ -93,6 +93,8 @@ void PrestigeAndWaitForReload(App::GameHost& host, bool reset = true)
 
 TEST_F(PrestigeHeadless, APlayedPrestigeResetsTheTowerMultipliesIncomeAndSurvivesARestart)
 {
+    // Hours of play at ten frames a second: the player still buys whenever the coins allow.
+    SetFrameStep(0.1);
     double shellsAfter = 0.0;
     double multiplier = 0.0;
     {

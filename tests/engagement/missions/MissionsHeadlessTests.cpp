@@ -70,6 +70,8 @@ std::string CurrentMissionKey()
 TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
 {
     Testing::HeadlessGame game;
+    // An hour of play at ten frames a second: the player thinks every two seconds either way.
+    game.SetFrameStep(0.1);
     std::vector<std::string> rewarded;
     int setIndex = 0;
     std::string current;
