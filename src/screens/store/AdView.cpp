@@ -3,7 +3,6 @@
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
-#include "framework/update/UpdateManager.h"
 #include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
 #include "platform/app/Engine.h"
@@ -39,44 +38,6 @@ void Mute(bool mute)
     }
 }
 } // namespace
-
-/// What one freeze of the game held back: the two update managers. Releasing twice does nothing.
-class GameFreeze final
-{
-public:
-    GameFreeze()
-    {
-        if (Framework::UpdateManager::HasInstance())
-        {
-            _update = Framework::UpdateManager::Instance();
-            _update->SetEnabled(false);
-        }
-        if (Framework::LateUpdateManager::HasInstance())
-        {
-            _lateUpdate = Framework::LateUpdateManager::Instance();
-            _lateUpdate->SetEnabled(false);
-        }
-    }
-
-    ~GameFreeze()
-    {
-        if (Framework::UpdateManager* update = _update.Get())
-        {
-            update->SetEnabled(true);
-        }
-        if (Framework::LateUpdateManager* lateUpdate = _lateUpdate.Get())
-        {
-            lateUpdate->SetEnabled(true);
-        }
-    }
-
-    GameFreeze(const GameFreeze&) = delete;
-    GameFreeze& operator=(const GameFreeze&) = delete;
-
-private:
-    Platform::Ref<Framework::UpdateManager> _update;
-    Platform::Ref<Framework::LateUpdateManager> _lateUpdate;
-};
 
 AdView::AdView() = default;
 
@@ -133,7 +94,7 @@ void AdView::OnDestroy()
         Platform::Engine::Current().GetScheduler().Cancel(_requestTimeout);
     }
     // Leaving the scene in the middle of an advert must not leave the next one frozen.
-    _freeze.reset();
+    _freeze.Thaw();
     IAdView::OnDestroy();
 }
 
@@ -205,21 +166,18 @@ void AdView::ResetProcessState()
 
 void AdView::PauseGame()
 {
-    if (!_freeze)
-    {
-        _freeze = std::make_unique<GameFreeze>();
-    }
+    _freeze.Freeze();
 }
 
 void AdView::ResumeGame()
 {
     SetWatching(BannerType::NONE, std::nullopt);
-    _freeze.reset();
+    _freeze.Thaw();
 }
 
 bool AdView::IsGamePaused() const
 {
-    return _freeze != nullptr;
+    return _freeze.IsFrozen();
 }
 
 void AdView::FreeMemory()

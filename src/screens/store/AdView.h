@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/update/GameFreeze.h"
 #include "game/scene/ComponentLink.h"
 #include "game/scene/screens/IAdView.h"
 #include "game/scene/screens/ScreenView.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace Screens::Store {
-
-class GameFreeze;
 
 /// The scene's one advert coordinator. Around each advert of the advert service it freezes the
 /// game (routines, tweens and the update managers that run when the advert starts), covers the
@@ -157,7 +156,7 @@ private:
     std::function<void()> _interstitialEndCallback;
     bool _interstitialShowing = false;
     Services::Adverts::IAdsProvider* _provider = nullptr;
-    std::unique_ptr<GameFreeze> _freeze;
+    Framework::GameFreeze _freeze;
     Platform::Subscription _impression;
     Platform::Subscription _interstitialClose;
     Platform::Subscription _interstitialFail;

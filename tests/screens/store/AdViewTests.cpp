@@ -208,15 +208,20 @@ TEST_F(AdViewFixture, AnAdvertThatShowsInTimeFreezesTheGameUntilItCloses)
     auto completeSubscription = AdView::OnRewardedAdComplete().Subscribe(
         [&](const std::string& key, bool rewarded) { completed.emplace_back(key, rewarded); });
     auto& updates = screens.Engine().CreateGameObject("Updates").AddComponent<Framework::UpdateManager>();
+    int routineRuns = 0;
+    auto& scheduler = screens.Engine().GetScheduler();
+    Platform::ScheduleHandle routine = scheduler.Every(0.1, [&]() { routineRuns++; });
     screens.Advance(0.1);
 
     view->ShowRewardedAd("offlineReward", Record());
+    const int runsBefore = routineRuns;
     screens.Advance(3.0);
     IAdsProvider::RaiseRewardedAdShow();
     screens.Advance(6.0);
     EXPECT_EQ(Countdown(), std::nullopt) << "no countdown once the advert shows";
     EXPECT_TRUE(view->IsGamePaused());
-    EXPECT_FALSE(updates.Enabled()) << "production and counters stand still";
+    EXPECT_TRUE(updates.IsHeld()) << "production and counters stand still";
+    EXPECT_EQ(routineRuns, runsBefore) << "and so do the routines that ran before the advert";
     EXPECT_EQ(ads.cancels, 0);
 
     IAdsProvider::RaiseRewardedAdClose(true);
@@ -227,8 +232,11 @@ TEST_F(AdViewFixture, AnAdvertThatShowsInTimeFreezesTheGameUntilItCloses)
     EXPECT_EQ(completed, (std::vector<std::pair<std::string, bool>>{{"offlineReward", true}}));
     EXPECT_EQ(Preferences().GetInt("BANNER"), 0);
     EXPECT_EQ(Preferences().GetString("BANNER_KEY"), "offlineReward") << "the last placement is kept";
-    EXPECT_TRUE(updates.Enabled());
+    EXPECT_FALSE(updates.IsHeld());
     EXPECT_EQ(Overlay(), nullptr);
+    screens.Advance(1.0);
+    EXPECT_GT(routineRuns, runsBefore + 5) << "which go on afterwards";
+    scheduler.Cancel(routine);
 
     // Impressions reported later carry the last placement.
     std::vector<std::string> impressions;
@@ -353,10 +361,10 @@ TEST_F(AdViewFixture, LeavingTheSceneDuringAnAdvertLeavesNothingFrozen)
     screens.Advance(0.1);
     view->ShowRewardedAd("spinWheel", Record());
     screens.Advance(0.5);
-    EXPECT_FALSE(updates.Enabled());
+    EXPECT_TRUE(updates.IsHeld());
     screens.Engine().Destroy(view->GetGameObject());
     screens.Advance(0.1);
-    EXPECT_TRUE(updates.Enabled());
+    EXPECT_FALSE(updates.IsHeld());
 }
 
 } // namespace
