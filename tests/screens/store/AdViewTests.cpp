@@ -10,6 +10,7 @@
 #include "screens/store/AdView.h"
 #include "screens/store/RequestAdScreen.h"
 #include "services/adverts/IAdsProvider.h"
+#include "support/HeadlessGame.h"
 #include "support/ScreenFixture.h"
 
 #include <optional>
@@ -378,6 +379,46 @@ TEST_F(AdViewFixture, TheRequestOverlayLooksAsStored)
     screens.Advance(6.0);
     ASSERT_TRUE(Countdown().has_value());
     EXPECT_TRUE(Testing::MatchesStoredPicture(screens.Draw(), Testing::ScreenFixture::StoredPictures(), "RequestAd"));
+}
+
+} // namespace
+
+namespace {
+
+// The whole game on the advert stand-in: no interstitial in the first run of the game (its
+// first-time flow is not over), one in a later run, with the game frozen until it has closed.
+TEST(AdViewInGame, InterstitialsWaitForALaterRunAndThawWhenTheyClose)
+{
+    Testing::HeadlessGame game;
+    int ends = 0;
+    {
+        auto host = game.Boot();
+        ASSERT_TRUE(Game::GameStateManager::FirstTime());
+        auto* view = dynamic_cast<AdView*>(Game::IAdView::Current());
+        ASSERT_NE(view, nullptr);
+        host->RunFor(3.0);
+        view->TryShowInterstitial("int_UpgradeTank", [&]() { ends++; });
+        EXPECT_EQ(ends, 1) << "skipped in the first run, called back at once";
+        EXPECT_FALSE(view->IsGamePaused());
+        Testing::HeadlessGame::Quit(*host);
+    }
+    // A new process on the same saves.
+    Game::GameStateManager::ResetProcessState();
+    AdView::ResetProcessState();
+    auto host = game.Boot();
+    ASSERT_FALSE(Game::GameStateManager::FirstTime());
+    auto* view = dynamic_cast<AdView*>(Game::IAdView::Current());
+    ASSERT_NE(view, nullptr);
+    host->RunFor(3.0);
+    view->TryShowInterstitial("int_UpgradeTank", [&]() { ends++; });
+    EXPECT_EQ(ends, 1) << "shown: the caller waits for its end";
+    EXPECT_TRUE(view->IsGamePaused());
+    EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 1);
+    host->RunFor(10.0);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(view->IsGamePaused());
+    EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 0);
+    Testing::HeadlessGame::Quit(*host);
 }
 
 } // namespace
