@@ -151,6 +151,11 @@ TEST_P(AdViewTimeout, ARequestThatNeverShowsCountsDownThenTellsThePlayer)
     std::vector<std::string> failed;
     auto failSubscription =
         AdView::OnRewardedAdFail().Subscribe([&](const std::string& key) { failed.push_back(key); });
+    // The game's update managers exist before any advert (the freeze would make them).
+    Framework::UpdateManager::Instance();
+    Framework::LateUpdateManager::Instance();
+    screens.Advance(0.1);
+    const size_t idle = screens.LiveObjects();
 
     view->ShowRewardedAd("spinWheel", Record());
     screens.Advance(0.5);
@@ -185,6 +190,8 @@ TEST_P(AdViewTimeout, ARequestThatNeverShowsCountsDownThenTellsThePlayer)
     EXPECT_EQ(results, std::vector<bool>{GetParam().rewardOnTimeout});
     EXPECT_EQ(failed, std::vector<std::string>{"spinWheel"});
     EXPECT_EQ(Overlay(), nullptr) << "released once hidden";
+    screens.Advance(0.1);
+    EXPECT_EQ(screens.LiveObjects(), idle) << "the closed overlay leaves nothing behind";
     EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty());
     EXPECT_FALSE(Game::CameraLock::IsLocked());
 
