@@ -35,6 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenPicture,
     ::testing::Values(
         // Add a row for each new screen (or each look of one that matters).
-        PictureRow{"ExitConfirmation", "ExitConfirmation"}));
+        PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"}));
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "screens/store/AdView.h"
 #include "screens/store/RequestAdScreen.h"
 #include "screens/store/RewardScreen.h"
+#include "screens/store/TankLevelScreen.h"
 #include "screens/store/WatchAdsRewardedSidePanelLink.h"
 #include "screens/store/WatchVideoButton.h"
 #include "screens/store/WatchVideoRewardedScreen.h"
@@ -25,6 +26,8 @@ void RegisterStoreScreenTypes(Platform::Engine& engine)
     components.Register<WatchVideoRewardedWidget>("WatchVideoRewardedWidget");
     Bindings::Register<WatchVideoRewardedWidget>(
         "WatchVideoRewardedWidget", "TakeReward", &WatchVideoRewardedWidget::TakeReward);
+    components.Register<TankLevelScreen>("TankLevel");
+    Bindings::Register<TankLevelScreen>("TankLevel", "Upgrade", &TankLevelScreen::Upgrade);
     components.Register<WatchVideoButton>("WatchVideoButton");
     Bindings::Register<WatchVideoButton>("WatchVideoButton", "WatchVideo", &WatchVideoButton::WatchVideo);
     Bindings::Register<WatchVideoButton>("WatchVideoButton", "VideoNotAvailable", &WatchVideoButton::VideoNotAvailable);

@@ -13,9 +13,11 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/screens/ScreenView.h"
 #include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/IMilestoneConfirmation.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "game/scene/tower/TicketsOfficer.h"
 #include "game/scene/tower/TouchFishEffect.h"
@@ -707,8 +709,24 @@ void OpenedGeneratorPanel::BoostUpgradeShow()
     {
         return;
     }
-    // The tank-level popup comes with the tower's popups; until then the tap buys at once.
-    BoostUpgrade();
+    // The milestone is confirmed in the tank-level popup; a scene without it buys at once.
+    ScreenView* view = ScreenView::Find(kTankLevelScreen);
+    if (view == nullptr)
+    {
+        BoostUpgrade();
+        return;
+    }
+    if (view->IsVisible())
+    {
+        return;
+    }
+    view->Show<IMilestoneConfirmation>(
+        [self = Platform::Ref<OpenedGeneratorPanel>(this)](IMilestoneConfirmation& popup) {
+            if (OpenedGeneratorPanel* panel = self.Get())
+            {
+                popup.SetPanel(*panel);
+            }
+        });
 }
 
 void OpenedGeneratorPanel::BoostUpgrade()

@@ -72,7 +72,11 @@ public:
     void Collect();
     /// The ordinary upgrade button (also the milestone popup's confirmation).
     void Upgrade();
-    /// Opens the tank-level popup for the milestone purchase (no popup yet: buys at once).
+    /// The template of the popup that confirms a milestone purchase.
+    static constexpr const char* kTankLevelScreen = "TankLevel";
+
+    /// Opens the tank-level popup for the milestone purchase (a scene without it buys at once);
+    /// ignored while the popup is open.
     void BoostUpgradeShow();
     /// Buys the milestone purchase without the popup.
     void BoostUpgrade();

@@ -28,6 +28,18 @@ protected:
 
     static std::string Node(const char* floor, const char* path) { return std::string(floor) + "/" + path; }
 
+    /// A milestone purchase is confirmed in the tank-level popup, which closes as it buys.
+    void ConfirmMilestone(bool milestone)
+    {
+        if (!milestone)
+        {
+            return;
+        }
+        Advance(0.5);
+        ASSERT_TRUE(ClickAt("Screens/TankLevelView/TankLevel/Panel/Confirm"));
+        Advance(0.5);
+    }
+
     /// Taps the tank once a second until the coins reach `coins` (at most `seconds`).
     void CollectUntil(double coins, double seconds)
     {
@@ -101,6 +113,7 @@ TEST_F(FirstMinutes, BuyCollectUpgradeWithEachModeAndOpenTheSecondFloor)
     const bool milestone =
         Generator(0).NextLevelPowerMultiplier() != 1.0 || Generator(0).NextLevelRateMultiplier() != 1.0f;
     ASSERT_TRUE(ClickAt(Node(kGuppies, milestone ? "OpenedPanel/BoostButton" : "OpenedPanel/UpgradeButton")));
+    ConfirmMilestone(milestone);
     EXPECT_EQ(Generator(0).Level(), beforeTen + 10);
 
     // Up to the next milestone, then as many as the coins buy.
@@ -115,6 +128,7 @@ TEST_F(FirstMinutes, BuyCollectUpgradeWithEachModeAndOpenTheSecondFloor)
     const bool maxMilestone =
         Generator(0).NextLevelPowerMultiplier() != 1.0 || Generator(0).NextLevelRateMultiplier() != 1.0f;
     ASSERT_TRUE(ClickAt(Node(kGuppies, maxMilestone ? "OpenedPanel/BoostButton" : "OpenedPanel/UpgradeButton")));
+    ConfirmMilestone(maxMilestone);
     EXPECT_EQ(Generator(0).Level(), beforeMax + maxLevels);
     // Back to one level a tap.
     ASSERT_TRUE(ClickAt("TowerHud/LevelsToggle"));
