@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenPicture,
     ::testing::Values(
         // Add a row for each new screen (or each look of one that matters).
-        PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"}));
+        PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"},
+        PictureRow{"TermsOfUse", "TermsOfUse"}));
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "platform/io/Preferences.h"
+#include "screens/events/TermsOfUse.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,10 @@ namespace Testing {
 
 std::unique_ptr<App::GameHost> HeadlessGame::Boot()
 {
+    if (_termsAccepted)
+    {
+        AcceptTermsOfUse(_data.Path());
+    }
     App::HostOptions options;
     options.assetsDir = TIDEMOOR_ASSETS_DIR;
     options.dataDir = _data.Path();
@@ -39,6 +45,16 @@ bool HeadlessGame::WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst)
         host.Step();
     }
     return false;
+}
+
+void HeadlessGame::AcceptTermsOfUse(const std::filesystem::path& dataDir)
+{
+    Platform::Preferences preferences(dataDir / std::string(Platform::Preferences::kFileName));
+    if (!preferences.HasKey(Screens::Events::TermsOfUse::kAcceptedKey))
+    {
+        preferences.SetInt(Screens::Events::TermsOfUse::kAcceptedKey, 1);
+        EXPECT_TRUE(preferences.Save());
+    }
 }
 
 void HeadlessGame::Quit(App::GameHost& host)

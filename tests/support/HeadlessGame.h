@@ -13,11 +13,19 @@ namespace Testing {
 class HeadlessGame
 {
 public:
+    /// `termsAccepted`: the player has accepted the terms of use before the first boot, so that
+    /// their popup does not cover the game; false plays a new player's very first start.
+    explicit HeadlessGame(bool termsAccepted = true)
+        : _termsAccepted(termsAccepted)
+    { }
+
     /// Boots a new host and runs frames until the main scene's modules are loaded.
     std::unique_ptr<App::GameHost> Boot();
     /// Runs frames until the main scene is active and loaded again; with `mustLeaveFirst` the
     /// scene must first be left (a reload).
     static bool WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst = false);
+    /// Leaves the terms of use accepted in the data folder, as a player's earlier session would.
+    static void AcceptTermsOfUse(const std::filesystem::path& dataDir);
     /// Quits through the application's quit path and runs the frame that follows.
     static void Quit(App::GameHost& host);
 
@@ -33,6 +41,7 @@ private:
     TempDir _data;
     Platform::ManualWallClock _wall;
     double _frameStep = 1.0 / 60.0;
+    bool _termsAccepted = true;
 };
 
 } // namespace Testing

@@ -3,7 +3,9 @@
 #include "app/GameTypes.h"
 #include "game/scene/screens/Popup.h"
 #include "game/scene/screens/ViewManager.h"
+#include "platform/io/Preferences.h"
 #include "platform/scene/Scenes.h"
+#include "screens/events/TermsOfUse.h"
 #include "services/audio/GameAudioController.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,8 @@ ScreenFixture::ScreenFixture()
     Game::ViewManager::ResetForTests();
     auto& engine = _pictures.Engine();
     App::RegisterGameTypes(engine);
+    // A player who has accepted the terms: their popup would sit over every screen under test.
+    engine.GetPreferences().SetInt(Screens::Events::TermsOfUse::kAcceptedKey, 1);
     auto& scenes = engine.GetScenes();
     engine.CreateGameObject("ViewManager", &scenes.Persistent()).AddComponent<Game::ViewManager>();
     for (const char* key : {"Hud", "Screens"})

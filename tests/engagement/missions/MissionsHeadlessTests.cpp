@@ -78,7 +78,7 @@ TEST(MissionsHeadless, AnHourOfPlayRewardsTheMissionsInOrderAndSurvivesRestarts)
     {
         auto host = game.Boot();
         // The missions wait for the first-time flow to be through the opening tutorials.
-        EXPECT_EQ(FtueStateController::CurrentFirstTimeFlowStep(), EStep::Load_OK);
+        EXPECT_EQ(FtueStateController::CurrentFirstTimeFlowStep(), EStep::AcceptTermsOfUse);
         EXPECT_FALSE(Missions().IsInitialized());
         host->RunFor(5.0);
         EXPECT_FALSE(Missions().IsInitialized());
