@@ -162,6 +162,7 @@ namespace {
 TEST(WatchVideoRewardedPicture, LooksAsStored)
 {
     Testing::TempDir data;
+    Testing::HeadlessGame::AcceptTermsOfUse(data.Path());
     Platform::ManualWallClock wall;
     App::HostOptions options;
     options.assetsDir = TIDEMOOR_ASSETS_DIR;
