@@ -36,6 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Add a row for each new screen (or each look of one that matters).
         PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"},
-        PictureRow{"TermsOfUse", "TermsOfUse"}));
+        PictureRow{"TermsOfUse", "TermsOfUse"}, PictureRow{"RateUs", "RateUsPopup"}));
 
 } // namespace
