@@ -51,6 +51,7 @@ class RewardPopup : public ::testing::Test
 protected:
     void SetUp() override
     {
+        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();
