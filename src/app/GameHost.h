@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app/Backend.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Backend.h"
 #include "platform/time/Clock.h"
 
 #include <atomic>

@@ -1,8 +1,10 @@
 #include "platform/animation/AnimationComponents.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/ParticleRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/IComponentHost.h"
+#include "platform/time/Time.h"
 
 namespace Platform::Animation {
 
@@ -38,7 +40,7 @@ void SkeletonAnimator::Awake()
 
 void SkeletonAnimator::Update()
 {
-    _state.Update(Engine::Current().GetTime().DeltaTime());
+    _state.Update(Host().GetTime().DeltaTime());
 }
 
 ParticleSystem::ParticleSystem()
@@ -73,7 +75,7 @@ void ParticleSystem::Update()
         // The renderer may have been added after this system woke.
         ConnectRenderer();
     }
-    _emitter.Update(Engine::Current().GetTime().DeltaTime());
+    _emitter.Update(Host().GetTime().DeltaTime());
 }
 
 void ParticleSystem::ConnectRenderer()

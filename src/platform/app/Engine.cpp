@@ -30,6 +30,7 @@ Engine::Engine(EngineOptions options)
 {
     assert(s_current == nullptr && "only one engine at a time");
     s_current = this;
+    IServiceHost::SetCurrent(this);
     if (_timeSource == nullptr)
     {
         _ownedTimeSource = std::make_unique<SteadyTimeSource>();
@@ -66,6 +67,7 @@ Engine::Engine(EngineOptions options)
     _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");
     _ui = std::make_unique<UI::UiSystem>(_input, *_scenes);
+    _ui->SetFonts(_fonts.get());
     UI::RegisterUiTypes(_componentTypes);
     Animation::RegisterAnimationTypes(_assetTypes, _componentTypes);
     _componentTypes.Register<Physics::BoxCollider2D>("BoxCollider2D");
@@ -92,6 +94,7 @@ Engine::~Engine()
     _localisation.reset();
     _preferences->Save();
     _preferences.reset();
+    IServiceHost::SetCurrent(nullptr);
     s_current = nullptr;
 }
 

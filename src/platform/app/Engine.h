@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/app/Application.h"
-#include "platform/app/Backend.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Application.h"
+#include "platform/core/Backend.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
@@ -14,6 +14,7 @@
 #include "platform/scene/IComponentHost.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/services/IServiceHost.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/IGlyphSource.h"
@@ -21,6 +22,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/IUiHost.h"
 #include "platform/ui/UiSystem.h"
 
 #include <filesystem>
@@ -47,9 +49,11 @@ struct EngineOptions
 };
 
 /// The engine: the frame loop and every service the game code asks of it. One engine is current
-/// at a time (tests make a fresh one each); game code reaches it through `Engine::Current()`.
-/// Main thread only.
-class Engine final : public IComponentHost
+/// at a time (tests make a fresh one each); game code reaches it through `Engine::Current()`,
+/// the engine layer through the host interfaces it implements (components through their
+/// object's host, the interface through its UI host, the phone services through their service
+/// host). Main thread only.
+class Engine final : public IComponentHost, public UI::IUiHost, public IServiceHost
 {
 public:
     explicit Engine(EngineOptions options);
@@ -61,18 +65,18 @@ public:
     static bool HasCurrent();
 
     /// Counts engines made in this process; statics tied to an engine compare it.
-    uint64_t Generation() const { return _generation; }
+    uint64_t Generation() const override { return _generation; }
 
-    Time& GetTime() { return _time; }
+    Time& GetTime() override { return _time; }
 
     const ITimeSource& TimeSource() const { return *_timeSource; }
 
-    const IWallClock& WallClock() const { return *_wallClock; }
+    const IWallClock& WallClock() const override { return *_wallClock; }
 
-    Scheduler& GetScheduler() { return _scheduler; }
+    Scheduler& GetScheduler() override { return _scheduler; }
 
     /// The tweens, advanced once a frame after the scheduled calls.
-    Tween::TweenEngine& GetTweens() { return _tweens; }
+    Tween::TweenEngine& GetTweens() override { return _tweens; }
 
     /// The fonts, the glyph atlas and the cache of laid-out texts.
     Text::FontLibrary& GetFonts() { return *_fonts; }
@@ -88,7 +92,7 @@ public:
     Input::InputSystem& GetInput() { return _input; }
 
     /// The interface: canvases, raycasts and pointer events.
-    UI::UiSystem& GetUi() { return *_ui; }
+    UI::UiSystem& GetUi() override { return *_ui; }
 
     Application& GetApplication() { return _application; }
 
@@ -118,7 +122,7 @@ public:
 
     TypeRegistry<Component>& ComponentTypes() { return _componentTypes; }
 
-    const std::filesystem::path& DataDir() const { return _dataDir; }
+    const std::filesystem::path& DataDir() const override { return _dataDir; }
 
     const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/Backend.h"
+#include "platform/core/Backend.h"
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/ISpriteLoader.h"
 

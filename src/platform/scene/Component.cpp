@@ -27,6 +27,11 @@ void Component::SetEnabled(bool enabled)
     _gameObject->RefreshEnabled(*this);
 }
 
+IComponentHost& Component::Host() const
+{
+    return _gameObject->Host();
+}
+
 bool Component::IsActiveAndEnabled() const
 {
     return IsAlive() && _enabled && _gameObject != nullptr && _gameObject->ActiveInHierarchy();

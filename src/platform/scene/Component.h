@@ -8,6 +8,7 @@ namespace Platform {
 
 class FieldReader;
 class GameObject;
+class IComponentHost;
 class Transform;
 
 /// Which per-frame calls a component wants from the frame loop.
@@ -44,6 +45,9 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
+
+    /// The frame loop running its object: time, scheduler and tweens.
+    IComponentHost& Host() const;
 
     Transform& GetTransform() const;
 

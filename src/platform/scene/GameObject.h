@@ -90,6 +90,9 @@ public:
 
     bool IsPendingDestroy() const { return _pendingDestroy; }
 
+    /// The frame loop that runs its components.
+    IComponentHost& Host() const { return _host; }
+
 private:
     friend class Engine;
     friend class LoadedScene;

@@ -3,14 +3,24 @@
 namespace Platform {
 
 class Component;
+class Scheduler;
+class Time;
 
-/// What game objects ask of the frame loop that runs their components. The engine is the host;
-/// objects and scenes hold it by reference, so the scene folder needs nothing above it.
-/// Main thread only.
+namespace Tween {
+class TweenEngine;
+}
+
+/// What game objects ask of the frame loop that runs their components, and the services a
+/// component reaches through its object (`Component::Host()`): time, the scheduler, the tweens.
+/// The engine is the host; objects and scenes hold it by reference, so the scene folder needs
+/// nothing above it. Main thread only.
 class IComponentHost
 {
 public:
     virtual ~IComponentHost() = default;
+    virtual Time& GetTime() = 0;
+    virtual Scheduler& GetScheduler() = 0;
+    virtual Tween::TweenEngine& GetTweens() = 0;
     /// A component that became active and enabled: it takes part in the update passes.
     virtual void RegisterComponent(Component& component) = 0;
     /// Queues a component's start for the next start pass.

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/LogSink.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/sdl/SdlInput.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/app/Backend.h"
+#include "platform/core/Backend.h"
 
 #include <memory>
 

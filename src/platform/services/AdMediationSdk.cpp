@@ -1,7 +1,10 @@
 #include "platform/services/AdMediationSdk.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace Platform {
 
@@ -21,11 +24,11 @@ AdMediationSdk::~AdMediationSdk()
 
 void AdMediationSdk::CancelAll()
 {
-    if (!Engine::HasCurrent() || Engine::Current().Generation() != _generation)
+    if (!IServiceHost::HasCurrent() || ServiceHost().Generation() != _generation)
     {
         return;
     }
-    auto& scheduler = Engine::Current().GetScheduler();
+    auto& scheduler = ServiceHost().GetScheduler();
     for (auto& [key, handle] : _loading)
     {
         scheduler.Cancel(handle);
@@ -46,7 +49,7 @@ void AdMediationSdk::AskForConsent(std::function<void(bool consent)> answer, con
         return;
     }
     const bool consent = *_switches.adConsent;
-    Engine::Current().GetScheduler().Delay(
+    ServiceHost().GetScheduler().Delay(
         kInitializeDelay,
         [answer = std::move(answer), consent]() {
             LogLine(
@@ -65,7 +68,7 @@ void AdMediationSdk::AskForConsent(std::function<void(bool consent)> answer, con
 
 void AdMediationSdk::Initialize()
 {
-    auto& engine = Engine::Current();
+    auto& engine = ServiceHost();
     _generation = engine.Generation();
     LogLine(ELogLevel::Notice, kLogClass, "Starting the advert service");
     ScheduleHandle handle = engine.GetScheduler().Delay(
@@ -87,7 +90,7 @@ bool AdMediationSdk::IsReady(EAdFormat format, const std::string& unit) const
 
 void AdMediationSdk::Load(EAdFormat format, const std::string& unit)
 {
-    auto& engine = Engine::Current();
+    auto& engine = ServiceHost();
     _generation = engine.Generation();
     const Key key{static_cast<int>(format), unit};
     if (engine.GetScheduler().IsPending(_loading[key]))
@@ -132,14 +135,14 @@ void AdMediationSdk::Show(EAdFormat format, const std::string& unit, const std::
     }
     _onDisplayed.Raise(format, unit);
     _onRevenuePaid.Raise(format, unit, AdInfo{unit, FormatName(format), "Tidemoor House Ads", 0.0});
-    auto& engine = Engine::Current();
+    auto& engine = ServiceHost();
     _generation = engine.Generation();
     _tickHandle = engine.GetScheduler().EveryFrame([this]() {
         if (!_showing)
         {
             return false;
         }
-        _showing->timeLeft -= Engine::Current().GetTime().UnscaledDeltaTime();
+        _showing->timeLeft -= ServiceHost().GetTime().UnscaledDeltaTime();
         if (_showing->timeLeft <= 0.0)
         {
             Finish(true);
@@ -157,7 +160,7 @@ void AdMediationSdk::CloseShowingAd()
 {
     if (_showing)
     {
-        Engine::Current().GetScheduler().Cancel(_tickHandle);
+        ServiceHost().GetScheduler().Cancel(_tickHandle);
         Finish(false);
     }
 }

@@ -1,7 +1,10 @@
 #include "platform/services/AnalyticsService.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <cmath>
 #include <fcntl.h>
@@ -56,7 +59,7 @@ AnalyticsService::EventLine(const std::string& name, const std::vector<Analytics
 
 void AnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters)
 {
-    const double now = Engine::HasCurrent() ? Engine::Current().WallClock().UtcNowUnixSeconds() : 0.0;
+    const double now = IServiceHost::HasCurrent() ? ServiceHost().WallClock().UtcNowUnixSeconds() : 0.0;
     const std::string line = EventLine(name, parameters, now) + "\n";
     _eventsLogged++;
     if (_dataDir.empty())

@@ -1,7 +1,10 @@
 #include "platform/services/AppServicesPlatform.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace Platform {
 
@@ -16,7 +19,7 @@ AppServicesPlatform::AppServicesPlatform(const ServicesSwitches& switches)
 void AppServicesPlatform::CheckAndFixDependencies(std::function<void(int status)> answer, const Object* owner)
 {
     LogLine(ELogLevel::Notice, kLogClass, "Checking the app services' dependencies");
-    Engine::Current().GetScheduler().Delay(
+    ServiceHost().GetScheduler().Delay(
         kCheckDelay,
         [this, answer = std::move(answer)]() {
             const int status = _switches.appServicesAvailable ? Available : Missing;

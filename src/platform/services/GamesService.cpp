@@ -1,8 +1,11 @@
 #include "platform/services/GamesService.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <cstdlib>
 #include <limits>
@@ -46,7 +49,7 @@ void GamesService::EnableDebugLog()
 void GamesService::Authenticate(std::function<void(ESignInStatus)> answer, const Object* owner)
 {
     LogLine(ELogLevel::Notice, kLogClass, "Signing in the local player");
-    Engine::Current().GetScheduler().Delay(
+    ServiceHost().GetScheduler().Delay(
         _switches.signInDelay,
         [this, answer = std::move(answer)]() {
             ESignInStatus status = ESignInStatus::Success;
@@ -139,7 +142,7 @@ std::optional<int64_t> GamesService::BestScore(const std::string& leaderboardId)
 
 void GamesService::ReportScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> answer)
 {
-    Engine::Current().GetScheduler().NextFrame([this, leaderboardId, score, answer = std::move(answer)]() {
+    ServiceHost().GetScheduler().NextFrame([this, leaderboardId, score, answer = std::move(answer)]() {
         bool taken = _switches.network && !_switches.leaderboardsFail && !leaderboardId.empty();
         auto& scores = BestScores();
         if (taken && !scores.contains(leaderboardId) && scores.size() >= kMaxLeaderboards)

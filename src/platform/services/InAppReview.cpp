@@ -1,7 +1,10 @@
 #include "platform/services/InAppReview.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace Platform {
 
@@ -20,7 +23,7 @@ void InAppReview::RequestReviewFlow(std::function<void(int errorCode, ReviewTick
 {
     LogLine(ELogLevel::Notice, kLogClass, "A review of the game is requested");
     std::weak_ptr<bool> alive = _alive;
-    Engine::Current().GetScheduler().NextFrame([this, alive, answer = std::move(answer)]() {
+    ServiceHost().GetScheduler().NextFrame([this, alive, answer = std::move(answer)]() {
         if (alive.expired() || !answer)
         {
             return;
@@ -37,7 +40,7 @@ void InAppReview::RequestReviewFlow(std::function<void(int errorCode, ReviewTick
 void InAppReview::LaunchReviewFlow(ReviewTicket ticket, std::function<void(int errorCode)> answer)
 {
     std::weak_ptr<bool> alive = _alive;
-    Engine::Current().GetScheduler().NextFrame([this, alive, ticket, answer = std::move(answer)]() {
+    ServiceHost().GetScheduler().NextFrame([this, alive, ticket, answer = std::move(answer)]() {
         if (alive.expired())
         {
             return;

@@ -1,8 +1,11 @@
 #include "platform/services/LocalNotifications.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +35,7 @@ std::string UtcText(double unixSeconds)
 
 double WallNow()
 {
-    return Engine::HasCurrent() ? Engine::Current().WallClock().UtcNowUnixSeconds() : 0.0;
+    return IServiceHost::HasCurrent() ? ServiceHost().WallClock().UtcNowUnixSeconds() : 0.0;
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& text)
@@ -93,22 +96,22 @@ LocalNotifications::LocalNotifications(const ServicesSwitches& switches, std::fi
 
 LocalNotifications::~LocalNotifications()
 {
-    if (Engine::HasCurrent())
+    if (IServiceHost::HasCurrent())
     {
-        Engine::Current().GetScheduler().Cancel(_answer);
-        Engine::Current().GetScheduler().Cancel(_watch);
+        ServiceHost().GetScheduler().Cancel(_answer);
+        ServiceHost().GetScheduler().Cancel(_watch);
     }
 }
 
 void LocalNotifications::RequestPermission()
 {
-    if (_permission != ENotificationPermission::NotRequested || !Engine::HasCurrent())
+    if (_permission != ENotificationPermission::NotRequested || !IServiceHost::HasCurrent())
     {
         return;
     }
     LogLine(ELogLevel::Notice, kLogClass, "Asking the player whether the game may post notifications");
     _permission = ENotificationPermission::RequestPending;
-    _answer = Engine::Current().GetScheduler().NextFrame([this]() {
+    _answer = ServiceHost().GetScheduler().NextFrame([this]() {
         _answer = {};
         switch (_switches.notifications)
         {
@@ -194,9 +197,9 @@ bool LocalNotifications::Send(const std::string& channelId, LocalNotification no
     _scheduled.push_back(std::move(notification));
     _scheduledChannels.push_back(channelId);
     WriteSchedule();
-    if (!_watch.IsValid() && Engine::HasCurrent())
+    if (!_watch.IsValid() && IServiceHost::HasCurrent())
     {
-        _watch = Engine::Current().GetScheduler().Every(
+        _watch = ServiceHost().GetScheduler().Every(
             1.0, [this]() { ShowDue(); }, nullptr, ETimeKind::Real);
     }
     return true;
@@ -207,9 +210,9 @@ void LocalNotifications::CancelAll()
     _scheduled.clear();
     _scheduledChannels.clear();
     WriteSchedule();
-    if (Engine::HasCurrent())
+    if (IServiceHost::HasCurrent())
     {
-        Engine::Current().GetScheduler().Cancel(_watch);
+        ServiceHost().GetScheduler().Cancel(_watch);
     }
     LogLine(ELogLevel::Notice, kLogClass, "Every notification of the game is cancelled");
 }

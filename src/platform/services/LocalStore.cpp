@@ -1,9 +1,12 @@
 #include "platform/services/LocalStore.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/FieldReader.h"
+#include "platform/services/IServiceHost.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +202,7 @@ LocalStoreSettings LocalStore::Settings() const
 
 double LocalStore::Now() const
 {
-    return Engine::Current().WallClock().UtcNowUnixSeconds();
+    return ServiceHost().WallClock().UtcNowUnixSeconds();
 }
 
 bool LocalStore::IsNetworkReachable() const
@@ -233,7 +236,7 @@ void LocalStore::Initialize(IStoreListener& listener, std::vector<StoreProductDe
     }
     const LocalStoreSettings settings = Settings();
     Notice("Starting with " + std::to_string(_products.size()) + " items");
-    _scheduled.push_back(Engine::Current().GetScheduler().Delay(
+    _scheduled.push_back(ServiceHost().GetScheduler().Delay(
         settings.initializeDelay,
         [this, settings]() {
             if (settings.outcome == ELocalStoreOutcome::NotInitialised)
@@ -307,18 +310,18 @@ void LocalStore::ScheduleDeferredPayments()
             continue;
         }
         const double wait = std::clamp(transaction.payAt - Now(), 0.0, kMaxDelay);
-        _scheduled.push_back(Engine::Current().GetScheduler().Delay(
+        _scheduled.push_back(ServiceHost().GetScheduler().Delay(
             wait, [this, id = transaction.id]() { Pay(id); }, this, ETimeKind::Real));
     }
 }
 
 void LocalStore::Shutdown()
 {
-    if (Engine::HasCurrent())
+    if (IServiceHost::HasCurrent())
     {
         for (auto& handle : _scheduled)
         {
-            Engine::Current().GetScheduler().Cancel(handle);
+            ServiceHost().GetScheduler().Cancel(handle);
         }
     }
     _scheduled.clear();
@@ -363,7 +366,7 @@ void LocalStore::InitiatePurchase(std::string_view productId)
     }
     const std::string id(productId);
     const auto fail = [this, id](EStorePurchaseFailureReason reason) {
-        _scheduled.push_back(Engine::Current().GetScheduler().NextFrame(
+        _scheduled.push_back(ServiceHost().GetScheduler().NextFrame(
             [this, id, reason]() {
                 StoreProduct product;
                 if (const StoreProduct* known = FindProduct(id))
@@ -394,7 +397,7 @@ void LocalStore::InitiatePurchase(std::string_view productId)
     const LocalStoreSettings settings = Settings();
     _purchasing = id;
     Notice("Asking the player to confirm the purchase of " + id);
-    _scheduled.push_back(Engine::Current().GetScheduler().Delay(
+    _scheduled.push_back(ServiceHost().GetScheduler().Delay(
         settings.answerDelay, [this, id]() { Answer(id); }, this, ETimeKind::Real));
 }
 
@@ -437,7 +440,7 @@ void LocalStore::Answer(std::string productId)
             SaveTransactions();
             Notice("The payment for " + product.id + " is pending (" + transaction.id + ")");
             _listener->OnDeferredPurchase(product);
-            _scheduled.push_back(Engine::Current().GetScheduler().Delay(
+            _scheduled.push_back(ServiceHost().GetScheduler().Delay(
                 settings.deferredPaymentDelay, [this, id = transaction.id]() { Pay(id); }, this, ETimeKind::Real));
             return;
         }

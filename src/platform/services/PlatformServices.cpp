@@ -1,14 +1,17 @@
 #include "platform/services/PlatformServices.h"
 
-#include "platform/app/Engine.h"
 #include "platform/services/AdMediationSdk.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AppServicesPlatform.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/IServiceHost.h"
 #include "platform/services/InAppReview.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PushMessagingService.h"
 #include "platform/services/RandomId.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace Platform {
 
@@ -52,7 +55,7 @@ const std::string& PlatformServices::DeviceId()
 
 PlatformServices& PlatformServices::Current()
 {
-    Engine& engine = Engine::Current();
+    IServiceHost& engine = ServiceHost();
     Installed& slot = Slot();
     if (!slot.services || slot.generation != engine.Generation())
     {
@@ -72,7 +75,7 @@ PlatformServices& PlatformServices::Install(std::unique_ptr<PlatformServices> se
 {
     Installed& slot = Slot();
     slot.services = std::move(services);
-    slot.generation = Engine::Current().Generation();
+    slot.generation = ServiceHost().Generation();
     return *slot.services;
 }
 

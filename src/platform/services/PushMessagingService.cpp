@@ -1,9 +1,12 @@
 #include "platform/services/PushMessagingService.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/services/IServiceHost.h"
 #include "platform/services/RandomId.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,9 +28,9 @@ PushMessagingService::PushMessagingService(const ServicesSwitches& switches, std
 
 PushMessagingService::~PushMessagingService()
 {
-    if (Engine::HasCurrent() && Engine::Current().Generation() == _pollGeneration)
+    if (IServiceHost::HasCurrent() && ServiceHost().Generation() == _pollGeneration)
     {
-        Engine::Current().GetScheduler().Cancel(_pollHandle);
+        ServiceHost().GetScheduler().Cancel(_pollHandle);
     }
 }
 
@@ -45,7 +48,7 @@ Sink<PushMessage> PushMessagingService::OnMessageReceived()
 
 void PushMessagingService::EnsurePolling()
 {
-    auto& engine = Engine::Current();
+    auto& engine = ServiceHost();
     auto& scheduler = engine.GetScheduler();
     if (_pollGeneration != engine.Generation() || !scheduler.IsPending(_pollHandle))
     {

@@ -1,7 +1,10 @@
 #include "platform/services/Store.h"
 
-#include "platform/app/Engine.h"
+#include "platform/services/IServiceHost.h"
 #include "platform/services/LocalStore.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 #include <cassert>
 
@@ -63,8 +66,8 @@ namespace StoreService {
 
 IStore& Current()
 {
-    assert(Engine::HasCurrent() && "the store needs a running engine");
-    Engine& engine = Engine::Current();
+    assert(IServiceHost::HasCurrent() && "the store needs a running engine");
+    IServiceHost& engine = ServiceHost();
     InstalledStore& installed = Installed();
     if (!installed.store || installed.generation != engine.Generation())
     {
@@ -77,16 +80,16 @@ IStore& Current()
 bool IsInstalled(const IStore* store)
 {
     const InstalledStore& installed = Installed();
-    return store != nullptr && installed.store.get() == store && Engine::HasCurrent()
-        && installed.generation == Engine::Current().Generation();
+    return store != nullptr && installed.store.get() == store && IServiceHost::HasCurrent()
+        && installed.generation == ServiceHost().Generation();
 }
 
 void Install(std::unique_ptr<IStore> store)
 {
-    assert(Engine::HasCurrent() && "the store needs a running engine");
+    assert(IServiceHost::HasCurrent() && "the store needs a running engine");
     InstalledStore& installed = Installed();
     installed.store = std::move(store);
-    installed.generation = Engine::Current().Generation();
+    installed.generation = ServiceHost().Generation();
 }
 
 } // namespace StoreService

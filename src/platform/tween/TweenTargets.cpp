@@ -1,14 +1,18 @@
 #include "platform/tween/TweenTargets.h"
 
+#include "platform/scene/IComponentHost.h"
+#include "platform/tween/TweenEngine.h"
+
 #include <cmath>
 
 namespace Platform::Tween {
 
 namespace {
 
-TweenEngine& Tweens()
+/// The tweens of the engine running the tweened object.
+TweenEngine& Tweens(const Component& target)
 {
-    return TweenEngine::Current();
+    return target.Host().GetTweens();
 }
 
 template <typename T>
@@ -37,7 +41,7 @@ float JumpHeight(float t, float power, int jumps)
 Tween DoMove(Transform& transform, Vector3 end, double duration)
 {
     Transform* target = &transform;
-    return Tweens().To<Vector3>(
+    return Tweens(transform).To<Vector3>(
         target,
         [target]() { return target->Position(); },
         [target](Vector3 v) { target->SetPosition(v); },
@@ -48,7 +52,7 @@ Tween DoMove(Transform& transform, Vector3 end, double duration)
 Tween DoLocalMove(Transform& transform, Vector3 end, double duration)
 {
     Transform* target = &transform;
-    return Tweens().To<Vector3>(
+    return Tweens(transform).To<Vector3>(
         target,
         [target]() { return target->LocalPosition(); },
         [target](Vector3 v) { target->SetLocalPosition(v); },
@@ -59,7 +63,7 @@ Tween DoLocalMove(Transform& transform, Vector3 end, double duration)
 Tween DoLocalMoveX(Transform& transform, float end, double duration)
 {
     Transform* target = &transform;
-    return Tweens().To<float>(
+    return Tweens(transform).To<float>(
         target,
         [target]() { return target->LocalPosition().x; },
         [target](float x) {
@@ -74,7 +78,7 @@ Tween DoLocalMoveX(Transform& transform, float end, double duration)
 Tween DoLocalMoveY(Transform& transform, float end, double duration)
 {
     Transform* target = &transform;
-    return Tweens().To<float>(
+    return Tweens(transform).To<float>(
         target,
         [target]() { return target->LocalPosition().y; },
         [target](float y) {
@@ -89,7 +93,7 @@ Tween DoLocalMoveY(Transform& transform, float end, double duration)
 Tween DoJump(Transform& transform, Vector3 end, float power, int jumps, double duration)
 {
     Transform* target = &transform;
-    auto node = Tweens().MakeTweener<Vector3>(
+    auto node = Tweens(transform).MakeTweener<Vector3>(
         target,
         [target]() { return target->Position(); },
         [target](Vector3 v) { target->SetPosition(v); },
@@ -102,7 +106,7 @@ Tween DoJump(Transform& transform, Vector3 end, float power, int jumps, double d
 Tween DoLocalJump(Transform& transform, Vector3 end, float power, int jumps, double duration)
 {
     Transform* target = &transform;
-    auto node = Tweens().MakeTweener<Vector3>(
+    auto node = Tweens(transform).MakeTweener<Vector3>(
         target,
         [target]() { return target->LocalPosition(); },
         [target](Vector3 v) { target->SetLocalPosition(v); },
@@ -115,7 +119,7 @@ Tween DoLocalJump(Transform& transform, Vector3 end, float power, int jumps, dou
 Tween DoScale(Transform& transform, Vector3 end, double duration)
 {
     Transform* target = &transform;
-    return Tweens().To<Vector3>(
+    return Tweens(transform).To<Vector3>(
         target,
         [target]() { return target->LocalScale(); },
         [target](Vector3 v) { target->SetLocalScale(v); },
@@ -131,7 +135,7 @@ Tween DoScale(Transform& transform, float end, double duration)
 Tween DoRotate(Transform& transform, float degrees, double duration, ERotateMode mode)
 {
     Transform* target = &transform;
-    auto node = Tweens().MakeTweener<float>(
+    auto node = Tweens(transform).MakeTweener<float>(
         target,
         [target]() { return target->LocalRotation(); },
         [target](float r) { target->SetLocalRotation(r); },
@@ -158,7 +162,7 @@ Tween DoRotate(Transform& transform, float degrees, double duration, ERotateMode
 Tween DoAnchorPos(RectTransform& rect, Vector2 end, double duration)
 {
     RectTransform* target = &rect;
-    return Tweens().To<Vector2>(
+    return Tweens(rect).To<Vector2>(
         target,
         [target]() { return target->AnchoredPosition(); },
         [target](Vector2 v) { target->SetAnchoredPosition(v); },
@@ -169,7 +173,7 @@ Tween DoAnchorPos(RectTransform& rect, Vector2 end, double duration)
 Tween DoAnchorPosX(RectTransform& rect, float end, double duration)
 {
     RectTransform* target = &rect;
-    return Tweens().To<float>(
+    return Tweens(rect).To<float>(
         target,
         [target]() { return target->AnchoredPosition().x; },
         [target](float x) {
@@ -182,7 +186,7 @@ Tween DoAnchorPosX(RectTransform& rect, float end, double duration)
 Tween DoAnchorPosY(RectTransform& rect, float end, double duration)
 {
     RectTransform* target = &rect;
-    return Tweens().To<float>(
+    return Tweens(rect).To<float>(
         target,
         [target]() { return target->AnchoredPosition().y; },
         [target](float y) {
@@ -195,7 +199,7 @@ Tween DoAnchorPosY(RectTransform& rect, float end, double duration)
 Tween DoJumpAnchorPos(RectTransform& rect, Vector2 end, float power, int jumps, double duration)
 {
     RectTransform* target = &rect;
-    auto node = Tweens().MakeTweener<Vector2>(
+    auto node = Tweens(rect).MakeTweener<Vector2>(
         target,
         [target]() { return target->AnchoredPosition(); },
         [target](Vector2 v) { target->SetAnchoredPosition(v); },
@@ -208,7 +212,7 @@ Tween DoJumpAnchorPos(RectTransform& rect, Vector2 end, float power, int jumps, 
 Tween DoSizeDelta(RectTransform& rect, Vector2 end, double duration)
 {
     RectTransform* target = &rect;
-    return Tweens().To<Vector2>(
+    return Tweens(rect).To<Vector2>(
         target,
         [target]() { return target->SizeDelta(); },
         [target](Vector2 v) { target->SetSizeDelta(v); },
@@ -219,7 +223,7 @@ Tween DoSizeDelta(RectTransform& rect, Vector2 end, double duration)
 Tween DoFloat(
     const Object* owner, std::function<float()> getter, std::function<void(float)> setter, float end, double duration)
 {
-    return Tweens().To<float>(owner, std::move(getter), std::move(setter), end, duration);
+    return TweenEngine::Current().To<float>(owner, std::move(getter), std::move(setter), end, duration);
 }
 
 } // namespace Platform::Tween

@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
@@ -8,6 +7,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/IUiHost.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiRenderPass.h"
 #include "platform/ui/UiSlots.h"
@@ -242,7 +242,8 @@ void Canvas::Deserialize(const FieldReader& fields)
 
 void Canvas::Draw(Render::RenderContext& context)
 {
-    if (_renderMode != ECanvasRenderMode::WorldSpace || !IsRootCanvas() || !Engine::HasCurrent())
+    IUiHost* host = UiHostOf(*this);
+    if (_renderMode != ECanvasRenderMode::WorldSpace || !IsRootCanvas() || host == nullptr)
     {
         return;
     }
@@ -265,9 +266,9 @@ void Canvas::Draw(Render::RenderContext& context)
     top->_screenToWorld = [&camera, output](Vector2 screen) {
         return camera.ScreenToWorld(screen, output);
     };
-    UiSystem& ui = Engine::Current().GetUi();
+    UiSystem& ui = host->GetUi();
     UiDrawContext draw(&context.Device(), &context.Sprites());
-    draw.SetText(&Engine::Current().GetFonts(), &ui.RenderPass().GlyphPageTexturesForDrawing());
+    draw.SetText(ui.Fonts(), &ui.RenderPass().GlyphPageTexturesForDrawing());
     ui.DrawCanvas(*this, draw);
     top->_worldToScreen = std::move(savedTo);
     top->_screenToWorld = std::move(savedFrom);
@@ -293,9 +294,9 @@ void Canvas::UpdateWorldRegistration()
 
 void Canvas::OnEnable()
 {
-    if (Engine::HasCurrent())
+    if (IUiHost* host = UiHostOf(*this))
     {
-        UiSystem& ui = Engine::Current().GetUi();
+        UiSystem& ui = host->GetUi();
         ui.Register(*this);
         FitTo(ui.OutputSize());
     }
@@ -305,9 +306,9 @@ void Canvas::OnEnable()
 
 void Canvas::OnDisable()
 {
-    if (Engine::HasCurrent())
+    if (IUiHost* host = UiHostOf(*this))
     {
-        Engine::Current().GetUi().Unregister(*this);
+        host->GetUi().Unregister(*this);
     }
     _enabled = false;
     UpdateWorldRegistration();

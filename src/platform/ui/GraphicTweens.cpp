@@ -1,5 +1,6 @@
 #include "platform/ui/GraphicTweens.h"
 
+#include "platform/scene/IComponentHost.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform::UI {
@@ -7,7 +8,7 @@ namespace Platform::UI {
 Tween::Tween DoColor(Graphic& graphic, Render::Color end, double duration)
 {
     Ref<Graphic> target(&graphic);
-    return Tween::TweenEngine::Current().To<Render::Color>(
+    return graphic.Host().GetTweens().To<Render::Color>(
         &graphic,
         [target]() { return target ? target->Color() : Render::Color::White(); },
         [target](Render::Color value) {
@@ -23,7 +24,7 @@ Tween::Tween DoColor(Graphic& graphic, Render::Color end, double duration)
 Tween::Tween DoFade(Graphic& graphic, float end, double duration)
 {
     Ref<Graphic> target(&graphic);
-    return Tween::TweenEngine::Current().To<float>(
+    return graphic.Host().GetTweens().To<float>(
         &graphic,
         [target]() { return target ? target->Alpha() : 1.0f; },
         [target](float value) {

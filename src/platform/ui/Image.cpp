@@ -1,6 +1,5 @@
 #include "platform/ui/Image.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiDrawContext.h"

@@ -1,8 +1,8 @@
 #include "platform/ui/ScrollView.h"
 
-#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFields.h"
 
@@ -332,10 +332,7 @@ void ScrollView::Tick(float dt)
 
 void ScrollView::LateUpdate()
 {
-    if (Engine::HasCurrent())
-    {
-        Tick(static_cast<float>(Engine::Current().GetTime().UnscaledDeltaTime()));
-    }
+    Tick(static_cast<float>(Host().GetTime().UnscaledDeltaTime()));
 }
 
 bool ScrollView::Handles(EPointerEvent event) const

@@ -2,8 +2,11 @@
 
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/scene/GameObject.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/IUiHost.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +50,28 @@ void SetSpriteSizeProvider(std::function<bool(std::string_view key, Vector2& out
 
 bool MeasureLabel(const Label& label, Vector2& out)
 {
-    const auto& measurer = MeasurerSlot();
-    return measurer && measurer(label, out);
+    if (const auto& measurer = MeasurerSlot())
+    {
+        return measurer(label, out);
+    }
+    // Reference pixels: one line per hard break, or wrapped at the label's own width when it
+    // wraps and has one; through the fonts of the engine that runs the label.
+    IUiHost* host = UiHostOf(label);
+    Text::FontLibrary* fonts = host != nullptr ? host->GetUi().Fonts() : nullptr;
+    if (fonts == nullptr)
+    {
+        return false;
+    }
+    const float size = label.AutoSize() ? label.MaxFontSize() : label.FontSize();
+    const Text::TextStyle style = label.StyleAt(size, 1.0f, 0.0f);
+    out.x = fonts->PreferredWidth(style, label.Text());
+    out.y = fonts->PreferredHeight(style, label.Text());
+    const auto* rect = dynamic_cast<const RectTransform*>(&label.GetGameObject().GetTransform());
+    if (label.Wrap() && rect != nullptr && rect->GetRect().width > 0.0f && out.x > rect->GetRect().width)
+    {
+        out.y = fonts->Layout(label.StyleAt(size, 1.0f, rect->GetRect().width), label.Text())->height;
+    }
+    return true;
 }
 
 void SetLabelMeasurer(std::function<bool(const Label& label, Vector2& out)> measurer)

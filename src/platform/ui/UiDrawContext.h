@@ -105,9 +105,10 @@ private:
 /// The size of a sprite at the reference resolution; false for an unknown key. Answered by the
 /// provider the drawing installs (the sprite cache); without one every sprite is unknown.
 bool SpriteSize(std::string_view key, Vector2& out);
-/// The size a label's text takes (its preferred size) in canvas units; false while no text
-/// layout is installed.
+/// The size a label's text takes (its preferred size) in canvas units, measured with the fonts of
+/// the engine running the label; false without one.
 bool MeasureLabel(const Label& label, Vector2& out);
+/// Replaces the measuring (tests that want fixed sizes); an empty one measures with the fonts again.
 void SetLabelMeasurer(std::function<bool(const Label& label, Vector2& out)> measurer);
 void SetSpriteSizeProvider(std::function<bool(std::string_view key, Vector2& out)> provider);
 

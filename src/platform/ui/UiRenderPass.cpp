@@ -1,6 +1,5 @@
 #include "platform/ui/UiRenderPass.h"
 
-#include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/text/FontLibrary.h"
@@ -22,32 +21,12 @@ UiRenderPass::UiRenderPass(UiSystem& ui)
         out = sprite->size;
         return true;
     });
-    // Layouts measure labels in reference pixels: one line per hard break, or wrapped at the
-    // label's own width when it wraps and has one.
-    SetLabelMeasurer([](const Label& label, Vector2& out) {
-        if (!Engine::HasCurrent())
-        {
-            return false;
-        }
-        Text::FontLibrary& fonts = Engine::Current().GetFonts();
-        const float size = label.AutoSize() ? label.MaxFontSize() : label.FontSize();
-        const Text::TextStyle style = label.StyleAt(size, 1.0f, 0.0f);
-        out.x = fonts.PreferredWidth(style, label.Text());
-        out.y = fonts.PreferredHeight(style, label.Text());
-        const auto* rect = dynamic_cast<const RectTransform*>(&label.GetGameObject().GetTransform());
-        if (label.Wrap() && rect != nullptr && rect->GetRect().width > 0.0f && out.x > rect->GetRect().width)
-        {
-            out.y = fonts.Layout(label.StyleAt(size, 1.0f, rect->GetRect().width), label.Text())->height;
-        }
-        return true;
-    });
 }
 
 UiRenderPass::~UiRenderPass()
 {
     _pass.Reset();
     SetSpriteSizeProvider(nullptr);
-    SetLabelMeasurer(nullptr);
 }
 
 void UiRenderPass::Update()
@@ -88,7 +67,7 @@ void UiRenderPass::Draw(Render::IRenderDevice& device)
         }
     }
     UiDrawContext context(&device, pipeline != nullptr ? &pipeline->Sprites() : nullptr);
-    context.SetText(Engine::HasCurrent() ? &Engine::Current().GetFonts() : nullptr, &_glyphPages);
+    context.SetText(_ui.Fonts(), &_glyphPages);
     _ui.Refresh();
     // World canvases were drawn among the sprites by the cameras.
     _ui.Draw(context);

@@ -194,14 +194,39 @@ GameObject* ExecuteHierarchy(GameObject* start, EPointerEvent event, PointerEven
     return target;
 }
 
+namespace {
+UiSystem* s_current = nullptr;
+} // namespace
+
 UiSystem::UiSystem(Input::InputSystem& input, SceneSystem& scenes)
     : _input(input)
+    , _previous(s_current)
     , _renderPass(std::make_unique<UiRenderPass>(*this))
     , _scenes(scenes)
     , _hooks(std::make_shared<std::vector<Hook>>())
-{ }
+{
+    s_current = this;
+}
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem()
+{
+    if (s_current == this)
+    {
+        s_current = _previous;
+    }
+}
+
+UiSystem* UiSystem::Current()
+{
+    return s_current;
+}
+
+std::vector<LoadedScene*> UiSystem::AllScenes() const
+{
+    std::vector<LoadedScene*> scenes = _scenes.LoadedScenes();
+    scenes.push_back(&_scenes.Persistent());
+    return scenes;
+}
 
 void UiSystem::Register(Canvas& canvas)
 {

@@ -13,11 +13,16 @@
 
 namespace Platform {
 class GameObject;
+class LoadedScene;
 class SceneSystem;
 } // namespace Platform
 
 namespace Platform::Input {
 class InputSystem;
+}
+
+namespace Platform::Text {
+class FontLibrary;
 }
 
 namespace Platform::UI {
@@ -49,6 +54,18 @@ public:
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The interface made last and still alive, for the test hooks' lookups by path; components
+    /// reach theirs through their host (`UiHostOf`).
+    static UiSystem* Current();
+
+    /// The fonts that lay out and draw its labels; null measures and draws no text.
+    Text::FontLibrary* Fonts() const { return _fonts; }
+
+    void SetFonts(Text::FontLibrary* fonts) { _fonts = fonts; }
+
+    /// The scenes its objects live in, the persistent one last.
+    std::vector<LoadedScene*> AllScenes() const;
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -125,6 +142,8 @@ private:
     bool RunHooks();
 
     Input::InputSystem& _input;
+    Text::FontLibrary* _fonts = nullptr;
+    UiSystem* _previous = nullptr;
     std::unique_ptr<UiRenderPass> _renderPass;
     SceneSystem& _scenes;
     std::vector<Ref<Canvas>> _canvases;

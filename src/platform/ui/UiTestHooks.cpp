@@ -1,9 +1,9 @@
 #include "platform/ui/UiTestHooks.h"
 
-#include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scenes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -53,11 +53,11 @@ std::vector<std::string_view> Split(std::string_view path)
 std::vector<GameObject*> Roots()
 {
     std::vector<GameObject*> roots;
-    if (!Engine::HasCurrent())
+    if (UiSystem::Current() == nullptr)
     {
         return roots;
     }
-    for (LoadedScene* scene : Engine::Current().AllScenes())
+    for (LoadedScene* scene : UiSystem::Current()->AllScenes())
     {
         for (const auto& object : scene->Objects())
         {
@@ -237,18 +237,19 @@ std::optional<NodeState> UiTestHooks::Read(std::string_view pathOrName)
 EClickResult UiTestHooks::Click(std::string_view pathOrName)
 {
     GameObject* object = Find(pathOrName);
-    if (object == nullptr || !Engine::HasCurrent())
+    UiSystem* ui = UiSystem::Current();
+    if (object == nullptr || ui == nullptr)
     {
         return EClickResult::NotFound;
     }
-    Engine::Current().GetUi().Refresh();
+    ui->Refresh();
     const NodeState state = ReadNode(*object);
     if (!Visible(*object, state.rect))
     {
         return EClickResult::NotVisible;
     }
     const Vector2 centre{state.rect.x + state.rect.w * 0.5f, state.rect.y + state.rect.h * 0.5f};
-    GameObject* clicked = Engine::Current().GetUi().Tap(centre);
+    GameObject* clicked = ui->Tap(centre);
     if (clicked == nullptr)
     {
         return EClickResult::Blocked;
@@ -286,11 +287,11 @@ std::string UiTestHooks::DumpJson()
             screens.push_back(name);
         }
     }
-    if (!Engine::HasCurrent())
+    if (UiSystem::Current() == nullptr)
     {
         return nlohmann::json{{"screens", screens}, {"nodes", nodes}}.dump(2);
     }
-    UiSystem& ui = Engine::Current().GetUi();
+    UiSystem& ui = *UiSystem::Current();
     ui.Refresh();
     std::function<void(GameObject&)> visit = [&](GameObject& object) {
         if (!object.ActiveSelf() || !object.IsAlive())

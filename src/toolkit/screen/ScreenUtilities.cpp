@@ -1,7 +1,7 @@
 #include "toolkit/screen/ScreenUtilities.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Application.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"

@@ -1,5 +1,5 @@
-#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Application.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"

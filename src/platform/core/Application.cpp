@@ -1,6 +1,6 @@
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
-#include "platform/app/CrashReporter.h"
+#include "platform/core/CrashReporter.h"
 #include "platform/core/LogSink.h"
 
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/services/AdPanelPresenter.h"
+#include "platform/app/AdPanelPresenter.h"
 
 #include "platform/app/Engine.h"
 #include "platform/core/LogSink.h"

@@ -1,4 +1,4 @@
-#include "platform/app/CrashReporter.h"
+#include "platform/core/CrashReporter.h"
 
 #include <array>
 #include <csignal>

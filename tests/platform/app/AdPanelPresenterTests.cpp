@@ -1,5 +1,5 @@
+#include "platform/app/AdPanelPresenter.h"
 #include "platform/services/AdMediationSdk.h"
-#include "platform/services/AdPanelPresenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/TestEngine.h"
