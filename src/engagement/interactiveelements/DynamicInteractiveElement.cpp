@@ -36,11 +36,7 @@ DynamicInteractiveElement::~DynamicInteractiveElement() = default;
 void DynamicInteractiveElement::Deserialize(const Platform::FieldReader& fields)
 {
     Toolkit::WorldBehaviour::Deserialize(fields);
-    Platform::Transform* renderer = nullptr;
-    if (fields.ReadObject("_rendererTransform", renderer))
-    {
-        _rendererTransform = renderer;
-    }
+    _rendererTransform.Read(fields, "_rendererTransform");
 }
 
 void DynamicInteractiveElement::ResetStaticEvents()

@@ -3,6 +3,7 @@
 #include "framework/blocks/IReward.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/DataAsset.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
@@ -128,7 +129,7 @@ private:
     void OfferOrShow(bool popup);
     void CloseOffer(float multiplier);
 
-    Platform::Ref<Platform::Transform> _rendererTransform;
+    Platform::ComponentRef<Platform::Transform> _rendererTransform;
     IDynamicInteractiveElementsView* _context = nullptr;
     std::weak_ptr<const void> _contextLife;
     DynamicInteractiveElementModel* _model = nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +22,113 @@ std::string Describe(const nlohmann::json& value)
 }
 } // namespace
 
+/// The nodes read through a tracked reader and the readers made from it.
+struct FieldReader::ReadRecord
+{
+    std::unordered_set<const nlohmann::json*> read;
+};
+
 FieldReader::FieldReader(const nlohmann::json* node, std::string context, IReferenceResolver* resolver)
     : _node(node)
     , _context(std::move(context))
     , _resolver(resolver)
 { }
+
+FieldReader::FieldReader(
+    const nlohmann::json* node, std::string context, IReferenceResolver* resolver, std::shared_ptr<ReadRecord> record)
+    : _node(node)
+    , _context(std::move(context))
+    , _resolver(resolver)
+    , _record(std::move(record))
+{ }
+
+FieldReader FieldReader::WithResolver(IReferenceResolver* resolver) const
+{
+    return FieldReader(_node, _context, resolver, _record);
+}
+
+FieldReader FieldReader::Tracked() const
+{
+    return FieldReader(_node, _context, _resolver, std::make_shared<ReadRecord>());
+}
+
+void FieldReader::Mark(const nlohmann::json* node) const
+{
+    if (_record != nullptr && node != nullptr)
+    {
+        _record->read.insert(node);
+    }
+}
+
+void FieldReader::MarkRead() const
+{
+    Mark(_node);
+}
+
+namespace {
+bool AnyMemberRead(const nlohmann::json& node, const std::unordered_set<const nlohmann::json*>& read)
+{
+    for (auto it = node.begin(); it != node.end(); ++it)
+    {
+        if (read.contains(&it.value()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CollectUnread(
+    const nlohmann::json& node, const std::string& path, const std::unordered_set<const nlohmann::json*>& read,
+    std::vector<std::string>& out);
+
+void CollectUnreadBelow(
+    const nlohmann::json& value, const std::string& path, const std::unordered_set<const nlohmann::json*>& read,
+    std::vector<std::string>& out)
+{
+    if (value.is_object())
+    {
+        if (AnyMemberRead(value, read))
+        {
+            CollectUnread(value, path, read, out);
+        }
+    }
+    else if (value.is_array())
+    {
+        for (size_t i = 0; i < value.size(); i++)
+        {
+            CollectUnreadBelow(value[i], path + "[" + std::to_string(i) + "]", read, out);
+        }
+    }
+}
+
+void CollectUnread(
+    const nlohmann::json& node, const std::string& path, const std::unordered_set<const nlohmann::json*>& read,
+    std::vector<std::string>& out)
+{
+    for (auto it = node.begin(); it != node.end(); ++it)
+    {
+        const std::string member = path.empty() ? it.key() : path + "." + it.key();
+        if (!read.contains(&it.value()))
+        {
+            out.push_back(member);
+            continue;
+        }
+        CollectUnreadBelow(it.value(), member, read, out);
+    }
+}
+} // namespace
+
+std::vector<std::string> FieldReader::UnreadKeys() const
+{
+    std::vector<std::string> unread;
+    if (_record == nullptr || _node == nullptr || !_node->is_object())
+    {
+        return unread;
+    }
+    CollectUnread(*_node, "", _record->read, unread);
+    return unread;
+}
 
 bool FieldReader::IsNull() const
 {
@@ -77,12 +180,14 @@ const nlohmann::json* FieldReader::Find(std::string_view key) const
     {
         return nullptr;
     }
+    Mark(&*it);
     return &*it;
 }
 
 bool FieldReader::Has(std::string_view key) const
 {
-    return Find(key) != nullptr;
+    // Asking does not count as reading: a field only asked about is still reported unread.
+    return _node != nullptr && _node->is_object() && _node->contains(key);
 }
 
 void FieldReader::Error(std::string_view message) const
@@ -357,16 +462,18 @@ std::optional<std::string> FieldReader::AsString() const
 
 FieldReader FieldReader::Child(std::string_view key) const
 {
-    return FieldReader(Find(key), _context + "." + std::string(key), _resolver);
+    return FieldReader(Find(key), _context + "." + std::string(key), _resolver, _record);
 }
 
 FieldReader FieldReader::At(size_t index) const
 {
     if (_node == nullptr || !_node->is_array() || index >= _node->size())
     {
-        return FieldReader(nullptr, _context, _resolver);
+        return FieldReader(nullptr, _context, _resolver, _record);
     }
-    return FieldReader(&(*_node)[index], _context + "[" + std::to_string(index) + "]", _resolver);
+    const nlohmann::json* element = &(*_node)[index];
+    Mark(element);
+    return FieldReader(element, _context + "[" + std::to_string(index) + "]", _resolver, _record);
 }
 
 std::vector<FieldReader> FieldReader::Items() const
@@ -404,7 +511,8 @@ std::vector<std::pair<std::string, FieldReader>> FieldReader::Members() const
     }
     for (auto it = _node->begin(); it != _node->end(); ++it)
     {
-        members.emplace_back(it.key(), FieldReader(&it.value(), _context + "." + it.key(), _resolver));
+        Mark(&it.value());
+        members.emplace_back(it.key(), FieldReader(&it.value(), _context + "." + it.key(), _resolver, _record));
     }
     return members;
 }
@@ -414,6 +522,14 @@ std::string FieldReader::Dump() const
     if (_node == nullptr)
     {
         return "null";
+    }
+    // Whoever asks for the text reads all of it.
+    if (_record != nullptr && _node->is_structured())
+    {
+        for (const auto& member : *_node)
+        {
+            Mark(&member);
+        }
     }
     return _node->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -483,30 +599,111 @@ bool FieldReader::ReadAssetListBase(std::string_view key, std::vector<DataAsset*
     return true;
 }
 
-bool FieldReader::ReadObjectBase(std::string_view key, Object*& out) const
+void IReferenceResolver::BindObject(
+    std::string_view name, std::string_view context, std::string field, std::function<std::string(Object*)> bind)
 {
-    const auto* value = Find(key);
+    Object* object = ResolveObject(name);
+    if (object == nullptr)
+    {
+        LogLine(
+            ELogLevel::Error,
+            kLogClass,
+            std::string(context) + ": field '" + field + "' names the unknown object '" + std::string(name) + "'");
+        return;
+    }
+    if (std::string lack = bind(object); !lack.empty())
+    {
+        LogLine(
+            ELogLevel::Error,
+            kLogClass,
+            std::string(context) + ": field '" + field + "': object '" + std::string(name) + "' " + lack);
+    }
+}
+
+bool FieldReader::BindValue(
+    const nlohmann::json* value, std::string field, std::function<std::string(Object*)> bind) const
+{
     if (value == nullptr)
     {
         return false;
     }
     if (value->is_null())
     {
-        out = nullptr;
+        bind(nullptr);
         return true;
     }
-    if (!value->is_string() || _resolver == nullptr)
+    if (!value->is_string())
     {
-        Error("field '" + std::string(key) + "' should name an object");
+        Error("field '" + field + "' should name an object, not " + Describe(*value));
         return false;
     }
-    out = _resolver->ResolveObject(value->get<std::string>());
-    if (out == nullptr)
+    if (_resolver == nullptr)
     {
-        Error("field '" + std::string(key) + "' names the unknown object '" + value->get<std::string>() + "'");
+        Error("field '" + field + "' names an object, but nothing resolves object names here");
         return false;
     }
+    _resolver->BindObject(value->get<std::string>(), _context, std::move(field), std::move(bind));
     return true;
+}
+
+bool FieldReader::BindObject(std::string_view key, std::function<std::string(Object*)> bind) const
+{
+    return BindValue(Find(key), std::string(key), std::move(bind));
+}
+
+bool FieldReader::BindObject(size_t index, std::function<std::string(Object*)> bind) const
+{
+    if (_node == nullptr || !_node->is_array() || index >= _node->size())
+    {
+        return false;
+    }
+    const nlohmann::json* element = &(*_node)[index];
+    Mark(element);
+    const std::string& path = _context;
+    const auto dot = path.rfind('.');
+    const std::string key = dot == std::string::npos ? path : path.substr(dot + 1);
+    return BindValue(element, key + "[" + std::to_string(index) + "]", std::move(bind));
+}
+
+bool FieldReader::ReadEnum(std::string_view key, int& out, std::initializer_list<std::string_view> names) const
+{
+    const auto* value = Find(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    const int count = static_cast<int>(names.size());
+    if (value->is_string())
+    {
+        const std::string& name = value->get_ref<const std::string&>();
+        int index = 0;
+        for (std::string_view choice : names)
+        {
+            if (choice == name)
+            {
+                out = index;
+                return true;
+            }
+            index++;
+        }
+    }
+    else if (int number = 0; value->is_number() && ReadInteger(*this, value, key, number))
+    {
+        if (number >= 0 && number < count)
+        {
+            out = number;
+            return true;
+        }
+    }
+    std::string choices;
+    for (std::string_view choice : names)
+    {
+        choices += (choices.empty() ? "" : ", ") + std::string(choice);
+    }
+    Error(
+        "field '" + std::string(key) + "' should be one of " + choices + " (or 0 to " + std::to_string(count - 1)
+        + "), not " + value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return false;
 }
 
 JsonDocument::JsonDocument()
@@ -590,6 +787,13 @@ std::optional<JsonDocument> JsonDocument::ParseFile(const std::string& path, std
     {
         error = path + " is " + error;
     }
+    return document;
+}
+
+JsonDocument JsonDocument::FromJson(const nlohmann::json& json)
+{
+    JsonDocument document;
+    *document._json = json;
     return document;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,12 @@ public:
     virtual ~IReferenceResolver() = default;
     virtual DataAsset* ResolveAsset(std::string_view name) = 0;
     virtual Object* ResolveObject(std::string_view name) = 0;
+    /// Hands `bind` the object `name` names; `bind` answers what the object lacks (empty when it
+    /// took it). An instantiation does so once every component of the instance exists, and logs
+    /// a name that finds nothing or what `bind` answers with the template, the object and
+    /// `field`. By default it happens at once, logged under `context`.
+    virtual void BindObject(
+        std::string_view name, std::string_view context, std::string field, std::function<std::string(Object*)> bind);
 };
 
 /// Typed, logged reads of untrusted JSON. A missing field keeps the caller's value; a field of
@@ -38,7 +46,17 @@ public:
     const std::string& Context() const { return _context; }
 
     /// The same node, read with another resolver.
-    FieldReader WithResolver(IReferenceResolver* resolver) const { return FieldReader(_node, _context, resolver); }
+    FieldReader WithResolver(IReferenceResolver* resolver) const;
+
+    /// The same node with a fresh record of the keys read through it and the readers made from it.
+    FieldReader Tracked() const;
+    /// With a record (`Tracked`): the members of this object never read, as paths below it
+    /// ("_speed", "onClick[0].method"). A member read whole (a number, a list read as one, a
+    /// record handed on as text) counts as read; below a member, only objects of which some
+    /// member was read are searched, so a block read whole is never reported piece by piece.
+    std::vector<std::string> UnreadKeys() const;
+    /// Counts this node as read (for a node handed on whole).
+    void MarkRead() const;
 
     IReferenceResolver* Resolver() const { return _resolver; }
 
@@ -71,6 +89,24 @@ public:
     {
         int value = static_cast<int>(out);
         if (!Read(key, value))
+        {
+            return false;
+        }
+        out = static_cast<E>(value);
+        return true;
+    }
+
+    /// Reads an enumeration of the values 0 to names.size() - 1, written as its name (names[i]
+    /// is value i) or as its number. Anything else logs an error naming the choices and keeps `out`.
+    bool ReadEnum(std::string_view key, int& out, std::initializer_list<std::string_view> names) const;
+
+    template <typename E>
+    requires std::is_enum_v<E>
+
+    bool ReadEnum(std::string_view key, E& out, std::initializer_list<std::string_view> names) const
+    {
+        int value = static_cast<int>(out);
+        if (!ReadEnum(key, value, names))
         {
             return false;
         }
@@ -140,32 +176,34 @@ public:
         return true;
     }
 
-    /// Reads a reference to an object of the same scene or template, stored as its name.
-    template <typename T>
-    bool ReadObject(std::string_view key, T*& out) const
-    {
-        Object* object = nullptr;
-        if (!ReadObjectBase(key, object))
-        {
-            return false;
-        }
-        out = dynamic_cast<T*>(object);
-        return out != nullptr;
-    }
+    /// Reads a reference to an object stored as its name and hands it to `bind` through the
+    /// resolver (see `IReferenceResolver::BindObject`); false when the field is missing. A null
+    /// value hands null at once.
+    bool BindObject(std::string_view key, std::function<std::string(Object*)> bind) const;
+    /// The same for an element of an array.
+    bool BindObject(size_t index, std::function<std::string(Object*)> bind) const;
 
     /// Logs an error about this reader's context.
     void Error(std::string_view message) const;
 
+    struct ReadRecord;
+
 private:
+    FieldReader(
+        const nlohmann::json* node, std::string context, IReferenceResolver* resolver,
+        std::shared_ptr<ReadRecord> record);
+    bool BindValue(const nlohmann::json* value, std::string field, std::function<std::string(Object*)> bind) const;
+    void Mark(const nlohmann::json* node) const;
+
     bool ReadAssetBase(std::string_view key, DataAsset*& out) const;
     bool ReadAssetListBase(std::string_view key, std::vector<DataAsset*>& out) const;
-    bool ReadObjectBase(std::string_view key, Object*& out) const;
     void LogTypeMismatch(std::string_view key) const;
     const nlohmann::json* Find(std::string_view key) const;
 
     const nlohmann::json* _node = nullptr;
     std::string _context;
     IReferenceResolver* _resolver = nullptr;
+    std::shared_ptr<ReadRecord> _record;
 };
 
 /// A parsed JSON document that owns its data; readers made from it point into it.
@@ -187,6 +225,9 @@ public:
     /// parsing untrusted files whose shape is flat, so that a hostile file can make neither the
     /// parser nor the dump use memory or stack without end.
     static int NestingDepth(std::string_view text);
+
+    /// A document holding `json` (built in code).
+    static JsonDocument FromJson(const nlohmann::json& json);
 
     FieldReader Root(std::string context, IReferenceResolver* resolver = nullptr) const;
 

@@ -1,6 +1,7 @@
 #include "platform/scene/Scenes.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/scene/TemplateExpansion.h"
 
 #include <algorithm>
 #include <map>
@@ -10,28 +11,214 @@ namespace Platform {
 namespace {
 constexpr std::string_view kLogClass = "SceneSystem";
 
-/// Resolves object names of one instantiation, and asset names through the store.
+/// The object names of one template within an instance; an embedded template has its own,
+/// inside the scope of the template embedding it.
+struct NameScope
+{
+    int parent = -1;
+    std::string layout;
+    std::map<std::string, GameObject*, std::less<>> byName;
+};
+
+GameObject* FindChild(const Transform& transform, std::string_view name)
+{
+    for (Transform* child : transform.Children())
+    {
+        if (child->GetGameObject().Name() == name && child->GetGameObject().IsAlive())
+        {
+            return &child->GetGameObject();
+        }
+    }
+    for (Transform* child : transform.Children())
+    {
+        if (GameObject* found = FindChild(*child, name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Resolves the names met while one instance is built (see `SceneSystem::Instantiate`), and
+/// holds the object references until every component of the instance exists.
 class InstantiationResolver final : public IReferenceResolver
 {
 public:
-    InstantiationResolver(Resources& resources, const std::map<std::string, GameObject*, std::less<>>& objects)
+    InstantiationResolver(Resources& resources, std::vector<LoadedScene*> rootScenes, std::vector<NameScope>& scopes)
         : _resources(resources)
-        , _objects(objects)
+        , _rootScenes(std::move(rootScenes))
+        , _scopes(scopes)
     { }
 
     DataAsset* ResolveAsset(std::string_view name) override { return _resources.Load(name); }
 
-    Object* ResolveObject(std::string_view name) override
+    Object* ResolveObject(std::string_view name) override { return Find(name, _scope); }
+
+    void BindObject(
+        std::string_view name, std::string_view /*context*/, std::string field,
+        std::function<std::string(Object*)> bind) override
     {
-        auto it = _objects.find(name);
-        return it == _objects.end() ? nullptr : it->second;
+        Pending pending{_scope, _object, _component, std::string(name), std::move(field), std::move(bind)};
+        if (_bound)
+        {
+            Bind(pending);
+        }
+        else
+        {
+            _pending.push_back(std::move(pending));
+        }
+    }
+
+    /// What is being read now, for the names it uses and for error lines.
+    void SetCurrent(int scope, std::string object, std::string component)
+    {
+        _scope = scope;
+        _object = std::move(object);
+        _component = std::move(component);
+    }
+
+    /// Hands every reference read so far its object; later ones are handed at once.
+    void BindAll()
+    {
+        _bound = true;
+        auto pending = std::move(_pending);
+        _pending.clear();
+        for (Pending& each : pending)
+        {
+            Bind(each);
+        }
+    }
+
+    GameObject* Find(std::string_view path, int scope) const
+    {
+        GameObject* current = nullptr;
+        const bool fromRoots = path.starts_with('/');
+        if (fromRoots)
+        {
+            path.remove_prefix(1);
+        }
+        const size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        if (fromRoots)
+        {
+            current = FindRoot(first);
+        }
+        else
+        {
+            for (int s = scope; s >= 0 && current == nullptr; s = _scopes[static_cast<size_t>(s)].parent)
+            {
+                const auto& names = _scopes[static_cast<size_t>(s)].byName;
+                if (auto it = names.find(first); it != names.end())
+                {
+                    current = it->second;
+                }
+            }
+        }
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        while (current != nullptr && !path.empty())
+        {
+            const size_t next = path.find('/');
+            current = FindChild(current->GetTransform(), path.substr(0, next));
+            path = next == std::string_view::npos ? std::string_view() : path.substr(next + 1);
+        }
+        return current;
+    }
+
+    void Error(int scope, const std::string& object, const std::string& component, const std::string& message) const
+    {
+        std::string where = "Layout '" + _scopes[static_cast<size_t>(scope)].layout + "': object '" + object + "'";
+        if (!component.empty())
+        {
+            where += ", component '" + component + "'";
+        }
+        LogLine(ELogLevel::Error, kLogClass, where + ": " + message);
     }
 
 private:
+    struct Pending
+    {
+        int scope = 0;
+        std::string object;
+        std::string component;
+        std::string name;
+        std::string field;
+        std::function<std::string(Object*)> bind;
+    };
+
+    GameObject* FindRoot(std::string_view name) const
+    {
+        for (LoadedScene* scene : _rootScenes)
+        {
+            for (const auto& object : scene->Objects())
+            {
+                if (object->IsAlive() && object->GetTransform().Parent() == nullptr && object->Name() == name)
+                {
+                    return object.get();
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void Bind(Pending& pending) const
+    {
+        GameObject* object = Find(pending.name, pending.scope);
+        if (object == nullptr)
+        {
+            Error(
+                pending.scope,
+                pending.object,
+                pending.component,
+                "field '" + pending.field + "' names no object '" + pending.name + "'");
+            return;
+        }
+        if (std::string lack = pending.bind(object); !lack.empty())
+        {
+            Error(
+                pending.scope,
+                pending.object,
+                pending.component,
+                "field '" + pending.field + "': the object '" + pending.name + "' " + lack);
+        }
+    }
+
     Resources& _resources;
-    const std::map<std::string, GameObject*, std::less<>>& _objects;
+    std::vector<LoadedScene*> _rootScenes;
+    std::vector<NameScope>& _scopes;
+    std::vector<Pending> _pending;
+    int _scope = 0;
+    std::string _object;
+    std::string _component;
+    bool _bound = false;
 };
+
+/// Logs every key of `description` outside `known`.
+void CheckKeys(
+    const FieldReader& description, std::initializer_list<std::string_view> known,
+    const InstantiationResolver& resolver, int scope, const std::string& object, const std::string& component)
+{
+    for (const auto& [key, value] : description.Members())
+    {
+        if (std::find(known.begin(), known.end(), key) == known.end())
+        {
+            resolver.Error(scope, object, component, "the unknown key '" + key + "'");
+        }
+    }
+}
 } // namespace
+
+FieldReader SceneLayout::ExpandedObjects(Resources& resources) const
+{
+    if (!_expanded)
+    {
+        _expanded = ExpandTemplates(*this, resources);
+    }
+    if (!_expanded)
+    {
+        return _objects;
+    }
+    return _expanded->Root(Key() + ".objects");
+}
 
 void SceneLayout::Deserialize(const FieldReader& fields)
 {
@@ -361,26 +548,52 @@ void SceneSystem::CollectDestroyed()
 std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, LoadedScene& scene, Transform* parent)
 {
     std::vector<GameObject*> roots;
-    std::map<std::string, GameObject*, std::less<>> byName;
-    std::vector<std::pair<GameObject*, FieldReader>> built;
-    const FieldReader& objects = layout.Objects();
+    // Every reader below shares one record of what was read, so that unread fields are reported.
+    const FieldReader objects = layout.ExpandedObjects(_resources).Tracked();
     if (!objects.IsArray())
     {
         LogLine(ELogLevel::Error, kLogClass, "Layout '" + layout.Key() + "' has no \"objects\" array");
         return roots;
     }
+    std::vector<NameScope> scopes(1);
+    scopes[0].layout = layout.Key();
+    std::vector<LoadedScene*> rootScenes{&scene};
+    for (LoadedScene* loaded : LoadedScenes())
+    {
+        if (loaded != &scene)
+        {
+            rootScenes.push_back(loaded);
+        }
+    }
+    if (_persistent.get() != &scene)
+    {
+        rootScenes.push_back(_persistent.get());
+    }
+    InstantiationResolver resolver(_resources, std::move(rootScenes), scopes);
+
+    struct Entry
+    {
+        FieldReader description;
+        GameObject* nestedParent = nullptr;
+        // The names the object is known by, and those its components and children use (they
+        // differ for the root of an embedded template).
+        int scope = 0;
+        int ownScope = 0;
+        GameObject* object = nullptr;
+    };
+
     // An object may hold its children in place ("children"); they are read as if listed after
     // it with their parent set, and a nested child's parent is always the object around it.
-    std::vector<std::pair<FieldReader, GameObject*>> queue;
+    std::vector<Entry> queue;
     for (const FieldReader& description : objects.Items())
     {
-        queue.emplace_back(description, nullptr);
+        queue.push_back({description, nullptr, 0, 0, nullptr});
     }
-    std::map<GameObject*, GameObject*> nestedParent;
     // First every object, so that references between them can be resolved.
     for (size_t i = 0; i < queue.size(); i++)
     {
-        const FieldReader description = queue[i].first;
+        const FieldReader description = queue[i].description;
+        const int scope = queue[i].scope;
         if (!description.IsObject())
         {
             description.Error("an object description is not a JSON object; skipped");
@@ -390,6 +603,23 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
         bool rect = false;
         description.Read("name", name);
         description.Read("rect", rect);
+        CheckKeys(
+            description,
+            {"name",
+             "rect",
+             "tag",
+             "layer",
+             "active",
+             "parent",
+             "transform",
+             "components",
+             "children",
+             kEmbeddedTemplateKey,
+             kEmbeddedNameKey},
+            resolver,
+            scope,
+            name,
+            {});
         GameObject& object = scene.CreateObject(name, rect);
         object._building = true;
         std::string tag;
@@ -406,42 +636,57 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
             }
             object.SetLayer(layer);
         }
-        byName.emplace(name, &object);
-        built.emplace_back(&object, description);
-        if (queue[i].second != nullptr)
+        int ownScope = scope;
+        std::string templateKey;
+        std::string innerName = name;
+        description.Read(kEmbeddedNameKey, innerName);
+        if (description.Read(kEmbeddedTemplateKey, templateKey))
         {
-            nestedParent[&object] = queue[i].second;
+            scopes.push_back({scope, templateKey, {}});
+            ownScope = static_cast<int>(scopes.size()) - 1;
+            scopes.back().byName.emplace(innerName, &object);
         }
+        else if (innerName != name)
+        {
+            // Renamed by the template embedding this one: its own template still uses the old name.
+            scopes[static_cast<size_t>(scope)].byName.emplace(innerName, &object);
+        }
+        if (!scopes[static_cast<size_t>(scope)].byName.emplace(name, &object).second)
+        {
+            resolver.Error(scope, name, {}, "a second object of this name; its name reaches only the first");
+        }
+        queue[i].object = &object;
+        queue[i].ownScope = ownScope;
         for (const FieldReader& child : description.Items("children"))
         {
-            queue.emplace_back(child, &object);
+            queue.push_back({child, &object, ownScope, ownScope, nullptr});
         }
     }
-    InstantiationResolver resolver(_resources, byName);
-    for (auto& [object, description] : built)
+    for (const Entry& entry : queue)
     {
+        GameObject* object = entry.object;
+        if (object == nullptr)
+        {
+            continue;
+        }
         bool active = true;
-        description.Read("active", active);
+        entry.description.Read("active", active);
         object->_activeSelf = active;
         std::string parentName;
-        if (auto nested = nestedParent.find(object); nested != nestedParent.end())
+        if (entry.nestedParent != nullptr)
         {
-            object->GetTransform().SetParent(&nested->second->GetTransform());
+            object->GetTransform().SetParent(&entry.nestedParent->GetTransform());
         }
-        else if (description.Read("parent", parentName) && !parentName.empty())
+        else if (entry.description.Read("parent", parentName) && !parentName.empty())
         {
-            auto it = byName.find(parentName);
-            if (it == byName.end())
+            GameObject* found = resolver.Find(parentName, entry.scope);
+            if (found == nullptr)
             {
-                LogLine(
-                    ELogLevel::Error,
-                    kLogClass,
-                    "Layout '" + layout.Key() + "': object '" + object->Name() + "' names the unknown parent '"
-                        + parentName + "'");
+                resolver.Error(entry.scope, object->Name(), {}, "the unknown parent '" + parentName + "'");
             }
             else
             {
-                object->GetTransform().SetParent(&it->second->GetTransform());
+                object->GetTransform().SetParent(&found->GetTransform());
             }
         }
         else
@@ -453,34 +698,62 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
             roots.push_back(object);
         }
     }
-    for (auto& [object, description] : built)
+
+    struct Read
     {
-        object->GetTransform().Deserialize(description.Child("transform"));
-        for (const FieldReader& componentDescription : description.Items("components"))
+        int scope = 0;
+        GameObject* object = nullptr;
+        std::string component;
+        FieldReader fields;
+    };
+
+    std::vector<Read> reads;
+    for (const Entry& entry : queue)
+    {
+        GameObject* object = entry.object;
+        if (object == nullptr)
+        {
+            continue;
+        }
+        const FieldReader transform = entry.description.Child("transform");
+        object->GetTransform().Deserialize(transform);
+        reads.push_back({entry.ownScope, object, "transform", transform});
+        for (const FieldReader& componentDescription : entry.description.Items("components"))
         {
             std::string type;
             if (!componentDescription.Read("type", type))
             {
-                componentDescription.Error("a component has no \"type\"");
+                resolver.Error(entry.ownScope, object->Name(), {}, "a component has no \"type\"");
                 continue;
             }
+            CheckKeys(componentDescription, {"type", "fields"}, resolver, entry.ownScope, object->Name(), type);
             auto component = _componentTypes.Create(type);
             if (!component)
             {
-                LogLine(
-                    ELogLevel::Error,
-                    kLogClass,
-                    "Layout '" + layout.Key() + "': object '" + object->Name() + "' has the unknown component '" + type
-                        + "'");
+                resolver.Error(entry.ownScope, object->Name(), {}, "the unknown component '" + type + "'");
                 continue;
             }
             Component& added = object->AddComponent(std::move(component));
-            added.Deserialize(componentDescription.Child("fields").WithResolver(&resolver));
+            const FieldReader fields = componentDescription.Child("fields").WithResolver(&resolver);
+            resolver.SetCurrent(entry.ownScope, object->Name(), type);
+            added.Deserialize(fields);
+            reads.push_back({entry.ownScope, object, type, fields});
         }
     }
-    for (auto& [object, description] : built)
+    resolver.BindAll();
+    for (const Read& read : reads)
     {
-        object->Activate();
+        for (const std::string& key : read.fields.UnreadKeys())
+        {
+            resolver.Error(read.scope, read.object->Name(), read.component, "the field '" + key + "' is never read");
+        }
+    }
+    for (const Entry& entry : queue)
+    {
+        if (entry.object != nullptr)
+        {
+            entry.object->Activate();
+        }
     }
     return roots;
 }

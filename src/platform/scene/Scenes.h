@@ -16,18 +16,26 @@ namespace Platform {
 
 /// The data of a scene or of an object template: a list of objects with their transforms and
 /// components. JSON fields: "objects": [{"name", "parent" (an object name), "active", "rect",
-/// "transform": {...}, "components": [{"type", "fields"}]}]. Components refer to other objects
-/// of the same file by their names.
+/// "tag", "layer", "transform": {...}, "components": [{"type", "fields"}], "children": [...]}],
+/// or in place of an object {"template": "<layout key>", ...}, which embeds another layout (see
+/// `ExpandTemplates`). Components refer to objects by name (see `SceneSystem::Instantiate`).
 class SceneLayout final : public DataAsset
 {
 public:
     void Deserialize(const FieldReader& fields) override;
 
+    /// The objects as written (templates not yet embedded).
     const FieldReader& Objects() const { return _objects; }
+
+    const JsonDocument* ObjectsDocument() const { return _document ? &*_document : nullptr; }
+
+    /// The objects with every embedded template put in place; worked out on first use and kept.
+    FieldReader ExpandedObjects(Resources& resources) const;
 
 private:
     std::optional<JsonDocument> _document;
     FieldReader _objects;
+    mutable std::optional<JsonDocument> _expanded;
 };
 
 /// A scene loaded into the engine: it owns its objects.
@@ -157,6 +165,16 @@ public:
     /// Frees the objects destroyed during the frame.
     void CollectDestroyed();
     /// Builds the objects of a layout into a scene; answers the roots.
+    ///
+    /// A component's references (`ComponentRef`, `ObjectRef`) are filled once every component of
+    /// the instance exists, before any of them wakes. A name is looked up among the objects of
+    /// the template the field is written in, then of the templates around it (an embedded
+    /// template sees the names of the one embedding it); "Panel/Icon" is the object "Icon" below
+    /// "Panel"; a name starting with "/" ("/Tower/Camera") starts at the named root objects of
+    /// the loaded scenes, the scene being built into first, which is how one template reaches an
+    /// object of another. Errors name the template, the object and the field: a name that finds
+    /// nothing, an object without the wanted component, two objects of one name in one template,
+    /// and every field that no component (or transform, or the object itself) read.
     std::vector<GameObject*> Instantiate(const SceneLayout& layout, LoadedScene& scene, Transform* parent = nullptr);
 
 private:

@@ -84,11 +84,7 @@ void Selectable::OnDisable()
 void Selectable::Deserialize(const FieldReader& fields)
 {
     fields.Read("interactable", _interactable);
-    GameObject* target = nullptr;
-    if (fields.Has("targetGraphic") && fields.ReadObject("targetGraphic", target))
-    {
-        _targetObject = target;
-    }
+    _targetObject.Read(fields, "targetGraphic");
     _tint = ReadColor(fields, "normalColor", _normalColor);
     _tint = ReadColor(fields, "pressedColor", _pressedColor) || _tint;
     _tint = ReadColor(fields, "disabledColor", _disabledColor) || _tint;

@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiAction.h"
 
@@ -43,7 +44,7 @@ private:
     bool _interactable = true;
     bool _pressed = false;
     Ref<Graphic> _targetGraphic;
-    Ref<GameObject> _targetObject;
+    ObjectRef _targetObject;
     bool _tint = false;
     Render::Color _normalColor = Render::Color::White();
     Render::Color _pressedColor = Render::Color::FromBytes(200, 200, 200);

@@ -203,7 +203,8 @@ void Canvas::Deserialize(const FieldReader& fields)
         _sortingLayer = std::string(Render::RenderPipeline::CurrentLayers().NameOf(SortingLayerId()));
     }
     int mode = static_cast<int>(_renderMode);
-    if (fields.Read("renderMode", mode))
+    // 1 (a camera's screen) draws as the screen does.
+    if (fields.ReadEnum("renderMode", mode, {"ScreenSpace", "ScreenSpaceCamera", "WorldSpace"}))
     {
         if (mode == 0 || mode == 1)
         {
@@ -212,10 +213,6 @@ void Canvas::Deserialize(const FieldReader& fields)
         else if (mode == 2)
         {
             _renderMode = ECanvasRenderMode::WorldSpace;
-        }
-        else
-        {
-            fields.Error("field 'renderMode' must be 0 (screen) or 2 (world); the canvas stays in screen space");
         }
     }
     std::vector<float> reference;

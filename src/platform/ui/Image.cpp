@@ -196,7 +196,7 @@ void Image::Deserialize(const FieldReader& fields)
     Graphic::Deserialize(fields);
     fields.Read("sprite", _sprite);
     int type = static_cast<int>(_type);
-    if (ReadEnumRange(fields, "type", type, 0, 3))
+    if (ReadEnumRange(fields, "type", type, 0, 3, {"Simple", "Sliced", "Tiled", "Filled"}))
     {
         if (type == 2)
         {
@@ -206,7 +206,7 @@ void Image::Deserialize(const FieldReader& fields)
         _type = static_cast<EImageType>(type);
     }
     int method = static_cast<int>(_fillMethod);
-    if (ReadEnumRange(fields, "fillMethod", method, 0, 1))
+    if (ReadEnumRange(fields, "fillMethod", method, 0, 1, {"Horizontal", "Vertical"}))
     {
         _fillMethod = static_cast<EFillMethod>(method);
     }

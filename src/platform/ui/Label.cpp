@@ -239,7 +239,13 @@ void Label::Deserialize(const FieldReader& fields)
     }
     fields.Read("bold", _bold);
     int alignment = static_cast<int>(_alignment);
-    if (ReadEnumRange(fields, "alignment", alignment, 0, 8))
+    if (ReadEnumRange(
+            fields,
+            "alignment",
+            alignment,
+            0,
+            8,
+            {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"}))
     {
         _alignment = static_cast<ETextAlignment>(alignment);
     }

@@ -362,7 +362,21 @@ void LayoutGroup::Deserialize(const FieldReader& fields)
     }
     fields.Read("spacing", _spacing);
     int alignment = static_cast<int>(_alignment);
-    if (ReadEnumRange(fields, "childAlignment", alignment, 0, 8))
+    if (ReadEnumRange(
+            fields,
+            "childAlignment",
+            alignment,
+            0,
+            8,
+            {"UpperLeft",
+             "UpperCenter",
+             "UpperRight",
+             "MiddleLeft",
+             "MiddleCenter",
+             "MiddleRight",
+             "LowerLeft",
+             "LowerCenter",
+             "LowerRight"}))
     {
         _alignment = static_cast<EChildAlignment>(alignment);
     }

@@ -407,24 +407,12 @@ void ScrollView::OnPointerEvent(EPointerEvent event, PointerEventData& data)
 
 void ScrollView::Deserialize(const FieldReader& fields)
 {
-    GameObject* content = nullptr;
-    if (fields.Has("content") && fields.ReadObject("content", content) && content != nullptr)
-    {
-        _content = dynamic_cast<RectTransform*>(&content->GetTransform());
-        if (!_content)
-        {
-            fields.Error("field 'content' names an object without a rect transform");
-        }
-    }
-    GameObject* viewport = nullptr;
-    if (fields.Has("viewport") && fields.ReadObject("viewport", viewport) && viewport != nullptr)
-    {
-        _viewport = dynamic_cast<RectTransform*>(&viewport->GetTransform());
-    }
+    _content.Read(fields, "content");
+    _viewport.Read(fields, "viewport");
     fields.Read("horizontal", _horizontal);
     fields.Read("vertical", _vertical);
     int movement = static_cast<int>(_movementType);
-    if (ReadEnumRange(fields, "movementType", movement, 0, 2))
+    if (ReadEnumRange(fields, "movementType", movement, 0, 2, {"Unrestricted", "Elastic", "Clamped"}))
     {
         _movementType = static_cast<EMovementType>(movement);
     }

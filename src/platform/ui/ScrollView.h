@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiAction.h"
@@ -87,8 +88,8 @@ private:
     void SetContentPosition(Vector2 position);
     void Notify();
 
-    Ref<RectTransform> _content;
-    Ref<RectTransform> _viewport;
+    ComponentRef<RectTransform> _content;
+    ComponentRef<RectTransform> _viewport;
     bool _horizontal = false;
     bool _vertical = true;
     EMovementType _movementType = EMovementType::Elastic;

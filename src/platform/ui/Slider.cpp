@@ -201,24 +201,13 @@ void Slider::Deserialize(const FieldReader& fields)
         _value = Clamp(value);
     }
     int direction = static_cast<int>(_direction);
-    if (ReadEnumRange(fields, "direction", direction, 0, 3))
+    if (ReadEnumRange(
+            fields, "direction", direction, 0, 3, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}))
     {
         _direction = static_cast<ESliderDirection>(direction);
     }
-    GameObject* fill = nullptr;
-    if (fields.Has("fillRect") && fields.ReadObject("fillRect", fill) && fill != nullptr)
-    {
-        _fillRect = dynamic_cast<RectTransform*>(&fill->GetTransform());
-        if (!_fillRect)
-        {
-            fields.Error("field 'fillRect' names an object without a rect transform");
-        }
-    }
-    GameObject* handle = nullptr;
-    if (fields.Has("handleRect") && fields.ReadObject("handleRect", handle) && handle != nullptr)
-    {
-        _handleRect = dynamic_cast<RectTransform*>(&handle->GetTransform());
-    }
+    _fillRect.Read(fields, "fillRect");
+    _handleRect.Read(fields, "handleRect");
 }
 
 } // namespace Platform::UI

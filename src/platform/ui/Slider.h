@@ -68,8 +68,8 @@ private:
     float _value = 0.0f;
     bool _wholeNumbers = false;
     ESliderDirection _direction = ESliderDirection::LeftToRight;
-    Ref<RectTransform> _fillRect;
-    Ref<RectTransform> _handleRect;
+    ComponentRef<RectTransform> _fillRect;
+    ComponentRef<RectTransform> _handleRect;
     Event<float> _onValueChanged;
     UiAction _onValueChangedBindings{EUiValue::Number};
 };

@@ -145,13 +145,12 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
             continue;
         }
         Binding binding;
-        GameObject* target = nullptr;
         if (!item.Read("component", binding.component) || !item.Read("method", binding.method))
         {
             fields.Error("field '" + where + "' needs \"component\" and \"method\"");
             continue;
         }
-        if (!item.Has("target") || !item.ReadObject("target", target) || target == nullptr)
+        if (!item.Has("target") || item.Child("target").IsNull())
         {
             fields.Error("field '" + where + "' needs a \"target\" naming an object of the template");
             continue;
@@ -190,9 +189,11 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
                 + std::string(DescribeKind(_raises)) + " and no \"argument\" is named");
             continue;
         }
-        binding.target = target;
         binding.context = fields.Context() + "." + where;
+        const size_t slot = _bindings.size();
         _bindings.push_back(std::move(binding));
+        // The target is filled once the whole template is built; the list may grow meanwhile.
+        item.BindObject("target", [this, slot](Object* object) { return _bindings[slot].target.Take(object); });
     }
 }
 

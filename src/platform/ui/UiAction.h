@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 
 #include <cmath>
@@ -209,7 +210,7 @@ public:
 private:
     struct Binding
     {
-        Ref<GameObject> target;
+        ObjectRef target;
         std::string component;
         std::string method;
         /// The constant of the template; none: the control's own value.

@@ -59,10 +59,12 @@ bool ReadClamped(const FieldReader& fields, std::string_view key, float& out, fl
     return true;
 }
 
-bool ReadEnumRange(const FieldReader& fields, std::string_view key, int& out, int min, int max)
+bool ReadEnumRange(
+    const FieldReader& fields, std::string_view key, int& out, int min, int max,
+    std::initializer_list<std::string_view> names)
 {
     int value = out;
-    if (!fields.Read(key, value))
+    if (names.size() != 0 ? !fields.ReadEnum(key, value, names) : !fields.Read(key, value))
     {
         return false;
     }

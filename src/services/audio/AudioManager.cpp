@@ -4,6 +4,8 @@
 #include "platform/io/FieldReader.h"
 #include "services/audio/AudioEvent.h"
 
+#include <string>
+
 namespace Services::Audio {
 
 void AudioManager::Deserialize(const Platform::FieldReader& fields)
@@ -12,6 +14,11 @@ void AudioManager::Deserialize(const Platform::FieldReader& fields)
     const Platform::FieldReader provider = fields.Child("provider");
     if (provider.IsValid())
     {
+        // The engine's player is the only provider there is; another name is a mistake in the data.
+        if (std::string type; provider.Read("type", type) && type != "EngineAudioProvider")
+        {
+            provider.Error("names the unknown audio provider '" + type + "'; the engine's player plays");
+        }
         _provider->Read(provider.Has("data") ? provider.Child("data") : provider);
     }
 }

@@ -13,18 +13,11 @@ namespace {
 
 constexpr float kMusicFade = 0.2f;
 
-AudioManager* ReadManager(const Platform::FieldReader& fields)
-{
-    Platform::GameObject* object = nullptr;
-    fields.ReadObject("audioManager", object);
-    return object != nullptr ? object->GetComponent<AudioManager>() : nullptr;
-}
-
 } // namespace
 
 void SceneAudioController::ReadCommon(const Platform::FieldReader& fields)
 {
-    _audioManager = ReadManager(fields);
+    _audioManager.Read(fields, "audioManager");
     fields.ReadAsset("musicGroup", _musicGroup);
     fields.ReadAsset("sfxGroup", _sfxGroup);
     fields.ReadAsset("gameMusicEvent", _gameMusicEvent);

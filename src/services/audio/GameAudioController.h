@@ -2,6 +2,7 @@
 
 #include "framework/update/Singleton.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 #include "services/audio/AudioInterfaces.h"
 
@@ -50,7 +51,7 @@ protected:
 
     void StopAudio() { _stateSubscription = {}; }
 
-    AudioManager* _audioManager = nullptr;
+    Platform::ComponentRef<AudioManager> _audioManager;
     EngineAudioGroup* _musicGroup = nullptr;
     EngineAudioGroup* _sfxGroup = nullptr;
     AudioEvent* _gameMusicEvent = nullptr;

@@ -27,7 +27,7 @@ using Platform::UI::EPointerEvent;
 namespace {
 
 template <typename T>
-void Append(std::vector<Platform::Ref<T>>& into, const std::vector<T*>& items)
+void Append(std::vector<Platform::ComponentRef<T>>& into, const std::vector<T*>& items)
 {
     for (T* item : items)
     {
@@ -39,7 +39,7 @@ void Append(std::vector<Platform::Ref<T>>& into, const std::vector<T*>& items)
 }
 
 template <typename T>
-void SetColors(const std::vector<Platform::Ref<T>>& graphics, Color color)
+void SetColors(const std::vector<Platform::ComponentRef<T>>& graphics, Color color)
 {
     for (const auto& graphic : graphics)
     {
@@ -52,7 +52,8 @@ void SetColors(const std::vector<Platform::Ref<T>>& graphics, Color color)
 
 template <typename T>
 void JoinColors(
-    Platform::Tween::Sequence& sequence, const std::vector<Platform::Ref<T>>& graphics, Color color, double duration)
+    Platform::Tween::Sequence& sequence, const std::vector<Platform::ComponentRef<T>>& graphics, Color color,
+    double duration)
 {
     for (const auto& graphic : graphics)
     {
@@ -61,44 +62,6 @@ void JoinColors(
             sequence.Join(Platform::UI::DoColor(*alive, color, duration));
         }
     }
-}
-
-/// Reads an array of object names of the same template.
-void ReadObjects(
-    const Platform::FieldReader& fields, std::string_view key, std::vector<Platform::Ref<Platform::GameObject>>& out)
-{
-    for (const Platform::FieldReader& item : fields.Items(key))
-    {
-        const auto name = item.AsString();
-        Platform::Object* object = nullptr;
-        if (name && fields.Resolver() != nullptr)
-        {
-            object = fields.Resolver()->ResolveObject(*name);
-        }
-        auto* gameObject = dynamic_cast<Platform::GameObject*>(object);
-        if (gameObject == nullptr)
-        {
-            fields.Error("field '" + std::string(key) + "' names an unknown object: " + item.Dump());
-            continue;
-        }
-        out.emplace_back(gameObject);
-    }
-}
-
-template <typename T>
-void ResolveGraphics(std::vector<Platform::Ref<Platform::GameObject>>& objects, std::vector<Platform::Ref<T>>& into)
-{
-    for (const auto& object : objects)
-    {
-        if (Platform::GameObject* alive = object.Get())
-        {
-            if (T* graphic = alive->GetComponent<T>())
-            {
-                into.emplace_back(graphic);
-            }
-        }
-    }
-    objects.clear();
 }
 
 Vector2 Plus(Vector2 a, Vector2 b)
@@ -115,7 +78,6 @@ Vector2 Minus(Vector2 a, Vector2 b)
 
 void Button::Awake()
 {
-    ResolveTemplateObjects();
     for (Platform::Transform* at = &GetTransform(); at != nullptr; at = at->Parent())
     {
         if (auto* scroll = at->GetGameObject().GetComponent<Platform::UI::ScrollView>())
@@ -136,26 +98,6 @@ void Button::Awake()
     {
         ComputeScales();
     }
-}
-
-void Button::ResolveTemplateObjects()
-{
-    ResolveGraphics(_template.bottomImages, _bottomImages);
-    ResolveGraphics(_template.strokeImages, _strokeImages);
-    ResolveGraphics(_template.baseImages, _baseImages);
-    ResolveGraphics(_template.baseTexts, _baseTexts);
-    ResolveGraphics(_template.innerPanelImages, _innerPanelImages);
-    ResolveGraphics(_template.innerPanelTexts, _innerPanelTexts);
-    ResolveGraphics(_template.tintGraphics, _tintGraphics);
-    if (Platform::GameObject* object = _template.resizeObject.Get())
-    {
-        _resizeObject = dynamic_cast<Platform::RectTransform*>(&object->GetTransform());
-    }
-    if (Platform::GameObject* object = _template.rescaleObject.Get())
-    {
-        _rescaleObject = dynamic_cast<Platform::RectTransform*>(&object->GetTransform());
-    }
-    _template = {};
 }
 
 void Button::OnEnable()
@@ -720,23 +662,15 @@ void Button::Deserialize(const Platform::FieldReader& fields)
     {
         _stylePresets = presets;
     }
-    ReadObjects(fields, "_bottomImages", _template.bottomImages);
-    ReadObjects(fields, "_strokeImages", _template.strokeImages);
-    ReadObjects(fields, "_baseImages", _template.baseImages);
-    ReadObjects(fields, "_baseTexts", _template.baseTexts);
-    ReadObjects(fields, "_innerPanelImages", _template.innerPanelImages);
-    ReadObjects(fields, "_innerPanelTexts", _template.innerPanelTexts);
-    ReadObjects(fields, "_tintGraphics", _template.tintGraphics);
-    Platform::GameObject* object = nullptr;
-    if (fields.Has("_resizeObject") && fields.ReadObject("_resizeObject", object))
-    {
-        _template.resizeObject = object;
-    }
-    object = nullptr;
-    if (fields.Has("_rescaleObject") && fields.ReadObject("_rescaleObject", object))
-    {
-        _template.rescaleObject = object;
-    }
+    Platform::ReadRefs(fields, "_bottomImages", _bottomImages);
+    Platform::ReadRefs(fields, "_strokeImages", _strokeImages);
+    Platform::ReadRefs(fields, "_baseImages", _baseImages);
+    Platform::ReadRefs(fields, "_baseTexts", _baseTexts);
+    Platform::ReadRefs(fields, "_innerPanelImages", _innerPanelImages);
+    Platform::ReadRefs(fields, "_innerPanelTexts", _innerPanelTexts);
+    Platform::ReadRefs(fields, "_tintGraphics", _tintGraphics);
+    _resizeObject.Read(fields, "_resizeObject");
+    _rescaleObject.Read(fields, "_rescaleObject");
     _sizesGiven = Platform::UI::ReadVector(fields, "_normalSize", _normalSize);
     Platform::UI::ReadVector(fields, "_pressedSize", _pressedSize);
     Platform::UI::ReadVector(fields, "_disabledSize", _disabledSize);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
@@ -107,7 +108,7 @@ protected:
 
 private:
     template <typename T>
-    using Graphics = std::vector<Platform::Ref<T>>;
+    using Graphics = std::vector<Platform::ComponentRef<T>>;
 
     void OnPointerDown();
     void OnPointerUp();
@@ -131,7 +132,6 @@ private:
     void CancelHold();
     void ComputeSizes();
     void ComputeScales();
-    void ResolveTemplateObjects();
 
     ButtonMode _mode = ButtonMode::OnClick;
     float _firstActionDelay = 0.5f;
@@ -148,8 +148,8 @@ private:
     Graphics<Platform::UI::Image> _innerPanelImages;
     Graphics<Platform::UI::Label> _innerPanelTexts;
     Graphics<Platform::UI::Graphic> _tintGraphics;
-    Platform::Ref<Platform::RectTransform> _resizeObject;
-    Platform::Ref<Platform::RectTransform> _rescaleObject;
+    Platform::ComponentRef<Platform::RectTransform> _resizeObject;
+    Platform::ComponentRef<Platform::RectTransform> _rescaleObject;
     Platform::Vector2 _normalSize;
     Platform::Vector2 _pressedSize;
     Platform::Vector2 _disabledSize;
@@ -169,22 +169,6 @@ private:
     Platform::ScheduleHandle _holdHandle;
     Platform::Event<> _onEnableChange;
     Platform::Event<> _onStyleChange;
-
-    /// Object names of the template, turned into their graphics when the button wakes.
-    struct TemplateObjects
-    {
-        std::vector<Platform::Ref<Platform::GameObject>> bottomImages;
-        std::vector<Platform::Ref<Platform::GameObject>> strokeImages;
-        std::vector<Platform::Ref<Platform::GameObject>> baseImages;
-        std::vector<Platform::Ref<Platform::GameObject>> baseTexts;
-        std::vector<Platform::Ref<Platform::GameObject>> innerPanelImages;
-        std::vector<Platform::Ref<Platform::GameObject>> innerPanelTexts;
-        std::vector<Platform::Ref<Platform::GameObject>> tintGraphics;
-        Platform::Ref<Platform::GameObject> resizeObject;
-        Platform::Ref<Platform::GameObject> rescaleObject;
-    };
-
-    TemplateObjects _template;
 };
 
 } // namespace Toolkit

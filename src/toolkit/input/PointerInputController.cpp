@@ -352,11 +352,7 @@ void PointerInputController::Deserialize(const Platform::FieldReader& fields)
     {
         _touchableUiLayerMasks = static_cast<uint32_t>(mask);
     }
-    Platform::GameObject* camera = nullptr;
-    if (fields.Has("_camera") && fields.ReadObject("_camera", camera))
-    {
-        _cameraObject = camera;
-    }
+    _cameraObject.Read(fields, "_camera");
 }
 
 } // namespace Toolkit

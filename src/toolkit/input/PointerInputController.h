@@ -2,6 +2,7 @@
 
 #include "framework/update/Singleton.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 
 #include <cstdint>
@@ -91,7 +92,7 @@ private:
     float _dragThresholdSize = 12.0f;
     uint32_t _touchableLayerMasks = 0xFFFFFFFFu;
     uint32_t _touchableUiLayerMasks = 0xFFFFFFFFu;
-    Platform::Ref<Platform::GameObject> _cameraObject;
+    Platform::ObjectRef _cameraObject;
     ScreenToWorld _screenToWorld;
     uint64_t _lastRaycastFrame = 0;
     bool _touchedDown = false;

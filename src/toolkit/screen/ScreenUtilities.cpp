@@ -217,8 +217,8 @@ void Notch::Refresh()
     }
     const float top = (1.0f - panel->AnchorMax().y) * kReferenceHeight;
     const float bottom = panel->AnchorMin().y * kReferenceHeight;
-    auto* topBar = _topNotch ? dynamic_cast<Platform::RectTransform*>(&_topNotch->GetTransform()) : nullptr;
-    auto* bottomBar = _bottomNotch ? dynamic_cast<Platform::RectTransform*>(&_bottomNotch->GetTransform()) : nullptr;
+    Platform::RectTransform* topBar = _topNotch.Get();
+    Platform::RectTransform* bottomBar = _bottomNotch.Get();
     float barWidth = 0.0f;
     if (topBar != nullptr)
     {
@@ -235,16 +235,8 @@ void Notch::Refresh()
 
 void Notch::Deserialize(const Platform::FieldReader& fields)
 {
-    Platform::GameObject* object = nullptr;
-    if (fields.Has("_topNotch") && fields.ReadObject("_topNotch", object))
-    {
-        _topNotch = object;
-    }
-    object = nullptr;
-    if (fields.Has("_bottomNotch") && fields.ReadObject("_bottomNotch", object))
-    {
-        _bottomNotch = object;
-    }
+    _topNotch.Read(fields, "_topNotch");
+    _bottomNotch.Read(fields, "_bottomNotch");
 }
 
 } // namespace Toolkit

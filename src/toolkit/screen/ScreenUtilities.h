@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 
 #include <array>
@@ -104,8 +105,8 @@ protected:
     void Awake() override;
 
 private:
-    Platform::Ref<Platform::GameObject> _topNotch;
-    Platform::Ref<Platform::GameObject> _bottomNotch;
+    Platform::ComponentRef<Platform::RectTransform> _topNotch;
+    Platform::ComponentRef<Platform::RectTransform> _bottomNotch;
     bool _applied = false;
     std::array<float, 4> _lastSafeArea{};
 };

@@ -112,11 +112,7 @@ void Carousel::MovePrevious(Callback callback)
 
 void Carousel::Deserialize(const Platform::FieldReader& fields)
 {
-    Platform::GameObject* object = nullptr;
-    if (fields.Has("_container") && fields.ReadObject("_container", object))
-    {
-        _containerObject = object;
-    }
+    _containerObject.Read(fields, "_container");
     fields.Read("_currentIndex", _currentIndex);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 
@@ -56,7 +57,7 @@ private:
     float PagePosition(int index) const;
 
     Platform::Ref<Platform::RectTransform> _container;
-    Platform::Ref<Platform::GameObject> _containerObject;
+    Platform::ObjectRef _containerObject;
     int _currentIndex = 0;
     int _desiredIndex = 0;
     std::vector<float> _screenPositions;

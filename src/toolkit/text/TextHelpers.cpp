@@ -43,11 +43,7 @@ void TextAutoSizePanel::Refresh()
 
 void TextAutoSizePanel::Deserialize(const Platform::FieldReader& fields)
 {
-    Platform::GameObject* object = nullptr;
-    if (fields.Has("_text") && fields.ReadObject("_text", object))
-    {
-        _textObject = object;
-    }
+    _textObject.Read(fields, "_text");
     fields.Read("_extraSize", _extraSize);
 }
 

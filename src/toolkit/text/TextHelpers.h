@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 
 #include <string_view>
@@ -28,7 +29,7 @@ private:
     Platform::UI::Label* Text();
 
     Platform::Ref<Platform::UI::Label> _text;
-    Platform::Ref<Platform::GameObject> _textObject;
+    Platform::ObjectRef _textObject;
     float _extraSize = 100.0f;
 };
 

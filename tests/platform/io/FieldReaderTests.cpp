@@ -83,3 +83,38 @@ TEST(FieldReader, MalformedDocumentIsRefused)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(JsonDocument::Parse("", error).has_value());
 }
+
+TEST(FieldReader, EnumsReadNamesAndNumbersAndRejectTheRest)
+{
+    CapturingLogSink log;
+    auto document = Parse(R"({"byName": "Sliced", "byNumber": 2, "unknown": "Slice", "outside": 4, "float": 1.5})");
+    auto reader = document.Root("test");
+    const auto names = {std::string_view("Simple"), std::string_view("Sliced"), std::string_view("Tiled")};
+    int value = 0;
+    EXPECT_TRUE(reader.ReadEnum("byName", value, names));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(reader.ReadEnum("byNumber", value, names));
+    EXPECT_EQ(value, 2);
+    for (const char* bad : {"unknown", "outside", "float"})
+    {
+        log.Clear();
+        EXPECT_FALSE(reader.ReadEnum(bad, value, names)) << bad;
+        EXPECT_EQ(value, 2) << bad;
+        EXPECT_TRUE(log.Contains("Simple, Sliced, Tiled")) << bad;
+    }
+}
+
+TEST(FieldReader, ATrackedReaderReportsTheMembersNobodyRead)
+{
+    auto document = Parse(R"({"read": 1, "unread": 2, "whole": {"a": 1}, "list": [{"x": 1, "y": 2}, {"z": 3}],
+        "text": {"kept": true}})");
+    auto reader = document.Root("test").Tracked();
+    int n = 0;
+    reader.Read("read", n);
+    reader.Read("whole", n); // a wrong type still counts as read: the error was reported then
+    reader.Items("list")[0].Read("x", n);
+    reader.Child("text").Dump();
+    EXPECT_EQ(reader.UnreadKeys(), (std::vector<std::string>{"list[0].y", "unread"}));
+    // Without a record nothing is tracked.
+    EXPECT_TRUE(document.Root("test").UnreadKeys().empty());
+}

@@ -1,3 +1,4 @@
+#include "platform/scene/ComponentRef.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,13 @@ namespace {
 class Marker : public Platform::Component
 {
 public:
-    Platform::GameObject* target = nullptr;
+    Platform::ObjectRef target;
     std::string label;
 
     void Deserialize(const Platform::FieldReader& fields) override
     {
         fields.Read("label", label);
-        fields.ReadObject("target", target);
+        target.Read(fields, "target");
     }
 };
 

@@ -26,12 +26,6 @@ float CameraHalfWidth()
 void Balloon::Deserialize(const Platform::FieldReader& fields)
 {
     DynamicInteractiveElement::Deserialize(fields);
-    // Templates name objects, not transforms: the renderer is the named object's transform.
-    Platform::GameObject* renderer = nullptr;
-    if (RendererTransform() == nullptr && fields.ReadObject("_rendererTransform", renderer) && renderer != nullptr)
-    {
-        SetRendererTransform(&renderer->GetTransform());
-    }
     fields.Read("_zigZagDuration", _zigZagDuration);
     fields.Read("_graphicWidth", _graphicWidth);
     std::string curve;

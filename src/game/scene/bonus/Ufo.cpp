@@ -71,12 +71,6 @@ Platform::Tween::Tween Blink(const Platform::Object* owner, SpriteRenderer& ligh
 void Ufo::Deserialize(const Platform::FieldReader& fields)
 {
     DynamicInteractiveElement::Deserialize(fields);
-    // Templates name objects, not transforms: the renderer is the named object's transform.
-    Platform::GameObject* renderer = nullptr;
-    if (RendererTransform() == nullptr && fields.ReadObject("_rendererTransform", renderer) && renderer != nullptr)
-    {
-        SetRendererTransform(&renderer->GetTransform());
-    }
     std::vector<float> origin;
     if (fields.Read("_originPosition", origin) && origin.size() == 2 && std::isfinite(origin[0])
         && std::isfinite(origin[1]))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/effects/CurrencyExplossionEffect.h"
+#include "platform/scene/ComponentRef.h"
 #include "toolkit/pools/ObjectPool.h"
 
 #include <functional>
@@ -44,7 +44,7 @@ public:
     Platform::Vector3 DestinyWorldPosition(Platform::Vector3 fallback) const;
 
 private:
-    ComponentLink<Platform::Transform> _currencyDestiny;
+    Platform::ComponentRef<Platform::Transform> _currencyDestiny;
     int _maxObjects = kDefaultMaxObjects;
     Platform::Ref<Services::Audio::AudioEvent> _explossionSoundEvent;
 };

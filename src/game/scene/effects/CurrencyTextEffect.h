@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Label.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -35,7 +35,7 @@ protected:
     void OnDisable() override;
 
 private:
-    ComponentLink<Platform::UI::Label> _currencyText;
+    Platform::ComponentRef<Platform::UI::Label> _currencyText;
     float _traslation = 120.0f;
     float _totalDuration = 1.0f;
     float _fadeInTime = 0.2f;

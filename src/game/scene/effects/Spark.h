@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRef.h"
 #include "toolkit/effects/Twinkle.h"
 
 #include <functional>
@@ -35,7 +35,7 @@ protected:
     void BeforeFlash() override;
 
 private:
-    ComponentLink<Platform::Render::SpriteRenderer> _renderer;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _renderer;
     Platform::Ref<Platform::Render::SpriteRenderer> _parentRenderer;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/ui/Label.h"
 
 namespace Game {
@@ -33,7 +33,7 @@ private:
     void Refresh();
     Platform::UI::Label* Text();
 
-    ComponentLink<CurrencyView> _currencyView;
+    Platform::ComponentRef<CurrencyView> _currencyView;
     Platform::Ref<Platform::UI::Label> _text;
     bool _subscribed = false;
     bool _started = false;

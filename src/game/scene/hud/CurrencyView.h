@@ -2,8 +2,8 @@
 
 #include "economy/currencies/CurrencyView.h"
 #include "framework/update/UpdateManager.h"
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 
 #include <functional>
@@ -102,7 +102,7 @@ protected:
 private:
     void Format();
 
-    ComponentLink<CurrencyExplossionEffectPool> _explossionEffectPool;
+    Platform::ComponentRef<CurrencyExplossionEffectPool> _explossionEffectPool;
     double _frameCurrencyValue = 0.0;
     double _currencyValue = 0.0;
     std::string _currencyColorString;

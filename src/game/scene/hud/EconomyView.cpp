@@ -92,7 +92,7 @@ void EconomyView::Deserialize(const Platform::FieldReader& fields)
     _softCurrencyView.Read(fields, "_softCurrencyView");
     _hardCurrencyView.Read(fields, "_hardCurrencyView");
     _spinWheelTicketsView.Read(fields, "_spinWheelTicketsView");
-    ReadComponentLinks(fields, "_currenciesViews", _currenciesViews);
+    Platform::ReadRefs(fields, "_currenciesViews", _currenciesViews);
 }
 
 } // namespace Game

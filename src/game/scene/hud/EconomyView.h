@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <vector>
 
@@ -47,10 +47,10 @@ private:
     void InitViews();
 
     Platform::Ref<Economy::EconomyModule> _economyModule;
-    ComponentLink<CurrencyView> _softCurrencyView;
-    ComponentLink<CurrencyView> _hardCurrencyView;
-    ComponentLink<CurrencyView> _spinWheelTicketsView;
-    std::vector<ComponentLink<CurrencyView>> _currenciesViews;
+    Platform::ComponentRef<CurrencyView> _softCurrencyView;
+    Platform::ComponentRef<CurrencyView> _hardCurrencyView;
+    Platform::ComponentRef<CurrencyView> _spinWheelTicketsView;
+    std::vector<Platform::ComponentRef<CurrencyView>> _currenciesViews;
     Platform::Subscription _initialize;
     Platform::Subscription _loadComplete;
 };

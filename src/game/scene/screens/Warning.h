@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Label.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -32,7 +32,7 @@ public:
     void SetWarningText(Platform::UI::Label* label) { _warningText = label; }
 
 private:
-    ComponentLink<Platform::UI::Label> _warningText;
+    Platform::ComponentRef<Platform::UI::Label> _warningText;
     float _upAnimation = 180.0f;
     bool _isVisible = false;
     Platform::ScheduleHandle _hideCall;

@@ -40,18 +40,8 @@ ClockHands::Angles ClockHands::HandAngles(int hour, int minute, int second)
 void ClockHands::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
-    Platform::Transform* hours = nullptr;
-    Platform::Transform* minutes = nullptr;
-    Platform::GameObject* object = nullptr;
-    if (fields.ReadObject("_hoursHand", object) && object != nullptr)
-    {
-        hours = &object->GetTransform();
-    }
-    if (fields.ReadObject("_minutesHand", object) && object != nullptr)
-    {
-        minutes = &object->GetTransform();
-    }
-    SetHands(hours, minutes);
+    _hoursHand.Read(fields, "_hoursHand");
+    _minutesHand.Read(fields, "_minutesHand");
 }
 
 void ClockHands::SetHands(Platform::Transform* hoursHand, Platform::Transform* minutesHand)

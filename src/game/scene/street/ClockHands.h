@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 
 namespace Platform {
@@ -41,8 +42,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Platform::Ref<Platform::Transform> _hoursHand;
-    Platform::Ref<Platform::Transform> _minutesHand;
+    Platform::ComponentRef<Platform::Transform> _hoursHand;
+    Platform::ComponentRef<Platform::Transform> _minutesHand;
     Platform::ScheduleHandle _clockCoroutine;
     float _hour = 0.0f;
     float _minute = 0.0f;

@@ -128,13 +128,13 @@ void ClosedGeneratorPanel::OnDestroy()
 
 void ClosedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
 {
-    _refs.Read(fields, "_canvas", _canvas);
-    _refs.Read(fields, "_purchaseNameText", _purchaseNameText);
-    _refs.Read(fields, "_purchaseIconImage", _purchaseIconImage);
-    _refs.Read(fields, "_purchaseButton", _purchaseButton);
-    _refs.Read(fields, "_purchaseCostText", _purchaseCostText);
-    _refs.Read(fields, "_facadeImage", _facadeImage);
-    _refs.Read(fields, "_shelfImage", _shelfImage);
+    _canvas.Read(fields, "_canvas");
+    _purchaseNameText.Read(fields, "_purchaseNameText");
+    _purchaseIconImage.Read(fields, "_purchaseIconImage");
+    _purchaseButton.Read(fields, "_purchaseButton");
+    _purchaseCostText.Read(fields, "_purchaseCostText");
+    _facadeImage.Read(fields, "_facadeImage");
+    _shelfImage.Read(fields, "_shelfImage");
 }
 
 } // namespace Game

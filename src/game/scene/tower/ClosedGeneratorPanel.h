@@ -3,6 +3,7 @@
 #include "game/scene/tower/FloorPanel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <optional>
 #include <string_view>
@@ -58,12 +59,12 @@ protected:
 private:
     void SetName();
 
-    Platform::Ref<Platform::UI::Label> _purchaseNameText;
-    Platform::Ref<Platform::UI::Image> _purchaseIconImage;
-    Platform::Ref<Platform::UI::Button> _purchaseButton;
-    Platform::Ref<Platform::UI::Label> _purchaseCostText;
-    Platform::Ref<Platform::UI::Image> _facadeImage;
-    Platform::Ref<Platform::UI::Image> _shelfImage;
+    Platform::ComponentRef<Platform::UI::Label> _purchaseNameText;
+    Platform::ComponentRef<Platform::UI::Image> _purchaseIconImage;
+    Platform::ComponentRef<Platform::UI::Button> _purchaseButton;
+    Platform::ComponentRef<Platform::UI::Label> _purchaseCostText;
+    Platform::ComponentRef<Platform::UI::Image> _facadeImage;
+    Platform::ComponentRef<Platform::UI::Image> _shelfImage;
     std::optional<bool> _affordable;
     int _priceWrites = 0;
     Platform::Subscription _languageChange;

@@ -34,7 +34,6 @@ GeneratorsView* FloorPanel::Context() const
 bool FloorPanel::AttachTo(GeneratorPanel& floor)
 {
     _generatorPanel = &floor;
-    _refs.Resolve();
     GeneratorsView* context = Context();
     if (Generator() == nullptr || context == nullptr)
     {

@@ -3,6 +3,7 @@
 #include "game/scene/tower/IGeneratorPanel.h"
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "toolkit/behaviours/Behaviours.h"
 
 #include <initializer_list>
@@ -55,9 +56,8 @@ protected:
 
     void Update() override;
 
-    Platform::Ref<Platform::UI::Canvas> _canvas;
+    Platform::ComponentRef<Platform::UI::Canvas> _canvas;
     Platform::Ref<GeneratorPanel> _generatorPanel;
-    TowerLook::LateRefs _refs;
 
 private:
     double _shownCounter = -1.0;

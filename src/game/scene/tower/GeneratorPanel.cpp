@@ -57,7 +57,6 @@ Platform::Transform* GeneratorPanel::FishesParent() const
 
 void GeneratorPanel::Init(GeneratorsView& context, Economy::Generators::Generator& generator)
 {
-    _refs.Resolve();
     _context = &context;
     _generator = &generator;
     _generatorLife = generator.Context() != nullptr ? generator.Context()->RuntimeToken() : std::weak_ptr<const bool>{};
@@ -325,12 +324,12 @@ void GeneratorPanel::Deserialize(const Platform::FieldReader& fields)
     {
         _canvasSortingLayerId = layer;
     }
-    _refs.Read(fields, "_back", _back);
-    _refs.Read(fields, "_tankFront", _tankFront);
-    _refs.Read(fields, "_foreground", _foreground);
-    _refs.Read(fields, "_curtainRenderer", _curtainRenderer);
-    _refs.Read(fields, "_tankMask", _tankMask);
-    TowerLook::ReadObject(fields, "_fishes", _fishes);
+    _back.Read(fields, "_back");
+    _tankFront.Read(fields, "_tankFront");
+    _foreground.Read(fields, "_foreground");
+    _curtainRenderer.Read(fields, "_curtainRenderer");
+    _tankMask.Read(fields, "_tankMask");
+    _fishes.Read(fields, "_fishes");
 }
 
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/tween/Tween.h"
 #include "toolkit/behaviours/Behaviours.h"
 
@@ -122,15 +123,14 @@ private:
     void ApplySorting();
     void SetTankLook();
 
-    TowerLook::LateRefs _refs;
     int32_t _sortingLayerId = 0;
     int32_t _canvasSortingLayerId = 0;
-    Platform::Ref<Platform::Render::SpriteRenderer> _back;
-    Platform::Ref<Platform::Render::SpriteRenderer> _tankFront;
-    Platform::Ref<Platform::Render::SpriteRenderer> _foreground;
-    Platform::Ref<Platform::Render::SpriteRenderer> _curtainRenderer;
-    Platform::Ref<Platform::Render::SpriteMask> _tankMask;
-    Platform::Ref<Platform::GameObject> _fishes;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _back;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _tankFront;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _foreground;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _curtainRenderer;
+    Platform::ComponentRef<Platform::Render::SpriteMask> _tankMask;
+    Platform::ObjectRef _fishes;
     Platform::Ref<GeneratorsView> _context;
     Economy::Generators::Generator* _generator = nullptr;
     std::weak_ptr<const bool> _generatorLife;

@@ -104,22 +104,6 @@ float GeneratorsView::FloorHeight(size_t index) const
 
 void GeneratorsView::Start()
 {
-    if (_levelsUpgradeObject)
-    {
-        _levelsUpgrade = _levelsUpgradeObject->GetComponent<LevelsUpgrade>();
-    }
-    if (_cameraObject)
-    {
-        _draggableCamera = _cameraObject->GetComponent<Toolkit::VerticalDraggableCamera>();
-    }
-    if (_globalBoostSliderObject)
-    {
-        _globalBoostSlider = _globalBoostSliderObject->GetComponent<Platform::UI::Slider>();
-    }
-    if (_globalBoostInfoObject)
-    {
-        _globalBoostInfoText = _globalBoostInfoObject->GetComponent<Platform::UI::Label>();
-    }
     if (LevelsUpgrade* toggle = _levelsUpgrade.Get())
     {
         toggle->SetGeneratorsView(this);
@@ -223,7 +207,7 @@ void GeneratorsView::Init()
         camera->SetMinPosition(0.0f);
         camera->SetMaxPosition(y + (location != nullptr ? location->RoofHeight() : 0.0f));
         camera->Init();
-        if (CloudsManager* clouds = _cloudsObject ? _cloudsObject->GetComponent<CloudsManager>() : nullptr)
+        if (CloudsManager* clouds = _clouds.Get())
         {
             clouds->SetCamera(camera->MinPosition(), camera->MaxPosition(), camera->Camera());
             clouds->Init();
@@ -352,27 +336,11 @@ void GeneratorsView::Deserialize(const Platform::FieldReader& fields)
     {
         _prestigeLocationsModule = locations;
     }
-    Platform::GameObject* object = nullptr;
-    if (fields.ReadObject("_levelsUpgrade", object))
-    {
-        _levelsUpgradeObject = object;
-    }
-    if (fields.ReadObject("_draggableCamera", object))
-    {
-        _cameraObject = object;
-    }
-    if (fields.ReadObject("_cloudsManager", object))
-    {
-        _cloudsObject = object;
-    }
-    if (fields.ReadObject("_globalBoostSlider", object))
-    {
-        _globalBoostSliderObject = object;
-    }
-    if (fields.ReadObject("_globalBoostInfoText", object))
-    {
-        _globalBoostInfoObject = object;
-    }
+    _levelsUpgrade.Read(fields, "_levelsUpgrade");
+    _draggableCamera.Read(fields, "_draggableCamera");
+    _clouds.Read(fields, "_cloudsManager");
+    _globalBoostSlider.Read(fields, "_globalBoostSlider");
+    _globalBoostInfoText.Read(fields, "_globalBoostInfoText");
     fields.Read("_generatorPanelPrefab", _generatorPanelPrefab);
     fields.Read("_entranceHeight", _entranceHeight);
     fields.Read("_generatorHeight", _generatorHeight);

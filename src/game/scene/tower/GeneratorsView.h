@@ -4,6 +4,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 
 #include <cstdint>
@@ -44,6 +45,7 @@ class VerticalDraggableCamera;
 
 namespace Game {
 
+class CloudsManager;
 class GeneratorPanel;
 class LevelsUpgrade;
 class ScreenBehaviour;
@@ -156,15 +158,11 @@ private:
     Platform::Ref<Economy::Expansions::GeneratorsExpansionsModule> _expandGeneratorsModule;
     Platform::Ref<Economy::Improvements::GeneralImprovementsModule> _generalImprovementsModule;
     Platform::Ref<Economy::Prestige::PrestigeLocationsModule> _prestigeLocationsModule;
-    Platform::Ref<LevelsUpgrade> _levelsUpgrade;
-    Platform::Ref<Platform::GameObject> _levelsUpgradeObject;
-    Platform::Ref<Toolkit::VerticalDraggableCamera> _draggableCamera;
-    Platform::Ref<Platform::GameObject> _cameraObject;
-    Platform::Ref<Platform::GameObject> _cloudsObject;
-    Platform::Ref<Platform::UI::Slider> _globalBoostSlider;
-    Platform::Ref<Platform::GameObject> _globalBoostSliderObject;
-    Platform::Ref<Platform::UI::Label> _globalBoostInfoText;
-    Platform::Ref<Platform::GameObject> _globalBoostInfoObject;
+    Platform::ComponentRef<LevelsUpgrade> _levelsUpgrade;
+    Platform::ComponentRef<Toolkit::VerticalDraggableCamera> _draggableCamera;
+    Platform::ComponentRef<CloudsManager> _clouds;
+    Platform::ComponentRef<Platform::UI::Slider> _globalBoostSlider;
+    Platform::ComponentRef<Platform::UI::Label> _globalBoostInfoText;
     std::string _generatorPanelPrefab = "GeneratorPanel";
     float _entranceHeight = 1.4f;
     float _generatorHeight = 1.0f;

@@ -27,7 +27,6 @@ int32_t LevelsUpgrade::CurrentLevelUpgrade() const
 
 void LevelsUpgrade::SetGeneratorsView(GeneratorsView* view)
 {
-    _refs.Resolve();
     _generatorsView = view;
 }
 
@@ -38,14 +37,8 @@ void LevelsUpgrade::SetModes(std::vector<int32_t> modes)
     _following = false;
 }
 
-void LevelsUpgrade::Awake()
-{
-    _refs.Resolve();
-}
-
 void LevelsUpgrade::NextLevelsUpgrade()
 {
-    _refs.Resolve();
     _following = false;
     if (_levelsUpgrade.empty())
     {
@@ -116,8 +109,8 @@ void LevelsUpgrade::Update()
 
 void LevelsUpgrade::Deserialize(const Platform::FieldReader& fields)
 {
-    _refs.Read(fields, "_generatorsView", _generatorsView);
-    _refs.Read(fields, "_levelsUpgradeText", _levelsUpgradeText);
+    _generatorsView.Read(fields, "_generatorsView");
+    _levelsUpgradeText.Read(fields, "_levelsUpgradeText");
     std::vector<int> modes;
     if (fields.Read("_levelsUpgrade", modes))
     {

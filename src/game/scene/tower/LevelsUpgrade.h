@@ -2,6 +2,7 @@
 
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "toolkit/behaviours/Behaviours.h"
 
 #include <cstdint>
@@ -46,15 +47,13 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
-    void Awake() override;
     void Update() override;
 
 private:
     void Apply(double value);
 
-    TowerLook::LateRefs _refs;
-    Platform::Ref<GeneratorsView> _generatorsView;
-    Platform::Ref<Platform::UI::Label> _levelsUpgradeText;
+    Platform::ComponentRef<GeneratorsView> _generatorsView;
+    Platform::ComponentRef<Platform::UI::Label> _levelsUpgradeText;
     std::vector<int32_t> _levelsUpgrade{1, 10, -1, 0};
     int _levelsUpgradeIndex = 0;
     /// Modes 0 and -1 follow the counter: the last value applied, negative when not following.

@@ -931,35 +931,34 @@ void OpenedGeneratorPanel::OnDestroy()
 
 void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
 {
-    using TowerLook::ReadObject;
-    _refs.Read(fields, "_canvas", _canvas);
-    _refs.Read(fields, "_collectCanvas", _collectCanvas);
-    _refs.Read(fields, "_nameText", _nameText);
-    _refs.Read(fields, "_iconImage", _iconImage);
-    _refs.Read(fields, "_levelSlider", _levelSlider);
-    ReadObject(fields, "_levelSliderFillArea", _levelSliderFillArea);
-    ReadObject(fields, "_levelSliderCompletedArea", _levelSliderCompletedArea);
-    _refs.Read(fields, "_levelText", _levelText);
-    _refs.Read(fields, "_powerText", _powerText);
-    _refs.Read(fields, "_upgradeInfoText", _upgradeInfoText);
-    _refs.Read(fields, "_upgradeCostText", _upgradeCostText);
-    _refs.Read(fields, "_upgradeButton", _upgradeButton);
-    _refs.Read(fields, "_expandButton", _expandButton);
-    _refs.Read(fields, "_boostUpgradeInfoText", _boostUpgradeInfoText);
-    _refs.Read(fields, "_boostUpgradeCostText", _boostUpgradeCostText);
-    _refs.Read(fields, "_boostUpgradeButton", _boostUpgradeButton);
-    _refs.Read(fields, "_nextCollectSlider", _nextCollectSlider);
-    ReadObject(fields, "_nextCollectSliderFillArea", _nextCollectSliderFillArea);
-    ReadObject(fields, "_nextCollectConstantFillArea", _nextCollectConstantFillArea);
-    _refs.Read(fields, "_nextCollectText", _nextCollectText);
-    ReadObject(fields, "_collectPanel", _collectPanel);
-    _refs.Read(fields, "_facadeImage", _facadeImage);
-    _refs.Read(fields, "_topShelfImage", _topShelfImage);
-    _refs.Read(fields, "_bottomShelfImage", _bottomShelfImage);
-    _refs.Read(fields, "_fishInteractor", _fishInteractor);
-    _refs.Read(fields, "_levelMultiplierFlash", _levelMultiplierFlash);
-    _refs.Read(fields, "_walkerCharactersSpawner", _walkerCharactersSpawner);
-    _refs.Read(fields, "_ticketsOfficer", _ticketsOfficer);
+    _canvas.Read(fields, "_canvas");
+    _collectCanvas.Read(fields, "_collectCanvas");
+    _nameText.Read(fields, "_nameText");
+    _iconImage.Read(fields, "_iconImage");
+    _levelSlider.Read(fields, "_levelSlider");
+    _levelSliderFillArea.Read(fields, "_levelSliderFillArea");
+    _levelSliderCompletedArea.Read(fields, "_levelSliderCompletedArea");
+    _levelText.Read(fields, "_levelText");
+    _powerText.Read(fields, "_powerText");
+    _upgradeInfoText.Read(fields, "_upgradeInfoText");
+    _upgradeCostText.Read(fields, "_upgradeCostText");
+    _upgradeButton.Read(fields, "_upgradeButton");
+    _expandButton.Read(fields, "_expandButton");
+    _boostUpgradeInfoText.Read(fields, "_boostUpgradeInfoText");
+    _boostUpgradeCostText.Read(fields, "_boostUpgradeCostText");
+    _boostUpgradeButton.Read(fields, "_boostUpgradeButton");
+    _nextCollectSlider.Read(fields, "_nextCollectSlider");
+    _nextCollectSliderFillArea.Read(fields, "_nextCollectSliderFillArea");
+    _nextCollectConstantFillArea.Read(fields, "_nextCollectConstantFillArea");
+    _nextCollectText.Read(fields, "_nextCollectText");
+    _collectPanel.Read(fields, "_collectPanel");
+    _facadeImage.Read(fields, "_facadeImage");
+    _topShelfImage.Read(fields, "_topShelfImage");
+    _bottomShelfImage.Read(fields, "_bottomShelfImage");
+    _fishInteractor.Read(fields, "_fishInteractor");
+    _levelMultiplierFlash.Read(fields, "_levelMultiplierFlash");
+    _walkerCharactersSpawner.Read(fields, "_walkerCharactersSpawner");
+    _ticketsOfficer.Read(fields, "_ticketsOfficer");
     const Platform::SceneLayout* ripple = nullptr;
     if (fields.ReadAsset("_touchEffectPrefab", ripple))
     {

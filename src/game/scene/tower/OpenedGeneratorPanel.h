@@ -5,6 +5,7 @@
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 #include "toolkit/behaviours/Behaviours.h"
 
@@ -170,33 +171,33 @@ private:
     void SortWorldContent(const GeneratorPanel& floor);
     void SetCollectCanvasLayer(int32_t layer);
 
-    Platform::Ref<Platform::UI::Label> _nameText;
-    Platform::Ref<Platform::UI::Image> _iconImage;
-    Platform::Ref<Platform::UI::Slider> _levelSlider;
-    Platform::Ref<Platform::GameObject> _levelSliderFillArea;
-    Platform::Ref<Platform::GameObject> _levelSliderCompletedArea;
-    Platform::Ref<Platform::UI::Label> _levelText;
-    Platform::Ref<Platform::UI::Label> _powerText;
-    Platform::Ref<Platform::UI::Label> _upgradeInfoText;
-    Platform::Ref<Platform::UI::Label> _upgradeCostText;
-    Platform::Ref<Platform::UI::Button> _upgradeButton;
-    Platform::Ref<Platform::UI::Button> _expandButton;
-    Platform::Ref<Platform::UI::Label> _boostUpgradeInfoText;
-    Platform::Ref<Platform::UI::Label> _boostUpgradeCostText;
-    Platform::Ref<Platform::UI::Button> _boostUpgradeButton;
-    Platform::Ref<Platform::UI::Slider> _nextCollectSlider;
-    Platform::Ref<Platform::GameObject> _nextCollectSliderFillArea;
-    Platform::Ref<Platform::GameObject> _nextCollectConstantFillArea;
-    Platform::Ref<Platform::UI::Label> _nextCollectText;
-    Platform::Ref<Platform::GameObject> _collectPanel;
-    Platform::Ref<Platform::UI::Image> _facadeImage;
-    Platform::Ref<Platform::UI::Image> _topShelfImage;
-    Platform::Ref<Platform::UI::Image> _bottomShelfImage;
-    Platform::Ref<Platform::UI::EventTrigger> _fishInteractor;
-    Platform::Ref<Platform::UI::Image> _levelMultiplierFlash;
-    Platform::Ref<WalkerCharactersSpawner> _walkerCharactersSpawner;
-    Platform::Ref<Platform::UI::Canvas> _collectCanvas;
-    Platform::Ref<Game::TicketsOfficer> _ticketsOfficer;
+    Platform::ComponentRef<Platform::UI::Label> _nameText;
+    Platform::ComponentRef<Platform::UI::Image> _iconImage;
+    Platform::ComponentRef<Platform::UI::Slider> _levelSlider;
+    Platform::ObjectRef _levelSliderFillArea;
+    Platform::ObjectRef _levelSliderCompletedArea;
+    Platform::ComponentRef<Platform::UI::Label> _levelText;
+    Platform::ComponentRef<Platform::UI::Label> _powerText;
+    Platform::ComponentRef<Platform::UI::Label> _upgradeInfoText;
+    Platform::ComponentRef<Platform::UI::Label> _upgradeCostText;
+    Platform::ComponentRef<Platform::UI::Button> _upgradeButton;
+    Platform::ComponentRef<Platform::UI::Button> _expandButton;
+    Platform::ComponentRef<Platform::UI::Label> _boostUpgradeInfoText;
+    Platform::ComponentRef<Platform::UI::Label> _boostUpgradeCostText;
+    Platform::ComponentRef<Platform::UI::Button> _boostUpgradeButton;
+    Platform::ComponentRef<Platform::UI::Slider> _nextCollectSlider;
+    Platform::ObjectRef _nextCollectSliderFillArea;
+    Platform::ObjectRef _nextCollectConstantFillArea;
+    Platform::ComponentRef<Platform::UI::Label> _nextCollectText;
+    Platform::ObjectRef _collectPanel;
+    Platform::ComponentRef<Platform::UI::Image> _facadeImage;
+    Platform::ComponentRef<Platform::UI::Image> _topShelfImage;
+    Platform::ComponentRef<Platform::UI::Image> _bottomShelfImage;
+    Platform::ComponentRef<Platform::UI::EventTrigger> _fishInteractor;
+    Platform::ComponentRef<Platform::UI::Image> _levelMultiplierFlash;
+    Platform::ComponentRef<WalkerCharactersSpawner> _walkerCharactersSpawner;
+    Platform::ComponentRef<Platform::UI::Canvas> _collectCanvas;
+    Platform::ComponentRef<Game::TicketsOfficer> _ticketsOfficer;
     const Platform::SceneLayout* _touchEffectPrefab = nullptr;
     std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;
     double _currencyCache = -1.0;

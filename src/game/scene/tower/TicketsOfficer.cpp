@@ -28,26 +28,13 @@ void TicketsOfficer::Deserialize(const Platform::FieldReader& fields)
             fields.Child("_lightOnColor").Error("should be #RRGGBB or #RRGGBBAA");
         }
     }
-    Platform::GameObject* object = nullptr;
-    if (fields.ReadObject("_officeBox", object) && object != nullptr)
-    {
-        _officeBox = &object->GetTransform();
-    }
-    object = nullptr;
-    if (fields.ReadObject("_officeLight", object) && object != nullptr)
-    {
-        // Its renderer is read after this component: looked up at the set-up.
-        _officeLightObject = object;
-    }
+    _officeBox.Read(fields, "_officeBox");
+    _officeLight.Read(fields, "_officeLight");
 }
 
 void TicketsOfficer::Init(OpenedGeneratorPanel& panel)
 {
     _openedGeneratorPanel = &panel;
-    if (Platform::GameObject* light = _officeLightObject.Get(); light != nullptr && !_officeLight)
-    {
-        _officeLight = light->GetComponent<Platform::Render::SpriteRenderer>();
-    }
     Economy::Generators::Generator* generator = panel.Generator();
     if (generator == nullptr || _open)
     {

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/tween/Tween.h"
 
 namespace Platform::Render {
@@ -50,9 +51,8 @@ private:
     void CallAttendant();
 
     Platform::Render::Color _lightOnColor{0.8588f, 1.0f, 0.0f, 1.0f};
-    Platform::Ref<Platform::Transform> _officeBox;
-    Platform::Ref<Platform::GameObject> _officeLightObject;
-    Platform::Ref<Platform::Render::SpriteRenderer> _officeLight;
+    Platform::ComponentRef<Platform::Transform> _officeBox;
+    Platform::ComponentRef<Platform::Render::SpriteRenderer> _officeLight;
     Platform::Ref<OpenedGeneratorPanel> _openedGeneratorPanel;
     Platform::Ref<Platform::GameObject> _attendant;
     Platform::Subscription _autoCollect;

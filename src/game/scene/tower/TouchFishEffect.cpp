@@ -10,30 +10,20 @@ namespace Game {
 void TouchFishEffect::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
-    Platform::GameObject* object = nullptr;
-    if (fields.ReadObject("_particleSystem", object))
-    {
-        _particleSystemObject = object;
-    }
-    object = nullptr;
-    if (fields.ReadObject("_renderer", object))
-    {
-        _rendererObject = object;
-    }
+    _particleSystem.Read(fields, "_particleSystem");
+    _renderer.Read(fields, "_renderer");
 }
 
 void TouchFishEffect::Awake()
 {
-    // The named objects are looked up once the whole template exists.
-    Platform::GameObject* system = _particleSystemObject ? _particleSystemObject.Get() : &GetGameObject();
-    Platform::GameObject* renderer = _rendererObject ? _rendererObject.Get() : &GetGameObject();
-    if (system != nullptr)
+    // Without a named object the effect's own object holds the part.
+    if (!_particleSystem)
     {
-        _particleSystem = system->GetComponent<Platform::Animation::ParticleSystem>();
+        _particleSystem = GetGameObject().GetComponent<Platform::Animation::ParticleSystem>();
     }
-    if (renderer != nullptr)
+    if (!_renderer)
     {
-        _renderer = renderer->GetComponent<Platform::Render::ParticleRenderer>();
+        _renderer = GetGameObject().GetComponent<Platform::Render::ParticleRenderer>();
     }
 }
 

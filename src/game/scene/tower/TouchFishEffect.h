@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 
 #include <cstdint>
 
@@ -38,10 +39,8 @@ protected:
 private:
     Platform::Animation::ParticleSystem* ParticleSystem() const;
 
-    Platform::Ref<Platform::GameObject> _particleSystemObject;
-    Platform::Ref<Platform::GameObject> _rendererObject;
-    Platform::Ref<Platform::Animation::ParticleSystem> _particleSystem;
-    Platform::Ref<Platform::Render::ParticleRenderer> _renderer;
+    Platform::ComponentRef<Platform::Animation::ParticleSystem> _particleSystem;
+    Platform::ComponentRef<Platform::Render::ParticleRenderer> _renderer;
 };
 
 } // namespace Game

@@ -9,15 +9,6 @@
 
 namespace Game::TowerLook {
 
-void ReadObject(const Platform::FieldReader& fields, std::string_view key, Platform::Ref<Platform::GameObject>& out)
-{
-    Platform::GameObject* object = nullptr;
-    if (fields.ReadObject(key, object))
-    {
-        out = object;
-    }
-}
-
 void Tint(Platform::UI::Image* image, const Economy::Color& color)
 {
     if (image == nullptr)

@@ -204,22 +204,14 @@ void LinkToStore::Deserialize(const Platform::FieldReader& fields)
     {
         _snapToOnShow = snap >= 0 && snap <= 4 ? static_cast<EStoreGroup>(snap) : EStoreGroup::None;
     }
-    ReadComponentLinks(fields, "_hideOnDisable", _hideOnDisable);
+    Platform::ReadRefs(fields, "_hideOnDisable", _hideOnDisable);
     Framework::ModulesManager* manager = nullptr;
     if (fields.ReadAsset("_modulesManager", manager))
     {
         _modulesManager = manager;
     }
-    Platform::GameObject* object = nullptr;
-    if (fields.Has("_menuView") && fields.ReadObject("_menuView", object))
-    {
-        _menuView = object;
-    }
-    object = nullptr;
-    if (fields.Has("_storeView") && fields.ReadObject("_storeView", object))
-    {
-        _storeView = object;
-    }
+    _menuView.Read(fields, "_menuView");
+    _storeView.Read(fields, "_storeView");
 }
 
 } // namespace Game

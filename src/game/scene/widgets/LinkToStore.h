@@ -2,9 +2,9 @@
 
 #include "framework/blocks/ICondition.h"
 #include "framework/modules/ModulesManager.h"
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/ui/Button.h"
 
 #include <functional>
@@ -88,13 +88,13 @@ private:
     IShopView* StoreView() const;
     IMenuView* MenuView() const;
 
-    ComponentLink<Platform::UI::Button> _linkEventButton;
+    Platform::ComponentRef<Platform::UI::Button> _linkEventButton;
     std::unique_ptr<Framework::ICondition> _enableCondition;
     EStoreGroup _snapToOnShow = EStoreGroup::None;
-    std::vector<ComponentLink<Platform::Transform>> _hideOnDisable;
+    std::vector<Platform::ComponentRef<Platform::Transform>> _hideOnDisable;
     Platform::Ref<Framework::ModulesManager> _modulesManager;
-    Platform::Ref<Platform::GameObject> _menuView;
-    Platform::Ref<Platform::GameObject> _storeView;
+    Platform::ObjectRef _menuView;
+    Platform::ObjectRef _storeView;
     std::unique_ptr<Framework::IConditionController> _enableConditionController;
     // Declared in this order so that the controller goes before the condition it came from.
     std::unique_ptr<Framework::ICondition> _finishedCondition;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/update/Singleton.h"
-#include "game/scene/ComponentLink.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
 #include "game/scene/effects/SparksPool.h"
+#include "platform/scene/ComponentRef.h"
 
 namespace Game {
 
@@ -31,8 +31,8 @@ public:
     }
 
 private:
-    ComponentLink<CurrencyTextEffectPool> _currencyTextEffectPool;
-    ComponentLink<SparksPool> _sparksPool;
+    Platform::ComponentRef<CurrencyTextEffectPool> _currencyTextEffectPool;
+    Platform::ComponentRef<SparksPool> _sparksPool;
 };
 
 } // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/update/Singleton.h"
-#include "game/scene/ComponentLink.h"
+#include "platform/scene/ComponentRef.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
 namespace Game {
@@ -23,7 +23,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:
-    ComponentLink<Toolkit::VerticalDraggableCamera> _draggableCamera;
+    Platform::ComponentRef<Toolkit::VerticalDraggableCamera> _draggableCamera;
     float _maxZPosition = 100.0f;
     float _maxZSpeedMultiplier = 0.01f;
 };
