@@ -58,11 +58,7 @@ void Toggle::Deserialize(const FieldReader& fields)
 {
     Selectable::Deserialize(fields);
     fields.Read("isOn", _isOn);
-    GameObject* graphic = nullptr;
-    if (fields.Has("graphic") && fields.ReadObject("graphic", graphic))
-    {
-        _graphic = graphic;
-    }
+    _graphic.Read(fields, "graphic");
     _onValueChangedBindings.Read(fields, "onValueChanged");
 }
 

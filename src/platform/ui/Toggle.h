@@ -33,7 +33,7 @@ private:
     void ShowState();
 
     bool _isOn = false;
-    Ref<GameObject> _graphic;
+    ObjectRef _graphic;
     Event<bool> _onValueChanged;
     UiAction _onValueChangedBindings{EUiValue::Bool};
 };

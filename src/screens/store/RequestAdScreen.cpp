@@ -14,7 +14,7 @@
 namespace Screens::Store {
 
 namespace {
-void SetActive(const Game::ComponentLink<Platform::Transform>& link, bool active)
+void SetActive(const Platform::ComponentRef<Platform::Transform>& link, bool active)
 {
     if (Platform::Transform* transform = link.Get())
     {
@@ -23,7 +23,7 @@ void SetActive(const Game::ComponentLink<Platform::Transform>& link, bool active
 }
 
 template <typename T>
-void SetObjectActive(const Game::ComponentLink<T>& link, bool active)
+void SetObjectActive(const Platform::ComponentRef<T>& link, bool active)
 {
     if (T* component = link.Get())
     {

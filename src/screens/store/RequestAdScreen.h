@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
@@ -72,13 +72,13 @@ public:
 private:
     void EndHide();
 
-    Game::ComponentLink<Platform::Transform> _requestingAdPanel;
-    Game::ComponentLink<Platform::UI::Graphic> _overlayImage;
-    Game::ComponentLink<Platform::UI::Label> _timeoutText;
-    Game::ComponentLink<Platform::Transform> _requestAdFailPanel;
-    Game::ComponentLink<Platform::Transform> _contentPanel;
-    Game::ComponentLink<Platform::UI::LocalizedText> _failMessageTextLocalize;
-    Game::ComponentLink<Platform::Transform> _confirmButton;
+    Platform::ComponentRef<Platform::Transform> _requestingAdPanel;
+    Platform::ComponentRef<Platform::UI::Graphic> _overlayImage;
+    Platform::ComponentRef<Platform::UI::Label> _timeoutText;
+    Platform::ComponentRef<Platform::Transform> _requestAdFailPanel;
+    Platform::ComponentRef<Platform::Transform> _contentPanel;
+    Platform::ComponentRef<Platform::UI::LocalizedText> _failMessageTextLocalize;
+    Platform::ComponentRef<Platform::Transform> _confirmButton;
     const AdView* _context = nullptr;
     Game::IScreenOwner* _owner = nullptr;
     bool _isLoadingVisible = false;

@@ -146,7 +146,7 @@ void Popup::Deserialize(const Platform::FieldReader& fields)
     Component::Deserialize(fields);
     _overlay.Read(fields, "_overlay");
     _content.Read(fields, "_content");
-    ReadComponentLinks(fields, "_buttons", _buttons);
+    Platform::ReadRefs(fields, "_buttons", _buttons);
     Platform::UI::ReadClamped(fields, "_overlayAlpha", _overlayAlpha, 0.0f, 1.0f);
     ReadSeconds(fields, "_showDuration", _showDuration);
     ReadSeconds(fields, "_hideDuration", _hideDuration);

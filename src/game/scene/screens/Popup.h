@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/screens/ScreenBehaviour.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -40,9 +40,9 @@ protected:
     void PlayHideAnimation(std::function<void()> done) override;
 
 private:
-    ComponentLink<Platform::UI::Graphic> _overlay;
-    ComponentLink<Platform::Transform> _content;
-    std::vector<ComponentLink<Platform::Transform>> _buttons;
+    Platform::ComponentRef<Platform::UI::Graphic> _overlay;
+    Platform::ComponentRef<Platform::Transform> _content;
+    std::vector<Platform::ComponentRef<Platform::Transform>> _buttons;
     float _overlayAlpha = kOverlayAlpha;
     double _showDuration = kShowDuration;
     double _hideDuration = kHideDuration;
