@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/scene/screens/View.h"
 #include "platform/core/Event.h"
 #include "platform/render/Color.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -70,14 +70,14 @@ private:
     void SetIcon(const std::string& sprite);
     void EnableClaim(bool enabled);
 
-    Game::ComponentLink<Platform::UI::Graphic> _overlayImage;
-    Game::ComponentLink<Platform::UI::Graphic> _haloImage;
-    Game::ComponentLink<Platform::RectTransform> _rewardPanel;
-    Game::ComponentLink<Platform::UI::Graphic> _rewardStroke;
-    Game::ComponentLink<Platform::UI::Label> _rewardText;
-    Game::ComponentLink<Platform::RectTransform> _rewardIconTransform;
-    Game::ComponentLink<Platform::UI::Image> _rewardIcon;
-    Game::ComponentLink<Platform::UI::Button> _claimRewardTrigger;
+    Platform::ComponentRef<Platform::UI::Graphic> _overlayImage;
+    Platform::ComponentRef<Platform::UI::Graphic> _haloImage;
+    Platform::ComponentRef<Platform::RectTransform> _rewardPanel;
+    Platform::ComponentRef<Platform::UI::Graphic> _rewardStroke;
+    Platform::ComponentRef<Platform::UI::Label> _rewardText;
+    Platform::ComponentRef<Platform::RectTransform> _rewardIconTransform;
+    Platform::ComponentRef<Platform::UI::Image> _rewardIcon;
+    Platform::ComponentRef<Platform::UI::Button> _claimRewardTrigger;
     std::shared_ptr<Framework::IRewardController> _rewardController;
     std::vector<Framework::IRewardController*> _multipleRewardsControllers;
     size_t _currentRewardIndex = 0;

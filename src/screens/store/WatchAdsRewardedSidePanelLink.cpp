@@ -19,7 +19,7 @@ using Engagement::RewardedActions::TimerActionRewardedModule;
 namespace {
 constexpr const char* kPopupKey = "WatchVideoRewarded";
 
-void SetActive(const Game::ComponentLink<Platform::Transform>& link, bool active)
+void SetActive(const Platform::ComponentRef<Platform::Transform>& link, bool active)
 {
     if (Platform::Transform* transform = link.Get())
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Label.h"
@@ -32,7 +32,7 @@ protected:
     void OnDisable() override { Stop(); }
 
 private:
-    Game::ComponentLink<Platform::RectTransform> _icon;
+    Platform::ComponentRef<Platform::RectTransform> _icon;
     Platform::Tween::Sequence _tween;
     float _originalPosY = 0.0f;
 };
@@ -70,13 +70,13 @@ private:
     Engagement::RewardedActions::TimerActionRewardedController* Controller() const;
 
     std::string _moduleKey = "WatchVideosReward";
-    Game::ComponentLink<Platform::Transform> _sidePanel;
-    Game::ComponentLink<Platform::Transform> _watchVideoRewardedPanel;
-    Game::ComponentLink<Platform::UI::Slider> _progressSlider;
-    Game::ComponentLink<Platform::Transform> _fullSliderPanel;
-    Game::ComponentLink<Platform::UI::Label> _progressText;
-    Game::ComponentLink<WatchAdsRewardedIcon> _watchAdsRewardedIcon;
-    Game::ComponentLink<Platform::Transform> _notifyIcon;
+    Platform::ComponentRef<Platform::Transform> _sidePanel;
+    Platform::ComponentRef<Platform::Transform> _watchVideoRewardedPanel;
+    Platform::ComponentRef<Platform::UI::Slider> _progressSlider;
+    Platform::ComponentRef<Platform::Transform> _fullSliderPanel;
+    Platform::ComponentRef<Platform::UI::Label> _progressText;
+    Platform::ComponentRef<WatchAdsRewardedIcon> _watchAdsRewardedIcon;
+    Platform::ComponentRef<Platform::Transform> _notifyIcon;
     Platform::Subscription _initialized;
     Platform::Subscription _timerRefresh;
     Platform::Subscription _actionProgress;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/screens/IAdView.h"
 #include "game/scene/screens/Warning.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -56,9 +56,9 @@ protected:
 private:
     void ShowNoAdsBadge(bool show);
 
-    Game::ComponentLink<Toolkit::Button> _watchVideoButton;
-    Game::ComponentLink<Game::Warning> _videoNotAvailableWarning;
-    Game::ComponentLink<Platform::Transform> _noAdsIcon;
+    Platform::ComponentRef<Toolkit::Button> _watchVideoButton;
+    Platform::ComponentRef<Game::Warning> _videoNotAvailableWarning;
+    Platform::ComponentRef<Platform::Transform> _noAdsIcon;
     float _showAdDelay = 0.0f;
     Game::IAdView* _adView = nullptr;
     std::string _adKey;

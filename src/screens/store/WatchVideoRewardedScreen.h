@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "game/scene/screens/Popup.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
@@ -72,12 +72,12 @@ private:
     std::string _moduleKey = "WatchVideosReward";
     std::string _adKey = "watchVideosReward";
     std::string _sliderSeparatorTemplate;
-    Game::ComponentLink<Platform::UI::Slider> _videosWatchedSlider;
-    Game::ComponentLink<Platform::Transform> _fullSliderImage;
-    Game::ComponentLink<Platform::UI::LocalizedText> _infoTextLocalize;
-    Game::ComponentLink<Platform::UI::Label> _rewardText;
-    Game::ComponentLink<Platform::UI::Button> _takeRewardButton;
-    Game::ComponentLink<WatchVideoButton> _watchVideoButton;
+    Platform::ComponentRef<Platform::UI::Slider> _videosWatchedSlider;
+    Platform::ComponentRef<Platform::Transform> _fullSliderImage;
+    Platform::ComponentRef<Platform::UI::LocalizedText> _infoTextLocalize;
+    Platform::ComponentRef<Platform::UI::Label> _rewardText;
+    Platform::ComponentRef<Platform::UI::Button> _takeRewardButton;
+    Platform::ComponentRef<WatchVideoButton> _watchVideoButton;
     bool _setUp = false;
     bool _full = false;
     Platform::Subscription _progress;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/ComponentLink.h"
 #include "platform/core/Event.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
@@ -54,12 +54,12 @@ private:
     void Unsubscribe();
     Engagement::RewardedActions::TimerActionRewardedController* Controller() const;
 
-    Game::ComponentLink<Platform::RectTransform> _widgetPanel;
-    Game::ComponentLink<Platform::UI::Slider> _progressSlider;
-    Game::ComponentLink<Platform::UI::Label> _progressText;
-    Game::ComponentLink<Platform::Transform> _fullProgressSliderPanel;
-    Game::ComponentLink<Platform::UI::Button> _takeRewardButton;
-    Game::ComponentLink<Platform::UI::LocalizedText> _rewardLocalizationParams;
+    Platform::ComponentRef<Platform::RectTransform> _widgetPanel;
+    Platform::ComponentRef<Platform::UI::Slider> _progressSlider;
+    Platform::ComponentRef<Platform::UI::Label> _progressText;
+    Platform::ComponentRef<Platform::Transform> _fullProgressSliderPanel;
+    Platform::ComponentRef<Platform::UI::Button> _takeRewardButton;
+    Platform::ComponentRef<Platform::UI::LocalizedText> _rewardLocalizationParams;
     bool _showOnInit = true;
     bool _autoHide = false;
     std::string _moduleKey = "WatchVideosReward";

@@ -166,11 +166,7 @@ template class Twinkle<WorldBehaviour>;
 void ShineEffect::Deserialize(const Platform::FieldReader& fields)
 {
     Twinkle<UiBehaviour>::Deserialize(fields);
-    Platform::GameObject* sparkle = nullptr;
-    if (fields.Has("_image") && fields.ReadObject("_image", sparkle))
-    {
-        _sparkle = sparkle;
-    }
+    _sparkle.Read(fields, "_image");
 }
 
 Platform::Transform* ShineEffect::SparkleTransform()

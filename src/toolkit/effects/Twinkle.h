@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -92,7 +93,7 @@ protected:
     void SetSparkleAlpha(float alpha) override;
 
 private:
-    Platform::Ref<Platform::GameObject> _sparkle;
+    Platform::ObjectRef _sparkle;
 };
 
 extern template class Twinkle<UiBehaviour>;
