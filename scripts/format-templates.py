@@ -32,6 +32,30 @@ RECT_DEFAULTS = {
 }
 
 
+# Component fields and the value each has when not written, by component type.
+WHITE = ("#FFFFFF", "#FFFFFFFF")
+COMPONENT_DEFAULTS = {
+    "Image": {"raycastTarget": (True,), "color": WHITE, "type": (0, "Simple")},
+    "Label": {"raycastTarget": (False,), "color": WHITE, "text": ("",), "fontSize": (40,), "bold": (False,),
+              "alignment": (4, "Center"), "wrap": (True,)},
+}
+
+
+def is_component_default(component_type, key, value):
+    choices = COMPONENT_DEFAULTS.get(component_type, {}).get(key)
+    if choices is None:
+        return False
+    for choice in choices:
+        if isinstance(choice, str) and isinstance(value, str) and choice.upper() == value.upper():
+            return True
+        if isinstance(choice, bool) or isinstance(value, bool):
+            if choice is value:
+                return True
+        elif not isinstance(choice, str) and not isinstance(value, str) and choice == value:
+            return True
+    return False
+
+
 def is_default(key, value, rect):
     if key in TRANSFORM_DEFAULTS:
         default = TRANSFORM_DEFAULTS[key]
@@ -60,7 +84,13 @@ def shorten(description):
             if not transform:
                 del description["transform"]
         for component in description.get("components", []):
-            if isinstance(component, dict) and component.get("fields") == {}:
+            if not isinstance(component, dict):
+                continue
+            fields = component.get("fields")
+            if isinstance(fields, dict):
+                for key in [k for k, v in fields.items() if is_component_default(component.get("type"), k, v)]:
+                    del fields[key]
+            if component.get("fields") == {}:
                 del component["fields"]
         if description.get("components") == []:
             del description["components"]
