@@ -2,6 +2,7 @@
 
 #include "game/fishes/FishesTypes.h"
 #include "game/state/GameStateTypes.h"
+#include "game/tutorials/TutorialModules.h"
 
 namespace Game {
 
@@ -10,6 +11,7 @@ void RegisterGameRulesTypes(Platform::Engine& engine)
 {
     RegisterGameStateTypes(engine);
     RegisterFishesTypes(engine);
+    Tutorials::RegisterTutorialsTypes(engine);
 }
 
 } // namespace Game

@@ -99,7 +99,7 @@ public:
     bool IsCompleted() const { return _isCompleted; }
 
     /// Marks the tutorial complete and raises OnComplete (on every call).
-    void Complete();
+    virtual void Complete();
 
     Platform::Sink<> OnComplete() { return Platform::Sink<>(_onComplete); }
 
