@@ -1,6 +1,7 @@
 #include "screens/ScreenTypes.h"
 
 #include "screens/events/EventsScreenTypes.h"
+#include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
 
 namespace Screens {
@@ -9,6 +10,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
 {
     // One registration call per screen group.
     Events::RegisterEventsScreenTypes(engine);
+    Shop::RegisterShopScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
 }
 

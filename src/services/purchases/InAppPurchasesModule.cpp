@@ -80,8 +80,21 @@ void InAppPurchasesModule::RunInit(Framework::Callback callback)
     _receiveSubscription.Reset();
     if (Settings().GrantPendingPurchases())
     {
-        _receiveSubscription = provider.OnDeferredInAppPurchaseReceive().Subscribe(
-            [this](std::shared_ptr<IPurchase> purchase) { GrantPendingPurchase(purchase); });
+        _receiveSubscription =
+            provider.OnDeferredInAppPurchaseReceive().Subscribe([this](std::shared_ptr<IPurchase> purchase) {
+                // The notice comes a frame after the purchase joined the pending list; a grant
+                // that read the list meanwhile has confirmed it already.
+                if (!purchase || !IsStillPending(*purchase))
+                {
+                    return;
+                }
+                if (_pendingHandler)
+                {
+                    _pendingHandler(std::move(purchase));
+                    return;
+                }
+                GrantPendingPurchase(purchase);
+            });
     }
     provider.Init();
     if (!_discountsController)
@@ -125,7 +138,8 @@ void InAppPurchasesModule::GrantAllPending()
     }
 }
 
-bool InAppPurchasesModule::GrantPendingPurchase(const std::shared_ptr<IPurchase>& purchase)
+bool InAppPurchasesModule::GrantPendingPurchase(
+    const std::shared_ptr<IPurchase>& purchase, std::shared_ptr<Framework::IRewardController>* taken)
 {
     if (!purchase)
     {
@@ -176,6 +190,19 @@ bool InAppPurchasesModule::GrantPendingPurchase(const std::shared_ptr<IPurchase>
         return false;
     }
     controller->Take();
+    if (taken != nullptr)
+    {
+        // The controller reads its reward, which the deferred record may have owned alone: the
+        // one handed out keeps it alive.
+        struct Kept
+        {
+            std::shared_ptr<Framework::IReward> reward;
+            std::unique_ptr<Framework::IRewardController> controller;
+        };
+
+        auto kept = std::make_shared<Kept>(Kept{reward, std::move(controller)});
+        *taken = std::shared_ptr<Framework::IRewardController>(kept, kept->controller.get());
+    }
     Framework::Log::Notice(kLogClass, "Granted the pending purchase {0} of {1}", transactionId, product->Key());
     if (!SaveGrant(transactionId))
     {
@@ -186,6 +213,13 @@ bool InAppPurchasesModule::GrantPendingPurchase(const std::shared_ptr<IPurchase>
     provider.CompletePurchase(*purchase);
     ForgetGrant(transactionId);
     return true;
+}
+
+bool InAppPurchasesModule::IsStillPending(const IPurchase& purchase) const
+{
+    const IInAppPurchasesProvider::PendingList* pending = Settings().Provider().PendingPurchases();
+    return pending != nullptr
+        && std::any_of(pending->begin(), pending->end(), [&](const auto& listed) { return listed.get() == &purchase; });
 }
 
 bool InAppPurchasesModule::SaveGrant(const std::string& transactionId)

@@ -69,7 +69,22 @@ public:
     /// reward, else the product's own; saves the grant, then confirms it. A purchase whose grant
     /// is already saved is only confirmed. Answers false (and leaves it pending at the store)
     /// when it is not a paid purchase, its product or reward is unknown, or the save failed.
-    bool GrantPendingPurchase(const std::shared_ptr<IPurchase>& purchase);
+    /// `taken`, when given, receives the reward controller that was taken, for presenting it.
+    bool GrantPendingPurchase(
+        const std::shared_ptr<IPurchase>& purchase, std::shared_ptr<Framework::IRewardController>* taken = nullptr);
+
+    /// Whether the provider still lists the delivered purchase as pending (not yet confirmed).
+    bool IsStillPending(const IPurchase& purchase) const;
+
+    /// While set, a purchase the store delivers while none is in course is handed to it (the
+    /// store screens grant it through `GrantPendingPurchase` once no screen covers the game)
+    /// instead of being granted at once. The handler's owner clears it before it goes.
+    void SetPendingPurchaseHandler(std::function<void(std::shared_ptr<IPurchase>)> handler)
+    {
+        _pendingHandler = std::move(handler);
+    }
+
+    bool HasPendingPurchaseHandler() const { return static_cast<bool>(_pendingHandler); }
 
     /// After a purchase's reward has been granted in memory: writes every pending save and the
     /// purchase record (which then remembers the transaction as granted) in one group, so that
@@ -107,6 +122,7 @@ private:
     std::unique_ptr<InAppPurchasesPersistenceManager> _persistence;
     std::vector<std::string> _grantedTransactions;
     Platform::Subscription _receiveSubscription;
+    std::function<void(std::shared_ptr<IPurchase>)> _pendingHandler;
 };
 
 } // namespace Services::Purchases
