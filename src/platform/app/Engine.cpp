@@ -17,6 +17,13 @@ namespace Platform {
 
 namespace {
 Engine* s_current = nullptr;
+
+/// The list of a per-frame pass.
+size_t PassIndex(uint32_t flag)
+{
+    return flag == kUpdateFixed ? 0 : (flag == kUpdateEveryFrame ? 1 : 2);
+}
+
 std::atomic<uint64_t> s_generation{0};
 } // namespace
 
@@ -178,11 +185,18 @@ void Engine::RegisterComponent(Component& component)
             return;
         }
         const int order = component.ExecutionOrder();
-        auto at =
-            std::upper_bound(_updatables.begin(), _updatables.end(), order, [](int value, const Ref<Component>& ref) {
+        for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
+        {
+            if ((component.UpdateFlags() & flag) == 0)
+            {
+                continue;
+            }
+            auto& list = _updatables[PassIndex(flag)];
+            auto at = std::upper_bound(list.begin(), list.end(), order, [](int value, const Ref<Component>& ref) {
                 return ref && value < ref->ExecutionOrder();
             });
-        _updatables.insert(at, Ref<Component>(&component));
+            list.insert(at, Ref<Component>(&component));
+        }
     }
 }
 
@@ -232,12 +246,12 @@ void Engine::RunUpdates(uint32_t flag)
 {
     // Components that join during the pass are merged in after it; they wait for their start.
     _iteratingUpdates = true;
-    const size_t count = _updatables.size();
+    auto& list = _updatables[PassIndex(flag)];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; i++)
     {
-        Component* component = _updatables[i].Get();
-        if (component == nullptr || (component->UpdateFlags() & flag) == 0 || !component->_started
-            || !component->IsActiveAndEnabled())
+        Component* component = list[i].Get();
+        if (component == nullptr || !component->_started || !component->IsActiveAndEnabled())
         {
             continue;
         }
@@ -309,7 +323,10 @@ void Engine::Frame()
         _destroyQueued = false;
         _scenes->CollectDestroyed();
     }
-    std::erase_if(_updatables, [](const Ref<Component>& ref) { return !ref; });
+    for (auto& list : _updatables)
+    {
+        std::erase_if(list, [](const Ref<Component>& ref) { return !ref; });
+    }
     _mainQueue.Drain();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/IUiHost.h"
 #include "platform/ui/UiSystem.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -197,7 +198,8 @@ private:
     // After the scenes, so that canvases leave it as their scenes go.
     std::unique_ptr<UI::UiSystem> _ui;
     std::unique_ptr<IRemoteConfigService> _remoteConfig;
-    std::vector<Ref<Component>> _updatables;
+    /// The components of each per-frame pass (fixed, every frame, late), by execution order.
+    std::array<std::vector<Ref<Component>>, 3> _updatables;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _newUpdatables;
     bool _iteratingUpdates = false;

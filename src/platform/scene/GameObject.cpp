@@ -23,20 +23,19 @@ GameObject::GameObject(IComponentHost& host, std::string name, bool rectTransfor
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const
+void GameObject::RecomputeActive()
 {
-    if (!_activeSelf || !IsAlive())
+    const Transform* parent = _transform->Parent();
+    const bool active = _activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+    if (active == _activeInHierarchy)
     {
-        return false;
+        return;
     }
-    for (const Transform* p = _transform->Parent(); p != nullptr; p = p->Parent())
+    _activeInHierarchy = active;
+    for (Transform* child : _transform->Children())
     {
-        if (!p->GetGameObject()._activeSelf)
-        {
-            return false;
-        }
+        child->GetGameObject().RecomputeActive();
     }
-    return true;
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component)
@@ -139,9 +138,13 @@ void GameObject::SetActive(bool active)
     }
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    RecomputeActive();
     // Its parent's layout lines up one child more or fewer; its own layouts waited while it slept.
-    _transform->MarkLayoutDirty();
-    Transform::CountLayoutMark();
+    if (_transform->AsRect() != nullptr)
+    {
+        _transform->MarkLayoutDirty();
+        Transform::CountLayoutMark();
+    }
     PropagateActive(wasActive);
 }
 

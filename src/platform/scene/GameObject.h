@@ -41,7 +41,9 @@ public:
 
     void SetLayer(int layer) { _layer = layer < 0 || layer > 31 ? 0 : layer; }
 
-    bool ActiveInHierarchy() const;
+    /// Active itself and under active parents (kept as flags and parents change, not searched).
+    bool ActiveInHierarchy() const { return _activeInHierarchy && IsAlive(); }
+
     void SetActive(bool active);
 
     /// Adds a component. When the object is active it wakes and enables at once.
@@ -105,6 +107,8 @@ private:
     void Wake(Component& component);
     void RefreshEnabled(Component& component);
     Component* RefindSlot(EComponentSlot slot) const;
+    /// Brings the kept active-in-hierarchy flag of this object and those below up to date.
+    void RecomputeActive();
 
     IComponentHost& _host;
     LoadedScene* _scene = nullptr;
@@ -114,6 +118,7 @@ private:
     std::string _tag;
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _building = false;
     bool _pendingDestroy = false;
 };

@@ -672,6 +672,7 @@ std::vector<GameObject*> SceneSystem::Instantiate(const SceneLayout& layout, Loa
         bool active = true;
         entry.description.Read("active", active);
         object->_activeSelf = active;
+        object->RecomputeActive();
         std::string parentName;
         if (entry.nestedParent != nullptr)
         {

@@ -22,6 +22,7 @@ void ReadVector(const FieldReader& fields, std::string_view key, Vector3& out)
 }
 
 uint64_t s_layoutMarks = 0;
+uint64_t s_parentChanges = 0;
 
 void ReadVector(const FieldReader& fields, std::string_view key, Vector2& out)
 {
@@ -40,20 +41,33 @@ void Transform::SetParent(Transform* parent)
     {
         return;
     }
+    s_parentChanges++;
+    // Layouts live in trees of interface transforms; the world's own moves concern none.
+    const bool layouts = _isRect || RectOf(_parent) != nullptr || RectOf(parent) != nullptr;
     if (_parent != nullptr)
     {
         std::erase(_parent->_children, this);
-        _parent->MarkLayoutDirty();
+        if (layouts)
+        {
+            _parent->MarkLayoutDirty();
+        }
     }
     _parent = parent;
     if (_parent != nullptr)
     {
         _parent->_children.push_back(this);
     }
-    // Its flag may be set from before: the new parents learn of it all the same.
-    _layoutDirty = false;
-    MarkLayoutDirty();
-    ParentChanged();
+    if (HasGameObject())
+    {
+        GetGameObject().RecomputeActive();
+    }
+    if (layouts)
+    {
+        // Its flag may be set from before: the new parents learn of it all the same.
+        _layoutDirty = false;
+        MarkLayoutDirty();
+        ParentChanged();
+    }
 }
 
 void Transform::MarkLayoutDirty()
@@ -78,6 +92,11 @@ uint64_t Transform::LayoutMarks()
 void Transform::CountLayoutMark()
 {
     s_layoutMarks++;
+}
+
+uint64_t Transform::ParentChanges()
+{
+    return s_parentChanges;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
@@ -133,11 +152,18 @@ Vector3 Transform::Position() const
     Vector3 position = _localPosition;
     for (const Transform* p = _parent; p != nullptr; p = p->_parent)
     {
+        const float x = position.x * p->_localScale.x;
+        const float y = position.y * p->_localScale.y;
+        if (p->_localRotation == 0.0f)
+        {
+            // Most parents do not turn: no trigonometry for them.
+            position = {
+                p->_localPosition.x + x, p->_localPosition.y + y, p->_localPosition.z + position.z * p->_localScale.z};
+            continue;
+        }
         const float radians = p->_localRotation * std::numbers::pi_v<float> / 180.0f;
         const float c = std::cos(radians);
         const float s = std::sin(radians);
-        const float x = position.x * p->_localScale.x;
-        const float y = position.y * p->_localScale.y;
         position = {
             p->_localPosition.x + x * c - y * s,
             p->_localPosition.y + x * s + y * c,

@@ -112,6 +112,9 @@ public:
     /// Counts a change as a new mark even when its objects were marked already.
     static void CountLayoutMark();
 
+    /// Counts the changes of parent of every transform (what lists built from the tree compare).
+    static uint64_t ParentChanges();
+
 protected:
     struct RectTag
     { };

@@ -38,6 +38,7 @@ bool Canvas::IsNested() const
 void Canvas::SetRenderMode(ECanvasRenderMode mode)
 {
     _renderMode = mode;
+    UiSystem::NoteCanvasChange();
     GetTransform().MarkLayoutDirty();
     Transform::CountLayoutMark();
     UpdateWorldRegistration();
@@ -229,6 +230,7 @@ void Canvas::Deserialize(const FieldReader& fields)
         }
     }
     fields.Read("overrideSorting", _overrideSorting);
+    UiSystem::NoteCanvasChange();
     if (HasGameObject())
     {
         GetTransform().MarkLayoutDirty();

@@ -203,7 +203,7 @@ UiSystem::UiSystem(Input::InputSystem& input, SceneSystem& scenes)
     , _previous(s_current)
     , _renderPass(std::make_unique<UiRenderPass>(*this))
     , _scenes(scenes)
-    , _hooks(std::make_shared<std::vector<Hook>>())
+    , _hooks(std::make_shared<HookList>())
 {
     s_current = this;
 }
@@ -238,6 +238,7 @@ void UiSystem::Register(Canvas& canvas)
         }
     }
     _canvases.emplace_back(&canvas);
+    NoteCanvasChange();
     // Its tree may hold changes made while it was away.
     canvas.GetTransform().MarkLayoutDirty();
     Transform::CountLayoutMark();
@@ -246,6 +247,7 @@ void UiSystem::Register(Canvas& canvas)
 void UiSystem::Unregister(Canvas& canvas)
 {
     std::erase_if(_canvases, [&canvas](const Ref<Canvas>& ref) { return !ref || ref.Get() == &canvas; });
+    NoteCanvasChange();
 }
 
 std::vector<Canvas*> UiSystem::AllCanvases() const
@@ -261,25 +263,74 @@ std::vector<Canvas*> UiSystem::AllCanvases() const
     return canvases;
 }
 
+namespace {
+uint64_t s_canvasChanges = 0;
+} // namespace
+
+void UiSystem::NoteCanvasChange()
+{
+    s_canvasChanges++;
+}
+
 std::vector<Canvas*> UiSystem::ScreenCanvases() const
 {
+    const auto& sorted = SortedScreenCanvases();
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : AllCanvases())
+    canvases.reserve(sorted.size());
+    for (const ScreenCanvas& entry : sorted)
     {
-        Canvas* top = canvas;
-        if (const auto* rect = canvas->GetTransform().AsRect())
+        canvases.push_back(entry.canvas);
+    }
+    return canvases;
+}
+
+const std::vector<UiSystem::ScreenCanvas>& UiSystem::SortedScreenCanvases() const
+{
+    // Which canvases draw on the screen changes as canvases come and go, move or change mode;
+    // their order is read afresh each time, and a list in order sorts in one pass.
+    const std::pair<uint64_t, uint64_t> key{s_canvasChanges, Transform::ParentChanges()};
+    if (key != _screenKey)
+    {
+        _screenKey = key;
+        _screen.clear();
+        uint64_t registration = 0;
+        for (const auto& ref : _canvases)
         {
-            top = NearestCanvas(rect->RootRect());
-        }
-        if (canvas->IsRootCanvas() && top != nullptr && top->RenderMode() == ECanvasRenderMode::ScreenSpace)
-        {
-            canvases.push_back(canvas);
+            Canvas* canvas = ref.Get();
+            registration++;
+            if (canvas == nullptr || !canvas->IsActiveAndEnabled())
+            {
+                continue;
+            }
+            Canvas* top = canvas;
+            if (const auto* rect = canvas->GetTransform().AsRect())
+            {
+                top = NearestCanvas(rect->RootRect());
+            }
+            if (canvas->IsRootCanvas() && top != nullptr && top->RenderMode() == ECanvasRenderMode::ScreenSpace)
+            {
+                _screen.push_back({canvas, registration, 0});
+            }
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    return canvases;
+    for (ScreenCanvas& entry : _screen)
+    {
+        entry.order = entry.canvas->SortingOrder();
+    }
+    const auto before = [](const ScreenCanvas& a, const ScreenCanvas& b) {
+        return a.order != b.order ? a.order < b.order : a.registration < b.registration;
+    };
+    for (size_t i = 1; i < _screen.size(); i++)
+    {
+        const ScreenCanvas moving = _screen[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, _screen[j - 1]); j--)
+        {
+            _screen[j] = _screen[j - 1];
+        }
+        _screen[j] = moving;
+    }
+    return _screen;
 }
 
 void UiSystem::SetOutputSize(Render::SizeI output)
@@ -298,6 +349,7 @@ void UiSystem::Refresh()
         return;
     }
     _fittedOutput = _output;
+    _layoutPasses++;
     for (const auto& ref : _canvases)
     {
         if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->IsActiveAndEnabled())
@@ -378,27 +430,32 @@ bool UiSystem::IsOverUi(Vector2 screen, uint32_t layerMask)
 Subscription UiSystem::AddProcessHook(ProcessHook hook)
 {
     const uint64_t id = _nextHookId++;
-    _hooks->push_back({id, std::move(hook)});
-    std::weak_ptr<std::vector<Hook>> weak = _hooks;
+    auto hooks = std::make_shared<std::vector<Hook>>(*_hooks->list);
+    hooks->push_back({id, std::move(hook)});
+    _hooks->list = std::move(hooks);
+    std::weak_ptr<HookList> weak = _hooks;
     return Subscription([weak, id]() {
-        if (auto hooks = weak.lock())
+        if (auto owner = weak.lock())
         {
-            std::erase_if(*hooks, [id](const Hook& h) { return h.id == id; });
+            auto remaining = std::make_shared<std::vector<Hook>>(*owner->list);
+            std::erase_if(*remaining, [id](const Hook& h) { return h.id == id; });
+            owner->list = std::move(remaining);
         }
     });
 }
 
 bool UiSystem::RunHooks()
 {
-    if (_hooks->empty())
+    if (_hooks->list->empty())
     {
         return true;
     }
-    // Hooks may come and go while they run: call those present at the start.
-    const auto hooks = *_hooks;
+    // Hooks may come and go while they run: call those present at the start (a change makes a
+    // new list, and this one stays alive while it runs).
+    const std::shared_ptr<const std::vector<Hook>> hooks = _hooks->list;
     bool active = true;
     bool result = true;
-    for (const Hook& hook : hooks)
+    for (const Hook& hook : *hooks)
     {
         result = hook.hook(active);
     }
@@ -592,9 +649,9 @@ void UiSystem::Scroll(Vector2 screen, float steps)
 void UiSystem::Draw(UiDrawContext& context)
 {
     Refresh();
-    for (Canvas* canvas : ScreenCanvases())
+    for (const ScreenCanvas& entry : SortedScreenCanvases())
     {
-        DrawCanvas(*canvas, context);
+        DrawCanvas(*entry.canvas, context);
     }
 }
 

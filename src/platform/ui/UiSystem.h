@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -75,6 +76,9 @@ public:
     std::vector<Canvas*> ScreenCanvases() const;
     std::vector<Canvas*> AllCanvases() const;
 
+    /// Used by canvases whose mode or nesting changed: the list of screen canvases is made again.
+    static void NoteCanvasChange();
+
     /// The output the interface is laid out for, window pixels (1080 x 1920 without a window).
     Render::SizeI OutputSize() const { return _output; }
 
@@ -96,6 +100,9 @@ public:
     /// Fits the canvases to the output and rebuilds the layouts marked since the last pass;
     /// nothing at all when nothing was marked and the output kept its size.
     void Refresh();
+
+    /// How many refreshes had something to lay out.
+    uint64_t LayoutPasses() const { return _layoutPasses; }
 
     /// Called by the frame loop after the input of the frame was read: lays out, asks the
     /// hooks, and turns the touches into pointer events.
@@ -123,6 +130,17 @@ public:
     bool IsOverUi(Vector2 screen, uint32_t layerMask = 0xFFFFFFFFu);
 
 private:
+    struct ScreenCanvas
+    {
+        Canvas* canvas = nullptr;
+        /// Its place among the registered canvases: equal orders draw in it.
+        uint64_t registration = 0;
+        int order = 0;
+    };
+
+    /// The screen canvases by sorting order, kept between calls.
+    const std::vector<ScreenCanvas>& SortedScreenCanvases() const;
+
     struct PointerState
     {
         PointerEventData data;
@@ -151,6 +169,9 @@ private:
     /// What the last layout pass was made for: the output and the count of layout marks.
     Render::SizeI _fittedOutput{0, 0};
     uint64_t _layoutMarksSeen = 0;
+    uint64_t _layoutPasses = 0;
+    mutable std::vector<ScreenCanvas> _screen;
+    mutable std::pair<uint64_t, uint64_t> _screenKey{~uint64_t{0}, 0};
     std::map<int, PointerState> _pointers;
 
     struct Hook
@@ -159,7 +180,13 @@ private:
         ProcessHook hook;
     };
 
-    std::shared_ptr<std::vector<Hook>> _hooks;
+    /// Copied on change, so that a pass over the hooks needs no copy.
+    struct HookList
+    {
+        std::shared_ptr<const std::vector<Hook>> list = std::make_shared<const std::vector<Hook>>();
+    };
+
+    std::shared_ptr<HookList> _hooks;
     uint64_t _nextHookId = 1;
     Ref<GameObject> _lastClicked;
     float _dragThreshold = 10.0f;

@@ -138,3 +138,78 @@ TEST(Resources, AsyncLoadCompletesOnALaterFrameAndReleaseFreesTheAsset)
     EXPECT_FALSE(ref);
     EXPECT_FALSE(resources.IsLoaded("Layout"));
 }
+
+namespace {
+/// Counts its frames, so that a test sees whether the frame loop still calls it.
+class Ticker final : public Platform::Component
+{
+public:
+    Ticker() { WantUpdates(Platform::kUpdateEveryFrame | Platform::kUpdateLate); }
+
+    int updates = 0;
+    int lateUpdates = 0;
+
+protected:
+    void Update() override { updates++; }
+
+    void LateUpdate() override { lateUpdates++; }
+};
+} // namespace
+
+TEST(GameObjects, AnObjectMovedUnderASleepingParentSleepsWithItAndWakesWhenMovedBack)
+{
+    TestEngine t;
+    Platform::Engine& engine = t.Engine();
+    Platform::GameObject& awake = engine.CreateGameObject("Awake");
+    Platform::GameObject& asleep = engine.CreateGameObject("Asleep");
+    asleep.SetActive(false);
+    Platform::GameObject& child = engine.CreateGameObject("Child");
+    Platform::GameObject& grandchild = engine.CreateGameObject("Grandchild");
+    grandchild.GetTransform().SetParent(&child.GetTransform());
+    auto& ticker = grandchild.AddComponent<Ticker>();
+    t.Step();
+    t.Step();
+    ASSERT_EQ(ticker.updates, 2);
+    ASSERT_EQ(ticker.lateUpdates, 2);
+
+    child.GetTransform().SetParent(&asleep.GetTransform());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    t.Step();
+    EXPECT_EQ(ticker.updates, 2) << "no frames under a sleeping parent";
+    EXPECT_EQ(ticker.lateUpdates, 2);
+
+    child.GetTransform().SetParent(&awake.GetTransform());
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    t.Step();
+    EXPECT_EQ(ticker.updates, 3);
+    EXPECT_EQ(ticker.lateUpdates, 3);
+
+    awake.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    awake.SetActive(true);
+    child.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(awake.ActiveInHierarchy());
+}
+
+TEST(GameObjects, AComponentSlotPassesToTheNextOfItsKindWhenTheFirstGoes)
+{
+    // Two components claiming the same slot: the first one added answers, then the next.
+    class Claimer final : public Platform::Component
+    {
+    public:
+        Claimer() { ClaimSlot(Platform::EComponentSlot::Graphic); }
+    };
+
+    TestEngine t;
+    Platform::GameObject& object = t.Engine().CreateGameObject("Object");
+    EXPECT_EQ(object.SlotComponent(Platform::EComponentSlot::Graphic), nullptr);
+    auto& first = object.AddComponent<Claimer>();
+    auto& second = object.AddComponent<Claimer>();
+    EXPECT_EQ(object.SlotComponent(Platform::EComponentSlot::Graphic), &first);
+    t.Engine().Destroy(first);
+    EXPECT_EQ(object.SlotComponent(Platform::EComponentSlot::Graphic), &second);
+    t.Engine().Destroy(second);
+    EXPECT_EQ(object.SlotComponent(Platform::EComponentSlot::Graphic), nullptr);
+    EXPECT_EQ(object.SlotComponent(Platform::EComponentSlot::Canvas), nullptr);
+}
