@@ -52,6 +52,8 @@ AnimationState::AnimationState(const SkeletonData* data)
 
 void AnimationState::SetData(const SkeletonData* data)
 {
+    // Every track starts again: the waiting steps would move nothing that stays.
+    _pending.clear();
     _data = data;
     ClearTracks();
     _pose.clear();
@@ -77,6 +79,8 @@ bool AnimationState::SetAnimation(int track, std::string_view name, bool loop)
     {
         return false;
     }
+    // The track starts again: only the others need the steps that wait.
+    Catch(track);
     Track& t = _tracks[static_cast<size_t>(track)];
     t.queue.clear();
     t.current = TrackEntry{animation, loop, 0.0, 0.0, 1.0f, false};
@@ -85,6 +89,7 @@ bool AnimationState::SetAnimation(int track, std::string_view name, bool loop)
 
 bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, double delay)
 {
+    Catch();
     const AnimationData* animation = Valid(track) ? Find(name) : nullptr;
     if (animation == nullptr)
     {
@@ -106,6 +111,7 @@ bool AnimationState::AddAnimation(int track, std::string_view name, bool loop, d
 
 void AnimationState::ClearTrack(int track)
 {
+    Catch(track);
     if (Valid(track))
     {
         _tracks[static_cast<size_t>(track)] = Track{};
@@ -114,14 +120,16 @@ void AnimationState::ClearTrack(int track)
 
 void AnimationState::ClearTracks()
 {
+    _pending.clear();
     for (auto& track : _tracks)
     {
         track = Track{};
     }
 }
 
-const AnimationState::TrackEntry* AnimationState::Current(int track) const
+const AnimationState::TrackEntry* AnimationState::Current(int track)
 {
+    Catch();
     if (!Valid(track) || _tracks[static_cast<size_t>(track)].current.animation == nullptr)
     {
         return nullptr;
@@ -135,9 +143,57 @@ void AnimationState::Update(double deltaTime)
     {
         return;
     }
+    const double delta = deltaTime * _timeScale;
+    if (_onEvent.Count() > 0 || _onComplete.Count() > 0)
+    {
+        // Someone listens: the events come on time.
+        Catch();
+        Step(delta);
+        return;
+    }
+    if (!_pending.empty() && _pending.back().delta == delta)
+    {
+        _pending.back().count++;
+        return;
+    }
+    // Frames of changing lengths (a window's) wait in a short list at most.
+    if (_pending.size() >= 64)
+    {
+        Catch();
+    }
+    _pending.push_back({delta, 1});
+}
+
+void AnimationState::Catch(int skipped)
+{
+    if (_pending.empty())
+    {
+        return;
+    }
+    const std::vector<PendingSteps> pending = std::move(_pending);
+    _pending.clear();
+    // Nobody listens, so the tracks, which do not touch one another, catch up one at a time.
+    for (int track = 0; track < kMaxTracks; track++)
+    {
+        if (track == skipped || _tracks[static_cast<size_t>(track)].current.animation == nullptr)
+        {
+            continue;
+        }
+        for (const PendingSteps& steps : pending)
+        {
+            for (uint64_t i = 0; i < steps.count; i++)
+            {
+                Advance(track, steps.delta);
+            }
+        }
+    }
+}
+
+void AnimationState::Step(double delta)
+{
     for (int i = 0; i < kMaxTracks; i++)
     {
-        Advance(i, deltaTime * _timeScale);
+        Advance(i, delta);
     }
 }
 
@@ -166,7 +222,7 @@ void AnimationState::Advance(int index, double delta)
         }
         return;
     }
-    const std::string name = animation.name;
+    const std::string& name = animation.name;
     const auto raiseEvents = [&](double from, double to) {
         for (const auto& event : animation.events)
         {
@@ -220,6 +276,7 @@ void AnimationState::Advance(int index, double delta)
 
 const std::vector<PartPose>& AnimationState::Pose()
 {
+    Catch();
     if (_data == nullptr)
     {
         _pose.clear();

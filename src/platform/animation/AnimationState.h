@@ -28,7 +28,9 @@ struct PartPose
 
 /// Plays a figure's animations on numbered tracks: each track plays one animation (queued ones
 /// follow it), and higher tracks override what lower ones set on the same part and property.
-/// Events and completions are raised from `Update`. Main thread only.
+/// Events and completions are raised from `Update`. With nobody listening to them, the steps of
+/// `Update` wait until something asks the state (a pose, a track, a change), and run then, one
+/// by one as they came: a figure nobody draws or asks costs nothing. Main thread only.
 class AnimationState final
 {
 public:
@@ -58,7 +60,7 @@ public:
     void ClearTracks();
 
     /// The entry playing on `track`, or null.
-    const TrackEntry* Current(int track) const;
+    const TrackEntry* Current(int track);
 
     /// Multiplies the speed of every track.
     void SetTimeScale(float scale) { _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
@@ -71,10 +73,18 @@ public:
     const std::vector<PartPose>& Pose();
 
     /// Raised with the track and the event's name as the play head passes it.
-    Sink<int, const std::string&> OnEvent() { return Sink<int, const std::string&>(_onEvent); }
+    Sink<int, const std::string&> OnEvent()
+    {
+        Catch();
+        return Sink<int, const std::string&>(_onEvent);
+    }
 
     /// Raised with the track and the animation's name at the end of each pass.
-    Sink<int, const std::string&> OnComplete() { return Sink<int, const std::string&>(_onComplete); }
+    Sink<int, const std::string&> OnComplete()
+    {
+        Catch();
+        return Sink<int, const std::string&>(_onComplete);
+    }
 
 private:
     struct Track
@@ -85,12 +95,24 @@ private:
 
     bool Valid(int track) const { return track >= 0 && track < kMaxTracks; }
 
+    /// Steps of `Update` not run yet: `count` steps of `delta` (the time scale applied).
+    struct PendingSteps
+    {
+        double delta = 0.0;
+        uint64_t count = 0;
+    };
+
     const AnimationData* Find(std::string_view name) const;
     void Advance(int index, double delta);
+    /// One step of every track by `delta` (the time scale applied).
+    void Step(double delta);
+    /// Runs the steps that wait, but for the track `skipped` (about to start again).
+    void Catch(int skipped = -1);
 
     const SkeletonData* _data = nullptr;
     std::vector<Track> _tracks;
     std::vector<PartPose> _pose;
+    std::vector<PendingSteps> _pending;
     float _timeScale = 1.0f;
     Event<int, const std::string&> _onEvent;
     Event<int, const std::string&> _onComplete;

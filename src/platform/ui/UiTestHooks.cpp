@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 #include "platform/io/AtomicFile.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,16 @@
 namespace Platform::UI {
 
 namespace {
+/// What waits for a drawn frame (a countdown's text, a figure's pose) is brought up to date before
+/// the interface is looked at or tapped.
+void PrepareForLooking()
+{
+    if (Render::RenderPipeline* pipeline = Render::RenderPipeline::Current())
+    {
+        pipeline->Prepare();
+    }
+}
+
 constexpr std::string_view kLogClass = "UiTestHooks";
 
 ScreenStackSource& StackSource()
@@ -121,6 +132,7 @@ bool Visible(const GameObject& object, const Render::RectF& rect)
 
 GameObject* UiTestHooks::Find(std::string_view pathOrName)
 {
+    PrepareForLooking();
     const auto parts = Split(pathOrName);
     if (parts.empty())
     {
@@ -169,6 +181,7 @@ std::string UiTestHooks::PathOf(const GameObject& object)
 
 NodeState UiTestHooks::ReadNode(GameObject& object)
 {
+    PrepareForLooking();
     NodeState state;
     state.path = PathOf(object);
     state.active = object.ActiveInHierarchy();
@@ -236,6 +249,7 @@ std::optional<NodeState> UiTestHooks::Read(std::string_view pathOrName)
 
 EClickResult UiTestHooks::Click(std::string_view pathOrName)
 {
+    PrepareForLooking();
     GameObject* object = Find(pathOrName);
     UiSystem* ui = UiSystem::Current();
     if (object == nullptr || ui == nullptr)
@@ -278,6 +292,7 @@ EClickResult UiTestHooks::Click(std::string_view pathOrName)
 
 std::string UiTestHooks::DumpJson()
 {
+    PrepareForLooking();
     nlohmann::json nodes = nlohmann::json::array();
     nlohmann::json screens = nlohmann::json::array();
     if (StackSource().openScreens)

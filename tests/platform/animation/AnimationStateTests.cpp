@@ -135,6 +135,53 @@ TEST(AnimationState, TimeScaleAndUnknownNames)
     EXPECT_FLOAT_EQ(f.state.Pose()[0].position.y, 50.0f);
 }
 
+TEST(AnimationState, AStateNobodyListensToCatchesUpExactlyWhenAsked)
+{
+    // One state raises its events as they come, the other (no listener) lets its steps wait.
+    Fixture f;
+    AnimationState quiet(f.fish);
+    const auto both = [&](const auto& action) {
+        action(f.state);
+        action(quiet);
+    };
+    both([](AnimationState& s) { s.SetAnimation(0, "swim", true); });
+    both([](AnimationState& s) { s.SetAnimation(1, "blink", false); });
+    both([](AnimationState& s) { s.AddAnimation(1, "jump", false, 0.05); });
+    for (int frame = 0; frame < 90; frame++)
+    {
+        // Frames of changing lengths, and a change of speed half way.
+        const double dt = frame % 3 == 0 ? 1.0 / 30.0 : 1.0 / 60.0;
+        both([dt](AnimationState& s) { s.Update(dt); });
+        if (frame == 30)
+        {
+            // Track 0 starts again; track 1 keeps playing its queue.
+            both([](AnimationState& s) { s.SetAnimation(0, "jump", false); });
+        }
+        if (frame == 45)
+        {
+            both([](AnimationState& s) { s.SetTimeScale(1.5f); });
+        }
+        if (frame == 60)
+        {
+            Testing::CapturingLogSink log;
+            both([](AnimationState& s) { s.SetAnimation(0, "fly", true); });
+        }
+    }
+    ASSERT_NE(quiet.Current(1), nullptr);
+    EXPECT_EQ(quiet.Current(0)->time, f.state.Current(0)->time);
+    EXPECT_EQ(quiet.Current(1)->animation, f.state.Current(1)->animation);
+    EXPECT_EQ(quiet.Current(1)->time, f.state.Current(1)->time);
+    const auto& heard = f.state.Pose();
+    const auto& caught = quiet.Pose();
+    ASSERT_EQ(heard.size(), caught.size());
+    for (size_t i = 0; i < heard.size(); i++)
+    {
+        EXPECT_EQ(caught[i].figurePosition, heard[i].figurePosition) << "part " << i;
+        EXPECT_EQ(caught[i].figureRotation, heard[i].figureRotation) << "part " << i;
+        EXPECT_EQ(caught[i].sprite, heard[i].sprite) << "part " << i;
+    }
+}
+
 TEST(SkeletonData, BadEntriesAreLoggedWithTheAssetAndLeftOut)
 {
     Testing::TestEngine t;

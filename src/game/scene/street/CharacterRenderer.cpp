@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/SkeletonData.h"
 #include "platform/app/Engine.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace Game {
@@ -15,9 +16,20 @@ namespace {
 constexpr float kPartDepthStep = 0.001f;
 } // namespace
 
-CharacterRenderer::CharacterRenderer()
+CharacterRenderer::CharacterRenderer() = default;
+
+void CharacterRenderer::OnEnable()
 {
-    WantUpdates(Platform::kUpdateLate);
+    // Posed only for a drawn frame: a frame nobody draws (a headless run) poses nobody.
+    if (Platform::Render::RenderPipeline* pipeline = Platform::Render::RenderPipeline::Current())
+    {
+        _prepare = pipeline->AddPrepare([this]() { Pose(false); });
+    }
+}
+
+void CharacterRenderer::OnDisable()
+{
+    _prepare.Reset();
 }
 
 void CharacterRenderer::Awake()
@@ -49,16 +61,23 @@ void CharacterRenderer::BuildParts()
             _swapsSprites = _swapsSprites || timeline.property == Platform::Animation::EPartProperty::Sprite;
         }
     }
-    LateUpdate();
+    Pose(true);
 }
 
-void CharacterRenderer::LateUpdate()
+void CharacterRenderer::Pose(bool always)
 {
     SkeletonAnimator* animation = _animation.Get();
     if (animation == nullptr)
     {
         return;
     }
+    // Once a frame however many cameras draw it.
+    const uint64_t frame = Platform::Engine::Current().GetTime().FrameCount();
+    if (!always && frame == _posedFrame)
+    {
+        return;
+    }
+    _posedFrame = frame;
     const auto& pose = animation->State().Pose();
     const float side = _facingRight ? -1.0f : 1.0f;
     for (size_t i = 0; i < _parts.size() && i < pose.size(); i++)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Transform.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -18,7 +19,7 @@ class SpriteRenderer;
 namespace Game {
 
 /// A walker as drawn: the figure of its skeleton animator ("idle" and "walking"), one sprite per
-/// part, posed every frame. The figure's art faces left.
+/// part, posed for every drawn frame. The figure's art faces left.
 class CharacterRenderer final : public Toolkit::WorldBehaviour
 {
 public:
@@ -48,16 +49,21 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void BuildParts();
+    /// Puts the parts where the animation has them now; `always`: even when done this frame.
+    void Pose(bool always);
 
     Platform::Ref<Platform::Animation::SkeletonAnimator> _animation;
     std::vector<Platform::Ref<Platform::Render::SpriteRenderer>> _parts;
     bool _facingRight = false;
     /// Some animation steps a part from sprite to sprite (else the parts keep their setup sprites).
     bool _swapsSprites = false;
+    uint64_t _posedFrame = 0;
+    Platform::Subscription _prepare;
 };
 
 } // namespace Game

@@ -229,7 +229,19 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
         generator->OnCurrencyCollect().Subscribe([this](double amount) { OnCurrencyCollect(amount); }));
     _subscriptions.push_back(generator->OnUpgradeCostMultiplierChange().Subscribe([this]() { OnUpgradeCostChange(); }));
     _subscriptions.push_back(generator->OnNextUpgradeLevelsChange().Subscribe([this]() { SetUpgradeValues(); }));
-    _subscriptions.push_back(generator->OnNextCollectTimeChange().Subscribe([this]() { SetCountdown(); }));
+    // The countdown moves every frame, but is written only for a frame somebody looks at (a draw,
+    // the interface's test hooks): a headless frame formats no text.
+    _subscriptions.push_back(generator->OnNextCollectTimeChange().Subscribe([this]() { _countdownDue = true; }));
+    if (Platform::Render::RenderPipeline* pipeline = Platform::Render::RenderPipeline::Current())
+    {
+        _subscriptions.push_back(pipeline->AddPrepare([this]() {
+            if (_countdownDue)
+            {
+                _countdownDue = false;
+                SetCountdown();
+            }
+        }));
+    }
     _subscriptions.push_back(
         generator->OnLevelPowerMultiplierChange().Subscribe([this]() { PlayLevelMultiplierEffect(); }));
     _subscriptions.push_back(

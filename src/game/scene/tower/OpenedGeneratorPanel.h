@@ -206,6 +206,8 @@ private:
     bool _levelMultiplierEffectActive = false;
     int _levelMultiplierEffectsPlayed = 0;
     std::vector<Platform::Subscription> _subscriptions;
+    /// The countdown changed since it was last written.
+    bool _countdownDue = false;
     Platform::ScheduleHandle _effectEnd;
     Platform::Event<Platform::Vector2> _onFishTouchDown;
 };
