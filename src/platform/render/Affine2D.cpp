@@ -7,6 +7,11 @@ namespace Platform::Render {
 
 Affine2D Affine2D::FromTrs(Vector2 position, float degrees, Vector2 scale)
 {
+    if (degrees == 0.0f)
+    {
+        // What the trigonometry below gives for no turn (cos 1, sin 0), signs of zero included.
+        return {scale.x, 0.0f * scale.x, -0.0f * scale.y, scale.y, position.x, position.y};
+    }
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(radians);
     const float sn = std::sin(radians);

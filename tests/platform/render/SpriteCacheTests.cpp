@@ -88,7 +88,9 @@ TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
     TempDir dir;
     Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100" data-pivot="0 0"><rect/></svg>)");
     TestEngine t(TestEngine::Options{dir.Path()});
-    t.Engine().CreateGameObject("Camera").AddComponent<Camera>().SetOrthographicSize(9.6f);
+    auto& camera = t.Engine().CreateGameObject("Camera").AddComponent<Camera>();
+    camera.SetOrthographicSize(9.6f);
+    camera.SetBackgroundColor(Color::FromBytes(10, 20, 30));
     auto& fish = t.Engine().CreateGameObject("Fish").AddComponent<SpriteRenderer>();
     fish.SetSprite("Fish");
     fish.SetFlipX(true);
@@ -96,8 +98,10 @@ TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
     fish.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
     NullRenderDevice device;
     t.Engine().GetRenderPipeline().Render(device);
-    ASSERT_EQ(device.Quads().size(), 2u); // the camera's background, then the fish
-    const Quad& quad = device.Quads()[1].quad;
+    // A camera over the whole output paints its background as the frame's clear: one fill.
+    EXPECT_EQ(device.LastClearColor(), Color::FromBytes(10, 20, 30));
+    ASSERT_EQ(device.Quads().size(), 1u);
+    const Quad& quad = device.Quads()[0].quad;
     // Pivot at the bottom-left corner: the sprite spans (1, 2) to (3, 3) in world units.
     EXPECT_NEAR(quad.dst.x, 640.0f, 0.01f);
     EXPECT_NEAR(quad.dst.y, 960.0f - 300.0f, 0.01f);
@@ -110,6 +114,13 @@ TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
     // Out of the camera's view it is culled.
     fish.GetTransform().SetLocalPosition({50.0f, 0.0f, 0.0f});
     t.Engine().GetRenderPipeline().Render(device);
-    EXPECT_EQ(device.Quads().size(), 1u);
+    EXPECT_TRUE(device.Quads().empty());
     EXPECT_EQ(t.Engine().GetRenderPipeline().LastFrame().renderersCulled, 1);
+
+    // A camera over part of the output fills its own part over the frame's clear.
+    camera.SetViewport({0.0f, 0.0f, 0.5f, 1.0f});
+    t.Engine().GetRenderPipeline().Render(device);
+    ASSERT_EQ(device.Quads().size(), 1u);
+    EXPECT_EQ(device.Quads()[0].quad.color, Color::FromBytes(10, 20, 30));
+    EXPECT_FLOAT_EQ(device.Quads()[0].quad.dst.w, 540.0f);
 }
