@@ -1,6 +1,7 @@
 #include "screens/ScreenTypes.h"
 
 #include "screens/events/EventsScreenTypes.h"
+#include "screens/offers/OffersScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
 
@@ -11,6 +12,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     // One registration call per screen group.
     Events::RegisterEventsScreenTypes(engine);
     Shop::RegisterShopScreenTypes(engine);
+    Offers::RegisterOffersScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
 }
 

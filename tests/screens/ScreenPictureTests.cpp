@@ -1,3 +1,5 @@
+#include "screens/offers/OfflineRewardScreen.h"
+#include "screens/offers/OfflineRewardView.h"
 #include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,24 @@ struct PictureRow
 {
     const char* picture;
     const char* assetKey;
+    /// Hands the screen what it shows before it opens (none: the template as it is).
+    void (*prepare)(Testing::ScreenFixture&) = nullptr;
+    /// Seconds run after the opening motion, for a screen whose look settles later.
+    double settle = 0.0;
 };
+
+/// An hour and a half away, its earnings counted up.
+void PrepareOfflineReward(Testing::ScreenFixture& screens)
+{
+    Game::ScreenView* view = screens.ViewOf("OfflineReward");
+    ASSERT_NE(view, nullptr);
+    auto* context = view->GetGameObject().GetComponent<Screens::Offers::OfflineRewardView>();
+    ASSERT_NE(context, nullptr);
+    view->Show<Screens::Offers::OfflineRewardScreen>([context](Screens::Offers::OfflineRewardScreen& popup) {
+        popup.Setup(*context);
+        popup.Setup(5400.0, 123456.0);
+    });
+}
 
 void PrintTo(const PictureRow& row, std::ostream* os)
 {
@@ -22,8 +41,13 @@ class ScreenPicture : public ::testing::TestWithParam<PictureRow>
 TEST_P(ScreenPicture, LooksAsStored)
 {
     Testing::ScreenFixture screens;
+    if (GetParam().prepare != nullptr)
+    {
+        GetParam().prepare(screens);
+    }
     const auto hooks = screens.Open(GetParam().assetKey);
     ASSERT_TRUE(hooks.IsOpen());
+    screens.Advance(GetParam().settle);
     EXPECT_TRUE(
         Testing::MatchesStoredPicture(screens.Draw(), Testing::ScreenFixture::StoredPictures(), GetParam().picture));
     // A misspelt field or binding of the template is logged while it builds.
@@ -36,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Add a row for each new screen (or each look of one that matters).
         PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"},
-        PictureRow{"TermsOfUse", "TermsOfUse"}, PictureRow{"RateUs", "RateUsPopup"}));
+        PictureRow{"TermsOfUse", "TermsOfUse"}, PictureRow{"RateUs", "RateUsPopup"},
+        PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2}));
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "framework/equations/IntFloatDictionaryEquation.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/scene/screens/IOfflineRewardView.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/scene/screens/ViewManager.h"
 #include "game/scene/street/CloudsManager.h"
@@ -239,6 +240,15 @@ void GeneratorsView::WaitForGlide()
         _openScreenHide = screens.front()->OnHide().Subscribe([this]() {
             _openScreenHide.Reset();
             _openScreen.Reset();
+            StartGlide();
+        });
+        return;
+    }
+    // A player coming back first sees what the tower earned: the glide waits for that popup too.
+    if (IOfflineRewardView* offline = IOfflineRewardView::Current(); offline != nullptr && offline->WillBeShow())
+    {
+        _openScreenHide = offline->OnPopupHidden().Subscribe([this]() {
+            _openScreenHide.Reset();
             StartGlide();
         });
         return;
