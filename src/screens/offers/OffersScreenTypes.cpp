@@ -1,7 +1,13 @@
 #include "screens/offers/OffersScreenTypes.h"
 
 #include "platform/app/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LocalizedText.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiAction.h"
+#include "screens/offers/FilterTick.h"
+#include "screens/offers/GeneratorInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
 
@@ -14,6 +20,9 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<OfflineRewardView>("OfflineRewardView");
     Bindings::Register<OfflineRewardScreen>(
         "OfflineRewardScreen", "PayHardCurrency", &OfflineRewardScreen::PayHardCurrency);
+    engine.ComponentTypes().Register<GeneratorInfoScreen>("GeneratorInfoScreen");
+    engine.ComponentTypes().Register<FilterTick>("FilterTick");
+    Bindings::Register<FilterTick>("FilterTick", "SwitchSelected", &FilterTick::SwitchSelected);
 }
 
 } // namespace Screens::Offers

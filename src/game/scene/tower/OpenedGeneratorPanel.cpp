@@ -17,6 +17,7 @@
 #include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
+#include "game/scene/tower/IGeneratorInfo.h"
 #include "game/scene/tower/IMilestoneConfirmation.h"
 #include "game/scene/tower/LevelsUpgrade.h"
 #include "game/scene/tower/TicketsOfficer.h"
@@ -761,7 +762,19 @@ void OpenedGeneratorPanel::Expand()
 
 void OpenedGeneratorPanel::ShowGeneratorInfo()
 {
-    // The generator information popup plugs in here when it exists.
+    // One popup at a time: a second tap while it is open would fill it twice.
+    ScreenView* view = ScreenView::Find(kGeneratorInfoScreen);
+    if (view == nullptr || view->IsVisible() || Generator() == nullptr)
+    {
+        return;
+    }
+    view->Show<IGeneratorInfo>([self = Platform::Ref<OpenedGeneratorPanel>(this)](IGeneratorInfo& popup) {
+        OpenedGeneratorPanel* panel = self.Get();
+        if (Economy::Generators::Generator* generator = panel != nullptr ? panel->Generator() : nullptr)
+        {
+            popup.SetGenerator(*generator);
+        }
+    });
 }
 
 void OpenedGeneratorPanel::OnUpgradeCostChange()

@@ -75,6 +75,7 @@ public:
     void Upgrade();
     /// The template of the popup that confirms a milestone purchase.
     static constexpr const char* kTankLevelScreen = "TankLevel";
+    static constexpr const char* kGeneratorInfoScreen = "GeneratorInfo";
 
     /// Opens the tank-level popup for the milestone purchase (a scene without it buys at once);
     /// ignored while the popup is open.
@@ -83,7 +84,7 @@ public:
     void BoostUpgrade();
     /// The expansion button.
     void Expand();
-    /// The icon: the generator information popup (none yet).
+    /// The icon: opens the generator information popup (not while it is open).
     void ShowGeneratorInfo();
 
     void SetLevelValues();
