@@ -1,6 +1,7 @@
 #include "screens/ScreenTypes.h"
 
 #include "screens/events/EventsScreenTypes.h"
+#include "screens/menu/MenuScreenTypes.h"
 #include "screens/offers/OffersScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
@@ -13,6 +14,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Events::RegisterEventsScreenTypes(engine);
     Shop::RegisterShopScreenTypes(engine);
     Offers::RegisterOffersScreenTypes(engine);
+    Menu::RegisterMenuScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
 }
 

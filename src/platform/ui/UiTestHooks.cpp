@@ -263,12 +263,17 @@ EClickResult UiTestHooks::Click(std::string_view pathOrName)
         return EClickResult::NotVisible;
     }
     const Vector2 centre{state.rect.x + state.rect.w * 0.5f, state.rect.y + state.rect.h * 0.5f};
+    // A control that switches itself off when pressed (a close button hidden as its menu starts
+    // closing) was usable when the tap reached it.
+    const auto* own = object->GetComponent<Selectable>();
+    const bool usableBefore = own != nullptr && own->IsUsable();
     GameObject* clicked = ui->Tap(centre);
     if (clicked == nullptr)
     {
         return EClickResult::Blocked;
     }
-    if (const auto* selectable = clicked->GetComponent<Selectable>(); selectable != nullptr && !selectable->IsUsable())
+    if (const auto* selectable = clicked->GetComponent<Selectable>();
+        selectable != nullptr && !selectable->IsUsable() && !(clicked == object && usableBefore))
     {
         return EClickResult::Disabled;
     }

@@ -158,8 +158,8 @@ TEST_F(OfflineReward, ComingBackAfterTheCapCountsUpAndTheClaimFliesInExactlyWhat
     _host->RunFor(OfflineRewardScreen::kAllowCloseDelay);
     EXPECT_TRUE(Usable(kCloseArea));
 
-    // A control that switches itself off as it acts reads as switched off to the hooks.
-    ASSERT_EQ(UiTestHooks::Click(Node("Claim")), EClickResult::Disabled);
+    // The claim switches itself off as it acts; the tap still counts as a click.
+    ASSERT_EQ(UiTestHooks::Click(Node("Claim")), EClickResult::Clicked);
     EXPECT_FALSE(Usable(Node("Claim"))) << "one claim";
     _host->RunFor(3.0);
     EXPECT_EQ(Popup(), nullptr);
@@ -247,7 +247,7 @@ TEST_F(OfflineReward, PearlsBuyTheBiggerMultiplierOnlyWhenThePlayerHasThem)
     _host->RunFor(0.1);
     int raised = 0;
     auto subscription = OfflineRewardScreen::OnPurchaseMultiplier().Subscribe([&]() { raised++; });
-    ASSERT_EQ(UiTestHooks::Click(Node("Purchase")), EClickResult::Disabled);
+    ASSERT_EQ(UiTestHooks::Click(Node("Purchase")), EClickResult::Clicked);
     EXPECT_FALSE(Usable(Node("Purchase"))) << "one purchase";
     _host->RunFor(3.0);
     EXPECT_EQ(raised, 1);

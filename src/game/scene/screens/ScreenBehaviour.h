@@ -36,8 +36,21 @@ public:
     /// Starts hiding; does nothing when the screen is not visible.
     virtual void Hide() = 0;
 
-    /// The device's back action while this screen is on top: hides it unless overridden.
-    virtual void Back() { Hide(); }
+    /// The device's back action while this screen is on top: the handler of whoever hosts the
+    /// screen when one is set (the bottom menu closes itself for its tabs), else it hides the
+    /// screen. Screens with a back action of their own override it.
+    virtual void Back()
+    {
+        if (_backHandler)
+        {
+            _backHandler();
+            return;
+        }
+        Hide();
+    }
+
+    /// Sets (or with an empty handler clears) what the back action does instead of hiding.
+    void SetBackHandler(std::function<void()> handler) { _backHandler = std::move(handler); }
 
     /// The view the screen reports its hiding to (set by the view when it creates the screen).
     virtual void SetOwner(IScreenOwner* owner) = 0;
@@ -47,6 +60,7 @@ private:
 
     /// The identifier it was pushed with, -1 for a popup pushed without one.
     int32_t _stackId = -1;
+    std::function<void()> _backHandler;
 };
 
 /// A screen with the usual contract: a visible flag, its own show and hide events, its objects

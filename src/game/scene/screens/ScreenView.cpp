@@ -66,6 +66,15 @@ void ScreenView::Toggle()
     }
 }
 
+Platform::Transform* ScreenView::ScreenContainer()
+{
+    if (Platform::Transform* container = _container.Get())
+    {
+        return container;
+    }
+    return &GetGameObject().GetTransform();
+}
+
 void ScreenView::ReportWrongType() const
 {
     Framework::Log::Error("ScreenView", "The screen \"{0}\" is not of the type its caller expects", AssetKey());

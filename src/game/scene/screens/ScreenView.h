@@ -63,16 +63,24 @@ public:
 
     void SetScreenId(std::optional<ViewManager::EScreen> id) { _screenId = id; }
 
+    /// Where the screen is built from now on (a tab of the bottom menu is built in the menu's
+    /// panel); null, or a container that has gone, builds it under the view's own object.
+    void SetContainer(Platform::Transform* container) { _container = container; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     /// Registers the component type and its operations for templates.
     static void Register(Platform::Engine& engine);
+
+protected:
+    Platform::Transform* ScreenContainer() override;
 
 private:
     void ReportWrongType() const;
 
     std::optional<ViewManager::EScreen> _screenId;
     bool _onStack = true;
+    Platform::Ref<Platform::Transform> _container;
 };
 
 } // namespace Game
