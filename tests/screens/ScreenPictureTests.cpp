@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Add a row for each new screen (or each look of one that matters).
         PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"},
         PictureRow{"TermsOfUse", "TermsOfUse"}, PictureRow{"RateUs", "RateUsPopup"},
-        PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2}));
+        PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2},
+        PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}));
 
 } // namespace

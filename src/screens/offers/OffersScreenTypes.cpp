@@ -10,6 +10,8 @@
 #include "screens/offers/GeneratorInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
+#include "screens/offers/TemporaryBoostScreens.h"
+#include "screens/store/WatchVideoButton.h"
 
 namespace Screens::Offers {
 
@@ -23,6 +25,12 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<GeneratorInfoScreen>("GeneratorInfoScreen");
     engine.ComponentTypes().Register<FilterTick>("FilterTick");
     Bindings::Register<FilterTick>("FilterTick", "SwitchSelected", &FilterTick::SwitchSelected);
+    engine.ComponentTypes().Register<TemporaryBoostView>("TemporaryBoostView");
+    engine.ComponentTypes().Register<TemporaryBoostVideoRewardedScreen>("TemporaryBoostVideoRewardedScreen");
+    Bindings::Register<TemporaryBoostView>(
+        "TemporaryBoostView",
+        "ShowTemporaryBoostVideoRewardedScreen",
+        &TemporaryBoostView::ShowTemporaryBoostVideoRewardedScreen);
 }
 
 } // namespace Screens::Offers
