@@ -334,7 +334,8 @@ void GeneratorInfoScreen::FillFishes(const Economy::Generators::Generator& gener
             locked = index >= bought.back()
                 || (index >= bought.front() && std::find(bought.begin(), bought.end(), index) != bought.end());
         }
-        AddTile(*container, list[k]->IconKey(), !locked, k, kGeneralPerRow, kGeneralRowHeight);
+        // The fishes a floor breeds share its species' picture.
+        AddTile(*container, generator.Model().Key() + "Fish", !locked, k, kGeneralPerRow, kGeneralRowHeight);
     }
     if (auto* rect = dynamic_cast<Platform::RectTransform*>(container))
     {
