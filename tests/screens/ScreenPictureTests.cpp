@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"ExitConfirmation", "ExitConfirmation"}, PictureRow{"TankLevel", "TankLevel"},
         PictureRow{"TermsOfUse", "TermsOfUse"}, PictureRow{"RateUs", "RateUsPopup"},
         PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2},
-        PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}));
+        PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}, PictureRow{"Shop", "ShopScreen"},
+        PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
+        PictureRow{"WeekendDeal", "WeekendDealScreen"}));
 
 } // namespace

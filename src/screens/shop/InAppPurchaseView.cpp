@@ -24,7 +24,6 @@ namespace Screens::Shop {
 namespace {
 constexpr std::string_view kLogClass = "InAppPurchaseView";
 
-using Services::Purchases::DeferredPurchase;
 using Services::Purchases::EInAppPurchaseState;
 using Services::Purchases::InAppPurchaseProduct;
 using Services::Purchases::InAppPurchaseResult;
@@ -199,7 +198,9 @@ void InAppPurchaseView::InAppPurchaseEndCallback(const InAppPurchaseResult& resu
             }
         }
     }
-    auto onEnd = std::move(_iapEndCallback);
+    // Taken through SetPurchasing, which sees the change: a moved-from callback would already
+    // read as none and leave every price button switched off.
+    std::function<void(bool)> onEnd = _iapEndCallback;
     _getDeferredPurchaseCallback = nullptr;
     SetPurchasing(nullptr);
     if (onEnd)

@@ -3,11 +3,22 @@
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
 #include "screens/shop/ConfirmPurchaseScreen.h"
+#include "screens/shop/CurrencyPackPanel.h"
+#include "screens/shop/DealButton.h"
+#include "screens/shop/DealPanel.h"
+#include "screens/shop/DealScreen.h"
 #include "screens/shop/DeferredInAppPurchaseCompletedScreen.h"
+#include "screens/shop/FreeCurrencyPackPanel.h"
 #include "screens/shop/InAppPurchaseResponseScreen.h"
 #include "screens/shop/InAppPurchaseView.h"
+#include "screens/shop/MenuGroup.h"
 #include "screens/shop/NoHardCurrencyScreen.h"
+#include "screens/shop/PiggyBankPanel.h"
+#include "screens/shop/PiggyBankScreen.h"
 #include "screens/shop/PurchaseButton.h"
+#include "screens/shop/ShopScreen.h"
+#include "screens/shop/ShopView.h"
+#include "screens/shop/TimeJumpPanel.h"
 
 namespace Screens::Shop {
 
@@ -23,6 +34,34 @@ void RegisterShopScreenTypes(Platform::Engine& engine)
     Bindings::Register<ConfirmPurchaseScreen>("ConfirmPurchase", "Confirm", &ConfirmPurchaseScreen::Confirm);
     components.Register<NoHardCurrencyScreen>("NoHardCurrency");
     Bindings::Register<NoHardCurrencyScreen>("NoHardCurrency", "Purchase", &NoHardCurrencyScreen::Purchase);
+    components.Register<ShopScreen>("ShopScreen");
+    Bindings::Register<ShopScreen>("ShopScreen", "Back", &ShopScreen::Back);
+    Bindings::Register<ShopScreen>("ShopScreen", "OnScrollRectMove", &ShopScreen::OnScrollRectMove);
+    components.Register<MenuGroup>("MenuGroup");
+    components.Register<ShopView>("ShopView");
+    components.Register<CurrencyPackPanel>("CurrencyPackPanel");
+    Bindings::Register<CurrencyPackPanel>("CurrencyPackPanel", "Purchase", &CurrencyPackPanel::Purchase);
+    components.Register<FreeCurrencyPackPanel>("FreeCurrencyPackPanel");
+    Bindings::Register<FreeCurrencyPackPanel>(
+        "FreeCurrencyPackPanel", "TakeReward", &FreeCurrencyPackPanel::TakeReward);
+    components.Register<TimeJumpPanel>("TimeJumpPanel");
+    Bindings::Register<TimeJumpPanel>("TimeJumpPanel", "Purchase", &TimeJumpPanel::Purchase);
+    components.Register<DealPanel>("DealPanel");
+    Bindings::Register<DealPanel>("DealPanel", "Purchase", &DealPanel::Purchase);
+    Bindings::Register<DealPanel>("DealPanel", "ShowDeal", &DealPanel::ShowDeal);
+    components.Register<PiggyBankPanel>("PiggyBankPanel");
+    Bindings::Register<PiggyBankPanel>("PiggyBankPanel", "Purchase", &PiggyBankPanel::Purchase);
+    Bindings::Register<PiggyBankPanel>("PiggyBankPanel", "ShowInfo", &PiggyBankPanel::ShowInfo);
+    components.Register<PiggyBankScreen>("PiggyBank");
+    Bindings::Register<PiggyBankScreen>("PiggyBank", "Purchase", &PiggyBankScreen::Purchase);
+    components.Register<PiggyBankLevelPanel>("PiggyBankLevelPanel");
+    components.Register<DealScreen>("DealScreen");
+    Bindings::Register<DealScreen>("DealScreen", "Purchase", &DealScreen::Purchase);
+    components.Register<DealView>("DealView");
+    components.Register<RewardPanel>("RewardPanel");
+    components.Register<DealButton>("DealButton");
+    Bindings::Register<DealButton>("DealButton", "GoToDeal", &DealButton::GoToDeal);
+    components.Register<DealsSidePanel>("DealsSidePanel");
 }
 
 } // namespace Screens::Shop
