@@ -151,7 +151,7 @@ void DealsSidePanel::Init()
 
 void DealsSidePanel::AddButton(Engagement::Deals::DealController& deal)
 {
-    const std::string key = deal.Key();
+    const std::string& key = deal.Key();
     for (const Platform::Transform* child : GetGameObject().GetTransform().Children())
     {
         const auto* button = child->GetGameObject().GetComponent<DealButton>();

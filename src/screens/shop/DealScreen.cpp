@@ -13,6 +13,7 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/FrameworkRewards.h"
+#include "game/scene/screens/IOfflineRewardView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
@@ -272,7 +273,7 @@ void DealView::Show(Engagement::Deals::DealController& deal, bool forceDiscount)
         return;
     }
     _screenPathPrefix = deal.Key();
-    const std::string key = deal.Key();
+    const std::string& key = deal.Key();
     ExecuteWhenScreenIsCreate([this, key, forceDiscount]() {
         Engagement::Deals::DealsController* deals = DealsOf(_dealsModule);
         Engagement::Deals::DealController* live = deals != nullptr ? deals->GetDealByKey(key) : nullptr;
@@ -334,6 +335,16 @@ void DealView::StartAutoImpression(const std::string& dealKey)
             {
                 // Never over another screen: the first one opened closes last.
                 _openScreenHide = open.front()->OnHide().Subscribe([this, dealKey]() {
+                    _openScreenHide.Reset();
+                    StartAutoImpression(dealKey);
+                });
+                return;
+            }
+            if (Game::IOfflineRewardView* offline = Game::IOfflineRewardView::Current();
+                offline != nullptr && offline->WillBeShow())
+            {
+                // The offline earnings come first: the deal waits for their popup to close.
+                _openScreenHide = offline->OnPopupHidden().Subscribe([this, dealKey]() {
                     _openScreenHide.Reset();
                     StartAutoImpression(dealKey);
                 });

@@ -94,9 +94,9 @@ private:
 };
 
 /// The scene's deal popups: `Show` opens the popup of a deal (template "<deal key>DealScreen"),
-/// and a deal that asks to open by itself does so 3 s after the last screen has closed, checking
-/// again after each wait. Fields: "_dealsModule" (module key), "_autoImpressionDelay" (3 s).
-/// Main thread only.
+/// and a deal that asks to open by itself does so 3 s after the last screen has closed (and after
+/// the offline earnings' popup on its way), checking again after each wait. Fields: "_dealsModule" (module key),
+/// "_autoImpressionDelay" (3 s). Main thread only.
 class DealView final : public Game::View<DealScreen>
 {
 public:

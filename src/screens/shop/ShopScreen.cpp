@@ -141,7 +141,7 @@ void ShopScreen::StartBuild()
                 {
                     continue;
                 }
-                const std::string key = deal->Key();
+                const std::string& key = deal->Key();
                 _steps.emplace_back([this, key](std::function<void()> next) {
                     Engagement::Deals::DealsModule* module = DealsModule();
                     Engagement::Deals::DealController* live = module != nullptr && module->Controller() != nullptr
@@ -341,7 +341,7 @@ void ShopScreen::AddDeal(Engagement::Deals::DealController& deal)
 {
     if (!_built)
     {
-        const std::string key = deal.Key();
+        const std::string& key = deal.Key();
         // Joins the build after the deals already listed.
         _steps.emplace_front([this, key](std::function<void()> next) {
             Engagement::Deals::DealsModule* module = DealsModule();
@@ -369,7 +369,7 @@ void ShopScreen::AddDealRow(Engagement::Deals::DealController& deal, std::functi
         return;
     }
     container->GetGameObject().SetActive(true);
-    const std::string key = deal.Key();
+    const std::string& key = deal.Key();
     Framework::AssetsHelper::Instantiate<DealPanel>(
         _dealPanelTemplate, *container, [this, key, next = std::move(next)](DealPanel* panel) {
             Engagement::Deals::DealsModule* module = DealsModule();

@@ -1,6 +1,7 @@
 #include "screens/shop/ShopView.h"
 
 #include "framework/log/Log.h"
+#include "game/scene/screens/IOfflineRewardView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
@@ -49,6 +50,15 @@ void ShopView::TryOpen()
     {
         // The first screen opened closes last: try again once it has.
         _openScreenHide = open.front()->OnHide().Subscribe([this]() {
+            _openScreenHide.Reset();
+            OpenWhenFree();
+        });
+        return;
+    }
+    if (Game::IOfflineRewardView* offline = Game::IOfflineRewardView::Current();
+        offline != nullptr && offline->WillBeShow())
+    {
+        _openScreenHide = offline->OnPopupHidden().Subscribe([this]() {
             _openScreenHide.Reset();
             OpenWhenFree();
         });

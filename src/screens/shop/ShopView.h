@@ -16,7 +16,8 @@ namespace Screens::Shop {
 /// The scene's side of the shop, on the shop's screen view: store links and the bottom menu reach
 /// the shop through it, and it opens the shop from the "sales" link, the one the game was started
 /// with and one handed to the running game: half a second later, and never over another screen
-/// (it waits for the first one opened to close, then half a second again). The shop opens as the
+/// (it waits for the first one opened to close, and for the offline earnings' popup that is on its
+/// way, then half a second again). The shop opens as the
 /// menu's shop tab, or on its own where the scene has no menu. Field: "_delay" (0.5 s).
 /// Main thread only.
 class ShopView final : public Platform::Component, public Game::IShopView
