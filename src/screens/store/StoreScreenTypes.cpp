@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
 #include "screens/store/AdView.h"
+#include "screens/store/AdsAnalyticsController.h"
 #include "screens/store/RequestAdScreen.h"
 #include "screens/store/RewardScreen.h"
 #include "screens/store/TankLevelScreen.h"
@@ -18,6 +19,7 @@ void RegisterStoreScreenTypes(Platform::Engine& engine)
     using Platform::UI::Bindings;
     auto& components = engine.ComponentTypes();
     components.Register<AdView>("AdView");
+    components.Register<AdsAnalyticsController>("AdsAnalyticsController");
     components.Register<RequestAdScreen>("RequestAdScreen");
     Bindings::Register<RequestAdScreen>("RequestAdScreen", "HideRequestFail", &RequestAdScreen::HideRequestFail);
     components.Register<RewardScreen>("RewardScreen");

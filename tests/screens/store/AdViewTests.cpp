@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -426,6 +427,36 @@ TEST(AdViewInGame, InterstitialsWaitForALaterRunAndThawWhenTheyClose)
     EXPECT_FALSE(view->IsGamePaused());
     EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 0);
     Testing::HeadlessGame::Quit(*host);
+}
+
+// A process killed while a rewarded advert was on screen: the next start reports it once, as not
+// rewarded, clears the marker, and nothing of the game stands still.
+TEST(AdViewInGame, AnAdvertCutShortByAKillIsReportedOnceAtTheNextStart)
+{
+    Testing::HeadlessGame game;
+    Testing::HeadlessGame::AcceptTermsOfUse(game.DataDir());
+    {
+        Platform::Preferences stored(game.DataDir() / std::string(Platform::Preferences::kFileName));
+        stored.SetInt("BANNER", 2);
+        stored.SetString("BANNER_KEY", "spinWheel");
+        ASSERT_TRUE(stored.Save());
+    }
+    Game::GameStateManager::ResetProcessState();
+    AdView::ResetProcessState();
+    std::vector<std::pair<std::string, bool>> reports;
+    auto listening = AdView::OnRewardedAdComplete().Subscribe(
+        [&](const std::string& key, bool rewarded) { reports.emplace_back(key, rewarded); });
+    auto host = game.Boot();
+    host->RunFor(1.0);
+    EXPECT_EQ(reports, (std::vector<std::pair<std::string, bool>>{{"spinWheel", false}}));
+    EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 0);
+    auto* view = dynamic_cast<AdView*>(Game::IAdView::Current());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsGamePaused());
+    AdView::CheckLostAd();
+    EXPECT_EQ(reports.size(), 1u) << "once per process";
+    Testing::HeadlessGame::Quit(*host);
+    AdView::ResetProcessState();
 }
 
 } // namespace

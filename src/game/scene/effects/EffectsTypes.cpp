@@ -3,6 +3,7 @@
 #include "game/scene/effects/ChestRenderer.h"
 #include "game/scene/effects/CurrencyExplossionEffectPool.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/effects/GlobalLevelMultiplierEffect.h"
 #include "game/scene/effects/HalloweenIslandAnimation.h"
 #include "game/scene/effects/RandomSprite.h"
 #include "game/scene/effects/SparksPool.h"
@@ -25,6 +26,7 @@ void RegisterEffectsTypes(Platform::Engine& engine)
     components.Register<RandomSprite>("RandomSprite");
     components.Register<ChestRenderer>("ChestRenderer");
     components.Register<HalloweenIslandAnimation>("HalloweenIslandAnimation");
+    components.Register<GlobalLevelMultiplierEffect>("GlobalLevelMultiplierEffect");
 }
 
 } // namespace Game

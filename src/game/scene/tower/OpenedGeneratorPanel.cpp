@@ -16,6 +16,7 @@
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
+#include "game/scene/tower/GeneratorUpgradeTooltipController.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/IGeneratorInfo.h"
 #include "game/scene/tower/IMilestoneConfirmation.h"
@@ -215,6 +216,10 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
         {
             spawner->Init(*this);
         }
+    }
+    if (GeneratorUpgradeTooltipController* tooltip = _upgradeTooltip.Get())
+    {
+        tooltip->Init(*this);
     }
     if (Game::TicketsOfficer* officer = _ticketsOfficer.Get())
     {
@@ -984,6 +989,7 @@ void OpenedGeneratorPanel::Deserialize(const Platform::FieldReader& fields)
     _levelMultiplierFlash.Read(fields, "_levelMultiplierFlash");
     _walkerCharactersSpawner.Read(fields, "_walkerCharactersSpawner");
     _ticketsOfficer.Read(fields, "_ticketsOfficer");
+    _upgradeTooltip.Read(fields, "_upgradeTooltip");
     const Platform::SceneLayout* ripple = nullptr;
     if (fields.ReadAsset("_touchEffectPrefab", ripple))
     {

@@ -2,6 +2,7 @@
 
 #include "game/scene/aquarium/IFishTankPanel.h"
 #include "game/scene/tower/FloorPanel.h"
+#include "game/scene/tower/GeneratorUpgradeTooltipController.h"
 #include "game/scene/tower/TowerLook.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -52,7 +53,8 @@ class WalkerCharactersSpawner;
 /// "_expandButton", "_boostUpgradeInfoText", "_boostUpgradeCostText", "_boostUpgradeButton",
 /// "_nextCollectSlider", "_nextCollectSliderFillArea", "_nextCollectConstantFillArea",
 /// "_nextCollectText", "_collectPanel", "_facadeImage", "_topShelfImage", "_bottomShelfImage",
-/// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner", "_ticketsOfficer"
+/// "_fishInteractor", "_levelMultiplierFlash", "_walkerCharactersSpawner", "_ticketsOfficer",
+/// "_upgradeTooltip" (the milestone tooltip's place)
 /// (objects of the panel's template) and "_touchEffectPrefab" (the template of one touch ripple). Main thread only.
 class OpenedGeneratorPanel final : public FloorPanel, public IFishTankPanel
 {
@@ -144,6 +146,8 @@ public:
 
     Game::TicketsOfficer* TicketsOfficer() const { return _ticketsOfficer.Get(); }
 
+    GeneratorUpgradeTooltipController* UpgradeTooltip() const { return _upgradeTooltip.Get(); }
+
     const Economy::Generators::GeneratorModel* GeneratorModel() const override;
     int GeneratorIndex() const override;
     Economy::Improvements::GeneralImprovementsController* Improvements() const override;
@@ -199,6 +203,7 @@ private:
     Platform::ComponentRef<WalkerCharactersSpawner> _walkerCharactersSpawner;
     Platform::ComponentRef<Platform::UI::Canvas> _collectCanvas;
     Platform::ComponentRef<Game::TicketsOfficer> _ticketsOfficer;
+    Platform::ComponentRef<GeneratorUpgradeTooltipController> _upgradeTooltip;
     const Platform::SceneLayout* _touchEffectPrefab = nullptr;
     std::deque<Platform::Ref<TouchFishEffect>> _touchEffects;
     double _currencyCache = -1.0;
