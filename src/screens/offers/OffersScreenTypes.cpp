@@ -10,6 +10,8 @@
 #include "screens/offers/GeneratorInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
+#include "screens/offers/PromotionScreens.h"
+#include "screens/offers/PromotionsView.h"
 #include "screens/offers/TemporaryBoostScreens.h"
 #include "screens/store/WatchVideoButton.h"
 
@@ -25,6 +27,10 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<GeneratorInfoScreen>("GeneratorInfoScreen");
     engine.ComponentTypes().Register<FilterTick>("FilterTick");
     Bindings::Register<FilterTick>("FilterTick", "SwitchSelected", &FilterTick::SwitchSelected);
+    engine.ComponentTypes().Register<PromotionsView>("PromotionsView");
+    engine.ComponentTypes().Register<PromoteTemporaryBoostScreen>("PromoteTemporaryBoostScreen");
+    engine.ComponentTypes().Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen");
+    Bindings::Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen", "Purchase", &PromoteTimeJumpScreen::Purchase);
     engine.ComponentTypes().Register<TemporaryBoostView>("TemporaryBoostView");
     engine.ComponentTypes().Register<TemporaryBoostVideoRewardedScreen>("TemporaryBoostVideoRewardedScreen");
     Bindings::Register<TemporaryBoostView>(

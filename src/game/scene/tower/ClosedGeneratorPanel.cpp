@@ -6,6 +6,7 @@
 #include "economy/generators/GeneratorModel.h"
 #include "economy/prestige/Location.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "game/scene/screens/IPromotions.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/TowerLook.h"
@@ -68,8 +69,12 @@ void ClosedGeneratorPanel::Purchase()
     PurchaseCounter& counter = context->PurchaseCurrencyView();
     if (!counter.CanSpend(cost))
     {
-        // Nothing changes but the warning (the promotions that would offer coins come later).
+        // Nothing changes but the warning, and a player short of coins may be offered a way to them.
         TowerSounds::Warning();
+        if (IPromotions* promotions = IPromotions::Current())
+        {
+            promotions->NotEnoughSoftCurrency(cost - counter.CurrencyValue());
+        }
         return;
     }
     if (generator->Upgrade() != Economy::EPurchaseResult::Bought)

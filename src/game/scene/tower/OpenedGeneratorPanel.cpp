@@ -13,6 +13,7 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "game/scene/aquarium/FishSpawner.h"
 #include "game/scene/effects/CurrencyTextEffectPool.h"
+#include "game/scene/screens/IPromotions.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorPanel.h"
@@ -703,6 +704,11 @@ void OpenedGeneratorPanel::Upgrade()
     if (!counter.CanSpend(cost))
     {
         Warn();
+        // A player short of coins may be offered a way to them.
+        if (IPromotions* promotions = IPromotions::Current())
+        {
+            promotions->NotEnoughSoftCurrency(cost - counter.CurrencyValue());
+        }
         return;
     }
     if (generator->Upgrade() != Economy::EPurchaseResult::Bought)
