@@ -1,6 +1,8 @@
 #include "app/GameHost.h"
 #include "economy/boost/TemporaryBoostController.h"
 #include "economy/boost/TemporaryBoostModule.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomyModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/screens/IPromotions.h"
 #include "game/scene/screens/ScreenView.h"
@@ -144,6 +146,49 @@ TEST(Promotions, ARefusedPurchasePromotesTheBoostWhoseVideoStartsIt)
     promotions->NotEnoughSoftCurrency(50.0);
     host->RunFor(0.5);
     EXPECT_FALSE(popup->IsVisible()) << "no boost promoted while one runs";
+}
+
+// A player without adverts is promoted the time jump: bought once, it pays its coins and takes
+// its pearls once, however often the button is pressed.
+TEST(Promotions, TheTimeJumpIsBoughtOncePerPromotion)
+{
+    Testing::HeadlessGame game;
+    auto host = game.Boot();
+    ASSERT_TRUE(host);
+    Game::GameStateManager::SetNoAds(true);
+
+    // The flag is the process's: the next tests play with adverts again.
+    struct AdvertsBack
+    {
+        ~AdvertsBack() { Game::GameStateManager::SetNoAds(false); }
+    } advertsBack;
+
+    auto* promotions = dynamic_cast<Screens::Offers::PromotionsView*>(Game::IPromotions::Current());
+    ASSERT_NE(promotions, nullptr);
+    auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
+    ASSERT_NE(economy, nullptr);
+    Economy::CurrencyController* pearls = economy->GetCurrency("Pearls");
+    Economy::CurrencyController* coins = economy->GetCurrency("Coins");
+    pearls->Add(100.0);
+    host->RunFor(61.0);
+
+    promotions->NotEnoughSoftCurrency(50.0);
+    host->RunFor(0.6);
+    Game::ScreenView* popup = Game::ScreenView::Find("PromoteTimeJump");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsVisible()) << "no boost without adverts: the time jump instead";
+    auto* screen = popup->ScreenAs<Screens::Offers::PromoteTimeJumpScreen>();
+    ASSERT_NE(screen, nullptr);
+    const double pearlsBefore = pearls->Value();
+    const double coinsBefore = coins->Value();
+    screen->Purchase();
+    screen->Purchase();
+    host->RunFor(1.0);
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_LT(pearls->Value(), pearlsBefore);
+    const double paid = pearlsBefore - pearls->Value();
+    EXPECT_DOUBLE_EQ(paid, 10.0) << "one hour's jump, paid once";
+    EXPECT_GE(coins->Value(), coinsBefore);
 }
 
 } // namespace
