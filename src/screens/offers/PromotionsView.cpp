@@ -4,10 +4,15 @@
 #include "economy/boost/TemporaryBoostModule.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "engagement/deals/Deal.h"
+#include "engagement/deals/DealController.h"
+#include "engagement/deals/DealsController.h"
+#include "engagement/deals/DealsModule.h"
 #include "engagement/rewardedactions/TimerActionRewardedController.h"
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/rewards/RandomHelper.h"
 #include "framework/timers/TimeHelper.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/state/GameStateManager.h"
@@ -19,6 +24,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/services/PlatformServices.h"
 #include "screens/offers/PromotionScreens.h"
+#include "screens/shop/DealScreen.h"
 
 #include <cmath>
 
@@ -227,13 +233,17 @@ void PromotionsView::NotEnoughSoftCurrency(double currencyNeeded)
     }
     PromotionsSchedule::Conditions conditions;
     conditions.network = Platform::PlatformServices::Current().Switches().network;
-    // Deals are promoted once the deal popup is in the scene.
-    conditions.deal = false;
+    conditions.deal = Shop::DealView::Find() != nullptr && !CandidateDeals().empty();
     conditions.temporaryBoost = CanPromoteBoost();
     conditions.timeJump = CanPromoteTimeJump();
+    const double dealOfferBefore = _schedule.NextDealOfferTime();
     const double boostOfferBefore = _schedule.NextTemporaryBoostOfferTime();
     const double timeJumpOfferBefore = _schedule.NextTimeJumpOfferTime();
     const PromotionsSchedule::Choice choice = _schedule.Choose(Now(), conditions);
+    if (_schedule.NextDealOfferTime() != dealOfferBefore)
+    {
+        StoreOfferTime(kDealTimestampKey, _schedule.NextDealOfferTime());
+    }
     if (_schedule.NextTemporaryBoostOfferTime() != boostOfferBefore)
     {
         StoreOfferTime(kTemporaryBoostTimestampKey, _schedule.NextTemporaryBoostOfferTime());
@@ -251,9 +261,67 @@ void PromotionsView::NotEnoughSoftCurrency(double currencyNeeded)
             PromoteTimeJump(currencyNeeded, choice.offer);
             break;
         case EPromotion::Deal:
+            PromoteDeal(choice.offer);
+            break;
         case EPromotion::None:
             break;
     }
+}
+
+std::vector<std::pair<Engagement::Deals::DealController*, float>> PromotionsView::CandidateDeals() const
+{
+    std::vector<std::pair<Engagement::Deals::DealController*, float>> candidates;
+    const Engagement::Deals::DealsModule* deals = _dealsModule.Get();
+    if (deals == nullptr || !deals->IsInitialized() || deals->Controller() == nullptr)
+    {
+        return candidates;
+    }
+    for (Engagement::Deals::DealController* deal : deals->Controller()->UnlockedDeals())
+    {
+        // A player who owns the no-adverts deal is never offered it again.
+        if (deal == nullptr || !deal->CanBePurchased()
+            || (deal->Key() == Engagement::Deals::Deal::kNoAdsKey && Game::GameStateManager::NoAds()))
+        {
+            continue;
+        }
+        for (size_t i = 0; i < _elegibleDeals.size() && i < _elegibleDealsChances.size(); ++i)
+        {
+            const float weight = _elegibleDealsChances[i];
+            if (_elegibleDeals[i] == deal->Key() && std::isfinite(weight) && weight > 0.0f)
+            {
+                candidates.emplace_back(deal, weight);
+                break;
+            }
+        }
+    }
+    return candidates;
+}
+
+void PromotionsView::PromoteDeal(bool offer)
+{
+    Shop::DealView* view = Shop::DealView::Find();
+    const auto candidates = CandidateDeals();
+    if (view == nullptr || candidates.empty())
+    {
+        return;
+    }
+    float total = 0.0f;
+    for (const auto& candidate : candidates)
+    {
+        total += candidate.second;
+    }
+    float draw = Framework::RandomHelper::Range(0.0f, total);
+    Engagement::Deals::DealController* chosen = candidates.back().first;
+    for (const auto& candidate : candidates)
+    {
+        if (draw < candidate.second)
+        {
+            chosen = candidate.first;
+            break;
+        }
+        draw -= candidate.second;
+    }
+    view->Show(*chosen, offer);
 }
 
 void PromotionsView::PromoteBoost(bool offer)
@@ -311,6 +379,9 @@ void PromotionsView::Deserialize(const Platform::FieldReader& fields)
 {
     Game::IPromotions::Deserialize(fields);
     ReadModule(fields, "_modulesManager", _modulesManager);
+    ReadModule(fields, "_dealsModule", _dealsModule);
+    fields.Read("_elegibleDeals", _elegibleDeals);
+    fields.Read("_elegibleDealsChances", _elegibleDealsChances);
     ReadModule(fields, "_temporaryBoostModule", _temporaryBoostModule);
     ReadModule(fields, "_temporaryBoostVideoRewardedModule", _temporaryBoostVideoRewardedModule);
     ReadModule(fields, "_shopModule", _shopModule);

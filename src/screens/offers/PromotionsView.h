@@ -22,6 +22,11 @@ namespace Framework {
 class ModulesManager;
 }
 
+namespace Engagement::Deals {
+class DealController;
+class DealsModule;
+} // namespace Engagement::Deals
+
 namespace Game {
 class ShopModule;
 class TimeJump;
@@ -124,13 +129,15 @@ private:
 };
 
 /// Sits in the main scene's screens and answers a purchase the player's coins could not pay
-/// with one promotion, by `PromotionsSchedule`: the boost for a video (its popup, normal or with
-/// the offer's longer boost) or a time jump for pearls (its popup, normal or with the offer's
-/// bigger jump). Nothing is promoted during a tutorial. The next-offer times carry over restarts
-/// as single-precision wall-clock timestamps under "PromotionDealTimestamp",
+/// with one promotion, by `PromotionsSchedule`: a deal (drawn by its weight among the eligible
+/// deals that can be bought; the no-adverts deal never once adverts are removed), the boost for
+/// a video (its popup, normal or with the offer's longer boost) or a time jump for pearls (its
+/// popup, normal or with the offer's bigger jump). Nothing is promoted during a tutorial. The next-offer times carry
+/// over restarts as single-precision wall-clock timestamps under "PromotionDealTimestamp",
 /// "PromotionTemporaryBoostTimestamp" and "PromotionTimeJumpTimestamp" (steps of 256 s today).
-/// Fields: "_modulesManager", "_temporaryBoostModule", "_temporaryBoostVideoRewardedModule",
-/// "_shopModule", "_generatorsModule" (assets), "_boostPopup", "_timeJumpPopup" (templates) and
+/// Fields: "_modulesManager", "_dealsModule", "_temporaryBoostModule", "_temporaryBoostVideoRewardedModule",
+/// "_shopModule", "_generatorsModule" (assets), "_elegibleDeals" (deal keys) with their weights
+/// "_elegibleDealsChances", "_boostPopup", "_timeJumpPopup" (templates) and
 /// the delays of `PromotionDelays` ("_dealFirstDelay" ... "_timeJumpOfferMultiplier"). Main
 /// thread only.
 class PromotionsView final : public Game::IPromotions
@@ -159,6 +166,9 @@ protected:
 
 private:
     void Initialize();
+    /// The deals that may be promoted now, with their weights.
+    std::vector<std::pair<Engagement::Deals::DealController*, float>> CandidateDeals() const;
+    void PromoteDeal(bool offer);
     bool CanPromoteBoost() const;
     bool CanPromoteTimeJump() const;
     void PromoteBoost(bool offer);
@@ -167,6 +177,9 @@ private:
     static double StoredOfferTime(const char* key);
 
     Platform::Ref<Framework::ModulesManager> _modulesManager;
+    Platform::Ref<Engagement::Deals::DealsModule> _dealsModule;
+    std::vector<std::string> _elegibleDeals;
+    std::vector<float> _elegibleDealsChances;
     Platform::Ref<Economy::Boost::TemporaryBoostModule> _temporaryBoostModule;
     Platform::Ref<Engagement::RewardedActions::TimerActionRewardedModule> _temporaryBoostVideoRewardedModule;
     Platform::Ref<Game::ShopModule> _shopModule;
