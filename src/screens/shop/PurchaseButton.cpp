@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/UiFields.h"
+#include "screens/shop/SpecialDiscountSkinLocator.h"
+#include "screens/shop/SpecialDiscountsSkin.h"
 #include "services/purchases/InAppPurchaseProduct.h"
 #include "services/purchases/InAppPurchasesModule.h"
 
@@ -112,9 +114,19 @@ void PurchaseButton::SetValues()
         before->SetText(
             _useStrikethroughColor ? "<s color=#" + HexRgb(_strikethroughColor) + ">" + price + "</s>" : price);
     }
+    const SpecialDiscountSkinLocator* locator = SpecialDiscountSkinLocator::Find();
+    const SpecialDiscountsSkin* skin = locator != nullptr ? locator->CurrentSpecialDiscountSkin() : nullptr;
     if (Platform::UI::LocalizedText* off = _discountPriceOffLabelText.Get())
     {
-        off->SetParameter("OFF", std::to_string(GetRoundedPercent(_iapProduct->GetDiscountRatio())));
+        off->SetParameter(
+            "OFF",
+            std::to_string(
+                GetRoundedPercent(_iapProduct->GetDiscountRatio(), skin != nullptr ? skin->Round() : kDefaultRound)));
+    }
+    if (Platform::UI::Image* label = _discountPriceOffLabel.Get();
+        label != nullptr && skin != nullptr && !skin->OffLabel().empty())
+    {
+        label->SetSprite(skin->OffLabel());
     }
 }
 

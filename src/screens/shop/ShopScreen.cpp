@@ -27,6 +27,9 @@
 #include "screens/shop/FreeCurrencyPackPanel.h"
 #include "screens/shop/MenuGroup.h"
 #include "screens/shop/PiggyBankPanel.h"
+#include "screens/shop/SpecialDiscountShopHeader.h"
+#include "screens/shop/SpecialDiscountSkinLocator.h"
+#include "screens/shop/SpecialDiscountsSkin.h"
 #include "screens/shop/TimeJumpPanel.h"
 #include "services/audio/GameAudioController.h"
 
@@ -261,6 +264,7 @@ void ShopScreen::StartBuild()
         {
             _menuGroups.push_back(group);
         }
+        ApplyDiscountSkin();
         MarkForRebuild();
         _built = true;
         const EStoreGroup snap = _snapToGroupOnShow;
@@ -400,6 +404,52 @@ void ShopScreen::RemoveDeal(DealPanel& panel)
         this);
 }
 
+void ShopScreen::ApplyDiscountSkin()
+{
+    const SpecialDiscountSkinLocator* locator = SpecialDiscountSkinLocator::Find();
+    if (locator == nullptr || !locator->HasSpecialDiscountSkin())
+    {
+        return;
+    }
+    const SpecialDiscountsSkin* skin = locator->CurrentSpecialDiscountSkin();
+    if (skin == nullptr)
+    {
+        return;
+    }
+    if (skin->HasShopColors())
+    {
+        if (Platform::UI::Image* background = _backgroundImage.Get())
+        {
+            background->SetColor(skin->ShopBackgroundColor());
+        }
+        if (Platform::RectTransform* bar = _titlePanel.Get())
+        {
+            if (auto* image = bar->GetGameObject().GetComponent<Platform::UI::Image>())
+            {
+                image->SetColor(skin->ShopTitlePanelColor());
+            }
+        }
+        for (MenuGroup* group : _menuGroups)
+        {
+            group->SetColor(skin->ShopTitlePanelColor());
+        }
+    }
+    Platform::Transform* header = _headerContainer.Get();
+    if (skin->HasShopHeader() && header != nullptr)
+    {
+        header->GetGameObject().SetActive(true);
+        Platform::Ref<const SpecialDiscountsSkin> kept(skin);
+        Services::Purchases::DiscountController* discount = locator->CurrentDiscount();
+        Framework::AssetsHelper::Instantiate<SpecialDiscountShopHeader>(
+            skin->ShopHeaderKey(), *header, [kept, discount](SpecialDiscountShopHeader* banner) {
+                if (banner != nullptr && kept.Get() != nullptr)
+                {
+                    banner->Setup(*kept.Get(), discount);
+                }
+            });
+    }
+}
+
 void ShopScreen::MarkForRebuild()
 {
     if (Platform::RectTransform* content = _storeContainer.Get())
@@ -534,6 +584,8 @@ void ShopScreen::Deserialize(const Platform::FieldReader& fields)
     fields.Read("_dealPanelTemplate", _dealPanelTemplate);
     fields.Read("_lineTemplate", _lineTemplate);
     _piggyBankPanel.Read(fields, "_piggyBankPanel");
+    _headerContainer.Read(fields, "_headerContainer");
+    _backgroundImage.Read(fields, "_backgroundImage");
     fields.Read("_shopModule", _shopModule);
     fields.Read("_dealsModule", _dealsModule);
     fields.Read("_piggyBankModule", _piggyBankModule);

@@ -37,6 +37,7 @@ class RectTransform;
 }
 
 namespace Platform::UI {
+class Image;
 class LocalizedText;
 class ScrollView;
 } // namespace Platform::UI
@@ -55,7 +56,8 @@ class MenuGroup;
 /// (`MenuGroup` objects) and their containers "_dealsContainer", ... , the row templates
 /// "_timeJumpPanelTemplate", "_freeHardCurrencyPackPanelTemplate", "_hardCurrencyPackPanelTemplate",
 /// "_spinWheelTicketsPackPanelTemplate", "_dealPanelTemplate", "_lineTemplate" (template keys),
-/// "_piggyBankPanel", and the module keys "_shopModule", "_dealsModule", "_piggyBankModule",
+/// "_piggyBankPanel", "_headerContainer" (where a discount's banner goes), "_backgroundImage", and the module keys
+/// "_shopModule", "_dealsModule", "_piggyBankModule",
 /// "_freePackModule". Template: `assets/screens/shop/Shop.json`. Main thread only.
 class ShopScreen final : public Game::Screen
 {
@@ -151,6 +153,8 @@ private:
     void AddDealRow(Engagement::Deals::DealController& deal, std::function<void()> next);
     void MarkForRebuild();
     Platform::RectTransform* SnapTarget(EStoreGroup group) const;
+    /// Dresses the shop in the running discount's skin: its colours and its banner.
+    void ApplyDiscountSkin();
 
     Game::ComponentLink<Platform::Transform> _storePanel;
     Game::ComponentLink<Platform::RectTransform> _titlePanel;
@@ -172,6 +176,8 @@ private:
     std::string _dealPanelTemplate = "ShopDealRow";
     std::string _lineTemplate = "ShopLine";
     Game::ComponentLink<Platform::Transform> _piggyBankPanel;
+    Game::ComponentLink<Platform::Transform> _headerContainer;
+    Game::ComponentLink<Platform::UI::Image> _backgroundImage;
     std::string _shopModule = "Shop";
     std::string _dealsModule = "Deals";
     std::string _piggyBankModule = "PiggyBank";

@@ -18,6 +18,9 @@
 #include "screens/shop/PurchaseButton.h"
 #include "screens/shop/ShopScreen.h"
 #include "screens/shop/ShopView.h"
+#include "screens/shop/SpecialDiscountShopHeader.h"
+#include "screens/shop/SpecialDiscountSkinLocator.h"
+#include "screens/shop/SpecialDiscountsSkin.h"
 #include "screens/shop/TimeJumpPanel.h"
 
 namespace Screens::Shop {
@@ -62,6 +65,9 @@ void RegisterShopScreenTypes(Platform::Engine& engine)
     components.Register<DealButton>("DealButton");
     Bindings::Register<DealButton>("DealButton", "GoToDeal", &DealButton::GoToDeal);
     components.Register<DealsSidePanel>("DealsSidePanel");
+    engine.AssetTypes().Register<SpecialDiscountsSkin>("SpecialDiscountsSkin");
+    components.Register<SpecialDiscountSkinLocator>("SpecialDiscountSkinLocator");
+    components.Register<SpecialDiscountShopHeader>("SpecialDiscountShopHeader");
 }
 
 } // namespace Screens::Shop
