@@ -251,13 +251,13 @@ TEST_F(MenuTest, ATabWithoutAScreenIsDisabledAndWarnsWhenPressed)
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(shop->Button()->ButtonEnabled());
     EXPECT_TRUE(Menu()->TabButton("Map")->Button()->ButtonEnabled());
-    const auto warning = Platform::UI::UiTestHooks::Read("GameMenu/MenuView/Menu/Panel/Warning");
+    const auto warning = Platform::UI::UiTestHooks::Read("GameMenu/MenuView/Menu/Warning");
     ASSERT_TRUE(warning.has_value());
     EXPECT_FALSE(warning->active);
 
     Press("Shop");
     _screens.Advance(0.3);
-    EXPECT_TRUE(Platform::UI::UiTestHooks::Read("GameMenu/MenuView/Menu/Panel/Warning")->active);
+    EXPECT_TRUE(Platform::UI::UiTestHooks::Read("GameMenu/MenuView/Menu/Warning")->active);
     EXPECT_EQ(Menu()->CurrentTab(), "Map") << "the shown tab stays";
     // Code asking for the shop is refused the same way.
     _view->ShowShopView(Game::EStoreGroup::TimeJumps);
