@@ -438,6 +438,16 @@ void ShopScreen::ApplyDiscountSkin()
     if (skin->HasShopHeader() && header != nullptr)
     {
         header->GetGameObject().SetActive(true);
+        // The list makes room for the banner above it.
+        Platform::UI::ScrollView* scroll = _storeScrollRect.Get();
+        Platform::RectTransform* list = scroll != nullptr ? scroll->GetGameObject().GetTransform().AsRect() : nullptr;
+        const Platform::RectTransform* room = header->AsRect();
+        if (list != nullptr && room != nullptr)
+        {
+            Platform::Vector2 top = list->OffsetMax();
+            top.y -= room->SizeDelta().y;
+            list->SetOffsetMax(top);
+        }
         Platform::Ref<const SpecialDiscountsSkin> kept(skin);
         Services::Purchases::DiscountController* discount = locator->CurrentDiscount();
         Framework::AssetsHelper::Instantiate<SpecialDiscountShopHeader>(
