@@ -5,6 +5,7 @@
 #include "screens/offers/OffersScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
+#include "screens/tutorial/TutorialScreenTypes.h"
 
 namespace Screens {
 
@@ -16,6 +17,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Offers::RegisterOffersScreenTypes(engine);
     Menu::RegisterMenuScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
+    Tutorial::RegisterTutorialScreenTypes(engine);
 }
 
 } // namespace Screens

@@ -5,6 +5,9 @@
 #include "platform/io/Preferences.h"
 #include "screens/events/TermsOfUse.h"
 
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #ifndef TIDEMOOR_ASSETS_DIR
@@ -18,6 +21,7 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
     if (_termsAccepted)
     {
         AcceptTermsOfUse(_data.Path());
+        LeaveTutorialsFinished(_data.Path());
     }
     App::HostOptions options;
     options.assetsDir = TIDEMOOR_ASSETS_DIR;
@@ -54,6 +58,26 @@ void HeadlessGame::AcceptTermsOfUse(const std::filesystem::path& dataDir)
     {
         preferences.SetInt(Screens::Events::TermsOfUse::kAcceptedKey, 1);
         EXPECT_TRUE(preferences.Save());
+    }
+}
+
+void HeadlessGame::LeaveTutorialsFinished(const std::filesystem::path& dataDir)
+{
+    for (const char* key :
+         {"PurchaseGeneratorTutorial",
+          "CollectTutorial",
+          "UpgradeGeneratorTutorial",
+          "AutoCollectTutorial",
+          "MissionsTutorial",
+          "GeneralImprovementsTutorial",
+          "PrestigeTutorial"})
+    {
+        const std::filesystem::path file = dataDir / (std::string(key) + "_2.gd");
+        if (!std::filesystem::exists(file))
+        {
+            std::ofstream out(file, std::ios::binary);
+            out.write("\x91\xc3", 2);
+        }
     }
 }
 

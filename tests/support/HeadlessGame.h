@@ -13,8 +13,9 @@ namespace Testing {
 class HeadlessGame
 {
 public:
-    /// `termsAccepted`: the player has accepted the terms of use before the first boot, so that
-    /// their popup does not cover the game; false plays a new player's very first start.
+    /// `termsAccepted`: the player has accepted the terms of use and finished the tutorials before
+    /// the first boot, so that neither their popup nor the tutorials' overlay covers the game;
+    /// false plays a new player's very first start.
     explicit HeadlessGame(bool termsAccepted = true)
         : _termsAccepted(termsAccepted)
     { }
@@ -26,6 +27,9 @@ public:
     static bool WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst = false);
     /// Leaves the terms of use accepted in the data folder, as a player's earlier session would.
     static void AcceptTermsOfUse(const std::filesystem::path& dataDir);
+    /// Leaves every tutorial finished in the data folder (their files say so), as a player's
+    /// earlier sessions would; files already there are kept.
+    static void LeaveTutorialsFinished(const std::filesystem::path& dataDir);
     /// Quits through the application's quit path and runs the frame that follows.
     static void Quit(App::GameHost& host);
 

@@ -30,6 +30,10 @@ public:
 
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
+    /// Whether a touch at this point of its canvas's root space, inside its rectangle, stops at
+    /// it; a graphic with holes answers false inside them.
+    virtual bool AcceptsTouchAt(Vector2 /*rootPoint*/) const { return true; }
+
     /// Its rectangle in the space of its canvas's root.
     Rect RectInRoot() const;
 

@@ -87,7 +87,7 @@ void CollectHits(Transform& node, Canvas& canvas, const WalkState& parent, Vecto
     {
         const Rect area = rect->RectInRoot();
         const bool insideClip = !parent.hasClip || parent.clip.Contains(point);
-        if (insideClip && area.Contains(point))
+        if (insideClip && area.Contains(point) && graphic->AcceptsTouchAt(point))
         {
             out.push_back({graphic, &canvas});
         }

@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
+        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();

@@ -163,6 +163,7 @@ TEST(WatchVideoRewardedPicture, LooksAsStored)
 {
     Testing::TempDir data;
     Testing::HeadlessGame::AcceptTermsOfUse(data.Path());
+    Testing::HeadlessGame::LeaveTutorialsFinished(data.Path());
     Platform::ManualWallClock wall;
     App::HostOptions options;
     options.assetsDir = TIDEMOOR_ASSETS_DIR;

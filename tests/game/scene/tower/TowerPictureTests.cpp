@@ -36,6 +36,7 @@ protected:
         tzset();
         _wall.Set(_wall.UtcNowUnixSeconds() + 10.0 * 3600.0 + 10.0 * 60.0);
         Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
+        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "game/scene/ComponentLink.h"
+#include "game/state/FtueStateController.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Component.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Framework {
+class TutorialModule;
+}
+
+namespace Economy::Generators {
+class Generator;
+class GeneratorsModule;
+} // namespace Economy::Generators
+
+namespace Game {
+class GameStateModule;
+class GeneratorsView;
+} // namespace Game
+
+namespace Platform::UI {
+class Canvas;
+}
+
+namespace Screens::Tutorial {
+
+class TutorialView;
+
+/// What every tutorial of the main scene shares: its module (it begins once the module has
+/// initialised, which a finished tutorial never does), the overlay it draws with, the first-time
+/// flow it reports its steps to, and scene lookups. Fields: "_tutorialModule" (module asset),
+/// "_tutorialView" (the overlay's object), "_gameStateModule" (module asset, "GameState"),
+/// "_generatorsModule" (module asset, "Generators"), "_showCanvas" (names of canvases of the
+/// scene lifted while the tutorial points). Main thread only.
+class TutorialController : public Platform::Component
+{
+public:
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+    Framework::TutorialModule* Module() const { return _tutorialModule.Get(); }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Runs once the module has initialised.
+    virtual void Begin() = 0;
+
+    /// Drops the tutorial's own subscriptions (the base drops the module's).
+    virtual void Unsubscribe() { }
+
+    TutorialView* View() const { return _tutorialView.Get(); }
+
+    /// Takes a step of the first-time flow (the flow ignores any but the next one).
+    void RegisterStep(EStep step, bool save = true) const;
+
+    Economy::Generators::GeneratorsModule* Generators() const { return _generatorsModule.Get(); }
+
+    /// The lowest floor's generator, or null.
+    Economy::Generators::Generator* FirstGenerator() const;
+
+    /// The tower of the scene, or null.
+    static Game::GeneratorsView* Tower();
+
+    /// The canvases named by "_showCanvas" (found in the loaded scenes).
+    std::vector<Platform::UI::Canvas*> ShowCanvas() const;
+
+    /// Marks the tutorial finished.
+    void Complete();
+
+    /// Sets or clears the game's tutorial-active flag for this tutorial; a tutorial that goes
+    /// while it holds the flag (the scene is left) clears it.
+    void SetTutorialActive(bool active);
+
+private:
+    Platform::Ref<Framework::TutorialModule> _tutorialModule;
+    Game::ComponentLink<TutorialView> _tutorialView;
+    Platform::Ref<Game::GameStateModule> _gameStateModule;
+    Platform::Ref<Economy::Generators::GeneratorsModule> _generatorsModule;
+    std::vector<std::string> _showCanvas;
+    Platform::Subscription _initialize;
+    bool _holdsTutorialActive = false;
+};
+
+/// The first object of that name in the loaded scenes, or null.
+Platform::GameObject* FindObjectNamed(std::string_view name);
+
+} // namespace Screens::Tutorial
