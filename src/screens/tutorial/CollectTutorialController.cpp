@@ -4,9 +4,12 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/IGeneratorPanel.h"
+#include "game/scene/tower/OpenedGeneratorPanel.h"
 #include "game/state/GameStateManager.h"
 #include "game/tutorials/TutorialModules.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
 #include "screens/tutorial/TutorialView.h"
 
 namespace Screens::Tutorial {
@@ -95,9 +98,11 @@ void CollectTutorialController::PointAtTank()
         SetTutorialActive(false);
         Complete();
     });
-    if (Game::IGeneratorPanel* panel = floor->CurrentPanel(); panel != nullptr && panel->Canvas() != nullptr)
+    // The hand points at the tank itself, the part of the floor that collects when tapped.
+    auto* opened = dynamic_cast<Game::OpenedGeneratorPanel*>(floor->CurrentPanel());
+    if (Platform::UI::EventTrigger* tank = opened != nullptr ? opened->FishInteractor() : nullptr)
     {
-        View()->ShowUiHand(panel->Canvas()->GetTransform(), {-0.2f, 0.5f, -0.1f}, 300.0f, {1.5f, 1.5f, 1.5f});
+        View()->ShowUiHand(tank->GetGameObject().GetTransform(), {0.1f, -0.1f, 0.0f}, 300.0f, {1.5f, 1.5f, 1.5f});
     }
 }
 

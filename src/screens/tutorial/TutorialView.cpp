@@ -447,7 +447,30 @@ void TutorialView::ShowUiHand(
     Platform::Transform& target, Platform::Vector3 offset, float rotation, Platform::Vector3 scale)
 {
     Platform::Ref<Platform::Transform> targetRef(&target);
-    ExecuteWhenUIHandInstantiate([this, targetRef, offset, rotation, scale]() {
+    const uint64_t request = ++_uiHandRequest;
+    ExecuteWhenUIHandInstantiate([this, targetRef, offset, rotation, scale, request]() {
+        // The hand follows its target while it shows (the camera may still glide, and a world
+        // canvas learns where it is on screen only once drawn).
+        auto& scheduler = Platform::Engine::Current().GetScheduler();
+        scheduler.Cancel(_uiHandFollow);
+        PlaceUiHand(targetRef, offset, rotation, scale);
+        _uiHandFollow = scheduler.Every(
+            kHandPlacementDelay,
+            [this, targetRef, offset, rotation, scale, request]() {
+                if (request == _uiHandRequest)
+                {
+                    PlaceUiHand(targetRef, offset, rotation, scale);
+                }
+            },
+            &GetGameObject());
+    });
+}
+
+void TutorialView::PlaceUiHand(
+    const Platform::Ref<Platform::Transform>& targetRef, Platform::Vector3 offset, float rotation,
+    Platform::Vector3 scale)
+{
+    {
         Platform::RectTransform* hand = UiHand();
         Platform::Transform* aim = targetRef.Get();
         Platform::UI::Canvas* front = _frontCanvas.Get();
@@ -482,11 +505,13 @@ void TutorialView::ShowUiHand(
         hand->SetLocalScale({scale.x, scale.y, 1.0f});
         hand->SetAsLastSibling();
         hand->GetGameObject().SetActive(true);
-    });
+    }
 }
 
 void TutorialView::HideUiHand()
 {
+    ++_uiHandRequest;
+    Platform::Engine::Current().GetScheduler().Cancel(_uiHandFollow);
     if (Platform::RectTransform* hand = UiHand())
     {
         hand->GetGameObject().SetActive(false);
@@ -564,6 +589,8 @@ void TutorialView::ShowCurrencyGift(
                             {
                                 return;
                             }
+                            ++v->_uiHandRequest;
+                            Platform::Engine::Current().GetScheduler().Cancel(v->_uiHandFollow);
                             hand->SetParent(&bag->GetTransform(), false);
                             hand->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
                             hand->SetAnchoredPosition({-30.0f, -60.0f});
@@ -845,6 +872,8 @@ void TutorialView::SetCameraLocked(bool locked)
 
 void TutorialView::Clean()
 {
+    ++_uiHandRequest;
+    Platform::Engine::Current().GetScheduler().Cancel(_uiHandFollow);
     Destroy(_gameHand);
     Destroy(_uiHand);
     if (_storyTextPanel.instance.Get() != nullptr)

@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/render/Rect.h"
+#include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
 #include "screens/tutorial/TutorialMask.h"
 #include "toolkit/behaviours/Behaviours.h"
@@ -60,6 +61,7 @@ public:
     static constexpr double kActionSlideIn = 0.2;
     static constexpr float kStoryHiddenY = -600.0f;
     static constexpr Platform::Vector2 kActionStart{0.0f, -148.0f};
+    static constexpr double kHandPlacementDelay = 0.1;
 
     static constexpr std::string_view kStoryTextPanelAddress = "StoryTextPanel";
     static constexpr std::string_view kActionTextPanelAddress = "ActionTextPanel";
@@ -194,6 +196,9 @@ private:
 
     void ExecuteWhen(Piece& piece, std::function<void()> callback);
     void Destroy(Piece& piece);
+    void PlaceUiHand(
+        const Platform::Ref<Platform::Transform>& targetRef, Platform::Vector3 offset, float rotation,
+        Platform::Vector3 scale);
     /// Where a transform shows on the window (pixels).
     std::optional<Platform::Vector2> ScreenPoint(const Platform::Transform& target) const;
 
@@ -212,6 +217,8 @@ private:
     Piece _currencyTextEffect{kCurrencyTextEffectAddress, true};
     uint64_t _storyTriggerEntry = 0;
     uint64_t _giftEntry = 0;
+    uint64_t _uiHandRequest = 0;
+    Platform::ScheduleHandle _uiHandFollow;
     bool _isVisible = false;
     Platform::Tween::Tween _overlayTweener;
     Platform::Tween::Tween _storyTweener;

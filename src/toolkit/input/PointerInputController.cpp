@@ -95,13 +95,21 @@ void PointerInputController::UpdateInput()
         // A press becomes a drag once it has lasted the threshold time and the finger has gone
         // farther than the threshold size.
         const double now = engine.GetTime().GameTime();
-        if (_touchedDown)
+        if (_touchedDown || !_pressSeen)
         {
+            // A drag is measured from where the finger went down; a press whose start went
+            // unseen counts from where it is now, so a quick tap is never a drag.
             _dragTime = now + _dragThresholdTime;
+            _touchDownPosition = {p.x, p.y, 0.0f};
+            _pressSeen = true;
         }
         else if (now >= _dragTime)
         {
             _dragging = Distance(p, {_touchDownPosition.x, _touchDownPosition.y}) > _dragThresholdSize;
+        }
+        if (_touchedUp)
+        {
+            _pressSeen = false;
         }
 
         Platform::Transform* hit = WorldTest(p);
@@ -139,6 +147,7 @@ void PointerInputController::UpdateInput()
         {
             _touch.Reset();
             _touchDown.Reset();
+            _pressSeen = false;
         }
         else
         {

@@ -101,6 +101,9 @@ private:
     bool _dragging = false;
     bool _touchingUI = false;
     Platform::Vector3 _touchDownPosition;
+    /// The current touch's press was seen: the input is read only in frames that ask for it, so
+    /// a quick tap may show only its end.
+    bool _pressSeen = false;
     Platform::Ref<Platform::Transform> _touchDown;
     Platform::Ref<Platform::Transform> _touch;
     bool _touchDownTouchingUI = false;

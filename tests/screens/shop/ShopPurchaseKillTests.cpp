@@ -88,6 +88,7 @@ TEST(ShopPurchaseKill, APackBoughtInTheShopIsGrantedOnceWhereverTheGameDies)
         Testing::TempDir data;
         std::ofstream(data.Path() / "store.json") << R"({"answerDelay": 0, "initializeDelay": 0})";
         Testing::HeadlessGame::AcceptTermsOfUse(data.Path());
+        Testing::HeadlessGame::LeaveTutorialsFinished(data.Path());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)

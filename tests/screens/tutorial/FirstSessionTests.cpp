@@ -163,6 +163,13 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
 
     // The tank fills in a second; the collect tutorial points at it.
     Run(2.0);
+    ASSERT_NE(view->UiHand(), nullptr);
+    {
+        const auto hand = UiTestHooks::ReadNode(view->UiHand()->GetGameObject());
+        const auto tank = UiTestHooks::ReadNode(*OpenedPart("Tank"));
+        EXPECT_TRUE(hand.active);
+        EXPECT_NEAR(hand.rect.y, tank.rect.y + tank.rect.h * 0.5f, 300.0f) << "the hand points at the tank";
+    }
     ASSERT_EQ(TapFloor(OpenedPart("Tank")), EClickResult::Clicked);
     Run(0.5);
     EXPECT_EQ(Step(), EStep::Collect_1_Press);

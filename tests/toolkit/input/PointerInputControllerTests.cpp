@@ -120,6 +120,22 @@ TEST_F(PointerInput, ADragIsNoClickAndSlidingToAnotherFloorLosesIt)
     EXPECT_FALSE(_controller->IsClicked(_left, false)) << "the press was lost on the way";
 }
 
+// Nothing asks for the input while the tower camera is held still: a quick tap far from the last
+// press (on nothing touchable) shows only its end, and is still a tap, not a drag.
+TEST_F(PointerInput, ATapWhosePressWentUnseenIsNoDrag)
+{
+    In().InjectPointerDown(0, {500.0f, 500.0f});
+    Step();
+    In().InjectPointerUp(0, {500.0f, 500.0f});
+    Step();
+    Step(1.0);
+    In().InjectPointerDown(0, {20.0f, 20.0f});
+    Step();
+    In().InjectPointerUp(0, {20.0f, 20.0f});
+    Step();
+    EXPECT_FALSE(_controller->IsDragging());
+}
+
 TEST_F(PointerInput, ASecondFingerEndsTheSingleTouch)
 {
     In().InjectPointerDown(1, {100.0f, 100.0f});
