@@ -4,6 +4,8 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "engagement/missions/MissionsModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/scene/screens/BackKey.h"
+#include "game/scene/screens/ScreenView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
@@ -148,6 +150,12 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
     EXPECT_TRUE(Game::GameStateManager::IsTutorialActive());
     EXPECT_EQ(TapFloor(BuyButton()), EClickResult::Blocked) << "the floor is not lifted while the keeper talks";
 
+    // The back key over the tower is refused while the keeper guides: the exit confirmation
+    // would open under the overlay, out of reach.
+    Platform::Engine::Current().FindObjectOfType<Game::BackKey>()->Press();
+    Run(0.5);
+    EXPECT_FALSE(Game::ScreenView::Find("ExitConfirmation")->IsVisible());
+
     ReadStory(1);
     EXPECT_EQ(Step(), EStep::SoftCurrencyPanel_Press);
     ReadStory(1);
@@ -199,6 +207,9 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
     auto* missions = dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("Missions"));
     ASSERT_NE(missions, nullptr);
     EXPECT_TRUE(missions->IsInitialized()) << "missions start once the flow is through the upgrade";
+    Platform::Engine::Current().FindObjectOfType<Game::BackKey>()->Press();
+    Run(1.0);
+    EXPECT_TRUE(Game::ScreenView::Find("ExitConfirmation")->IsVisible()) << "no tutorial: the back key asks to quit";
     Testing::HeadlessGame::Quit(*host);
 }
 

@@ -2,8 +2,10 @@
 
 #include "game/scene/screens/ExitLocked.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/state/GameStateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
+#include "services/audio/GameAudioController.h"
 
 namespace Game {
 
@@ -16,6 +18,16 @@ void BackKey::Press()
 {
     if (Platform::Engine::Current().FindObjectOfType<ExitLocked>() != nullptr)
     {
+        return;
+    }
+    if (ViewManager::CurrentScreens().empty() && GameStateManager::IsTutorialActive())
+    {
+        // A tutorial is guiding the player over the tower: what would open here would sit under
+        // its overlay, so the key is refused as the screen stack refuses it.
+        if (auto* audio = Services::Audio::GameAudioController::Instance())
+        {
+            audio->PlayWarningSound();
+        }
         return;
     }
     if (!ViewManager::Back())
