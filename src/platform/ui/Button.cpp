@@ -107,7 +107,14 @@ void Button::OnPointerEvent(EPointerEvent event, PointerEventData& data)
 {
     if (event == EPointerEvent::PointerClick)
     {
-        Press();
+        if (IsUsable())
+        {
+            _onClick.Invoke();
+        }
+        else if (IsAlive() && IsActiveAndEnabled())
+        {
+            _onDisabledClick.Invoke();
+        }
         return;
     }
     Selectable::OnPointerEvent(event, data);
@@ -117,6 +124,7 @@ void Button::Deserialize(const FieldReader& fields)
 {
     Selectable::Deserialize(fields);
     _onClick.Read(fields, "onClick");
+    _onDisabledClick.Read(fields, "onDisabledClick");
 }
 
 } // namespace Platform::UI

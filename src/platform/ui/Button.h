@@ -52,11 +52,15 @@ private:
 };
 
 /// A control that fires `OnClick` when a press is released over it without a drag taking the
-/// pointer. Fields: those of `Selectable`, and "onClick" (template bindings).
+/// pointer, and `OnDisabledClick` for the same press while it is switched off (a price out of
+/// reach still answers the tap). Fields: those of `Selectable`, "onClick" and "onDisabledClick"
+/// (template bindings).
 class Button : public Selectable
 {
 public:
     UiAction& OnClick() { return _onClick; }
+
+    UiAction& OnDisabledClick() { return _onDisabledClick; }
 
     /// Fires as a click would (nothing when the button is not usable); used by tests and keys.
     void Press();
@@ -67,6 +71,7 @@ public:
 
 private:
     UiAction _onClick;
+    UiAction _onDisabledClick;
 };
 
 } // namespace Platform::UI

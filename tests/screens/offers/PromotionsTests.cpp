@@ -191,4 +191,21 @@ TEST(Promotions, TheTimeJumpIsBoughtOncePerPromotion)
     EXPECT_GE(coins->Value(), coinsBefore);
 }
 
+// A player's tap on a floor whose price is out of reach is refused, and promotes the boost.
+TEST(Promotions, ATapOnAFloorOutOfReachPromotesTheBoost)
+{
+    Testing::HeadlessGame game;
+    auto host = game.Boot();
+    ASSERT_TRUE(host);
+    host->RunFor(31.0);
+    Game::ScreenView* popup = Game::ScreenView::Find("PromoteTemporaryBoost");
+    ASSERT_NE(popup, nullptr);
+    // The goldfish bowl costs 60 coins; a new player has 10. The switched-off button still answers.
+    EXPECT_EQ(
+        Platform::UI::UiTestHooks::Click("Floor1_Goldfish/ClosedPanel/BuyButton"),
+        Platform::UI::EClickResult::Disabled);
+    host->RunFor(0.6);
+    EXPECT_TRUE(popup->IsVisible());
+}
+
 } // namespace

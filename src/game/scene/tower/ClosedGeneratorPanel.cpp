@@ -42,6 +42,13 @@ void ClosedGeneratorPanel::Init(GeneratorPanel& floor)
                 live->Purchase();
             }
         });
+        // A tap on the price out of reach is refused with the warning (and may promote coins).
+        button->OnDisabledClick().AddListener([self = Platform::Ref<ClosedGeneratorPanel>(this)]() {
+            if (ClosedGeneratorPanel* live = self.Get())
+            {
+                live->Purchase();
+            }
+        });
     }
     _languageChange = Platform::Engine::Current().GetLocalisation().OnLanguageChange().Subscribe(
         [this](const std::string&) { SetName(); });

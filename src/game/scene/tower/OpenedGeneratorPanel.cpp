@@ -185,6 +185,18 @@ void OpenedGeneratorPanel::Init(GeneratorPanel& floor)
     };
     bind(_upgradeButton, &OpenedGeneratorPanel::Upgrade);
     bind(_boostUpgradeButton, &OpenedGeneratorPanel::BoostUpgradeShow);
+    for (const auto* button : {&_upgradeButton, &_boostUpgradeButton})
+    {
+        if (Platform::UI::Button* live = button->Get())
+        {
+            live->OnDisabledClick().AddListener([self = Platform::Ref<OpenedGeneratorPanel>(this)]() {
+                if (OpenedGeneratorPanel* panel = self.Get())
+                {
+                    panel->RefuseUnaffordableUpgrade();
+                }
+            });
+        }
+    }
     bind(_expandButton, &OpenedGeneratorPanel::Expand);
     if (Platform::UI::EventTrigger* tank = _fishInteractor.Get())
     {
@@ -688,6 +700,27 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
 void OpenedGeneratorPanel::Warn()
 {
     TowerSounds::Warning();
+}
+
+void OpenedGeneratorPanel::RefuseUnaffordableUpgrade()
+{
+    Economy::Generators::Generator* generator = Generator();
+    GeneratorsView* context = Context();
+    if (generator == nullptr || context == nullptr)
+    {
+        return;
+    }
+    // Only a price out of reach is refused here; an affordable one waits for the button.
+    const double cost = generator->UpgradeCost();
+    PurchaseCounter& counter = context->PurchaseCurrencyView();
+    if (!counter.CanSpend(cost))
+    {
+        Warn();
+        if (IPromotions* promotions = IPromotions::Current())
+        {
+            promotions->NotEnoughSoftCurrency(cost - counter.CurrencyValue());
+        }
+    }
 }
 
 void OpenedGeneratorPanel::Upgrade()

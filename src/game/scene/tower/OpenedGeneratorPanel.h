@@ -82,6 +82,8 @@ public:
     /// Opens the tank-level popup for the milestone purchase (a scene without it buys at once);
     /// ignored while the popup is open.
     void BoostUpgradeShow();
+    /// A tap on an upgrade button switched off for its price: the warning, and maybe a promotion.
+    void RefuseUnaffordableUpgrade();
     /// Buys the milestone purchase without the popup.
     void BoostUpgrade();
     /// The expansion button.
