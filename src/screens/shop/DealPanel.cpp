@@ -6,6 +6,7 @@
 #include "engagement/deals/DealsModule.h"
 #include "framework/blocks/IReward.h"
 #include "framework/formatting/BigNumbersHelper.h"
+#include "framework/log/Log.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/localisation/Localisation.h"
@@ -23,29 +24,22 @@
 
 namespace Screens::Shop {
 
-namespace {
-/// Shares a reward the deal owns with a pending record that outlives nothing but the deal.
-struct Unowned
-{
-    void operator()(Framework::IReward* /*reward*/) const { }
-};
-} // namespace
-
 std::optional<Services::Purchases::DeferredPurchase> DealPanel::DeferredPurchaseOf(
     Engagement::Deals::DealController* deal, Services::Purchases::InAppPurchaseProduct& product)
 {
     // The product's own reward buys the deal when the payment arrives: it is counted towards the
-    // deal's limit, which the bare bundle would not be.
+    // deal's limit, which the bare bundle would not be. A product without one leaves no record
+    // (the deal's bundle belongs to the deal, which may be gone by then), and is logged.
     if (product.PurchaseReward())
     {
         return MakeDeferredPurchase(product, product.PurchaseReward());
     }
-    Framework::IReward* reward = deal != nullptr ? deal->Model().Reward() : nullptr;
-    if (reward == nullptr)
-    {
-        return std::nullopt;
-    }
-    return MakeDeferredPurchase(product, std::shared_ptr<Framework::IReward>(reward, Unowned{}));
+    Framework::Log::Error(
+        "DealPanel",
+        "{0} has no reward of its own: a pending payment for {1} cannot be granted",
+        product.Key(),
+        deal != nullptr ? deal->Key() : std::string("a deal"));
+    return std::nullopt;
 }
 
 Engagement::Deals::DealController* DealPanel::Deal() const

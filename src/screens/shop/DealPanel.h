@@ -56,7 +56,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
     /// The record a pending payment of a deal grants later: the deal's own product reward, which
-    /// buys the deal (counted towards its limit), else the deal's reward.
+    /// buys the deal (counted towards its limit); none for a product without one.
     static std::optional<Services::Purchases::DeferredPurchase>
     DeferredPurchaseOf(Engagement::Deals::DealController* deal, Services::Purchases::InAppPurchaseProduct& product);
 
