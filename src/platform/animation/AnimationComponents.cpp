@@ -6,6 +6,8 @@
 #include "platform/scene/IComponentHost.h"
 #include "platform/time/Time.h"
 
+#include <cmath>
+
 namespace Platform::Animation {
 
 SkeletonAnimator::SkeletonAnimator()
@@ -55,6 +57,7 @@ void ParticleSystem::Deserialize(const FieldReader& fields)
     settings.Read(fields);
     int seed = 1;
     fields.Read("seed", seed);
+    _pending.clear();
     _emitter = ParticleEmitter(settings, static_cast<uint32_t>(seed));
     fields.Read("playOnAwake", _playOnAwake);
 }
@@ -75,7 +78,40 @@ void ParticleSystem::Update()
         // The renderer may have been added after this system woke.
         ConnectRenderer();
     }
-    _emitter.Update(Host().GetTime().DeltaTime());
+    const double delta = Host().GetTime().DeltaTime();
+    if (!std::isfinite(delta) || delta <= 0.0 || (_pending.empty() && !_emitter.IsPlaying()))
+    {
+        // A step of an emitter at rest changes nothing.
+        return;
+    }
+    if (!_pending.empty() && _pending.back().delta == delta)
+    {
+        _pending.back().count++;
+        return;
+    }
+    // Frames of changing lengths (a window's) wait in a short list at most.
+    if (_pending.size() >= 64)
+    {
+        Catch();
+    }
+    _pending.push_back({delta, 1});
+}
+
+void ParticleSystem::Catch() const
+{
+    if (_pending.empty())
+    {
+        return;
+    }
+    const std::vector<PendingSteps> pending = std::move(_pending);
+    _pending.clear();
+    for (const PendingSteps& steps : pending)
+    {
+        for (uint64_t i = 0; i < steps.count; i++)
+        {
+            _emitter.Update(steps.delta);
+        }
+    }
 }
 
 void ParticleSystem::ConnectRenderer()
@@ -92,6 +128,7 @@ void ParticleSystem::ConnectRenderer()
         {
             return;
         }
+        system->Catch();
         for (const Particle& particle : system->_emitter.Particles())
         {
             out.push_back({particle.position, particle.size, particle.color, particle.rotation});

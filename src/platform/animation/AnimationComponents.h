@@ -5,7 +5,9 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform::Animation {
 
@@ -35,20 +37,38 @@ private:
 };
 
 /// A particle emitter on an object, advanced by the frame loop with the game's time; the
-/// ParticleRenderer of the same object draws its live particles. Fields: the emitter's settings
+/// ParticleRenderer of the same object draws its live particles. The frames' steps wait until the
+/// particles are drawn or asked for, and run then, one by one as they came (the same particles to
+/// the bit): particles nobody draws cost nothing. Fields: the emitter's settings
 /// (ParticleSettings::Read), "seed", "playOnAwake".
 class ParticleSystem final : public Component
 {
 public:
     ParticleSystem();
 
-    ParticleEmitter& Emitter() { return _emitter; }
+    ParticleEmitter& Emitter()
+    {
+        Catch();
+        return _emitter;
+    }
 
-    void Play() { _emitter.Play(); }
+    void Play()
+    {
+        Catch();
+        _emitter.Play();
+    }
 
-    void Stop(bool clear = false) { _emitter.Stop(clear); }
+    void Stop(bool clear = false)
+    {
+        Catch();
+        _emitter.Stop(clear);
+    }
 
-    bool IsPlaying() const { return _emitter.IsPlaying(); }
+    bool IsPlaying() const
+    {
+        Catch();
+        return _emitter.IsPlaying();
+    }
 
     double Duration() const { return _emitter.Duration(); }
 
@@ -61,8 +81,19 @@ protected:
 private:
     /// Hands the particles to the object's renderer (once one is there).
     void ConnectRenderer();
+    /// Runs the steps that wait.
+    void Catch() const;
 
-    ParticleEmitter _emitter;
+    /// Steps of the frame loop not run yet: `count` steps of `delta` seconds.
+    struct PendingSteps
+    {
+        double delta = 0.0;
+        uint64_t count = 0;
+    };
+
+    // Caught up by whoever looks, readers included.
+    mutable ParticleEmitter _emitter;
+    mutable std::vector<PendingSteps> _pending;
     bool _playOnAwake = false;
     bool _connected = false;
 };

@@ -150,20 +150,41 @@ void RenderPipeline::Remove(Camera& camera)
 
 void RenderPipeline::Add(Renderer& renderer)
 {
-    for (const RendererEntry& entry : _renderers)
+    if (renderer._pipeline == this && renderer._pipelineSerial != 0)
     {
-        if (entry.renderer.Get() == &renderer)
-        {
-            return;
-        }
+        return;
     }
-    _renderers.push_back({Ref<Renderer>(&renderer), _nextRendererSerial++});
+    renderer._pipeline = this;
+    renderer._pipelineSerial = _nextRendererSerial++;
+    _renderers.push_back({Ref<Renderer>(&renderer), renderer._pipelineSerial});
 }
 
 void RenderPipeline::Remove(Renderer& renderer)
 {
-    std::erase_if(
-        _renderers, [&](const RendererEntry& entry) { return !entry.renderer || entry.renderer.Get() == &renderer; });
+    if (renderer._pipeline != this || renderer._pipelineSerial == 0)
+    {
+        return;
+    }
+    // Enabling and disabling costs the same however many renderers there are: the entry stays
+    // until the list is next walked.
+    renderer._pipelineSerial = 0;
+    _unlistedRenderers++;
+    if (_unlistedRenderers > 64 && _unlistedRenderers > _renderers.size() / 2)
+    {
+        DropUnlisted();
+    }
+}
+
+bool RenderPipeline::IsListed(const RendererEntry& entry) const
+{
+    const Renderer* renderer = entry.renderer.Get();
+    return renderer != nullptr && renderer->_pipeline == this && renderer->_pipelineSerial == entry.serial;
+}
+
+void RenderPipeline::DropUnlisted()
+{
+    std::erase_if(_renderers, [this](const RendererEntry& entry) { return !IsListed(entry); });
+    _unlistedRenderers = 0;
 }
 
 void RenderPipeline::Add(SpriteMask& mask)
@@ -260,6 +281,10 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
 
     // The renderers are kept in the order of the last drawing: sorting them again is one pass
     // over a list in order, unless something changed its layer, order or depth (or joined).
+    if (_unlistedRenderers > 0)
+    {
+        DropUnlisted();
+    }
     for (RendererEntry& entry : _renderers)
     {
         if (Renderer* renderer = entry.renderer.Get())
@@ -311,7 +336,7 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
     for (const RendererEntry& entry : _renderers)
     {
         Renderer* renderer = entry.renderer.Get();
-        if (renderer == nullptr || !renderer->IsActiveAndEnabled())
+        if (renderer == nullptr || renderer->_pipelineSerial != entry.serial || !renderer->IsActiveAndEnabled())
         {
             continue;
         }

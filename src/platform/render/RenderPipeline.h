@@ -141,7 +141,14 @@ private:
     std::shared_ptr<PassList> _passes;
     std::shared_ptr<PrepareList> _prepares;
     std::vector<Ref<Camera>> _cameras;
+    /// Whether the entry still stands for a listed renderer (a removed one leaves its entry
+    /// behind until the next drawing or until such entries pile up).
+    bool IsListed(const RendererEntry& entry) const;
+    /// Drops the entries of removed or destroyed renderers.
+    void DropUnlisted();
+
     std::vector<RendererEntry> _renderers;
+    size_t _unlistedRenderers = 0;
     std::vector<Ref<SpriteMask>> _masks;
     uint64_t _nextRendererSerial = 1;
     SizeI _outputSize{1080, 1920};

@@ -9,6 +9,7 @@
 namespace Platform::Render {
 
 class RenderContext;
+class RenderPipeline;
 
 /// How a renderer meets the sprite masks whose sorting range holds it.
 enum class EMaskInteraction : int
@@ -53,9 +54,14 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RenderPipeline;
+
     int32_t _sortingLayerId = 0;
     int _sortingOrder = 0;
     EMaskInteraction _maskInteraction = EMaskInteraction::None;
+    /// The pipeline that lists it and the number of its entry there (0: not listed).
+    const RenderPipeline* _pipeline = nullptr;
+    uint64_t _pipelineSerial = 0;
 };
 
 } // namespace Platform::Render

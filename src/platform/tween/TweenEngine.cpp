@@ -50,10 +50,11 @@ bool Node::Call(const std::function<void()>& call)
         killed = true;
         return false;
     }
-    if (call)
+    if (!call)
     {
-        call();
+        return true;
     }
+    call();
     if (!OwnerAlive())
     {
         killed = true;
@@ -674,7 +675,8 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
         // Index loop: a callback may kill tweens (they are only flagged) or make new ones (queued).
         for (size_t i = 0; i < _roots.size(); i++)
         {
-            std::shared_ptr<Detail::Node> node = _roots[i];
+            // The list holds the node for the whole pass: new nodes wait in _added.
+            Detail::Node* node = _roots[i].get();
             if (node->killed || node->nested || node->paused || node->pauses > 0)
             {
                 continue;

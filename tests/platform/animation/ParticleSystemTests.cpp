@@ -47,3 +47,39 @@ TEST(ParticleSystem, FeedsTheRendererOfItsObject)
     t.Engine().GetRenderPipeline().Render(device);
     EXPECT_TRUE(device.Quads().empty());
 }
+
+// Particles nobody looks at wait; when they are asked for, they are the particles of a system
+// looked at every frame, to the bit.
+TEST(ParticleSystem, AnUnwatchedSystemCatchesUpExactly)
+{
+    Testing::TestEngine t;
+    Animation::ParticleSettings settings;
+    settings.loop = true;
+    settings.burst = 3;
+    settings.rate = 12.0f;
+    settings.lifetimeMin = 0.5f;
+    settings.lifetimeMax = 1.5f;
+    settings.gravity = {0.0f, -2.0f};
+    auto& watched = t.Engine().CreateGameObject("Watched").AddComponent<Animation::ParticleSystem>();
+    auto& unwatched = t.Engine().CreateGameObject("Unwatched").AddComponent<Animation::ParticleSystem>();
+    watched.Emitter() = Animation::ParticleEmitter(settings, 11);
+    unwatched.Emitter() = Animation::ParticleEmitter(settings, 11);
+    watched.Play();
+    unwatched.Play();
+    for (int frame = 0; frame < 120; frame++)
+    {
+        // Frames of changing lengths.
+        t.Step(frame % 4 == 0 ? 1.0 / 30.0 : 1.0 / 60.0);
+        (void)watched.Emitter();
+    }
+    const auto& a = watched.Emitter().Particles();
+    const auto& b = unwatched.Emitter().Particles();
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i++)
+    {
+        EXPECT_EQ(a[i].position, b[i].position) << i;
+        EXPECT_EQ(a[i].age, b[i].age) << i;
+        EXPECT_EQ(a[i].size, b[i].size) << i;
+    }
+}

@@ -119,6 +119,43 @@ TEST(RenderPipeline, RenderersDrawByLayerThenOrderThenFartherFirst)
     EXPECT_EQ(drawn, (std::vector<std::string>{"back", "far", "near", "ui", "tutorial"}));
 }
 
+// Renderers switched off and on again, often enough for their old places to pile up, are each
+// drawn once, in the order they were last switched on; one destroyed while off is gone.
+TEST(RenderPipeline, RenderersSwitchedOffAndOnAreDrawnOnceEach)
+{
+    TestEngine t;
+    Engine& engine = t.Engine();
+    AddCamera(engine);
+    std::vector<std::string> drawn;
+    std::vector<RecordingRenderer*> renderers;
+    for (const char* name : {"a", "b", "c", "gone"})
+    {
+        auto& renderer = engine.CreateGameObject(name).AddComponent<RecordingRenderer>();
+        renderer.drawn = &drawn;
+        renderers.push_back(&renderer);
+    }
+    NullRenderDevice device;
+    for (int round = 0; round < 100; round++)
+    {
+        renderers[0]->SetEnabled(false);
+        renderers[0]->SetEnabled(true);
+        renderers[1]->GetGameObject().SetActive(false);
+        renderers[1]->GetGameObject().SetActive(true);
+    }
+    renderers[3]->SetEnabled(false);
+    engine.Destroy(renderers[3]->GetGameObject());
+    t.Step();
+    engine.GetRenderPipeline().Render(device);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"c", "a", "b"}));
+
+    drawn.clear();
+    renderers[2]->SetEnabled(false);
+    engine.GetRenderPipeline().Render(device);
+    renderers[2]->SetEnabled(true);
+    engine.GetRenderPipeline().Render(device);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "a", "b", "c"}));
+}
+
 struct CameraCase
 {
     const char* name;
