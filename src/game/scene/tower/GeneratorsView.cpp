@@ -18,6 +18,7 @@
 #include "game/scene/street/CloudsManager.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/LevelsUpgrade.h"
+#include "game/state/GameStateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
@@ -244,8 +245,10 @@ void GeneratorsView::WaitForGlide()
         });
         return;
     }
-    // A player coming back first sees what the tower earned: the glide waits for that popup too.
-    if (IOfflineRewardView* offline = IOfflineRewardView::Current(); offline != nullptr && offline->WillBeShow())
+    // A player coming back first sees what the tower earned: the glide waits for that popup too,
+    // unless a tutorial runs (the popup waits for it, and the tutorial needs the floors in view).
+    IOfflineRewardView* offline = IOfflineRewardView::Current();
+    if (offline != nullptr && offline->WillBeShow() && !GameStateManager::IsTutorialActive())
     {
         _openScreenHide = offline->OnPopupHidden().Subscribe([this]() {
             _openScreenHide.Reset();
