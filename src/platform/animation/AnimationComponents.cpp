@@ -6,8 +6,6 @@
 #include "platform/scene/IComponentHost.h"
 #include "platform/time/Time.h"
 
-#include <cmath>
-
 namespace Platform::Animation {
 
 SkeletonAnimator::SkeletonAnimator()
@@ -47,6 +45,7 @@ void SkeletonAnimator::Update()
 
 ParticleSystem::ParticleSystem()
 {
+    // Only until the renderer is found: the steps come from the frames' log, not from updates.
     WantUpdates(kUpdateEveryFrame);
 }
 
@@ -57,7 +56,6 @@ void ParticleSystem::Deserialize(const FieldReader& fields)
     settings.Read(fields);
     int seed = 1;
     fields.Read("seed", seed);
-    _pending.clear();
     _emitter = ParticleEmitter(settings, static_cast<uint32_t>(seed));
     fields.Read("playOnAwake", _playOnAwake);
 }
@@ -71,6 +69,18 @@ void ParticleSystem::Awake()
     }
 }
 
+void ParticleSystem::OnEnable()
+{
+    _steppedTo = Host().GetTime().FrameCount();
+    _running = true;
+}
+
+void ParticleSystem::OnDisable()
+{
+    Catch();
+    _running = false;
+}
+
 void ParticleSystem::Update()
 {
     if (!_connected)
@@ -78,40 +88,25 @@ void ParticleSystem::Update()
         // The renderer may have been added after this system woke.
         ConnectRenderer();
     }
-    const double delta = Host().GetTime().DeltaTime();
-    if (!std::isfinite(delta) || delta <= 0.0 || (_pending.empty() && !_emitter.IsPlaying()))
+    if (_connected)
     {
-        // A step of an emitter at rest changes nothing.
-        return;
+        StopUpdates();
     }
-    if (!_pending.empty() && _pending.back().delta == delta)
-    {
-        _pending.back().count++;
-        return;
-    }
-    // Frames of changing lengths (a window's) wait in a short list at most.
-    if (_pending.size() >= 64)
-    {
-        Catch();
-    }
-    _pending.push_back({delta, 1});
 }
 
 void ParticleSystem::Catch() const
 {
-    if (_pending.empty())
+    if (!_running)
     {
         return;
     }
-    const std::vector<PendingSteps> pending = std::move(_pending);
-    _pending.clear();
-    for (const PendingSteps& steps : pending)
+    const Time& time = Host().GetTime();
+    if (_emitter.IsPlaying())
     {
-        for (uint64_t i = 0; i < steps.count; i++)
-        {
-            _emitter.Update(steps.delta);
-        }
+        time.ForEachStepSince(_steppedTo, [this](double delta) { _emitter.Update(delta); });
     }
+    // An emitter at rest stays so, whatever the frames were.
+    _steppedTo = time.FrameCount();
 }
 
 void ParticleSystem::ConnectRenderer()

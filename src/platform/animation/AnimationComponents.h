@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Platform::Animation {
 
@@ -36,11 +35,11 @@ private:
     bool _loop = true;
 };
 
-/// A particle emitter on an object, advanced by the frame loop with the game's time; the
-/// ParticleRenderer of the same object draws its live particles. The frames' steps wait until the
-/// particles are drawn or asked for, and run then, one by one as they came (the same particles to
-/// the bit): particles nobody draws cost nothing. Fields: the emitter's settings
-/// (ParticleSettings::Read), "seed", "playOnAwake".
+/// A particle emitter on an object, advanced with the game's time while it is active and
+/// enabled; the ParticleRenderer of the same object draws its live particles. The emitter steps
+/// only when its particles are drawn or asked for, then through every frame it missed, one by one
+/// (the same particles to the bit while the frames it missed are recent): particles nobody draws
+/// cost nothing. Fields: the emitter's settings (ParticleSettings::Read), "seed", "playOnAwake".
 class ParticleSystem final : public Component
 {
 public:
@@ -76,24 +75,21 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     /// Hands the particles to the object's renderer (once one is there).
     void ConnectRenderer();
-    /// Runs the steps that wait.
+    /// Steps the emitter through the frames since it last stepped.
     void Catch() const;
-
-    /// Steps of the frame loop not run yet: `count` steps of `delta` seconds.
-    struct PendingSteps
-    {
-        double delta = 0.0;
-        uint64_t count = 0;
-    };
 
     // Caught up by whoever looks, readers included.
     mutable ParticleEmitter _emitter;
-    mutable std::vector<PendingSteps> _pending;
+    /// The last frame the emitter has stepped through, while the system runs.
+    mutable uint64_t _steppedTo = 0;
+    bool _running = false;
     bool _playOnAwake = false;
     bool _connected = false;
 };

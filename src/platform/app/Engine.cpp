@@ -251,7 +251,8 @@ void Engine::RunUpdates(uint32_t flag)
     for (size_t i = 0; i < count; i++)
     {
         Component* component = list[i].Get();
-        if (component == nullptr || !component->_started || !component->IsActiveAndEnabled())
+        if (component == nullptr || (component->_updateFlags & flag) == 0 || !component->_started
+            || !component->IsActiveAndEnabled())
         {
             continue;
         }
@@ -323,9 +324,11 @@ void Engine::Frame()
         _destroyQueued = false;
         _scenes->CollectDestroyed();
     }
-    for (auto& list : _updatables)
+    for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
     {
-        std::erase_if(list, [](const Ref<Component>& ref) { return !ref; });
+        std::erase_if(_updatables[PassIndex(flag)], [flag](const Ref<Component>& ref) {
+            return !ref || (ref->UpdateFlags() & flag) == 0;
+        });
     }
     _mainQueue.Drain();
 }

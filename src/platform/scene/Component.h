@@ -87,6 +87,9 @@ protected:
     /// Asks the frame loop for per-frame calls; call from the constructor.
     void WantUpdates(uint32_t flags) { _updateFlags = flags; }
 
+    /// Leaves the frame loop's update passes for good (from the end of this frame).
+    void StopUpdates() { _updateFlags = kUpdateNone; }
+
     /// Call from the constructor.
     void SetExecutionOrder(int order) { _executionOrder = order; }
 

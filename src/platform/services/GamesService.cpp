@@ -40,6 +40,69 @@ GamesService::GamesService(const ServicesSwitches& switches, std::filesystem::pa
     , _dataDir(std::move(dataDir))
 { }
 
+GamesService::~GamesService()
+{
+    WriteScores();
+}
+
+void GamesService::KeepScores()
+{
+    _scoresChanged = true;
+    if (_keepPlanned)
+    {
+        return;
+    }
+    // A player climbing fast reports a new best every few seconds: those of a minute go in one
+    // write, the first of a quiet spell at once.
+    const double now = ServiceHost().GetTime().RealtimeSinceStartup();
+    const double wait = _lastKept + kKeepInterval - now;
+    if (!(wait > 0.0))
+    {
+        _lastKept = now;
+        WriteScores();
+        return;
+    }
+    _keepPlanned = true;
+    ServiceHost().GetScheduler().Delay(
+        wait,
+        [this, alive = std::weak_ptr<const bool>(_alive)]() {
+            if (alive.expired())
+            {
+                return;
+            }
+            _keepPlanned = false;
+            _lastKept = ServiceHost().GetTime().RealtimeSinceStartup();
+            WriteScores();
+        },
+        nullptr,
+        ETimeKind::Real);
+}
+
+void GamesService::WriteScores()
+{
+    if (!_scoresChanged || !_bestScores || _dataDir.empty())
+    {
+        return;
+    }
+    _scoresChanged = false;
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [id, best] : *_bestScores)
+    {
+        root[id] = best;
+    }
+    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (!AtomicFile::Write(
+            _dataDir / kLeaderboardsFile,
+            _dataDir / "leaderboards.json.tmp",
+            std::span<const uint8_t>(bytes, text.size()),
+            error))
+    {
+        LogLine(ELogLevel::Warning, kLogClass, "Cannot keep the scores: " + error);
+    }
+}
+
 void GamesService::EnableDebugLog()
 {
     _debugLog = true;
@@ -159,22 +222,7 @@ void GamesService::ReportScore(const std::string& leaderboardId, int64_t score, 
             }
             if (added && !_dataDir.empty())
             {
-                nlohmann::json root = nlohmann::json::object();
-                for (const auto& [id, best] : scores)
-                {
-                    root[id] = best;
-                }
-                const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-                std::string error;
-                const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-                if (!AtomicFile::Write(
-                        _dataDir / kLeaderboardsFile,
-                        _dataDir / "leaderboards.json.tmp",
-                        std::span<const uint8_t>(bytes, text.size()),
-                        error))
-                {
-                    LogLine(ELogLevel::Warning, kLogClass, "Cannot keep the scores: " + error);
-                }
+                KeepScores();
             }
         }
         if (answer)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,11 @@ class GamesService final
 {
 public:
     GamesService(const ServicesSwitches& switches, std::filesystem::path dataDir);
+    /// Keeps the best scores not written yet.
+    ~GamesService();
+
+    GamesService(const GamesService&) = delete;
+    GamesService& operator=(const GamesService&) = delete;
 
     void EnableDebugLog();
 
@@ -48,7 +54,9 @@ public:
 
     /// Reports a score to a leaderboard; `answer` gets whether the service took it, on a later
     /// frame. The player's best score per board is kept in "leaderboards.json" in the data
-    /// folder. Without network, or with the "leaderboards" switch at "fail", reports fail.
+    /// folder: a new best at once when none was written in the last `kKeepInterval` seconds,
+    /// else with the others of that time when it ends (and when the service goes). Without
+    /// network, or with the "leaderboards" switch at "fail", reports fail.
     void ReportScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> answer);
     /// Opens the service's screen of a leaderboard (logged with the best score kept).
     void ShowLeaderboard(const std::string& leaderboardId);
@@ -57,6 +65,8 @@ public:
 
     static constexpr std::string_view kLeaderboardsFile = "leaderboards.json";
     static constexpr size_t kMaxLeaderboards = 256;
+    /// Real seconds between two writes of the kept scores at most.
+    static constexpr double kKeepInterval = 60.0;
 
 private:
     const ServicesSwitches& _switches;
@@ -65,8 +75,16 @@ private:
     bool _authenticated = false;
     std::string _playerName;
     mutable std::optional<std::map<std::string, int64_t>> _bestScores;
+    /// Best scores not written yet, and whether their write is planned.
+    bool _scoresChanged = false;
+    bool _keepPlanned = false;
+    double _lastKept = -kKeepInterval;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 
     std::map<std::string, int64_t>& BestScores() const;
+    /// Writes the changed scores now or plans their write.
+    void KeepScores();
+    void WriteScores();
 };
 
 } // namespace Platform

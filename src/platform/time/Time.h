@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace Platform {
@@ -32,6 +35,33 @@ public:
 
     uint64_t FrameCount() const { return _frameCount; }
 
+    /// Calls `step(delta)` with the scaled length of every frame after frame `after`, up to the
+    /// current one, oldest first: what a component that steps only when looked at has missed.
+    /// The recent frames are kept as runs of equal lengths; frames older than the kept runs
+    /// step at the oldest kept length.
+    template <typename F>
+    void ForEachStepSince(uint64_t after, F&& step) const
+    {
+        if (after >= _frameCount || _runCount == 0)
+        {
+            return;
+        }
+        const StepRun& oldest = _runs[_firstRun];
+        for (uint64_t frame = after; frame < oldest.lastFrame - oldest.count; frame++)
+        {
+            step(oldest.delta);
+        }
+        for (size_t i = 0; i < _runCount; i++)
+        {
+            const StepRun& run = _runs[(_firstRun + i) % kKeptStepRuns];
+            const uint64_t first = run.lastFrame - run.count;
+            for (uint64_t frame = std::max(first, after); frame < run.lastFrame; frame++)
+            {
+                step(run.delta);
+            }
+        }
+    }
+
     /// Called by the frame loop at the start of each frame with the time source's reading.
     void BeginFrame(double realNow)
     {
@@ -53,6 +83,7 @@ public:
         _deltaTime = delta * _timeScale;
         _gameTime += _deltaTime;
         _frameCount++;
+        KeepStep(_deltaTime);
     }
 
     /// Called once when the engine starts, so that the first frame is measured from then.
@@ -63,6 +94,37 @@ public:
     }
 
 private:
+    /// `count` frames of `delta` seconds, the last of them frame `lastFrame`.
+    struct StepRun
+    {
+        double delta = 0.0;
+        uint64_t count = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    static constexpr size_t kKeptStepRuns = 256;
+
+    void KeepStep(double delta)
+    {
+        if (_runCount > 0)
+        {
+            StepRun& last = _runs[(_firstRun + _runCount - 1) % kKeptStepRuns];
+            if (last.delta == delta)
+            {
+                last.count++;
+                last.lastFrame = _frameCount;
+                return;
+            }
+        }
+        if (_runCount == kKeptStepRuns)
+        {
+            _firstRun = (_firstRun + 1) % kKeptStepRuns;
+            _runCount--;
+        }
+        _runs[(_firstRun + _runCount) % kKeptStepRuns] = {delta, 1, _frameCount};
+        _runCount++;
+    }
+
     double _realtime = 0.0;
     /// Added to the source's readings since it last stepped backwards.
     double _sourceOffset = 0.0;
@@ -72,6 +134,9 @@ private:
     double _timeScale = 1.0;
     double _fixedDeltaTime = 0.02;
     uint64_t _frameCount = 0;
+    std::array<StepRun, kKeptStepRuns> _runs{};
+    size_t _firstRun = 0;
+    size_t _runCount = 0;
 };
 
 } // namespace Platform

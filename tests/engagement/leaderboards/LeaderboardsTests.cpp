@@ -1,14 +1,19 @@
 #include "app/GameTypes.h"
 #include "engagement/leaderboards/LeaderboardsModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/services/GamesService.h"
 #include "platform/services/PlatformServices.h"
 #include "support/TestEngine.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -141,6 +146,39 @@ TEST_F(LeaderboardsFixture, EveryChangeIsReportedToEachBoardAndTheBestIsKept)
     // The kept scores are still there for the next run.
     Boot();
     EXPECT_EQ(Games().BestScore("income-2"), 12);
+}
+
+// A player climbing fast makes a new best every frame: the first is kept at once, the others of
+// that minute in one write at its end, and the last one still when the game goes.
+TEST_F(LeaderboardsFixture, NewBestsOfAMinuteAreKeptInOneWrite)
+{
+    Boot();
+    const auto kept = [&]() {
+        std::ifstream in(data.Path() / std::string(Platform::GamesService::kLeaderboardsFile));
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false).value("income", int64_t{-1});
+    };
+    const uint64_t renames = Platform::AtomicFile::Counts().renames;
+    score.Set(10.0);
+    engine->Step();
+    EXPECT_EQ(kept(), 10);
+    for (int i = 11; i <= 40; i++)
+    {
+        score.Set(i);
+        engine->Step(1.0);
+    }
+    EXPECT_EQ(Games().BestScore("income"), 40);
+    EXPECT_EQ(kept(), 10) << "the minute has not ended";
+    engine->Step(30.0);
+    engine->Step();
+    EXPECT_EQ(kept(), 40);
+    EXPECT_EQ(Platform::AtomicFile::Counts().renames - renames, 2u);
+    score.Set(41.0);
+    engine->Step();
+    Boot();
+    EXPECT_EQ(kept(), 41);
+    EXPECT_EQ(Games().BestScore("income"), 41);
 }
 
 TEST_F(LeaderboardsFixture, ARefusedReportIsAWarningAndAStoppedModuleReportsNothing)

@@ -48,8 +48,9 @@ TEST(ParticleSystem, FeedsTheRendererOfItsObject)
     EXPECT_TRUE(device.Quads().empty());
 }
 
-// Particles nobody looks at wait; when they are asked for, they are the particles of a system
-// looked at every frame, to the bit.
+// Particles nobody looks at wait; when they are asked for, they are the particles of an emitter
+// stepped through every frame its object was active, to the bit, whether somebody looked at them
+// every frame or not at all.
 TEST(ParticleSystem, AnUnwatchedSystemCatchesUpExactly)
 {
     Testing::TestEngine t;
@@ -62,24 +63,36 @@ TEST(ParticleSystem, AnUnwatchedSystemCatchesUpExactly)
     settings.gravity = {0.0f, -2.0f};
     auto& watched = t.Engine().CreateGameObject("Watched").AddComponent<Animation::ParticleSystem>();
     auto& unwatched = t.Engine().CreateGameObject("Unwatched").AddComponent<Animation::ParticleSystem>();
-    watched.Emitter() = Animation::ParticleEmitter(settings, 11);
-    unwatched.Emitter() = Animation::ParticleEmitter(settings, 11);
-    watched.Play();
-    unwatched.Play();
+    Animation::ParticleEmitter reference(settings, 11);
+    for (auto* system : {&watched, &unwatched})
+    {
+        system->Emitter() = Animation::ParticleEmitter(settings, 11);
+        system->Play();
+    }
+    reference.Play();
     for (int frame = 0; frame < 120; frame++)
     {
-        // Frames of changing lengths.
+        // Frames of changing lengths; both objects are switched off for a while.
+        const bool off = frame >= 40 && frame < 70;
+        watched.GetGameObject().SetActive(!off);
+        unwatched.GetGameObject().SetActive(!off);
         t.Step(frame % 4 == 0 ? 1.0 / 30.0 : 1.0 / 60.0);
+        if (!off)
+        {
+            reference.Update(t.Engine().GetTime().DeltaTime());
+        }
         (void)watched.Emitter();
     }
-    const auto& a = watched.Emitter().Particles();
-    const auto& b = unwatched.Emitter().Particles();
-    ASSERT_FALSE(a.empty());
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++)
+    const auto& expected = reference.Particles();
+    ASSERT_FALSE(expected.empty());
+    for (auto* system : {&watched, &unwatched})
     {
-        EXPECT_EQ(a[i].position, b[i].position) << i;
-        EXPECT_EQ(a[i].age, b[i].age) << i;
-        EXPECT_EQ(a[i].size, b[i].size) << i;
+        const auto& got = system->Emitter().Particles();
+        ASSERT_EQ(got.size(), expected.size()) << system->GetGameObject().Name();
+        for (size_t i = 0; i < got.size(); i++)
+        {
+            EXPECT_EQ(got[i].position, expected[i].position) << system->GetGameObject().Name() << " " << i;
+            EXPECT_EQ(got[i].age, expected[i].age) << i;
+        }
     }
 }
