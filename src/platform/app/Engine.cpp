@@ -94,6 +94,8 @@ Engine::~Engine()
     _scenes.reset();
     _renderPipeline.reset();
     _ui.reset();
+    // The objects of the scenes used these to the end.
+    _states.Clear();
     _resources.reset();
     _worker.reset();
     UI::LocalizedText::SetTranslator(nullptr);

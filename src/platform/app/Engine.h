@@ -11,6 +11,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/HostStates.h"
 #include "platform/scene/IComponentHost.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
@@ -78,6 +79,9 @@ public:
 
     /// The tweens, advanced once a frame after the scheduled calls.
     Tween::TweenEngine& GetTweens() override { return _tweens; }
+
+    /// The game's state kept per engine (the screen stack), gone with the engine after its scenes.
+    HostStates& States() override { return _states; }
 
     /// The fonts, the glyph atlas and the cache of laid-out texts.
     Text::FontLibrary& GetFonts() { return *_fonts; }
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<SceneSystem> _scenes;
     // After the scenes, so that canvases leave it as their scenes go.
     std::unique_ptr<UI::UiSystem> _ui;
+    HostStates _states;
     std::unique_ptr<IRemoteConfigService> _remoteConfig;
     /// The components of each per-frame pass (fixed, every frame, late), by execution order.
     std::array<std::vector<Ref<Component>>, 3> _updatables;

@@ -49,6 +49,9 @@ public:
     /// The frame loop running its object: time, scheduler and tweens.
     IComponentHost& Host() const;
 
+    /// Whether it was added to an object yet (fields may be read before).
+    bool HasGameObject() const { return _gameObject != nullptr; }
+
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }
@@ -96,9 +99,6 @@ protected:
     /// Makes the component findable through its object's slot of that kind; call from the
     /// constructor.
     void ClaimSlot(EComponentSlot slot) { _slot = slot; }
-
-    /// Whether it was added to an object yet (fields may be read before).
-    bool HasGameObject() const { return _gameObject != nullptr; }
 
 private:
     friend class GameObject;

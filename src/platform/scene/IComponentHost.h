@@ -3,6 +3,7 @@
 namespace Platform {
 
 class Component;
+class HostStates;
 class Scheduler;
 class Time;
 
@@ -11,7 +12,8 @@ class TweenEngine;
 }
 
 /// What game objects ask of the frame loop that runs their components, and the services a
-/// component reaches through its object (`Component::Host()`): time, the scheduler, the tweens.
+/// component reaches through its object (`Component::Host()`): time, the scheduler, the tweens,
+/// and the state kept per engine.
 /// The engine is the host; objects and scenes hold it by reference, so the scene folder needs
 /// nothing above it. Main thread only.
 class IComponentHost
@@ -21,6 +23,8 @@ public:
     virtual Time& GetTime() = 0;
     virtual Scheduler& GetScheduler() = 0;
     virtual Tween::TweenEngine& GetTweens() = 0;
+    /// The objects that live as long as the engine (see `HostStates`).
+    virtual HostStates& States() = 0;
     /// A component that became active and enabled: it takes part in the update passes.
     virtual void RegisterComponent(Component& component) = 0;
     /// Queues a component's start for the next start pass.

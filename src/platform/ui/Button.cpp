@@ -123,8 +123,8 @@ void Button::OnPointerEvent(EPointerEvent event, PointerEventData& data)
 void Button::Deserialize(const FieldReader& fields)
 {
     Selectable::Deserialize(fields);
-    _onClick.Read(fields, "onClick");
-    _onDisabledClick.Read(fields, "onDisabledClick");
+    _onClick.Read(*this, fields, "onClick");
+    _onDisabledClick.Read(*this, fields, "onDisabledClick");
 }
 
 } // namespace Platform::UI

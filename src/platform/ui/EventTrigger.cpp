@@ -103,7 +103,7 @@ void EventTrigger::Deserialize(const FieldReader& fields)
             continue;
         }
         auto action = std::make_shared<UiAction>();
-        action->Read(item.WithResolver(fields.Resolver()), "callback");
+        action->Read(*this, item.WithResolver(fields.Resolver()), "callback");
         _entries.push_back({_nextId++, *event, nullptr, std::move(action)});
     }
 }

@@ -420,7 +420,7 @@ void ScrollView::Deserialize(const FieldReader& fields)
     fields.Read("inertia", _inertia);
     ReadClamped(fields, "decelerationRate", _decelerationRate, 0.0f, 1.0f);
     ReadClamped(fields, "scrollSensitivity", _scrollSensitivity, 0.0f, 10000.0f);
-    _onValueChangedBindings.Read(fields, "onValueChanged");
+    _onValueChangedBindings.Read(*this, fields, "onValueChanged");
 }
 
 } // namespace Platform::UI

@@ -180,7 +180,7 @@ void Slider::OnEnable()
 void Slider::Deserialize(const FieldReader& fields)
 {
     Selectable::Deserialize(fields);
-    _onValueChangedBindings.Read(fields, "onValueChanged");
+    _onValueChangedBindings.Read(*this, fields, "onValueChanged");
     fields.Read("wholeNumbers", _wholeNumbers);
     float minValue = _minValue;
     float maxValue = _maxValue;

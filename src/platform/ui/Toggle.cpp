@@ -59,7 +59,7 @@ void Toggle::Deserialize(const FieldReader& fields)
     Selectable::Deserialize(fields);
     fields.Read("isOn", _isOn);
     _graphic.Read(fields, "graphic");
-    _onValueChangedBindings.Read(fields, "onValueChanged");
+    _onValueChangedBindings.Read(*this, fields, "onValueChanged");
 }
 
 } // namespace Platform::UI

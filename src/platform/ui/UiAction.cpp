@@ -3,6 +3,8 @@
 #include "platform/core/LogSink.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/IUiHost.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -10,12 +12,6 @@ namespace Platform::UI {
 
 namespace {
 constexpr std::string_view kLogClass = "UiAction";
-
-std::map<std::string, Bindings::Operation, std::less<>>& Table()
-{
-    static std::map<std::string, Bindings::Operation, std::less<>> s_table;
-    return s_table;
-}
 
 std::string KeyOf(std::string_view type, std::string_view method)
 {
@@ -73,19 +69,36 @@ std::string_view DescribeKind(EUiValue kind)
     return "something unknown";
 }
 
-void Bindings::RegisterOperation(
+void BindingTable::RegisterOperation(
     const std::string& typeName, const std::string& method, EUiValue argument, Invoker invoker)
 {
-    Table()[KeyOf(typeName, method)] = Operation{argument, std::move(invoker)};
+    _operations[KeyOf(typeName, method)] = Operation{argument, std::move(invoker)};
 }
 
-const Bindings::Operation* Bindings::Find(std::string_view typeName, std::string_view method)
+const BindingTable::Operation* BindingTable::Find(std::string_view typeName, std::string_view method) const
 {
-    auto it = Table().find(KeyOf(typeName, method));
-    return it == Table().end() ? nullptr : &it->second;
+    auto it = _operations.find(KeyOf(typeName, method));
+    return it == _operations.end() ? nullptr : &it->second;
 }
 
-std::vector<Component*> Bindings::TargetComponents(GameObject& target)
+BindingTable* BindingsOf(const Component& component)
+{
+    IUiHost* host = component.HasGameObject() ? UiHostOf(component) : nullptr;
+    return host == nullptr ? nullptr : &host->GetUi().GetBindings();
+}
+
+BindingTable* Bindings::CurrentTable()
+{
+    UiSystem* ui = UiSystem::Current();
+    if (ui == nullptr)
+    {
+        LogLine(ELogLevel::Error, kLogClass, "a binding was registered with no interface running; it is dropped");
+        return nullptr;
+    }
+    return &ui->GetBindings();
+}
+
+std::vector<Component*> BindingTable::TargetComponents(GameObject& target)
 {
     std::vector<Component*> components;
     for (const auto& component : target.Components())
@@ -103,9 +116,8 @@ void UiAction::Invoke(const UiValue& value)
     {
         Binding& binding = bindings[i];
         GameObject* target = binding.target.Get();
-        const Bindings::Operation* operation = Bindings::Find(binding.component, binding.method);
         const UiValue& argument = binding.argument.has_value() ? *binding.argument : value;
-        if (target == nullptr || operation == nullptr || !operation->invoke(*target, argument))
+        if (target == nullptr || !binding.operation.invoke(*target, argument))
         {
             if (i < _bindings.size() && !_bindings[i].reported)
             {
@@ -123,7 +135,18 @@ void UiAction::Invoke(const UiValue& value)
     _event.Raise();
 }
 
-void UiAction::Read(const FieldReader& fields, std::string_view key)
+void UiAction::Read(const Component& owner, const FieldReader& fields, std::string_view key)
+{
+    Read(fields, key, BindingsOf(owner));
+}
+
+const BindingTable* UiAction::CurrentTable()
+{
+    UiSystem* ui = UiSystem::Current();
+    return ui == nullptr ? nullptr : &ui->GetBindings();
+}
+
+void UiAction::Read(const FieldReader& fields, std::string_view key, const BindingTable* table)
 {
     if (!fields.Has(key))
     {
@@ -155,7 +178,8 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
             fields.Error("field '" + where + "' needs a \"target\" naming an object of the template");
             continue;
         }
-        const Bindings::Operation* operation = Bindings::Find(binding.component, binding.method);
+        const BindingTable::Operation* operation =
+            table == nullptr ? nullptr : table->Find(binding.component, binding.method);
         if (operation == nullptr)
         {
             fields.Error(
@@ -173,7 +197,7 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
                 continue;
             }
             if (operation->argument == EUiValue::None
-                || !Bindings::Fits(KindOf(*binding.argument), operation->argument))
+                || !BindingTable::Fits(KindOf(*binding.argument), operation->argument))
             {
                 fields.Error(
                     "field '" + where + ".argument' is " + std::string(DescribeKind(KindOf(*binding.argument)))
@@ -181,7 +205,7 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
                 continue;
             }
         }
-        else if (operation->argument != EUiValue::None && !Bindings::Fits(_raises, operation->argument))
+        else if (operation->argument != EUiValue::None && !BindingTable::Fits(_raises, operation->argument))
         {
             fields.Error(
                 "field '" + where + "' binds " + name + ", which takes "
@@ -189,6 +213,7 @@ void UiAction::Read(const FieldReader& fields, std::string_view key)
                 + std::string(DescribeKind(_raises)) + " and no \"argument\" is named");
             continue;
         }
+        binding.operation = *operation;
         binding.context = fields.Context() + "." + where;
         const size_t slot = _bindings.size();
         _bindings.push_back(std::move(binding));

@@ -47,10 +47,11 @@ inline EUiValue KindOf(const UiValue& value)
 /// The name of a kind in messages ("a number").
 std::string_view DescribeKind(EUiValue kind);
 
-/// The public operations that templates may bind controls to, by component type and name
-/// (`Bindings::Register<ShopScreen>("ShopScreen", "Hide", &ShopScreen::Hide)`). An operation
-/// takes no argument, or one flag, whole number, number, text or two-number vector.
-class Bindings final
+/// The public operations that templates may bind controls to, by component type and name, kept
+/// per engine by its interface (`engine.GetUi().GetBindings().Register<ShopScreen>("ShopScreen",
+/// "Hide", &ShopScreen::Hide)`). An operation takes no argument, or one flag, whole number,
+/// number, text or two-number vector.
+class BindingTable final
 {
 public:
     /// Calls the operation on the first live component of the type on `target`; false when it
@@ -65,7 +66,7 @@ public:
     };
 
     template <typename T>
-    static void Register(const std::string& typeName, const std::string& method, void (T::*function)())
+    void Register(const std::string& typeName, const std::string& method, void (T::*function)())
     {
         RegisterOperation(typeName, method, EUiValue::None, [function](GameObject& target, const UiValue&) {
             T* typed = FirstOf<T>(target);
@@ -78,7 +79,7 @@ public:
     }
 
     template <typename T, typename Arg>
-    static void Register(const std::string& typeName, const std::string& method, void (T::*function)(Arg))
+    void Register(const std::string& typeName, const std::string& method, void (T::*function)(Arg))
     {
         using Plain = std::remove_cvref_t<Arg>;
         RegisterOperation(
@@ -93,10 +94,11 @@ public:
             });
     }
 
-    static void
-    RegisterOperation(const std::string& typeName, const std::string& method, EUiValue argument, Invoker invoker);
+    void RegisterOperation(const std::string& typeName, const std::string& method, EUiValue argument, Invoker invoker);
     /// A registered operation, or null.
-    static const Operation* Find(std::string_view typeName, std::string_view method);
+    const Operation* Find(std::string_view typeName, std::string_view method) const;
+
+    size_t Size() const { return _operations.size(); }
 
     /// Whether a value of kind `given` can be handed to an operation that takes `wanted`
     /// (numbers go to whole-number operations rounded).
@@ -168,6 +170,30 @@ private:
     }
 
     static std::vector<Component*> TargetComponents(GameObject& target);
+
+    std::map<std::string, Operation, std::less<>> _operations;
+};
+
+/// The binding table of the engine running `component`'s object; null when that engine has no
+/// interface.
+BindingTable* BindingsOf(const Component& component);
+
+/// The older spelling of a registration, kept so that `Bindings::Register<T>(...)` still builds:
+/// it registers into the table of the interface made last. New code registers into its engine's
+/// table (`engine.GetUi().GetBindings()`).
+struct Bindings final
+{
+    template <typename T, typename Function>
+    static void Register(const std::string& typeName, const std::string& method, Function function)
+    {
+        if (BindingTable* table = CurrentTable())
+        {
+            table->Register<T>(typeName, method, function);
+        }
+    }
+
+private:
+    static BindingTable* CurrentTable();
 };
 
 /// A list of calls made when a control fires: bindings read from a template ({"target": object
@@ -202,8 +228,12 @@ public:
     /// As `Invoke`, handing `value` to the bindings that name no constant.
     void Invoke(const UiValue& value);
 
-    /// Reads template bindings from the array `key` of `fields`.
-    void Read(const FieldReader& fields, std::string_view key);
+    /// Reads template bindings from the array `key` of `fields`, naming operations of `owner`'s
+    /// engine (`owner` is the control that fires).
+    void Read(const Component& owner, const FieldReader& fields, std::string_view key);
+
+    /// The older spelling: names operations of the interface made last.
+    void Read(const FieldReader& fields, std::string_view key) { Read(fields, key, CurrentTable()); }
 
     size_t BindingCount() const { return _bindings.size(); }
 
@@ -213,11 +243,15 @@ private:
         ObjectRef target;
         std::string component;
         std::string method;
+        BindingTable::Operation operation;
         /// The constant of the template; none: the control's own value.
         std::optional<UiValue> argument;
         std::string context;
         bool reported = false;
     };
+
+    void Read(const FieldReader& fields, std::string_view key, const BindingTable* table);
+    static const BindingTable* CurrentTable();
 
     EUiValue _raises = EUiValue::None;
     std::vector<Binding> _bindings;

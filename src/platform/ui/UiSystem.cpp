@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiAction.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiRenderPass.h"
 #include "platform/ui/UiSlots.h"
@@ -202,6 +203,7 @@ UiSystem::UiSystem(Input::InputSystem& input, SceneSystem& scenes)
     : _input(input)
     , _previous(s_current)
     , _renderPass(std::make_unique<UiRenderPass>(*this))
+    , _bindings(std::make_unique<BindingTable>())
     , _scenes(scenes)
     , _hooks(std::make_shared<HookList>())
 {

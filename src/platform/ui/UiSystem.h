@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,10 +29,20 @@ class FontLibrary;
 
 namespace Platform::UI {
 
+class BindingTable;
 class Canvas;
 class Graphic;
 class UiDrawContext;
 class UiRenderPass;
+
+/// What the game tells the interface dumps and test hooks of its open screens.
+struct ScreenStackSource
+{
+    /// The open screens by name, the first opened first, the top one last.
+    std::function<std::vector<std::string>()> openScreens;
+    /// The name of the screen a node sits on.
+    std::function<std::string(const GameObject&)> screenOf;
+};
 
 /// One graphic under a point, with the canvas that draws it.
 struct RaycastHit
@@ -64,6 +75,14 @@ public:
     Text::FontLibrary* Fonts() const { return _fonts; }
 
     void SetFonts(Text::FontLibrary* fonts) { _fonts = fonts; }
+
+    /// The operations its templates may bind controls to.
+    BindingTable& GetBindings() { return *_bindings; }
+
+    /// Where dumps and test hooks learn the game's open screens (nothing set: no screens).
+    const ScreenStackSource& GetScreenStackSource() const { return _screenStack; }
+
+    void SetScreenStackSource(ScreenStackSource source) { _screenStack = std::move(source); }
 
     /// The scenes its objects live in, the persistent one last.
     std::vector<LoadedScene*> AllScenes() const;
@@ -163,6 +182,8 @@ private:
     Text::FontLibrary* _fonts = nullptr;
     UiSystem* _previous = nullptr;
     std::unique_ptr<UiRenderPass> _renderPass;
+    std::unique_ptr<BindingTable> _bindings;
+    ScreenStackSource _screenStack;
     SceneSystem& _scenes;
     std::vector<Ref<Canvas>> _canvases;
     Render::SizeI _output{1080, 1920};

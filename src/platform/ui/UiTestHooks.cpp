@@ -34,10 +34,11 @@ void PrepareForLooking()
 
 constexpr std::string_view kLogClass = "UiTestHooks";
 
-ScreenStackSource& StackSource()
+/// The running interface's source of open screens, or one that knows none.
+ScreenStackSource StackSource()
 {
-    static ScreenStackSource s_source;
-    return s_source;
+    UiSystem* ui = UiSystem::Current();
+    return ui == nullptr ? ScreenStackSource{} : ui->GetScreenStackSource();
 }
 
 std::vector<std::string_view> Split(std::string_view path)
@@ -219,9 +220,9 @@ NodeState UiTestHooks::ReadNode(GameObject& object)
     {
         state.value = toggle->IsOn() ? 1.0f : 0.0f;
     }
-    if (StackSource().screenOf)
+    if (UiSystem* ui = UiSystem::Current(); ui != nullptr && ui->GetScreenStackSource().screenOf)
     {
-        state.screen = StackSource().screenOf(object);
+        state.screen = ui->GetScreenStackSource().screenOf(object);
     }
     if (const auto* selectable = object.GetComponent<Selectable>())
     {
@@ -300,9 +301,9 @@ std::string UiTestHooks::DumpJson()
     PrepareForLooking();
     nlohmann::json nodes = nlohmann::json::array();
     nlohmann::json screens = nlohmann::json::array();
-    if (StackSource().openScreens)
+    if (const ScreenStackSource source = StackSource(); source.openScreens)
     {
-        for (const std::string& name : StackSource().openScreens())
+        for (const std::string& name : source.openScreens())
         {
             screens.push_back(name);
         }
@@ -367,7 +368,10 @@ std::string UiTestHooks::DumpJson()
 
 void UiTestHooks::SetScreenStackSource(ScreenStackSource source)
 {
-    StackSource() = std::move(source);
+    if (UiSystem* ui = UiSystem::Current())
+    {
+        ui->SetScreenStackSource(std::move(source));
+    }
 }
 
 bool UiTestHooks::WriteDump(const std::filesystem::path& file)

@@ -2,6 +2,7 @@
 
 #include "platform/render/Color.h"
 #include "platform/render/Rect.h"
+#include "platform/ui/UiSystem.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,15 +37,6 @@ struct NodeState
     std::optional<float> value;
     /// The screen the node sits on (empty when the game keeps no screens).
     std::string screen;
-};
-
-/// What the game tells the hooks of its open screens.
-struct ScreenStackSource
-{
-    /// The open screens by name, the first opened first, the top one last.
-    std::function<std::vector<std::string>()> openScreens;
-    /// The name of the screen a node sits on.
-    std::function<std::string(const GameObject&)> screenOf;
 };
 
 /// What `Click` met.

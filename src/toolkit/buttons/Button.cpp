@@ -654,9 +654,9 @@ void Button::Deserialize(const Platform::FieldReader& fields)
     // Repeats faster than a frame would fire every frame; the floor keeps the scheduler sane.
     Platform::UI::ReadClamped(fields, "_holdActionRate", _holdActionRate, 0.01f, 3600.0f);
     fields.Read("_enabled", _enabled);
-    _action.Read(fields, "_action");
-    _releaseAction.Read(fields, "_releaseAction");
-    _disabledAction.Read(fields, "_disabledAction");
+    _action.Read(*this, fields, "_action");
+    _releaseAction.Read(*this, fields, "_releaseAction");
+    _disabledAction.Read(*this, fields, "_disabledAction");
     ButtonStylePresets* presets = nullptr;
     if (fields.ReadAsset("_stylePresets", presets))
     {

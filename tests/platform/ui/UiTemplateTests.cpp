@@ -47,13 +47,14 @@ protected:
     void SetUp() override
     {
         GetEngine().ComponentTypes().Register<CountingScreen>("CountingScreen");
-        Bindings::Register<CountingScreen>("CountingScreen", "Hide", &CountingScreen::Hide);
-        Bindings::Register<CountingScreen>("CountingScreen", "Claim", &CountingScreen::Claim);
-        Bindings::Register<CountingScreen>("CountingScreen", "Buy", &CountingScreen::Buy);
-        Bindings::Register<CountingScreen>("CountingScreen", "Open", &CountingScreen::Open);
-        Bindings::Register<CountingScreen>("CountingScreen", "SetVolume", &CountingScreen::SetVolume);
-        Bindings::Register<CountingScreen>("CountingScreen", "SetMusic", &CountingScreen::SetMusic);
-        Bindings::Register<CountingScreen>("CountingScreen", "Scrolled", &CountingScreen::Scrolled);
+        auto& bindings = GetEngine().GetUi().GetBindings();
+        bindings.Register<CountingScreen>("CountingScreen", "Hide", &CountingScreen::Hide);
+        bindings.Register<CountingScreen>("CountingScreen", "Claim", &CountingScreen::Claim);
+        bindings.Register<CountingScreen>("CountingScreen", "Buy", &CountingScreen::Buy);
+        bindings.Register<CountingScreen>("CountingScreen", "Open", &CountingScreen::Open);
+        bindings.Register<CountingScreen>("CountingScreen", "SetVolume", &CountingScreen::SetVolume);
+        bindings.Register<CountingScreen>("CountingScreen", "SetMusic", &CountingScreen::SetMusic);
+        bindings.Register<CountingScreen>("CountingScreen", "Scrolled", &CountingScreen::Scrolled);
     }
 
     Testing::CapturingLogSink _log;
@@ -137,6 +138,23 @@ TEST_F(UiTemplate, BindingsTakeAConstantOrTheControlsValue)
     ASSERT_EQ(screen.scrolls.size(), 1u);
     EXPECT_FLOAT_EQ(screen.scrolls[0].y, 0.5f);
     EXPECT_TRUE(_log.Lines().empty()) << _log.Lines().front();
+}
+
+// The operations belong to the engine that registered them: a later engine knows only its own,
+// and the older static spelling registers into the engine that runs.
+TEST(BindingTable, AnEngineKnowsOnlyTheOperationsRegisteredWithIt)
+{
+    {
+        Testing::TestEngine first;
+        first.Engine().GetUi().GetBindings().Register<CountingScreen>("CountingScreen", "Hide", &CountingScreen::Hide);
+        EXPECT_NE(first.Engine().GetUi().GetBindings().Find("CountingScreen", "Hide"), nullptr);
+    }
+    Testing::TestEngine second;
+    const BindingTable& table = second.Engine().GetUi().GetBindings();
+    EXPECT_EQ(table.Find("CountingScreen", "Hide"), nullptr);
+    Bindings::Register<CountingScreen>("CountingScreen", "Buy", &CountingScreen::Buy);
+    ASSERT_NE(table.Find("CountingScreen", "Buy"), nullptr);
+    EXPECT_EQ(table.Find("CountingScreen", "Buy")->argument, EUiValue::Number);
 }
 
 struct BadTemplateCase

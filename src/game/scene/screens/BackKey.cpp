@@ -47,7 +47,7 @@ void BackKey::Update()
 void BackKey::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
-    _onNothingOpen.Read(fields, "_onNothingOpen");
+    _onNothingOpen.Read(*this, fields, "_onNothingOpen");
 }
 
 } // namespace Game

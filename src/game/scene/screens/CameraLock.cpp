@@ -1,27 +1,12 @@
 #include "game/scene/screens/CameraLock.h"
 
+#include "game/scene/screens/ViewManager.h"
+
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 namespace Game {
-
-namespace {
-std::vector<CameraLock*>& Taken()
-{
-    static std::vector<CameraLock*> s_taken;
-    return s_taken;
-}
-
-Platform::Event<bool>& Changes()
-{
-    static Platform::Event<bool> s_changes;
-    return s_changes;
-}
-
-void Announce(bool locked)
-{
-    Changes().Raise(locked);
-}
-} // namespace
 
 CameraLock::CameraLock(std::string owner)
     : _owner(std::move(owner))
@@ -34,68 +19,80 @@ CameraLock::~CameraLock()
 
 void CameraLock::Take()
 {
-    auto& taken = Taken();
-    if (std::find(taken.begin(), taken.end(), this) != taken.end())
+    if (ScreenStack* stack = ScreenStack::Current())
+    {
+        Take(*stack);
+    }
+}
+
+void CameraLock::Take(ScreenStack& stack)
+{
+    if (_heldIn != nullptr)
     {
         return;
     }
-    taken.push_back(this);
-    if (taken.size() == 1)
+    _heldIn = &stack;
+    stack._lockHolders.push_back(this);
+    if (stack._lockHolders.size() == 1)
     {
-        Announce(true);
+        stack._lockChanges.Raise(true);
     }
 }
 
 void CameraLock::Release()
 {
-    auto& taken = Taken();
-    const auto found = std::find(taken.begin(), taken.end(), this);
-    // Not taken, or forgotten by `ReleaseAll` (the camera was freed then).
-    if (found == taken.end())
+    // Not taken, or forgotten by `ReleaseAll` or by its engine going (the camera was freed then).
+    ScreenStack* stack = std::exchange(_heldIn, nullptr);
+    if (stack == nullptr)
     {
         return;
     }
-    taken.erase(found);
-    if (taken.empty())
+    std::erase(stack->_lockHolders, this);
+    if (stack->_lockHolders.empty())
     {
-        Announce(false);
+        stack->_lockChanges.Raise(false);
     }
-}
-
-bool CameraLock::IsTaken() const
-{
-    const auto& taken = Taken();
-    return std::find(taken.begin(), taken.end(), this) != taken.end();
 }
 
 bool CameraLock::IsLocked()
 {
-    return !Taken().empty();
+    const ScreenStack* stack = ScreenStack::Current();
+    return stack != nullptr && !stack->LockHolders().empty();
 }
 
 std::vector<std::string> CameraLock::Holders()
 {
     std::vector<std::string> names;
-    for (const CameraLock* lock : Taken())
+    if (const ScreenStack* stack = ScreenStack::Current())
     {
-        names.push_back(lock->_owner);
+        for (const CameraLock* lock : stack->LockHolders())
+        {
+            names.push_back(lock->_owner);
+        }
     }
     return names;
 }
 
 Platform::Sink<bool> CameraLock::OnChange()
 {
-    return Platform::Sink<bool>(Changes());
+    ScreenStack* stack = ScreenStack::Current();
+    assert(stack != nullptr && "the camera lock is watched in a running engine");
+    return Platform::Sink<bool>(stack->_lockChanges);
 }
 
 void CameraLock::ReleaseAll()
 {
-    if (Taken().empty())
+    ScreenStack* stack = ScreenStack::Current();
+    if (stack == nullptr || stack->_lockHolders.empty())
     {
         return;
     }
-    Taken().clear();
-    Announce(false);
+    for (CameraLock* lock : stack->_lockHolders)
+    {
+        lock->_heldIn = nullptr;
+    }
+    stack->_lockHolders.clear();
+    stack->_lockChanges.Raise(false);
 }
 
 } // namespace Game

@@ -7,10 +7,13 @@
 
 namespace Game {
 
+class ScreenStack;
+
 /// One holder's hold on the tower camera: every screen, the waiting overlay and the bottom menu
 /// keep one as a member, take it while they cover the tower and release it when they stop. The
 /// camera stays still while any holder has taken its lock; a holder that goes releases its lock.
-/// The set of holders is shared by the process (like the screen stack). Main thread only.
+/// The holders belong to the running engine (with its screen stack): a lock is taken in the
+/// engine that runs when it is taken, and is simply gone when that engine goes. Main thread only.
 class CameraLock final
 {
 public:
@@ -20,18 +23,21 @@ public:
     CameraLock(const CameraLock&) = delete;
     CameraLock& operator=(const CameraLock&) = delete;
 
-    /// Takes this holder's lock; taking it again does nothing.
+    /// Takes this holder's lock; taking it again does nothing, and so does taking it with no
+    /// engine running.
     void Take();
+    /// Takes it in the engine that keeps `stack` (a component passes its host's).
+    void Take(ScreenStack& stack);
     /// Releases this holder's lock; the camera moves again once no holder has one.
     void Release();
 
-    bool IsTaken() const;
+    bool IsTaken() const { return _heldIn != nullptr; }
 
     const std::string& Owner() const { return _owner; }
 
     void SetOwner(std::string owner) { _owner = std::move(owner); }
 
-    /// Some holder has taken its lock.
+    /// Some holder has taken its lock (in the running engine).
     static bool IsLocked();
 
     /// The holders that have taken their lock, in the order they took it.
@@ -45,7 +51,11 @@ public:
     static void ReleaseAll();
 
 private:
+    friend class ScreenStack;
+
     std::string _owner;
+    /// The stack of the engine it was taken in; null while not taken.
+    ScreenStack* _heldIn = nullptr;
 };
 
 } // namespace Game

@@ -101,10 +101,10 @@ void ScreenView::Deserialize(const Platform::FieldReader& fields)
 void ScreenView::Register(Platform::Engine& engine)
 {
     engine.ComponentTypes().Register<ScreenView>("ScreenView");
-    using Platform::UI::Bindings;
-    Bindings::Register<ScreenView>("ScreenView", "Show", &ScreenView::Show);
-    Bindings::Register<ScreenView>("ScreenView", "Hide", &ScreenView::Hide);
-    Bindings::Register<ScreenView>("ScreenView", "Toggle", &ScreenView::Toggle);
+    auto& bindings = engine.GetUi().GetBindings();
+    bindings.Register<ScreenView>("ScreenView", "Show", &ScreenView::Show);
+    bindings.Register<ScreenView>("ScreenView", "Hide", &ScreenView::Hide);
+    bindings.Register<ScreenView>("ScreenView", "Toggle", &ScreenView::Toggle);
 }
 
 } // namespace Game

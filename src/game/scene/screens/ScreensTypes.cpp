@@ -22,9 +22,10 @@ void RegisterScreensTypes(Platform::Engine& engine)
     components.Register<Popup>("Popup");
     ScreenView::Register(engine);
     // Every popup's close and back buttons, whatever the popup.
-    Platform::UI::Bindings::Register<Popup>("Popup", "Hide", &Popup::Hide);
-    Platform::UI::Bindings::Register<Popup>("Popup", "Back", &Popup::Back);
-    ViewManager::InstallDumpSource();
+    auto& bindings = engine.GetUi().GetBindings();
+    bindings.Register<Popup>("Popup", "Hide", &Popup::Hide);
+    bindings.Register<Popup>("Popup", "Back", &Popup::Back);
+    ViewManager::InstallDumpSource(engine);
 }
 
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
+#include "game/scene/screens/ViewManager.h"
 #include "platform/io/FieldReader.h"
 
 namespace Game {
@@ -104,7 +105,7 @@ void ViewBase::ShowScreen(std::optional<ViewManager::EScreen> id, bool onStack)
             ViewManager::Add(*screen);
         }
         _cameraLock.SetOwner(AssetKey());
-        _cameraLock.Take();
+        _cameraLock.Take(ScreenStack::Of(Host()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "game/scene/hud/NoticePanel.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/state/GameStateManager.h"
+#include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiTestHooks.h"
 #include "services/audio/GameAudioController.h"
@@ -69,39 +70,95 @@ std::string ViewManager::NameOf(const ScreenBehaviour& screen)
     return screen.IsAlive() ? screen.GetGameObject().Name() : std::string("Gone");
 }
 
+namespace {
+/// The stack a screen belongs to: its engine's. Null for a screen with no object, or when its
+/// engine keeps no stack yet (nothing to take it off).
+ScreenStack* StackOf(const ScreenBehaviour& screen, bool make)
+{
+    if (!screen.HasGameObject())
+    {
+        return ScreenStack::Current();
+    }
+    Platform::HostStates& states = screen.Host().States();
+    return make ? &states.Get<ScreenStack>() : states.Find<ScreenStack>();
+}
+
+const std::vector<ScreenBehaviour*> kNoScreens;
+} // namespace
+
+ScreenStack* ScreenStack::Current()
+{
+    return Platform::Engine::HasCurrent() ? &Of(Platform::Engine::Current()) : nullptr;
+}
+
+ScreenStack::~ScreenStack()
+{
+    // The engine goes: its holders hold nothing any more.
+    for (CameraLock* lock : _lockHolders)
+    {
+        lock->_heldIn = nullptr;
+    }
+}
+
+ViewManager::EScreen ViewManager::CurrentScreen()
+{
+    const ScreenStack* stack = ScreenStack::Current();
+    return stack == nullptr ? EScreen::Gameplay : stack->_current;
+}
+
+const std::vector<ScreenBehaviour*>& ViewManager::CurrentScreens()
+{
+    const ScreenStack* stack = ScreenStack::Current();
+    return stack == nullptr ? kNoScreens : stack->_screens;
+}
+
+Platform::Sink<ViewManager::EScreen> ViewManager::OnScreenBeforeChange()
+{
+    return Platform::Sink<EScreen>(ScreenStack::Of(Platform::Engine::Current())._onScreenBeforeChange);
+}
+
 void ViewManager::SetCurrentScreen(EScreen screen)
 {
-    if (screen == s_currentScreen)
+    ScreenStack* stack = ScreenStack::Current();
+    if (stack == nullptr || screen == stack->_current)
     {
         return;
     }
-    s_onScreenBeforeChange.Raise(screen);
-    s_currentScreen = screen;
-    NoticePanel::SetEnableNotices(CanShowNotices());
+    stack->_onScreenBeforeChange.Raise(screen);
+    stack->_current = screen;
+    NoticePanel::SetEnableNotices(CanShowNotices(screen));
 }
 
 void ViewManager::Add(ScreenBehaviour& screen, EScreen id)
 {
+    Add(screen);
     screen._stackId = static_cast<int32_t>(id);
-    s_currentScreens.push_back(&screen);
     SetCurrentScreen(id);
 }
 
 void ViewManager::Add(ScreenBehaviour& screen)
 {
     screen._stackId = -1;
-    s_currentScreens.push_back(&screen);
+    if (ScreenStack* stack = StackOf(screen, true))
+    {
+        stack->_screens.push_back(&screen);
+    }
 }
 
 void ViewManager::Remove(ScreenBehaviour& screen)
 {
-    auto found = std::find(s_currentScreens.begin(), s_currentScreens.end(), &screen);
-    if (found == s_currentScreens.end())
+    ScreenStack* stack = StackOf(screen, false);
+    if (stack == nullptr)
     {
         return;
     }
-    s_currentScreens.erase(found);
-    if (s_currentScreens.empty())
+    auto found = std::find(stack->_screens.begin(), stack->_screens.end(), &screen);
+    if (found == stack->_screens.end())
+    {
+        return;
+    }
+    stack->_screens.erase(found);
+    if (stack->_screens.empty())
     {
         SetCurrentScreen(EScreen::Gameplay);
     }
@@ -109,12 +166,16 @@ void ViewManager::Remove(ScreenBehaviour& screen)
 
 void ViewManager::Forget(const ScreenBehaviour& screen)
 {
-    std::erase(s_currentScreens, &screen);
+    if (ScreenStack* stack = StackOf(screen, false))
+    {
+        std::erase(stack->_screens, &screen);
+    }
 }
 
 bool ViewManager::Back()
 {
-    if (s_currentScreens.empty())
+    const std::vector<ScreenBehaviour*>& screens = CurrentScreens();
+    if (screens.empty())
     {
         return false;
     }
@@ -126,22 +187,23 @@ bool ViewManager::Back()
         }
         return true;
     }
-    s_currentScreens.back()->Back();
+    screens.back()->Back();
     return true;
 }
 
 void ViewManager::HideUntil(const ScreenBehaviour* screen)
 {
+    const std::vector<ScreenBehaviour*>& screens = CurrentScreens();
     // A screen's Hide takes it off the list while the walk runs, so the index is read afresh.
-    size_t i = s_currentScreens.size();
+    size_t i = screens.size();
     while (i > 0)
     {
-        i = std::min(i, s_currentScreens.size());
+        i = std::min(i, screens.size());
         if (i == 0)
         {
             break;
         }
-        ScreenBehaviour* current = s_currentScreens[i - 1];
+        ScreenBehaviour* current = screens[i - 1];
         if (current == screen)
         {
             break;
@@ -171,24 +233,30 @@ bool ViewManager::CanShowNotices(EScreen id)
 
 void ViewManager::ResetForTests()
 {
-    s_currentScreens.clear();
-    s_currentScreen = EScreen::Gameplay;
+    if (ScreenStack* stack = ScreenStack::Current())
+    {
+        stack->_screens.clear();
+        stack->_current = EScreen::Gameplay;
+    }
     CameraLock::ReleaseAll();
     NoticePanel::SetEnableNotices(false);
 }
 
 void ViewManager::OnDestroy()
 {
-    s_currentScreens.clear();
+    if (ScreenStack* stack = Host().States().Find<ScreenStack>())
+    {
+        stack->_screens.clear();
+    }
     CameraLock::ReleaseAll();
 }
 
-void ViewManager::InstallDumpSource()
+void ViewManager::InstallDumpSource(Platform::Engine& engine)
 {
     Platform::UI::ScreenStackSource source;
     source.openScreens = [] {
         std::vector<std::string> names;
-        for (const ScreenBehaviour* screen : s_currentScreens)
+        for (const ScreenBehaviour* screen : CurrentScreens())
         {
             names.push_back(NameOf(*screen));
         }
@@ -205,7 +273,7 @@ void ViewManager::InstallDumpSource()
         }
         return std::string(ScreenName(EScreen::Gameplay));
     };
-    Platform::UI::UiTestHooks::SetScreenStackSource(std::move(source));
+    engine.GetUi().SetScreenStackSource(std::move(source));
 }
 
 } // namespace Game

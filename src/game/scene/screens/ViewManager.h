@@ -3,6 +3,8 @@
 #include "game/scene/screens/CameraLock.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/HostStates.h"
+#include "platform/scene/IComponentHost.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,15 +12,20 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform {
+class Engine;
+}
+
 namespace Game {
 
 class ScreenBehaviour;
+class ScreenStack;
 
-/// The process-wide stack of open screens and the identifier of the current screen, which
-/// decides whether the HUD notices may show. The component sits in the game's scenes; its state
-/// is static and outlives them (the list is emptied when the component goes). The tower camera
-/// stays still while any holder of a `CameraLock` (each open screen, the waiting overlay, the
-/// menu) has taken it. Main thread only.
+/// The stack of open screens and the identifier of the current screen, which decides whether
+/// the HUD notices may show. Both belong to the running engine (its `ScreenStack`), so a new
+/// engine starts with none; the component sits in the game's scenes and empties the stack when
+/// it goes. The tower camera stays still while any holder of a `CameraLock` (each open screen,
+/// the waiting overlay, the menu) has taken it. Main thread only.
 class ViewManager final : public Platform::Component
 {
 public:
@@ -53,7 +60,8 @@ public:
         ConfirmTermsOfUse = 25,
     };
 
-    static EScreen CurrentScreen() { return s_currentScreen; }
+    /// `Gameplay` when no engine runs.
+    static EScreen CurrentScreen();
 
     /// The identifier's name as written in templates and dumps ("Shop").
     static std::string_view ScreenName(EScreen id);
@@ -70,7 +78,7 @@ public:
     static void ChangeScreen(EScreen screen) { SetCurrentScreen(screen); }
 
     /// The open screens, the first opened first, the top one last. Read only.
-    static const std::vector<ScreenBehaviour*>& CurrentScreens() { return s_currentScreens; }
+    static const std::vector<ScreenBehaviour*>& CurrentScreens();
 
     /// Pushes a screen, then makes `id` current.
     static void Add(ScreenBehaviour& screen, EScreen id);
@@ -90,13 +98,13 @@ public:
     /// Hides every screen from the top down, then makes `Gameplay` current.
     static void HideAll();
 
-    static bool CanShowNotices() { return CanShowNotices(s_currentScreen); }
+    static bool CanShowNotices() { return CanShowNotices(CurrentScreen()); }
 
     /// False exactly for `SpinWheel`, `Deal` and `PiggyBank`.
     static bool CanShowNotices(EScreen id);
 
-    /// Raised with the new identifier before it is stored.
-    static Platform::Sink<EScreen> OnScreenBeforeChange() { return Platform::Sink<EScreen>(s_onScreenBeforeChange); }
+    /// Raised with the new identifier before it is stored (an engine must run).
+    static Platform::Sink<EScreen> OnScreenBeforeChange();
 
     /// Whether some holder keeps the tower camera still.
     static bool IsCameraLocked() { return CameraLock::IsLocked(); }
@@ -108,19 +116,47 @@ public:
     /// to take it off).
     static void Forget(const ScreenBehaviour& screen);
 
-    /// Back to the start of the program (tests): Gameplay, no screens, notices off, camera free.
+    /// Back to the start of the engine (tests): Gameplay, no screens, notices off, camera free.
     static void ResetForTests();
 
-    /// Lets interface dumps list the open screens and the screen each node sits on.
-    static void InstallDumpSource();
+    /// Lets `engine`'s interface dumps list the open screens and the screen each node sits on.
+    static void InstallDumpSource(Platform::Engine& engine);
 
 protected:
     void OnDestroy() override;
+};
+
+/// One engine's open screens, current screen identifier and camera-lock holders, kept in the
+/// engine's `HostStates`: `ViewManager` and `CameraLock` work on the running engine's stack.
+class ScreenStack final
+{
+public:
+    ScreenStack() = default;
+    ~ScreenStack();
+    ScreenStack(const ScreenStack&) = delete;
+    ScreenStack& operator=(const ScreenStack&) = delete;
+
+    /// The stack of the engine that hosts `host`'s objects.
+    static ScreenStack& Of(Platform::IComponentHost& host) { return host.States().Get<ScreenStack>(); }
+
+    /// The running engine's stack; null when no engine runs.
+    static ScreenStack* Current();
+
+    const std::vector<ScreenBehaviour*>& Screens() const { return _screens; }
+
+    ViewManager::EScreen CurrentScreen() const { return _current; }
+
+    const std::vector<CameraLock*>& LockHolders() const { return _lockHolders; }
 
 private:
-    static inline EScreen s_currentScreen = EScreen::Gameplay;
-    static inline std::vector<ScreenBehaviour*> s_currentScreens;
-    static inline Platform::Event<EScreen> s_onScreenBeforeChange;
+    friend class ViewManager;
+    friend class CameraLock;
+
+    std::vector<ScreenBehaviour*> _screens;
+    ViewManager::EScreen _current = ViewManager::EScreen::Gameplay;
+    Platform::Event<ViewManager::EScreen> _onScreenBeforeChange;
+    std::vector<CameraLock*> _lockHolders;
+    Platform::Event<bool> _lockChanges;
 };
 
 } // namespace Game

@@ -1,4 +1,5 @@
 #include "game/scene/screens/CameraLock.h"
+#include "support/TestEngine.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +14,7 @@ using Game::CameraLock;
 class CameraLockTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CameraLock::ReleaseAll(); }
-
-    void TearDown() override { CameraLock::ReleaseAll(); }
+    std::unique_ptr<Testing::TestEngine> _engine = std::make_unique<Testing::TestEngine>();
 };
 
 // The bottom menu lets go as its close starts, the waiting overlay is no screen of the stack:
@@ -51,6 +50,29 @@ TEST_F(CameraLockTest, TheCameraMovesOnlyOnceNoHolderKeepsIt)
     shop.Take();
     EXPECT_TRUE(CameraLock::IsLocked());
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false, true}));
+}
+
+// The holders belong to the engine they were taken in: the next engine (the next test, a scene
+// of its own) starts with a free camera, and a holder that outlives its engine lets go quietly.
+TEST_F(CameraLockTest, AHoldEndsWithItsEngine)
+{
+    CameraLock shop("Shop");
+    shop.Take();
+    ASSERT_TRUE(CameraLock::IsLocked());
+
+    _engine.reset();
+    EXPECT_FALSE(shop.IsTaken());
+    EXPECT_FALSE(CameraLock::IsLocked()) << "no engine, no holders";
+    shop.Take(); // no engine to take it in
+    EXPECT_FALSE(shop.IsTaken());
+
+    _engine = std::make_unique<Testing::TestEngine>();
+    EXPECT_TRUE(CameraLock::Holders().empty());
+    shop.Take();
+    EXPECT_EQ(CameraLock::Holders(), std::vector<std::string>{"Shop"});
+    _engine.reset();
+    shop.Release(); // after its engine went
+    EXPECT_FALSE(shop.IsTaken());
 }
 
 } // namespace

@@ -287,3 +287,21 @@ TEST_F(ScreenStackTest, AViewWhoseTemplateGivesNoScreenTriesAgainOnTheNextReques
     view.ExecuteWhenScreenIsCreate([&] { ran = true; });
     EXPECT_TRUE(t.StepUntil([&] { return ran; }, 10));
 }
+
+// Each engine keeps its own stack: a screen left open when an engine goes is not on the next one's.
+TEST(ScreenStackOfAnEngine, ANewEngineStartsWithNoScreenOpen)
+{
+    {
+        Testing::TestEngine first;
+        auto& screen = first.Engine().CreateGameObject("Shop", nullptr, true).AddComponent<SlidingScreen>();
+        ASSERT_TRUE(screen.Show());
+        ViewManager::Add(screen, EScreen::Shop);
+        ASSERT_EQ(ViewManager::CurrentScreens().size(), 1u);
+        ASSERT_EQ(ViewManager::CurrentScreen(), EScreen::Shop);
+    }
+    EXPECT_TRUE(ViewManager::CurrentScreens().empty()) << "no engine, no screens";
+    Testing::TestEngine second;
+    EXPECT_TRUE(ViewManager::CurrentScreens().empty());
+    EXPECT_EQ(ViewManager::CurrentScreen(), EScreen::Gameplay);
+    EXPECT_FALSE(ViewManager::Back());
+}
