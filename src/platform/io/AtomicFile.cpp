@@ -88,14 +88,17 @@ void FlushOrDefer(const std::filesystem::path& folder)
     FlushFolder(folder);
 }
 
+/// The prefixes whose stale temporaries are gone. At namespace scope, so that they outlive
+/// whatever writes a last file while the process exits.
+std::mutex s_cleanedMutex;
+std::set<std::string> s_cleaned;
+
 /// Removes the temporaries an earlier run left behind when it was killed mid-write; once per
 /// prefix and process, before its first write.
 void RemoveStaleTemporaries(const std::filesystem::path& temporaryPrefix)
 {
-    static std::mutex s_mutex;
-    static std::set<std::string> s_cleaned;
     {
-        std::lock_guard lock(s_mutex);
+        std::lock_guard lock(s_cleanedMutex);
         if (!s_cleaned.insert(temporaryPrefix.lexically_normal().string()).second)
         {
             return;
