@@ -21,6 +21,35 @@ std::optional<double> ParseSeconds(const std::string& text)
     }
     return value;
 }
+
+/// "WxH" with both sides whole numbers of window coordinates, up to 16384.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || text.size() > 11)
+    {
+        return std::nullopt;
+    }
+    auto side = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        {
+            return std::nullopt;
+        }
+        const long value = std::strtol(digits.c_str(), nullptr, 10);
+        if (value < 1 || value > 16384)
+        {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    };
+    const auto w = side(text.substr(0, x));
+    const auto h = side(text.substr(x + 1));
+    if (!w || !h)
+    {
+        return std::nullopt;
+    }
+    return std::make_pair(*w, *h);
+}
 } // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args)
@@ -57,6 +86,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args)
             if (!options.runFor)
             {
                 result.error = "--run-for takes a number of seconds from 0 to 1000000000, not '" + *text + "'";
+                return result;
+            }
+        }
+        else if (arg == "--window")
+        {
+            auto text = value(arg);
+            if (!text)
+            {
+                return result;
+            }
+            options.window = ParseWindowSize(*text);
+            if (!options.window)
+            {
+                result.error = "--window takes a size WIDTHxHEIGHT such as 540x960, not '" + *text + "'";
                 return result;
             }
         }
@@ -137,6 +180,8 @@ std::string UsageText()
            "  --deep-link URL       open the game with a tidemoor-idle:// link (handed to the game\n"
            "                        already running on the same data folder, if any)\n"
            "  --cloud-dir DIR       keep the cloud copy of the saves in DIR (default: cloud in the data folder)\n"
+           "  --window WxH          open the window at that size (default 540x960; at least 360x640,\n"
+           "                        the picture keeps its shape with bars beside or above it)\n"
            "  --help                show this text\n";
 }
 

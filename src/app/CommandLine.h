@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -22,6 +23,8 @@ struct CommandLine
     /// Where to write the interface dump at quit; empty: none.
     std::string uiDump;
     std::string cloudDir;
+    /// The window's first size ("--window WxH"), in window coordinates; none: 540 x 960.
+    std::optional<std::pair<int, int>> window;
 };
 
 /// The result of parsing: the options, or an error message naming the bad flag.

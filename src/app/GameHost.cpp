@@ -23,11 +23,55 @@
 #include <system_error>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 namespace App {
 
 namespace {
 constexpr std::string_view kLogClass = "GameHost";
+
+/// The interface dump with its rectangles where the player sees them in the window: the picture
+/// may sit between bars, and on a high-density screen window coordinates are not pixels.
+bool WriteDump(Platform::Engine& engine, const std::filesystem::path& file)
+{
+    const auto* window = dynamic_cast<const Platform::SdlBackend*>(&engine.Backend());
+    const Platform::SdlBackend::Placement place =
+        window != nullptr ? window->PictureInWindow() : Platform::SdlBackend::Placement{};
+    if (place.offsetX == 0.0f && place.offsetY == 0.0f && place.scale == 1.0f)
+    {
+        return Platform::UI::UiTestHooks::WriteDump(file);
+    }
+    nlohmann::json nodes = nlohmann::json::parse(Platform::UI::UiTestHooks::DumpJson(), nullptr, false);
+    if (!nodes.is_array())
+    {
+        return Platform::UI::UiTestHooks::WriteDump(file);
+    }
+    for (auto& node : nodes)
+    {
+        auto rect = node.find("rect");
+        if (rect == node.end() || !rect->is_array() || rect->size() != 4)
+        {
+            continue;
+        }
+        auto& r = *rect;
+        r[0] = place.offsetX + r[0].get<float>() * place.scale;
+        r[1] = place.offsetY + r[1].get<float>() * place.scale;
+        r[2] = r[2].get<float>() * place.scale;
+        r[3] = r[3].get<float>() * place.scale;
+    }
+    const std::string text = nodes.dump();
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::string error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (!Platform::AtomicFile::Write(file, temporary, std::span<const uint8_t>(bytes, text.size()), error))
+    {
+        Framework::Log::Error(kLogClass, "Cannot write the interface dump '" + file.string() + "': " + error);
+        return false;
+    }
+    return true;
 }
+} // namespace
 
 GameHost::GameHost(HostOptions options)
     : _options(std::move(options))
@@ -69,7 +113,17 @@ GameHost::GameHost(HostOptions options)
     }
     else
     {
-        engineOptions.backend = std::make_unique<Platform::SdlBackend>(540, 960);
+        // A windowed test drives the clock itself; a player's window runs on the real one.
+        if (_options.timeSource != nullptr)
+        {
+            _manualTime = _options.timeSource;
+            engineOptions.timeSource = _manualTime;
+            if (_options.wallClock != nullptr)
+            {
+                engineOptions.wallClock = _options.wallClock;
+            }
+        }
+        engineOptions.backend = std::make_unique<Platform::SdlBackend>(_options.windowWidth, _options.windowHeight);
         engineOptions.audioOutput = Platform::Audio::CreateSdlAudioOutput();
     }
     // Real fonts headless too: picture checks and text measures match the window's.
@@ -140,8 +194,8 @@ bool GameHost::Boot()
     engine.GetScenes().SetBuildScenes(build->Scenes());
     if (!_options.uiDump.empty())
     {
-        _dumpAtQuit = engine.GetApplication().OnQuit().Subscribe(
-            [file = _options.uiDump]() { Platform::UI::UiTestHooks::WriteDump(file); });
+        _dumpAtQuit =
+            engine.GetApplication().OnQuit().Subscribe([this, file = _options.uiDump]() { WriteDump(*_engine, file); });
     }
     // F12: a dump of the screen into the data folder, for bug reports.
     _dumpOnKey = engine.GetInput().OnDumpUi().Subscribe([this]() {
@@ -153,7 +207,7 @@ bool GameHost::Boot()
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
         const auto file = _options.dataDir / ("ui-dump-" + std::to_string(stamp) + ".json");
-        if (Platform::UI::UiTestHooks::WriteDump(file))
+        if (WriteDump(*_engine, file))
         {
             Framework::Log::Notice(kLogClass, "Interface dump written to " + file.string());
         }

@@ -32,7 +32,8 @@ struct HostOptions
     double headlessStep = 1.0 / 60.0;
     /// Seconds of game time after which the game quits.
     std::optional<double> runFor;
-    /// Clocks a test wants to drive itself (headless only); the host makes its own otherwise.
+    /// Clocks a test wants to drive itself (a windowed test too: each `Step` moves the clock by one
+    /// frame); the host makes its own otherwise.
     Platform::ManualTimeSource* timeSource = nullptr;
     Platform::IWallClock* wallClock = nullptr;
     bool inlineWorker = false;
@@ -45,6 +46,9 @@ struct HostOptions
     /// Headless only: rasterise sprites as a window would, so that a caller drawing the scenes on
     /// its own surface (picture checks, benchmarks) sees them.
     bool rasteriseSprites = false;
+    /// The window's first size, in window coordinates.
+    int windowWidth = 540;
+    int windowHeight = 960;
 };
 
 /// Builds the engine, registers the game's types and boots the loading scene: the one road into

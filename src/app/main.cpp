@@ -53,6 +53,11 @@ int main(int argc, char** argv)
     host.remoteConfig = options.remoteConfig.empty() ? host.dataDir / "remote-config.json"
                                                      : std::filesystem::path(options.remoteConfig);
     host.uiDump = options.uiDump;
+    if (options.window)
+    {
+        host.windowWidth = options.window->first;
+        host.windowHeight = options.window->second;
+    }
 
     if (!options.deepLink.empty())
     {

@@ -49,6 +49,14 @@ void InputSystem::InjectWheel(float steps)
     }
 }
 
+void InputSystem::InjectWheel(float steps, Vector2 position)
+{
+    if (_queue.size() < kMaxQueued)
+    {
+        _queue.push_back({EKind::Wheel, 0, position, steps, EKey::Back, true});
+    }
+}
+
 void InputSystem::InjectKey(EKey key)
 {
     if (_queue.size() < kMaxQueued)
@@ -135,6 +143,10 @@ bool InputSystem::Apply(const Pending& event)
             return true;
         }
         case EKind::Wheel:
+            if (event.positioned)
+            {
+                _pointer = event.position;
+            }
             _wheel += event.value;
             return true;
         case EKind::Key:

@@ -52,6 +52,9 @@ public:
     void InjectPointerCancel(int fingerId);
     /// Wheel steps: positive away from the user (zoom in).
     void InjectWheel(float steps);
+    /// Wheel steps turned with the pointer at `position`: the wheel belongs to what lies under
+    /// it, whether or not a move was reported before.
+    void InjectWheel(float steps, Vector2 position);
     void InjectKey(EKey key);
 
     /// Called by the frame loop once a frame, after the platform's events were read: ends the
@@ -105,6 +108,7 @@ private:
         Vector2 position;
         float value = 0.0f;
         EKey key = EKey::Back;
+        bool positioned = false;
     };
 
     /// Applies one event; false when it must wait for the next frame.

@@ -6,6 +6,9 @@
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/render/sdl/SdlSpriteLoader.h"
+#include "platform/sdl/LetterboxDevice.h"
+
+#include <algorithm>
 
 #include <SDL.h>
 
@@ -22,7 +25,10 @@ struct SdlBackend::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    /// False while the window is minimised or hidden: the frame runs but draws nothing.
+    bool visible = true;
     std::unique_ptr<Render::SdlRenderDevice> device;
+    std::unique_ptr<LetterboxDevice> letterbox;
     Render::SdlSpriteLoader spriteLoader;
     Input::InputSystem* input = nullptr;
 };
@@ -36,6 +42,7 @@ SdlBackend::SdlBackend(int width, int height)
 
 SdlBackend::~SdlBackend()
 {
+    _impl->letterbox.reset();
     _impl->device.reset();
     if (_impl->renderer != nullptr)
     {
@@ -71,6 +78,16 @@ bool SdlBackend::Init()
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+    // Below this the labels of the tower grow too small to read; the picture keeps its shape at
+    // any size above it.
+    SDL_SetWindowMinimumSize(_impl->window, kMinimumWidth, kMinimumHeight);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_impl->window, &w, &h);
+    if (w < kMinimumWidth || h < kMinimumHeight)
+    {
+        SDL_SetWindowSize(_impl->window, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
+    }
     _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (_impl->renderer == nullptr)
     {
@@ -82,7 +99,37 @@ bool SdlBackend::Init()
         return false;
     }
     _impl->device = std::make_unique<Render::SdlRenderDevice>(_impl->renderer);
+    _impl->letterbox = std::make_unique<LetterboxDevice>(*_impl->device);
     return true;
+}
+
+uint32_t SdlBackend::WindowId() const
+{
+    return _impl->window != nullptr ? SDL_GetWindowID(_impl->window) : 0;
+}
+
+SdlBackend::Placement SdlBackend::PictureInWindow() const
+{
+    Placement placement;
+    if (_impl->window == nullptr || _impl->renderer == nullptr || !_impl->letterbox)
+    {
+        return placement;
+    }
+    int ww = 0;
+    int wh = 0;
+    int ow = 0;
+    int oh = 0;
+    SDL_GetWindowSize(_impl->window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(_impl->renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+    {
+        return placement;
+    }
+    // Window coordinates per output pixel (below 1 on a high-density screen).
+    placement.scale = static_cast<float>(ww) / static_cast<float>(ow);
+    const Render::RectI area = _impl->letterbox->Area();
+    placement.offsetX = static_cast<float>(area.x) * placement.scale;
+    placement.offsetY = static_cast<float>(area.y) * placement.scale;
+    return placement;
 }
 
 void SdlBackend::AttachInput(Input::InputSystem& input)
@@ -103,27 +150,57 @@ void SdlBackend::PollEvents(Application& application)
             case SDL_WINDOWEVENT:
                 switch (event.window.event)
                 {
-                    case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // A finger held when the window goes away is never released.
+                        // A button held when the focus goes elsewhere is never released here.
                         if (_impl->input != nullptr)
                         {
                             _impl->input->Reset();
                         }
-                        if (!application.IsPaused())
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        // A desktop game goes on earning out of sight; it only stops drawing.
+                        _impl->visible = false;
+                        if (_impl->input != nullptr)
                         {
-                            application.NotifyPause(true);
+                            _impl->input->Reset();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // Without a window manager to keep the smallest size, the window keeps it.
+                        if (event.window.data1 < kMinimumWidth || event.window.data2 < kMinimumHeight)
+                        {
+                            SDL_SetWindowSize(
+                                _impl->window,
+                                std::max(event.window.data1, kMinimumWidth),
+                                std::max(event.window.data2, kMinimumHeight));
                         }
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (application.IsPaused())
-                        {
-                            application.NotifyPause(false);
-                        }
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        _impl->visible = true;
                         break;
                     default:
                         break;
+                }
+                break;
+            // A phone sends the game to the background: that is the pause (saves, notifications).
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (_impl->input != nullptr)
+                {
+                    _impl->input->Reset();
+                }
+                if (!application.IsPaused())
+                {
+                    application.NotifyPause(true);
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (application.IsPaused())
+                {
+                    application.NotifyPause(false);
                 }
                 break;
             case SDL_APP_LOWMEMORY:
@@ -146,7 +223,7 @@ void SdlBackend::Render(const SceneSystem& /*scenes*/)
 
 Render::IRenderDevice* SdlBackend::RenderDevice()
 {
-    return _impl->device.get();
+    return _impl->visible ? _impl->letterbox.get() : nullptr;
 }
 
 Render::ISpriteLoader* SdlBackend::SpriteLoader()

@@ -36,9 +36,17 @@ bool DragAxis::Drag(IHost& host, const Tuning& tuning, float frameTime)
         StopFollowing();
         return true;
     }
+    // A finger taken away without a release (the window lost the focus) ends the drag too: a drag
+    // left following nothing would keep the wheel and the glide away for good.
+    if (!input->Touched())
+    {
+        StopFollowing();
+        return false;
+    }
+    // A touch that starts on the interface does not drag; one that started on the world drags on
+    // over the interface and may be released there.
     Platform::Vector3 world;
-    if ((tuning.ignoreTouchesOnUi && input->IsTouchingUI()) || !input->Touched()
-        || !input->GetTouchWorldPosition(world))
+    if ((!_following && tuning.ignoreTouchesOnUi && input->IsTouchingUI()) || !input->GetTouchWorldPosition(world))
     {
         return false;
     }

@@ -56,6 +56,9 @@ public:
 
     void StopFollowing() { _following = false; }
 
+    /// Ends the glide at once.
+    void StopGlide() { _speed = 0.0f; }
+
     /// Movement is locked: no drag, no glide (screens, tutorials, a translate this frame).
     bool Locked() const { return _locked; }
 

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "toolkit/cameras/ZoomCamera.h"
 #include "toolkit/easing/EasingCurves.h"
+#include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void VerticalDraggableCamera::OnDestroy()
         manager->Remove(this);
     }
     _zoomSubscription.Reset();
+    _pressGuard.Reset();
 }
 
 void VerticalDraggableCamera::ComputeRigidLimits()
@@ -93,6 +95,50 @@ void VerticalDraggableCamera::Init()
         _lateUpdateManager = manager;
         manager->Add(*this);
     }
+    if (auto* input = Platform::Engine::Current().FindObjectOfType<BetterInputModule>())
+    {
+        _pressGuard = input->OnProcess([this](bool& active) { return GuardPress(active); });
+    }
+}
+
+void VerticalDraggableCamera::Stop()
+{
+    if (_isAutoMoving)
+    {
+        _isAutoMoving = false;
+        _onAutoMoveEnd.Raise();
+    }
+    _drag.StopGlide();
+    _isMovingCamera = false;
+}
+
+bool VerticalDraggableCamera::GuardPress(bool& active)
+{
+    if (!active || !IsMovingByItself() || !Platform::Engine::HasCurrent())
+    {
+        return active;
+    }
+    const auto& touches = Platform::Engine::Current().GetInput().Touches();
+    const bool pressed = std::any_of(touches.begin(), touches.end(), [](const Platform::Input::Touch& touch) {
+        return touch.phase == Platform::Input::ETouchPhase::Began;
+    });
+    if (!pressed)
+    {
+        return active;
+    }
+    // The panels over the screen still take their taps; what moves with the world does not.
+    PointerInputController* pointer = PointerInputController::Instance();
+    for (const Platform::Input::Touch& touch : touches)
+    {
+        if (touch.phase == Platform::Input::ETouchPhase::Began && pointer != nullptr
+            && pointer->IsOverScreenUI(touch.position))
+        {
+            return active;
+        }
+    }
+    Stop();
+    active = false;
+    return active;
 }
 
 void VerticalDraggableCamera::ZoomOnZoomChange(float zoomFactor)
@@ -298,7 +344,7 @@ void VerticalDraggableCamera::Wheel()
         return;
     }
     PointerInputController* input = PointerInputController::Instance();
-    if (input != nullptr && input->IsOverScreenUI(engine.GetInput().PointerPosition()))
+    if (input != nullptr && input->IsOverScrollableScreenUI(engine.GetInput().PointerPosition()))
     {
         return;
     }

@@ -21,8 +21,11 @@ class ZoomCamera;
 /// The main camera of a tall scene, dragged along y by a finger anywhere in the world. It follows
 /// the finger one to one, can be pulled past its soft limits against a rubber band (never past the
 /// rigid ones), glides on after release at a constant deceleration and snaps back to the nearest
-/// soft limit when it comes to rest outside. The mouse wheel pushes the same glide. It carries
-/// registered parallax layers along and shifts them sideways with the device tilt. Screens lock it
+/// soft limit when it comes to rest outside. The mouse wheel pushes the same glide wherever the
+/// pointer is, except over a list of the screen that scrolls itself. It carries
+/// registered parallax layers along and shifts them sideways with the device tilt. A press that
+/// comes while it moves (a glide, an auto move) stops it, and a floor's button under that press
+/// does not take it: the world's buttons take taps only while the camera rests. Screens lock it
 /// with `SetMovementLocked` while they are open. Fields: "_initOnStart", "_cameraScreenMoveMargin",
 /// "_cameraScreenSoftLimitLength", "_minPosition" (-5), "_maxPosition" (5), "_maxSpeed" (15),
 /// "_translationSpeed" (10), "_acceleration" (10), "_elasticity" (0.3), "_autoMoveDuration"
@@ -78,6 +81,12 @@ public:
 
     bool IsAutoMoving() const { return _isAutoMoving; }
 
+    /// Gliding or moving by itself: a press now stops it rather than tapping the world.
+    bool IsMovingByItself() const { return _isAutoMoving || _drag.Speed() != 0.0f; }
+
+    /// Stops a glide or an auto move where the camera is.
+    void Stop();
+
     /// The camera component on the same object (looked up once).
     Platform::Render::Camera* Camera();
 
@@ -119,6 +128,8 @@ private:
 
     void Wheel();
     void Tilt();
+    /// The interface's input pass: a press on the world while the camera moves stops it there.
+    bool GuardPress(bool& active);
 
     bool _initOnStart = false;
     float _cameraScreenMoveMargin = 0.0f;
@@ -153,6 +164,7 @@ private:
     float _lastAccelerometerPosition = 0.0f;
     std::vector<std::pair<Platform::Ref<Platform::Transform>, float>> _parallaxMovement;
     Platform::Subscription _zoomSubscription;
+    Platform::Subscription _pressGuard;
     Platform::Event<> _onAutoMoveEnd;
     Platform::Event<> _onCameraMove;
 };

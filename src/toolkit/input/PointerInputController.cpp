@@ -9,8 +9,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -199,22 +201,56 @@ bool PointerInputController::IsOverScreenUI(Vector2 screen) const
     return AnyTouchableHit(screen, false);
 }
 
-bool PointerInputController::AnyTouchableHit(Vector2 screen, bool worldCanvases) const
+std::vector<Platform::UI::RaycastHit> PointerInputController::TouchableHits(Vector2 screen, bool worldCanvases) const
 {
+    std::vector<Platform::UI::RaycastHit> hits;
     if (!Platform::Engine::HasCurrent())
     {
-        return false;
+        return hits;
     }
-    for (const auto& hit : Platform::Engine::Current().GetUi().RaycastAll(screen))
+    auto& ui = Platform::Engine::Current().GetUi();
+    // A canvas nested in a floor's world canvas (with a sorting of its own) keeps the render mode
+    // it was made with, but is laid out in the world: what counts is the tree it is drawn with.
+    const std::vector<Platform::UI::Canvas*> screenCanvases =
+        worldCanvases ? std::vector<Platform::UI::Canvas*>() : ui.ScreenCanvases();
+    for (const auto& hit : ui.RaycastAll(screen))
     {
         if (!worldCanvases && hit.canvas != nullptr
-            && hit.canvas->RenderMode() == Platform::UI::ECanvasRenderMode::WorldSpace)
+            && std::find(screenCanvases.begin(), screenCanvases.end(), hit.canvas) == screenCanvases.end())
         {
             continue;
         }
         if ((_touchableUiLayerMasks & (1u << hit.graphic->GetGameObject().Layer())) != 0)
         {
-            return true;
+            hits.push_back(hit);
+        }
+    }
+    return hits;
+}
+
+bool PointerInputController::AnyTouchableHit(Vector2 screen, bool worldCanvases) const
+{
+    return !TouchableHits(screen, worldCanvases).empty();
+}
+
+bool PointerInputController::IsOverScrollableScreenUI(Vector2 screen) const
+{
+    const auto hits = TouchableHits(screen, false);
+    if (hits.empty())
+    {
+        return false;
+    }
+    for (const Platform::Transform* node = &hits.front().graphic->GetTransform(); node != nullptr;
+         node = node->Parent())
+    {
+        for (const auto& component : node->GetGameObject().Components())
+        {
+            const auto* handler = dynamic_cast<const Platform::UI::IPointerHandler*>(component.get());
+            if (handler != nullptr && component->IsAlive() && component->IsActiveAndEnabled()
+                && handler->Handles(Platform::UI::EPointerEvent::Scroll))
+            {
+                return true;
+            }
         }
     }
     return false;

@@ -4,10 +4,12 @@
 #include "platform/core/Object.h"
 #include "platform/scene/ComponentRef.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace Toolkit {
 
@@ -71,6 +73,11 @@ public:
     /// (the floors' canvases) scroll with it, so the wheel over them still moves the view.
     bool IsOverScreenUI(Platform::Vector2 screen) const;
 
+    /// Whether the top element of the canvases drawn over the screen under the window point
+    /// scrolls itself (a list): the wheel there is the list's. Elsewhere, over the counters and
+    /// buttons of the HUD too, the wheel moves the view. Does not update the state.
+    bool IsOverScrollableScreenUI(Platform::Vector2 screen) const;
+
     /// The mapping from window points to the world (the camera's, set by the scene).
     void SetScreenToWorld(ScreenToWorld mapping) { _screenToWorld = std::move(mapping); }
 
@@ -83,6 +90,8 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:
+    /// The touchable hits under the point, the top one first (world canvases left out unless asked).
+    std::vector<Platform::UI::RaycastHit> TouchableHits(Platform::Vector2 screen, bool worldCanvases) const;
     bool AnyTouchableHit(Platform::Vector2 screen, bool worldCanvases) const;
     void UpdateInput();
     Platform::Transform* WorldTest(Platform::Vector2 screen) const;

@@ -5,13 +5,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestEngine.h"
 #include "toolkit/cameras/HorizontalDraggableCamera.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/cameras/ZoomCamera.h"
 #include "toolkit/easing/EasingCurves.h"
+#include "toolkit/input/BetterInputModule.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +256,7 @@ TEST_F(TowerCamera, MovingSidewaysWarnsAndMovesOnlyY)
     EXPECT_FLOAT_EQ(at.y, 25.0f);
 }
 
-TEST_F(TowerCamera, TheWheelPushesTheGlideUnlessThePointerIsOverThePanels)
+TEST_F(TowerCamera, TheWheelPushesTheGlideUnlessThePointerIsOverAListThatScrolls)
 {
     Init();
     PlaceAt(20.0f);
@@ -274,13 +277,24 @@ TEST_F(TowerCamera, TheWheelPushesTheGlideUnlessThePointerIsOverThePanels)
     engine.GetResources().AddSource("Panel", R"({"type": "SceneLayout", "fields": {"objects": [
       {"name": "Hud", "rect": true, "components": [{"type": "Canvas"}], "children": [
         {"name": "Panel", "rect": true, "components": [{"type": "Image"}]}]}]}})");
-    engine.GetScenes().Instantiate(*engine.GetResources().Load<SceneLayout>("Panel"), engine.GetScenes().Persistent());
+    auto hud = engine.GetScenes().Instantiate(
+        *engine.GetResources().Load<SceneLayout>("Panel"), engine.GetScenes().Persistent());
+    ASSERT_EQ(hud.size(), 1u);
+    // The wheel carries the pointer's place: no move needs to come first.
     PlaceAt(20.0f);
-    In().InjectPointerMove(0, kCentre);
-    In().InjectWheel(2.0f);
+    In().InjectWheel(2.0f, kCentre);
     Step();
     _engine.Advance(0.5);
-    EXPECT_FLOAT_EQ(Y(), 20.0f) << "the wheel over a screen panel belongs to the panel";
+    EXPECT_GT(Y(), 20.0f) << "a panel of the screen that does not scroll leaves the wheel to the view";
+
+    hud[0]->GetTransform().Children().front()->GetGameObject().AddComponent<UI::ScrollView>();
+    _engine.Advance(2.5);
+    ASSERT_FALSE(_camera->IsMovingByItself());
+    PlaceAt(20.0f);
+    In().InjectWheel(2.0f, kCentre);
+    Step();
+    _engine.Advance(0.5);
+    EXPECT_FLOAT_EQ(Y(), 20.0f) << "the wheel over a list that scrolls belongs to the list";
 }
 
 TEST_F(TowerCamera, TheWheelOverAPanelLaidOutInTheWorldStillMovesTheView)
@@ -307,6 +321,104 @@ TEST_F(TowerCamera, TheWheelOverAPanelLaidOutInTheWorldStillMovesTheView)
     Step();
     _engine.Advance(0.5);
     EXPECT_GT(Y(), 20.0f);
+}
+
+TEST_F(TowerCamera, ADragEndedOverTheHudOrByALostFocusLeavesTheWheelWorking)
+{
+    Init();
+    auto& engine = _engine.Engine();
+    engine.GetResources().AddSource("Panel", R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Hud", "rect": true, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "rect": true, "components": [{"type": "Image"}]}]}]}})");
+    engine.GetScenes().Instantiate(*engine.GetResources().Load<SceneLayout>("Panel"), engine.GetScenes().Persistent());
+    ASSERT_FALSE(engine.GetUi().RaycastAll(kCentre).empty()) << "the panel lies at the centre";
+    auto wheelMoves = [this]() {
+        _engine.Advance(3.0);
+        PlaceAt(20.0f);
+        In().InjectWheel(1.0f, {kCentre.x, 1700.0f});
+        Step();
+        _engine.Advance(0.3);
+        return Y() > 20.0f;
+    };
+
+    // A drag from the world that ends over the panel.
+    PlaceAt(20.0f);
+    _finger = {kCentre.x, 1700.0f};
+    In().InjectPointerDown(0, _finger);
+    Step();
+    for (int i = 0; i < 10; i++)
+    {
+        _finger.y -= 74.0f;
+        In().InjectPointerMove(0, _finger);
+        Step();
+    }
+    EXPECT_LT(Y(), 20.0f) << "the world's drag went on over the panel";
+    In().InjectPointerUp(0, _finger);
+    Step();
+    EXPECT_TRUE(wheelMoves()) << "released over the panel";
+
+    // A drag whose finger the window takes away (the focus went elsewhere).
+    PlaceAt(20.0f);
+    _finger = {kCentre.x, 1700.0f};
+    In().InjectPointerDown(0, _finger);
+    Step();
+    DragBy(0.5f);
+    In().Reset();
+    Step();
+    EXPECT_TRUE(wheelMoves()) << "the finger taken away";
+}
+
+TEST_F(TowerCamera, APressWhileItGlidesStopsItAndIsNoTapOnTheWorldsButtons)
+{
+    auto& engine = _engine.Engine();
+    engine.CreateGameObject("EventSystem").AddComponent<Toolkit::BetterInputModule>();
+    Init();
+    engine.GetResources().AddSource("Floor", R"({"type": "SceneLayout", "fields": {"objects": [
+      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
+        {"name": "Buy", "rect": true, "components": [{"type": "Image"}, {"type": "Button"}]}]}]}})");
+    auto objects = engine.GetScenes().Instantiate(
+        *engine.GetResources().Load<SceneLayout>("Floor"), engine.GetScenes().Persistent());
+    ASSERT_EQ(objects.size(), 1u);
+    // Every window point lands on the middle of the floor's button, wherever the camera is.
+    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
+        [](Vector2 world) { return world; },
+        [](Vector2) {
+            return Vector2{0.0f, 0.0f};
+        });
+    int taps = 0;
+    objects[0]->GetTransform().Children().front()->GetGameObject().GetComponent<UI::Button>()->OnClick().AddListener(
+        [&taps]() { taps++; });
+    auto tap = [this]() {
+        In().InjectPointerDown(0, kCentre);
+        Step();
+        In().InjectPointerUp(0, kCentre);
+        Step();
+    };
+
+    PlaceAt(10.0f);
+    _camera->AutoMove(30.0f, 1.5f);
+    Step();
+    Step();
+    ASSERT_TRUE(_camera->IsMovingByItself());
+    tap();
+    EXPECT_EQ(taps, 0) << "the button passing under the pointer does not take the press";
+    EXPECT_FALSE(_camera->IsMovingByItself()) << "the press stops the glide";
+    const float stopped = Y();
+    EXPECT_LT(stopped, 30.0f);
+    _engine.Advance(1.0);
+    EXPECT_FLOAT_EQ(Y(), stopped);
+
+    // The wheel's glide is a move of its own too.
+    In().InjectWheel(1.0f, kCentre);
+    Step();
+    ASSERT_TRUE(_camera->IsMovingByItself());
+    tap();
+    EXPECT_EQ(taps, 0);
+    _engine.Advance(2.0);
+
+    ASSERT_FALSE(_camera->IsMovingByItself());
+    tap();
+    EXPECT_EQ(taps, 1) << "at rest the button takes its tap";
 }
 
 TEST_F(TowerCamera, ParallaxLayersFollowTheMoveAndTheTilt)

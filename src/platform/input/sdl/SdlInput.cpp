@@ -1,48 +1,65 @@
 #include "platform/input/sdl/SdlInput.h"
 
 #include "platform/input/InputSystem.h"
+#include "platform/sdl/LetterboxDevice.h"
 
 #include <SDL.h>
 
 namespace Platform::Input {
 
 namespace {
-/// Window coordinates to output pixels (they differ on high-density screens).
-Vector2 ToOutput(Uint32 windowId, int x, int y)
+/// The window's size in window coordinates and in output pixels (they differ on high-density
+/// screens).
+void Sizes(Uint32 windowId, int& ww, int& wh, int& ow, int& oh)
 {
+    ww = 0;
+    wh = 0;
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (window == nullptr)
+    if (window != nullptr)
     {
-        return {static_cast<float>(x), static_cast<float>(y)};
+        SDL_GetWindowSize(window, &ww, &wh);
     }
-    int ww = 0;
-    int wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    int ow = ww;
-    int oh = wh;
-    if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+    ow = ww;
+    oh = wh;
+    if (SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr)
     {
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
     }
-    const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
-    const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
 }
 
-/// A touch position (fractions of the window) in output pixels.
-Vector2 TouchToOutput(Uint32 windowId, float x, float y)
+/// A point of the output in the game's picture, which the letterbox places inside the window.
+Vector2 InPicture(float x, float y, int ow, int oh)
 {
+    const Render::RectI area = LetterboxDevice::Fit({ow, oh});
+    return {x - static_cast<float>(area.x), y - static_cast<float>(area.y)};
+}
+
+/// Window coordinates to the picture's pixels.
+Vector2 ToOutput(Uint32 windowId, int x, int y)
+{
+    int ww = 0;
+    int wh = 0;
     int ow = 0;
     int oh = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+    Sizes(windowId, ww, wh, ow, oh);
+    if (ww <= 0 || wh <= 0)
     {
-        SDL_GetWindowSize(window, &ow, &oh);
-        if (SDL_Renderer* renderer = SDL_GetRenderer(window))
-        {
-            SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        }
+        return {static_cast<float>(x), static_cast<float>(y)};
     }
-    return {x * static_cast<float>(ow), y * static_cast<float>(oh)};
+    const float sx = static_cast<float>(ow) / static_cast<float>(ww);
+    const float sy = static_cast<float>(oh) / static_cast<float>(wh);
+    return InPicture(static_cast<float>(x) * sx, static_cast<float>(y) * sy, ow, oh);
+}
+
+/// A touch position (fractions of the window) in the picture's pixels.
+Vector2 TouchToOutput(Uint32 windowId, float x, float y)
+{
+    int ww = 0;
+    int wh = 0;
+    int ow = 0;
+    int oh = 0;
+    Sizes(windowId, ww, wh, ow, oh);
+    return InPicture(x * static_cast<float>(ow), y * static_cast<float>(oh), ow, oh);
 }
 
 int FingerOf(SDL_FingerID id)
@@ -85,8 +102,11 @@ bool TranslateSdlEvent(const SDL_Event& event, InputSystem& input)
             {
                 return false;
             }
-            const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-            input.InjectWheel(static_cast<float>(event.wheel.y * sign));
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            // The wheel carries the pointer's place: a window that saw no move before the wheel
+            // (the pointer came in unseen, or the input was reset) still scrolls what is under it.
+            input.InjectWheel(
+                event.wheel.preciseY * sign, ToOutput(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY));
             return true;
         }
         case SDL_FINGERDOWN:
