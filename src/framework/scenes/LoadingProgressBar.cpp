@@ -1,8 +1,11 @@
 #include "framework/scenes/LoadingProgressBar.h"
 
+#include "framework/scenes/LoadingProgress.h"
 #include "framework/scenes/ScenesManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
+
+#include <algorithm>
 
 namespace Framework {
 
@@ -34,13 +37,10 @@ void LoadingProgressBar::Start()
             {
                 slider->SetMaxValue(1.0f);
             }
-            _sceneProgress = ScenesManager::OnLoadSceneProgress().Subscribe([this](float progress) {
-                if (auto* slider = _slider.Get())
-                {
-                    slider->SetValue(progress);
-                }
-            });
+            _sceneProgress = ScenesManager::OnLoadSceneProgress().Subscribe(
+                [this](float progress) { Show(LoadingProgress::OfSceneLoad(progress)); });
             _switcherState = ScenesManager::OnStateChange().Subscribe([this]() {
+                Show(LoadingProgress::OfSceneLoad(1.0f));
                 _sceneProgress.Reset();
                 _switcherState.Reset();
                 if (ModulesManager* manager = ScenesManager::CurrentModulesManager())
@@ -70,19 +70,25 @@ void LoadingProgressBar::FollowManager()
     }
     if (auto* slider = _slider.Get())
     {
-        slider->SetMaxValue(static_cast<float>(manager->TotalLoadingSteps()));
+        slider->SetMaxValue(1.0f);
     }
-    _loadProgress = manager->OnLoadProgress().Subscribe([this]() {
-        ModulesManager* current = ScenesManager::CurrentModulesManager();
-        if (auto* slider = _slider.Get(); slider != nullptr && current != nullptr)
-        {
-            slider->SetValue(static_cast<float>(current->CurrentLoadingStep()));
-        }
+    // The manager that raises the progress is the one to read: it lives while it raises.
+    _loadProgress = manager->OnLoadProgress().Subscribe([this, manager]() {
+        Show(LoadingProgress::OfLoadChain(manager->CurrentLoadingStep(), manager->TotalLoadingSteps()));
     });
     _loadComplete = manager->OnLoadComplete().Subscribe([this]() {
         _loadProgress.Reset();
         _loadComplete.Reset();
     });
+}
+
+void LoadingProgressBar::Show(float progress)
+{
+    _shown = std::max(_shown, progress);
+    if (auto* slider = _slider.Get())
+    {
+        slider->SetValue(_shown);
+    }
 }
 
 void LoadingProgressBar::OnDestroy()

@@ -10,8 +10,9 @@ class Slider;
 
 namespace Framework {
 
-/// The loading screen's bar: it follows the scene-load progress (0 to 1), then the new
-/// scene's load chain step by step (its maximum is the chain's step count). It only listens.
+/// The loading screen's bar: it shows the one progress of `LoadingProgress` (0 to 1), the
+/// scene load and then the new scene's load chain step by step, never going back. It only
+/// listens.
 /// Lives on the object of the slider it drives. Main thread only.
 class LoadingProgressBar final : public Platform::Component
 {
@@ -25,6 +26,7 @@ protected:
 private:
     void FollowManager();
     void OnManagerStateChange();
+    void Show(float progress);
 
     Platform::Ref<Platform::UI::Slider> _slider;
     Platform::Subscription _sceneProgress;
@@ -32,6 +34,7 @@ private:
     Platform::Subscription _managerState;
     Platform::Subscription _loadProgress;
     Platform::Subscription _loadComplete;
+    float _shown = 0.0f;
 };
 
 } // namespace Framework

@@ -1,9 +1,11 @@
 #include "framework/scenes/LoadingProgressText.h"
 
+#include "framework/scenes/LoadingProgress.h"
 #include "framework/scenes/ScenesManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/LocalizedText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Framework {
@@ -18,6 +20,12 @@ std::string LoadingProgressText::ProgressValue(float progress)
     return std::to_string(static_cast<long long>(std::round(static_cast<double>(progress) * 100.0)));
 }
 
+void LoadingProgressText::ShowProgress(float progress)
+{
+    _shown = std::max(_shown, progress);
+    SetParameter("VALUE", ProgressValue(_shown));
+}
+
 void LoadingProgressText::SetParameter(const std::string& name, std::string value)
 {
     if (auto* text = _textLocalize.Get())
@@ -30,6 +38,8 @@ void LoadingProgressText::SetTerm(const std::string& term)
 {
     if (auto* text = _textLocalize.Get())
     {
+        // A new pass goes on from the percentage reached so far.
+        text->SetParameter("VALUE", ProgressValue(_shown));
         text->SetTerm(term);
     }
 }
@@ -49,8 +59,9 @@ void LoadingProgressText::Start()
             break;
         case ScenesManager::EState::LoadingScene:
             _sceneProgress = ScenesManager::OnLoadSceneProgress().Subscribe(
-                [this](float progress) { SetParameter("VALUE", ProgressValue(progress)); });
+                [this](float progress) { ShowProgress(LoadingProgress::OfSceneLoad(progress)); });
             _sceneChange = ScenesManager::OnSceneChange().Subscribe([this]() {
+                ShowProgress(LoadingProgress::OfSceneLoad(1.0f));
                 _sceneProgress.Reset();
                 _sceneChange.Reset();
                 FollowManager();
@@ -70,11 +81,9 @@ void LoadingProgressText::FollowManager()
     }
     _managerState =
         manager->OnStateChange().Subscribe([this](ModulesManager::EState state) { OnManagerStateChange(state); });
-    _loadProgress = manager->OnLoadProgress().Subscribe([this]() {
-        if (ModulesManager* current = ScenesManager::CurrentModulesManager())
-        {
-            SetParameter("VALUE", std::to_string(current->CurrentLoadingStep()));
-        }
+    // The manager that raises the progress is the one to read: it lives while it raises.
+    _loadProgress = manager->OnLoadProgress().Subscribe([this, manager]() {
+        ShowProgress(LoadingProgress::OfLoadChain(manager->CurrentLoadingStep(), manager->TotalLoadingSteps()));
     });
     _loadComplete = manager->OnLoadComplete().Subscribe([this]() {
         _managerState.Reset();

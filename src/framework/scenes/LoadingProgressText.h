@@ -15,8 +15,9 @@ namespace Framework {
 
 /// The loading screen's text: names the current pass of the load chain through a localisation
 /// term ("Scene_UpgradingPersistence", "Scene_SettingUpServices", "Scene_Downloading",
-/// "Scene_SettingUpModules", "Scene_InitializingModules") and shows the progress as the
-/// parameters "VALUE" and "TOTAL". Lives on the object of its localised label. Main thread only.
+/// "Scene_SettingUpModules", "Scene_InitializingModules") and shows the one progress of
+/// `LoadingProgress` as the whole percentage "VALUE" (never going back); "TOTAL" is the chain's
+/// step count. Lives on the object of its localised label. Main thread only.
 class LoadingProgressText final : public Platform::Component
 {
 public:
@@ -32,6 +33,7 @@ protected:
 private:
     void FollowManager();
     void OnManagerStateChange(ModulesManager::EState state);
+    void ShowProgress(float progress);
     void SetParameter(const std::string& name, std::string value);
     void SetTerm(const std::string& term);
 
@@ -41,6 +43,7 @@ private:
     Platform::Subscription _managerState;
     Platform::Subscription _loadProgress;
     Platform::Subscription _loadComplete;
+    float _shown = 0.0f;
 };
 
 } // namespace Framework

@@ -1,4 +1,5 @@
 #include "framework/FrameworkTypes.h"
+#include "framework/scenes/LoadingProgress.h"
 #include "framework/scenes/LoadingProgressBar.h"
 #include "framework/scenes/LoadingProgressText.h"
 #include "framework/scenes/ScenesManager.h"
@@ -6,6 +7,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/TestEngine.h"
+
+#include <charconv>
 
 #include <gtest/gtest.h>
 
@@ -70,30 +73,43 @@ TEST(LoadingProgressTextValue, IsAWholePercentage)
     EXPECT_EQ(LoadingProgressText::ProgressValue(std::numeric_limits<float>::quiet_NaN()), "0");
 }
 
-TEST_F(LoadingScreen, FollowsTheSceneLoadAndThenTheLoadChain)
+TEST_F(LoadingScreen, OneProgressGoesForwardFromTheSceneLoadThroughTheLoadChain)
 {
-    std::vector<float> barValues;
-    std::vector<std::string> values;
+    // The percentage shown each time it changes, and the bar's fill each frame.
+    std::vector<float> fills;
+    std::vector<int> percents;
     t.Engine().GetScenes().LoadSceneAsync(0, Platform::ELoadSceneMode::Single);
     // Watch the widgets every frame while the loading scene is there.
     for (int frame = 0; frame < 1000 && !ScenesManager::IsActive(); frame++)
     {
         t.Step();
+        // Read the screen only while it lives (not on the frame it is taken down).
+        const Platform::GameObject* screen = UiTestHooks::Find("Loading");
+        if (screen == nullptr || !screen->IsAlive() || screen->IsPendingDestroy())
+        {
+            continue;
+        }
         if (auto step = UiTestHooks::Read("Loading/Step"))
         {
             if (auto it = step->parameters.find("VALUE"); it != step->parameters.end())
             {
-                if (values.empty() || values.back() != it->second)
+                int percent = -1;
+                std::from_chars(it->second.data(), it->second.data() + it->second.size(), percent);
+                EXPECT_GE(percent, 0) << "VALUE is '" << it->second << "'";
+                if (percents.empty() || percents.back() != percent)
                 {
-                    values.push_back(it->second);
+                    percents.push_back(percent);
                 }
             }
         }
-        if (auto bar = UiTestHooks::Read("Loading/Bar"); bar && bar->value)
+        // The bar shows the same share as the text, each frame.
+        auto* bar = UiTestHooks::Find("Loading/Bar");
+        if (auto* slider = bar != nullptr ? bar->GetComponent<Platform::UI::Slider>() : nullptr)
         {
-            if (barValues.empty() || barValues.back() != *bar->value)
+            fills.push_back(slider->NormalizedValue());
+            if (!percents.empty())
             {
-                barValues.push_back(*bar->value);
+                EXPECT_NEAR(fills.back() * 100.0f, static_cast<float>(percents.back()), 0.51f) << frame;
             }
         }
     }
@@ -108,13 +124,29 @@ TEST_F(LoadingScreen, FollowsTheSceneLoadAndThenTheLoadChain)
             "Scene_Downloading",
             "Scene_SettingUpModules",
             "Scene_InitializingModules"}));
-    // Scene-load percentages first, then the chain's step counter.
-    ASSERT_FALSE(values.empty());
-    EXPECT_EQ(values.front(), "0");
-    EXPECT_NE(std::find(values.begin(), values.end(), "90"), values.end());
-    // The bar rises from the scene load to the chain's steps.
-    ASSERT_FALSE(barValues.empty());
-    EXPECT_TRUE(std::is_sorted(barValues.begin(), barValues.end())) << barValues.size();
+    // From nothing to the whole, through the scene load's part, never back.
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 25; }))
+        << "the scene load moves the percentage";
+    ASSERT_FALSE(fills.empty());
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << fills.size();
+}
+
+TEST(LoadingProgress, SharesTheWholeBetweenTheSceneLoadAndTheChain)
+{
+    using Framework::LoadingProgress;
+    EXPECT_FLOAT_EQ(LoadingProgress::OfSceneLoad(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(LoadingProgress::OfSceneLoad(1.0f), LoadingProgress::OfLoadChain(0, 58));
+    EXPECT_FLOAT_EQ(LoadingProgress::OfLoadChain(58, 58), 1.0f);
+    EXPECT_LT(LoadingProgress::OfLoadChain(6, 58), LoadingProgress::OfLoadChain(7, 58));
+    // Nonsense stays inside the scale.
+    EXPECT_FLOAT_EQ(LoadingProgress::OfSceneLoad(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    EXPECT_FLOAT_EQ(LoadingProgress::OfSceneLoad(7.0f), LoadingProgress::kSceneShare);
+    EXPECT_FLOAT_EQ(LoadingProgress::OfLoadChain(3, 0), LoadingProgress::kSceneShare);
+    EXPECT_FLOAT_EQ(LoadingProgress::OfLoadChain(99, 58), 1.0f);
 }
 
 TEST_F(LoadingScreen, WidgetsStartedWhileActiveListenToNothing)

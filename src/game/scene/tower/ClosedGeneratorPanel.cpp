@@ -108,7 +108,7 @@ void ClosedGeneratorPanel::SetLevelValues()
     NoteCounter(counter, affordable);
     if (Platform::UI::Button* button = _purchaseButton.Get(); button != nullptr && button->Interactable() != affordable)
     {
-        button->SetInteractable(affordable);
+        _purchaseLook.Show(*button, affordable);
     }
     if (_affordable.has_value() && *_affordable == affordable)
     {
@@ -123,7 +123,9 @@ void ClosedGeneratorPanel::SetLevelValues()
         label->SetText(
             prefix
             + Framework::BigNumbersHelper::FormatWithSuffix(
-                cost, true, affordable ? "#" + std::string(kAffordableSuffixColor) : std::string()));
+                cost,
+                model != nullptr && model->ShowDecimals(),
+                affordable ? "#" + std::string(kAffordableSuffixColor) : std::string()));
         _priceWrites++;
     }
 }

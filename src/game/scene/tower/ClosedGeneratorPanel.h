@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scene/tower/AffordableLook.h"
 #include "game/scene/tower/FloorPanel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -62,6 +63,7 @@ private:
     Platform::ComponentRef<Platform::UI::Label> _purchaseNameText;
     Platform::ComponentRef<Platform::UI::Image> _purchaseIconImage;
     Platform::ComponentRef<Platform::UI::Button> _purchaseButton;
+    AffordableLook _purchaseLook;
     Platform::ComponentRef<Platform::UI::Label> _purchaseCostText;
     Platform::ComponentRef<Platform::UI::Image> _facadeImage;
     Platform::ComponentRef<Platform::UI::Image> _shelfImage;

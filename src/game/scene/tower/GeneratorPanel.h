@@ -96,10 +96,11 @@ public:
     /// The touch ripples show over the fishes and under the glass.
     int TouchEffectsSortingOrder() const { return RendererOrder() + 2; }
 
-    /// The opened panel's collect bar lies on the glass, under the walkers.
-    int CollectBarSortingOrder() const { return RendererOrder() + 6; }
+    /// The opened panel's collect bar lies on the glass, over the walkers: a visitor never hides
+    /// "Collect!" or the countdown.
+    int CollectBarSortingOrder() const { return RendererOrder() + 9; }
 
-    /// The walkers pass in front of the tank's glass and curtain and of its collect bar.
+    /// The walkers pass in front of the tank's glass and curtain, behind its collect bar.
     int WalkersSortingOrder() const { return RendererOrder() + 8; }
 
     /// The base sorting order of the floor's own renderers: ten steps per floor, lower floors

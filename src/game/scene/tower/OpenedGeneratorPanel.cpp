@@ -59,6 +59,11 @@ constexpr std::string_view kTimeSuffixD = "<color=#ffff24>d</color>";
 constexpr float kFloatingTextHeight = 200.0f;
 constexpr float kFloatingTextRise = 120.0f;
 constexpr double kFloatingTextSeconds = 0.9;
+constexpr float kFloatingAmountFontSize = 64.0f;
+constexpr float kFloatingAmountPadding = 48.0f;
+constexpr std::string_view kFloatingAmountPill = "BarBackground";
+constexpr Platform::Render::Color kFloatingAmountColor = Platform::Render::Color::FromBytes(0xFF, 0xD2, 0x3F);
+constexpr Platform::Render::Color kFloatingAmountPillColor = Platform::Render::Color::FromBytes(0xFF, 0xFF, 0xFF, 0xD9);
 
 void SetButtonActive(const Platform::Ref<Platform::UI::Button>& button, bool active)
 {
@@ -121,6 +126,13 @@ std::string Prefix(const Economy::CurrencyController* currency, bool tinted)
         return {};
     }
     return tinted ? model->CurrencyPrefixWithTint() : model->CurrencyPrefix();
+}
+
+/// Prices keep the decimals their currency shows (none for coins: "10", not "10.00").
+bool ShowsDecimals(const Economy::CurrencyController* currency)
+{
+    const Economy::CurrencyModel* model = currency != nullptr ? currency->Model() : nullptr;
+    return model != nullptr && model->ShowDecimals();
 }
 } // namespace
 
@@ -514,23 +526,27 @@ void OpenedGeneratorPanel::SetButtonInteractable()
     {
         if (Platform::UI::Button* button = _boostUpgradeButton.Get())
         {
-            button->SetInteractable(affordable);
+            _boostUpgradeLook.Show(*button, affordable);
         }
         SetText(
             _boostUpgradeCostText,
-            Prefix(counter.Currency(), false) + Framework::BigNumbersHelper::FormatWithSuffix(cost, true));
+            Prefix(counter.Currency(), false)
+                + Framework::BigNumbersHelper::FormatWithSuffix(cost, ShowsDecimals(counter.Currency())));
     }
     else
     {
         if (Platform::UI::Button* button = _upgradeButton.Get())
         {
-            button->SetInteractable(affordable);
+            _upgradeLook.Show(*button, affordable);
         }
         SetText(
             _upgradeCostText,
             Prefix(counter.Currency(), true)
                 + Framework::BigNumbersHelper::FormatWithSuffix(
-                    cost, true, {}, affordable ? "#" + std::string(kAffordableValueColor) : std::string()));
+                    cost,
+                    ShowsDecimals(counter.Currency()),
+                    {},
+                    affordable ? "#" + std::string(kAffordableValueColor) : std::string()));
     }
 }
 
@@ -657,20 +673,43 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
         }
     }
     auto& engine = Platform::Engine::Current();
+    // One amount at a time: a collect that comes while the last amount still rises takes its place
+    // instead of piling up on it.
+    if (Platform::GameObject* previous = _floatingAmount.Get())
+    {
+        engine.Destroy(*previous);
+    }
     Platform::GameObject& object = engine.CreateGameObject("CollectAmount", GetGameObject().Scene(), true);
+    _floatingAmount = &object;
     object.GetTransform().SetParent(&canvas->GetTransform(), false);
     auto* rect = dynamic_cast<Platform::RectTransform*>(&object.GetTransform());
-    auto& label = object.AddComponent<Platform::UI::Label>();
+    // The coin's yellow on a deep-sea pill reads on the light water, the dark water and the sand.
+    auto& pill = object.AddComponent<Platform::UI::Image>();
+    pill.SetSprite(std::string(kFloatingAmountPill));
+    pill.SetType(Platform::UI::EImageType::Sliced);
+    pill.SetColor(kFloatingAmountPillColor);
+    pill.SetRaycastTarget(false);
+    Platform::GameObject& amount = engine.CreateGameObject("Amount", GetGameObject().Scene(), true);
+    amount.GetTransform().SetParent(&object.GetTransform(), false);
+    auto& label = amount.AddComponent<Platform::UI::Label>();
     label.SetText("<b>+" + text + "</b>");
-    label.SetFontSize(64.0f);
+    label.SetFontSize(kFloatingAmountFontSize);
     label.SetWrap(false);
-    label.SetColor(Platform::Render::Color::FromBytes(255, 210, 63));
+    label.SetAlignment(Platform::UI::ETextAlignment::Center);
+    label.SetColor(kFloatingAmountColor);
     label.SetRaycastTarget(false);
+    if (auto* textRect = dynamic_cast<Platform::RectTransform*>(&amount.GetTransform()))
+    {
+        textRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        textRect->SetSizeDelta({0.0f, 0.0f});
+    }
     if (rect == nullptr)
     {
         return;
     }
-    rect->SetSizeDelta({600.0f, 100.0f});
+    Platform::Vector2 preferred;
+    const float width = label.PreferredSize(preferred) ? preferred.x + kFloatingAmountPadding : 300.0f;
+    rect->SetSizeDelta({width, kFloatingAmountFontSize + kFloatingAmountPadding * 0.5f});
     rect->SetAnchoredPosition({TankCentreX(), kFloatingTextHeight - 200.0f});
     Platform::Ref<Platform::GameObject> ref(&object);
     Platform::Tween::DoAnchorPosY(*rect, kFloatingTextHeight - 200.0f + kFloatingTextRise, kFloatingTextSeconds)
@@ -682,13 +721,18 @@ void OpenedGeneratorPanel::ShowFloatingText(const std::string& text)
             }
         });
     Platform::Ref<Platform::UI::Label> labelRef(&label);
+    Platform::Ref<Platform::UI::Image> pillRef(&pill);
     Platform::Tween::DoFloat(
         &label,
         [labelRef]() { return labelRef ? labelRef->Alpha() : 0.0f; },
-        [labelRef](float alpha) {
+        [labelRef, pillRef](float alpha) {
             if (labelRef)
             {
                 labelRef->SetAlpha(alpha);
+            }
+            if (pillRef)
+            {
+                pillRef->SetAlpha(alpha * kFloatingAmountPillColor.a);
             }
         },
         0.0f,

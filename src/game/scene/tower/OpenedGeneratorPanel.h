@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/scene/aquarium/IFishTankPanel.h"
+#include "game/scene/tower/AffordableLook.h"
 #include "game/scene/tower/FloorPanel.h"
 #include "game/scene/tower/GeneratorUpgradeTooltipController.h"
 #include "game/scene/tower/TowerLook.h"
@@ -182,6 +183,8 @@ private:
     Platform::ComponentRef<Platform::UI::Image> _iconImage;
     Platform::ComponentRef<Platform::UI::Slider> _levelSlider;
     Platform::ObjectRef _levelSliderFillArea;
+    /// The collected amount rising over the tank, while it shows.
+    Platform::Ref<Platform::GameObject> _floatingAmount;
     Platform::ObjectRef _levelSliderCompletedArea;
     Platform::ComponentRef<Platform::UI::Label> _levelText;
     Platform::ComponentRef<Platform::UI::Label> _powerText;
@@ -192,6 +195,8 @@ private:
     Platform::ComponentRef<Platform::UI::Label> _boostUpgradeInfoText;
     Platform::ComponentRef<Platform::UI::Label> _boostUpgradeCostText;
     Platform::ComponentRef<Platform::UI::Button> _boostUpgradeButton;
+    AffordableLook _upgradeLook;
+    AffordableLook _boostUpgradeLook;
     Platform::ComponentRef<Platform::UI::Slider> _nextCollectSlider;
     Platform::ObjectRef _nextCollectSliderFillArea;
     Platform::ObjectRef _nextCollectConstantFillArea;

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,32 @@ namespace {
 
 using GeneratorPanelHeadless = Testing::TowerFixture;
 
-TEST_F(GeneratorPanelHeadless, ClosedFloorShowsItsPriceInYellowGreenOnlyWhileAffordable)
+TEST_F(GeneratorPanelHeadless, AClosedFloorsBuyButtonIsGreyWithARedPriceUntilItCanBePaid)
 {
     Game::ClosedGeneratorPanel* panel = Closed(0);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(Floor(0).Generator()->Level() > 0);
     ASSERT_TRUE(Floor(0).CurtainHolder() && Floor(0).CurtainHolder()->GetGameObject().ActiveSelf())
         << "a closed floor keeps its curtain down";
+    auto* image = dynamic_cast<Platform::UI::Image*>(panel->PurchaseButton()->TargetGraphic());
+    ASSERT_NE(image, nullptr);
+    const Platform::UI::Label& price = *panel->PurchaseCostText();
 
     SetCoins(5.0);
     EXPECT_FALSE(panel->PurchaseButton()->Interactable());
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10.00");
+    EXPECT_EQ(price.Text(), "10") << "coins show no decimals";
+    EXPECT_EQ(image->Sprite(), Game::AffordableLook::kDisabledSprite);
+    EXPECT_EQ(price.Color(), Game::AffordableLook::kNotAffordable);
     const int writes = panel->PriceWrites();
     SetCoins(6.0);
     EXPECT_EQ(panel->PriceWrites(), writes) << "the label changes only when affordability does";
     SetCoins(10.0);
     EXPECT_TRUE(panel->PurchaseButton()->Interactable());
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "10.00");
+    EXPECT_EQ(price.Text(), "10");
     EXPECT_EQ(panel->PriceWrites(), writes + 1);
+    EXPECT_EQ(image->Sprite(), "ButtonBuy");
+    EXPECT_EQ(image->Color(), Platform::Render::Color::White());
+    EXPECT_NE(price.Color(), Game::AffordableLook::kNotAffordable);
 }
 
 TEST_F(GeneratorPanelHeadless, AffordablePriceTakesTheSuffixColour)
@@ -45,7 +54,7 @@ TEST_F(GeneratorPanelHeadless, AffordablePriceTakesTheSuffixColour)
     SetCoins(2000.0);
     Game::ClosedGeneratorPanel* panel = Closed(2);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->PurchaseCostText()->Text(), "900.00");
+    EXPECT_EQ(panel->PurchaseCostText()->Text(), "900");
     SetCoins(20000.0);
     // Floor 4 costs 12 K: the suffix shows in the affordable colour.
     Game::ClosedGeneratorPanel* dearer = Closed(3);

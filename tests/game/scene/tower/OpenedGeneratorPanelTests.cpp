@@ -105,6 +105,19 @@ TEST_F(OpenedPanelHeadless, CollectingPaysTheBatchAndShowsItsAmount)
     Opened(0)->Collect();
     Advance(0.05);
     EXPECT_DOUBLE_EQ(Coins(), 1600.0);
+
+    // A second batch collected while the first amount still rises takes its place: one amount
+    // shows at a time, never two stacked.
+    Generator(0).Store();
+    Opened(0)->Collect();
+    Advance(0.05);
+    int amounts = 0;
+    for (const Platform::Transform* child : Opened(0)->Canvas()->GetTransform().Children())
+    {
+        const Platform::GameObject& object = child->GetGameObject();
+        amounts += object.Name() == "CollectAmount" && object.IsAlive() && !object.IsPendingDestroy() ? 1 : 0;
+    }
+    EXPECT_LE(amounts, 1);
 }
 
 TEST_F(OpenedPanelHeadless, ASecondMilestoneWithinTwoSecondsPlaysNoEffect)
@@ -210,7 +223,7 @@ TEST_F(OpenedPanelHeadless, WalkersVisitTheFloorOnItsSortingAndFollowItsLayer)
     EXPECT_EQ(fish->SortingOrder(), floor.FishesSortingOrder());
 }
 
-TEST_F(OpenedPanelHeadless, TheCollectBarLiesOnTheGlassUnderTheWalkers)
+TEST_F(OpenedPanelHeadless, TheCollectBarLiesOnTheGlassOverTheWalkers)
 {
     Game::GeneratorPanel& floor = Floor(0);
     Platform::UI::Canvas* collect = Opened(0)->CollectCanvas();
@@ -218,7 +231,8 @@ TEST_F(OpenedPanelHeadless, TheCollectBarLiesOnTheGlassUnderTheWalkers)
     EXPECT_TRUE(collect->IsRootCanvas()) << "the bar draws on its own, among the floor's sprites";
     EXPECT_EQ(collect->RenderMode(), Platform::UI::ECanvasRenderMode::WorldSpace);
     EXPECT_GT(collect->SortingOrder(), floor.RendererOrder() + 5) << "over the glass";
-    EXPECT_LT(collect->SortingOrder(), floor.WalkersSortingOrder());
+    EXPECT_GT(collect->SortingOrder(), floor.WalkersSortingOrder()) << "no visitor hides \"Collect!\"";
+    EXPECT_LT(collect->SortingOrder(), floor.RendererOrder() + 10) << "under the floor above";
     EXPECT_EQ(collect->SortingLayerId(), floor.SortingLayerId());
     EXPECT_FLOAT_EQ(collect->ScaleFactor(), Opened(0)->Canvas()->ScaleFactor());
     for (const char* part : {"CollectBar", "CollectText"})
