@@ -41,12 +41,13 @@ bool WriteDump(Platform::Engine& engine, const std::filesystem::path& file)
     {
         return Platform::UI::UiTestHooks::WriteDump(file);
     }
-    nlohmann::json nodes = nlohmann::json::parse(Platform::UI::UiTestHooks::DumpJson(), nullptr, false);
-    if (!nodes.is_array())
+    nlohmann::json dump = nlohmann::json::parse(Platform::UI::UiTestHooks::DumpJson(), nullptr, false);
+    auto nodes = dump.is_object() ? dump.find("nodes") : dump.end();
+    if (!dump.is_object() || nodes == dump.end() || !nodes->is_array())
     {
         return Platform::UI::UiTestHooks::WriteDump(file);
     }
-    for (auto& node : nodes)
+    for (auto& node : *nodes)
     {
         auto rect = node.find("rect");
         if (rect == node.end() || !rect->is_array() || rect->size() != 4)
@@ -59,7 +60,7 @@ bool WriteDump(Platform::Engine& engine, const std::filesystem::path& file)
         r[2] = r[2].get<float>() * place.scale;
         r[3] = r[3].get<float>() * place.scale;
     }
-    const std::string text = nodes.dump();
+    const std::string text = dump.dump();
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     std::string error;

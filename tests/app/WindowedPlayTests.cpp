@@ -8,6 +8,8 @@
 #include "framework/pause/PauseManager.h"
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/bonus/Balloon.h"
+#include "game/scene/street/WalkerCharacter.h"
+#include "game/scene/street/WalkerCharactersSpawner.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipeline.h"
@@ -412,9 +414,9 @@ TEST_P(WindowShapes, ShowTheWholeTowerWithBarsAndTheirTapsLandOnIt)
             continue;
         }
         std::ifstream in(entry.path());
-        const nlohmann::json nodes = nlohmann::json::parse(in, nullptr, false);
-        ASSERT_TRUE(nodes.is_array());
-        for (const auto& node : nodes)
+        const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(dump.is_object() && dump.contains("nodes"));
+        for (const auto& node : dump.at("nodes"))
         {
             if (node.value("path", std::string()) == "Floor0_Guppies/ClosedPanel/BuyButton")
             {
@@ -429,6 +431,21 @@ TEST_P(WindowShapes, ShowTheWholeTowerWithBarsAndTheirTapsLandOnIt)
     Click(buy.x + area.x, buy.y + area.y);
     EXPECT_EQ(Guppies().Level(), 1u);
     Advance(1.5);
+    // The tank's visitors walk on its floor, not in the sky beside it.
+    Platform::GameObject* walkers = Platform::UI::UiTestHooks::Find("Floor0_Guppies/OpenedPanel/Walkers");
+    ASSERT_NE(walkers, nullptr);
+    auto* spawner = walkers->GetComponent<Game::WalkerCharactersSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_FALSE(spawner->Walkers().empty()) << "a visitor sets off as the tank opens";
+    const auto floor = Platform::UI::UiTestHooks::Read("Floor0_Guppies/OpenedPanel");
+    ASSERT_TRUE(floor.has_value());
+    for (const Game::WalkerCharacter* walker : spawner->Walkers())
+    {
+        const Platform::Vector3 feet = walker->GetTransform().Position();
+        const Platform::Vector2 at = Camera().Camera()->WorldToScreen({feet.x, feet.y});
+        EXPECT_GE(at.y, floor->rect.y + floor->rect.h * 0.5f) << "in the floor's lower half";
+        EXPECT_LE(at.y, floor->rect.y + floor->rect.h);
+    }
     EXPECT_TRUE(Testing::MatchesStoredPicture(
         _host->GetEngine().Backend().RenderDevice()->ReadPixels(), kStored, std::string("Window") + shape.name));
 }
