@@ -64,6 +64,8 @@ protected:
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();
+        // A player who has accepted the terms of use, so their popup does not take the clicks.
+        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
         options.headless = false;
         options.timeSource = &_clock;
         options.wallClock = &_wall;
