@@ -64,8 +64,9 @@ protected:
         App::HostOptions options;
         options.assetsDir = TIDEMOOR_ASSETS_DIR;
         options.dataDir = _data.Path();
-        // A player who has accepted the terms of use, so their popup does not take the clicks.
+        // A player past the terms of use and the tutorials, so neither takes the clicks.
         Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
+        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
         options.headless = false;
         options.timeSource = &_clock;
         options.wallClock = &_wall;
