@@ -12,8 +12,12 @@
 #include <string>
 #include <string_view>
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Economy::Boost {

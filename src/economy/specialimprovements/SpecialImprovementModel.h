@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Economy::SpecialImprovements {

@@ -8,8 +8,12 @@
 #include <string_view>
 #include <vector>
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Engagement::Badges {

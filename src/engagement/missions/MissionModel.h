@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Engagement::Missions {

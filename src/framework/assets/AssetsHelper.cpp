@@ -137,7 +137,7 @@ void AssetsHelper::SetSprite(std::string_view address, Platform::Render::SpriteR
     }
     LoadAsset(address, [address = std::string(address), assign](Platform::DataAsset* asset) {
         Sprite* sprite = AsSprite(address, asset);
-        assign(sprite != nullptr ? std::filesystem::path(sprite->Texture()).stem().string() : std::string());
+        assign(sprite != nullptr ? sprite->PictureKey() : std::string());
     });
 }
 

@@ -1,7 +1,6 @@
 #include "framework/assets/AssetsTypes.h"
 
 #include "framework/assets/Image.h"
-#include "framework/assets/Sprite.h"
 #include "framework/remote/AppServicesRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
 #include "platform/app/Engine.h"
@@ -11,11 +10,10 @@ namespace Framework {
 void RegisterAssetsAndRemoteTypes(Platform::Engine& engine)
 {
     auto& assets = engine.AssetTypes();
-    assets.Register<Sprite>("Sprite");
     assets.Register<RemoteConfig>("RemoteConfig");
     assets.Register<AppServicesRemoteConfigProvider>("AppServicesRemoteConfigProvider");
 
-    // "Image" in templates is the interface image; this one shows a sprite asset by address.
+    // The older name of the interface image, for templates that set it a sprite asset by address.
     engine.ComponentTypes().Register<Image>("AssetImage");
 }
 

@@ -6,11 +6,15 @@
 #include <memory>
 #include <string>
 
+namespace Platform::UI {
+class Image;
+}
+
 namespace Framework {
 
 class IConditionConfig;
 class IConditionController;
-class Image;
+using Image = Platform::UI::Image;
 
 /// A data-driven condition: each use asks for its own running controller.
 class ICondition

@@ -10,8 +10,12 @@ namespace Economy {
 class CurrencyController;
 }
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Game {

@@ -4,6 +4,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -17,6 +18,7 @@ void RegisterRenderTypes(TypeRegistry<Component>& components, TypeRegistry<DataA
     components.Register<LineRenderer>("LineRenderer");
     components.Register<ParticleRenderer>("ParticleRenderer");
     assets.Register<SortingLayers>("SortingLayers");
+    assets.Register<Sprite>("Sprite");
 }
 
 } // namespace Platform::Render

@@ -283,12 +283,12 @@ const Sprite* SpriteCache::Find(std::string_view key)
 {
     if (auto it = _sprites.find(key); it != _sprites.end())
     {
-        return &it->second;
+        return it->second.get();
     }
     ScanIfNeeded();
     auto file = _files.find(key);
-    Sprite sprite;
-    if (file == _files.end() || !ReadHeader(file->second, sprite))
+    auto sprite = std::make_unique<Sprite>();
+    if (file == _files.end() || !ReadHeader(file->second, *sprite))
     {
         if (_missingLogged.insert(std::string(key)).second)
         {
@@ -300,9 +300,9 @@ const Sprite* SpriteCache::Find(std::string_view key)
         }
         return nullptr;
     }
-    sprite.key = std::string(key);
-    sprite.file = file->second;
-    return &_sprites.emplace(sprite.key, std::move(sprite)).first->second;
+    sprite->SetName(std::string(key));
+    sprite->file = file->second;
+    return _sprites.emplace(std::string(key), std::move(sprite)).first->second.get();
 }
 
 void SpriteCache::ForgetDevice()

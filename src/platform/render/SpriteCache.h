@@ -72,7 +72,7 @@ private:
     ISpriteLoader* _loader;
     bool _scanned = false;
     std::map<std::string, std::filesystem::path, std::less<>> _files;
-    std::map<std::string, Sprite, std::less<>> _sprites;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> _sprites;
     std::set<std::string, std::less<>> _missingLogged;
 
     /// One raster of a sprite: its size in texels and whether it is the white silhouette.

@@ -10,7 +10,7 @@
 
 namespace Platform::Render {
 
-struct Sprite;
+class Sprite;
 
 /// How a sprite fills its size.
 enum class ESpriteDrawMode : int

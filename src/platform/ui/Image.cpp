@@ -170,6 +170,24 @@ void Image::Draw(UiDrawContext& context, const Render::RectF& rect, float alpha)
 
 void Image::SetSprite(std::string key)
 {
+    _spriteAsset.Reset();
+    ShowPicture(std::move(key));
+}
+
+void Image::SetSprite(Render::Sprite* sprite)
+{
+    _spriteAsset = sprite;
+    ShowPicture(sprite != nullptr ? sprite->PictureKey() : std::string());
+}
+
+std::string Image::SpriteAddress() const
+{
+    const Render::Sprite* asset = _spriteAsset.Get();
+    return asset != nullptr ? asset->Key() : _sprite;
+}
+
+void Image::ShowPicture(std::string key)
+{
     if (key == _sprite)
     {
         return;
@@ -184,6 +202,11 @@ void Image::SetSprite(std::string key)
 
 bool Image::PreferredSize(Vector2& out) const
 {
+    if (const Render::Sprite* asset = _spriteAsset.Get())
+    {
+        out = asset->Size();
+        return true;
+    }
     if (_sprite.empty())
     {
         return false;
@@ -195,6 +218,13 @@ void Image::Deserialize(const FieldReader& fields)
 {
     Graphic::Deserialize(fields);
     fields.Read("sprite", _sprite);
+    if (fields.Has("_sprite"))
+    {
+        // An address that holds no sprite shows none (the reader said why).
+        Render::Sprite* asset = nullptr;
+        fields.ReadAsset("_sprite", asset);
+        SetSprite(asset);
+    }
     int type = static_cast<int>(_type);
     if (ReadEnumRange(fields, "type", type, 0, 3, {"Simple", "Sliced", "Tiled", "Filled"}))
     {

@@ -6,8 +6,12 @@
 
 #include <string>
 
-namespace Framework {
+namespace Platform::UI {
 class Image;
+}
+
+namespace Framework {
+using Image = Platform::UI::Image;
 }
 
 namespace Game {

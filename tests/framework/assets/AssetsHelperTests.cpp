@@ -81,6 +81,7 @@ TEST_F(AssetsHelperTest, SetSpriteHidesTheImageUntilTheSpriteIsThere)
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(image.GetSprite(), given);
     EXPECT_EQ(image.SpriteAddress(), "Coin");
+    EXPECT_EQ(image.Sprite(), "coin") << "the image draws the picture the asset names";
     EXPECT_EQ(SizeOf(image), (Platform::Vector2{32.0f, 16.0f}));
     t.Advance(0.5);
     EXPECT_EQ(calls, 1);
@@ -274,6 +275,7 @@ TEST_F(AssetsHelperTest, InstantiateBuildsTheTemplateInTheActiveScene)
     EXPECT_EQ(calls, 1);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->SpriteAddress(), "Coin");
+    EXPECT_EQ(image->Sprite(), "coin");
     EXPECT_EQ(image->GetGameObject().Scene(), t.Engine().GetScenes().ActiveScene());
     EXPECT_EQ(image->GetTransform().Children().size(), 1u);
 
