@@ -1,9 +1,9 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "platform/app/Engine.h"
-#include "toolkit/buttons/Button.h"
 #include "toolkit/buttons/ButtonStylePresets.h"
 #include "toolkit/buttons/StylePreset.h"
+#include "toolkit/buttons/StyledButton.h"
 #include "toolkit/cameras/HorizontalDraggableCamera.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/cameras/ZoomCamera.h"
@@ -32,7 +32,7 @@ void RegisterToolkitTypes(Platform::Engine& engine)
     assets.Register<SkinTemplate>("SkinTemplate");
 
     auto& components = engine.ComponentTypes();
-    components.Register<Button>("StyledButton");
+    components.Register<StyledButton>("StyledButton");
     components.Register<PointerInputController>("PointerInputController");
     components.Register<BetterInputModule>("BetterInputModule");
     components.Register<VerticalDraggableCamera>("VerticalDraggableCamera");

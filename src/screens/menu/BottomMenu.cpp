@@ -14,7 +14,7 @@
 #include "screens/menu/MenuView.h"
 #include "screens/menu/SelectMenuButton.h"
 #include "services/audio/GameAudioController.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include <algorithm>
 
@@ -238,7 +238,7 @@ void BottomMenu::RefreshTabs()
     for (const Tab& tab : _tabs)
     {
         SelectMenuButton* select = tab.button.Get();
-        Toolkit::Button* button = select != nullptr ? select->Button() : nullptr;
+        Toolkit::StyledButton* button = select != nullptr ? select->Button() : nullptr;
         if (button != nullptr)
         {
             button->SetButtonEnabled(TabView(tab.name) != nullptr);

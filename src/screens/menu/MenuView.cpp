@@ -3,7 +3,7 @@
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "screens/menu/SelectMenuButton.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 namespace Screens::Menu {
 

@@ -5,9 +5,9 @@
 #include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "toolkit/buttons/Button.h"
 #include "toolkit/buttons/ButtonStylePresets.h"
 #include "toolkit/buttons/StylePreset.h"
+#include "toolkit/buttons/StyledButton.h"
 
 namespace Screens::Menu {
 
@@ -20,13 +20,13 @@ const Toolkit::StylePreset* StyleOf(const Toolkit::ButtonStylePresets::ButtonSta
 
 bool SelectMenuButton::IsEnabled() const
 {
-    const Toolkit::Button* button = _button.Get();
+    const Toolkit::StyledButton* button = _button.Get();
     return button == nullptr || button->ButtonEnabled();
 }
 
 SelectMenuButton::Colors SelectMenuButton::NormalColors() const
 {
-    const Toolkit::Button* button = _button.Get();
+    const Toolkit::StyledButton* button = _button.Get();
     const Toolkit::ButtonStylePresets* presets = button != nullptr ? button->StylePresets() : nullptr;
     const Toolkit::StylePreset* style = presets != nullptr ? StyleOf(presets->Normal()) : nullptr;
     if (style == nullptr)
@@ -39,7 +39,7 @@ SelectMenuButton::Colors SelectMenuButton::NormalColors() const
 
 SelectMenuButton::Colors SelectMenuButton::DisabledColors() const
 {
-    const Toolkit::Button* button = _button.Get();
+    const Toolkit::StyledButton* button = _button.Get();
     const Toolkit::ButtonStylePresets* presets = button != nullptr ? button->StylePresets() : nullptr;
     const Toolkit::StylePreset* style = presets != nullptr ? StyleOf(presets->Disabled()) : nullptr;
     if (style == nullptr)
@@ -170,7 +170,7 @@ Platform::Render::Color SelectMenuButton::StrokeColor() const
 void SelectMenuButton::Start()
 {
     SetEnable();
-    if (Toolkit::Button* button = _button.Get())
+    if (Toolkit::StyledButton* button = _button.Get())
     {
         _enableChange = button->OnEnableChange().Subscribe([this]() { SetEnable(); });
         _styleChange = button->OnStyleChange().Subscribe([this]() { RefreshStyle(); });

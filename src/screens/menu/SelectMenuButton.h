@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "toolkit/behaviours/Behaviours.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include <functional>
 
@@ -43,7 +43,7 @@ public:
     /// Sets the colours of the button's state at once (when its style changes).
     void RefreshStyle();
 
-    Toolkit::Button* Button() const { return _button.Get(); }
+    Toolkit::StyledButton* Button() const { return _button.Get(); }
 
     /// The colours the icon, the name and the outline stand at now.
     Platform::Render::Color IconColor() const;
@@ -76,7 +76,7 @@ private:
     void ApplyAtOnce(const Colors& colors);
     void TweenTo(const Colors& colors, std::function<void()> onComplete);
 
-    Platform::ComponentRef<Toolkit::Button> _button;
+    Platform::ComponentRef<Toolkit::StyledButton> _button;
     Platform::ComponentRef<Platform::UI::Image> _iconImage;
     Platform::ComponentRef<Platform::UI::Label> _nameText;
     Platform::ComponentRef<Platform::UI::Image> _strokeImage;

@@ -136,13 +136,13 @@ void WatchVideoButton::VideoNotAvailable()
 
 bool WatchVideoButton::Enabled() const
 {
-    const Toolkit::Button* button = _watchVideoButton.Get();
+    const Toolkit::StyledButton* button = _watchVideoButton.Get();
     return button != nullptr && button->ButtonEnabled();
 }
 
 void WatchVideoButton::SetEnabled(bool enabled)
 {
-    if (Toolkit::Button* button = _watchVideoButton.Get())
+    if (Toolkit::StyledButton* button = _watchVideoButton.Get())
     {
         button->SetButtonEnabled(enabled);
     }

@@ -7,7 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/time/Scheduler.h"
 #include "toolkit/behaviours/Behaviours.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include <functional>
 #include <string>
@@ -56,7 +56,7 @@ protected:
 private:
     void ShowNoAdsBadge(bool show);
 
-    Platform::ComponentRef<Toolkit::Button> _watchVideoButton;
+    Platform::ComponentRef<Toolkit::StyledButton> _watchVideoButton;
     Platform::ComponentRef<Game::Warning> _videoNotAvailableWarning;
     Platform::ComponentRef<Platform::Transform> _noAdsIcon;
     float _showAdDelay = 0.0f;

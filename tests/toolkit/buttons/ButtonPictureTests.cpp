@@ -5,7 +5,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "support/PictureCheck.h"
 #include "toolkit/ToolkitTypes.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include <string>
 
@@ -77,7 +77,7 @@ TEST(ButtonPicture, EveryStyleInItsFourStates)
         {
             GameObject* object = UI::UiTestHooks::Find("B" + std::to_string(row) + std::to_string(column));
             ASSERT_NE(object, nullptr);
-            auto* button = object->GetComponent<Toolkit::Button>();
+            auto* button = object->GetComponent<Toolkit::StyledButton>();
             ASSERT_NE(button, nullptr);
             button->SetButtonEnabled(column < 2);
             if (column % 2 == 1)

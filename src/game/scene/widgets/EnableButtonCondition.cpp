@@ -4,7 +4,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 namespace Game {
 
@@ -62,7 +62,7 @@ void EnableButtonCondition::Init()
 
 bool EnableButtonCondition::Enabled()
 {
-    if (auto* styled = GetGameObject().GetComponent<Toolkit::Button>())
+    if (auto* styled = GetGameObject().GetComponent<Toolkit::StyledButton>())
     {
         return styled->ButtonEnabled();
     }
@@ -82,7 +82,7 @@ Platform::UI::Button* EnableButtonCondition::GetButton()
 void EnableButtonCondition::SetButtonEnabled(bool enabled)
 {
     // The game's styled button when there is one, else the plain interface button.
-    if (auto* styled = GetGameObject().GetComponent<Toolkit::Button>())
+    if (auto* styled = GetGameObject().GetComponent<Toolkit::StyledButton>())
     {
         styled->SetButtonEnabled(enabled);
         return;

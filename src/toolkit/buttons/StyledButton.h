@@ -36,7 +36,7 @@ namespace Toolkit {
 /// "_disabledSize" ([x, y]), "_normalScale", "_pressedScale", "_disabledScale" ([x, y, z]); the
 /// per-state sizes and scales left out follow from the object's own and the style's offsets.
 /// Main thread only.
-class Button final : public UiBehaviour, public Platform::UI::IPointerHandler
+class StyledButton final : public UiBehaviour, public Platform::UI::IPointerHandler
 {
 public:
     enum class ButtonMode : int

@@ -8,8 +8,8 @@
 #include "platform/ui/ScrollView.h"
 #include "support/TestEngine.h"
 #include "toolkit/ToolkitTypes.h"
-#include "toolkit/buttons/Button.h"
 #include "toolkit/buttons/ButtonStylePresets.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include <ostream>
 #include <string>
@@ -18,8 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace Platform;
-using Toolkit::Button;
-using Mode = Toolkit::Button::ButtonMode;
+using Mode = Toolkit::StyledButton::ButtonMode;
 
 namespace {
 
@@ -53,7 +52,7 @@ protected:
         }
     }
 
-    Button& Make(Mode mode, bool inList = false, const char* style = "TestStyle")
+    Toolkit::StyledButton& Make(Mode mode, bool inList = false, const char* style = "TestStyle")
     {
         const std::string button = R"({"name": "Buy", "rect": true, "transform": {"sizeDelta": [300, 120]},
             "components": [{"type": "Image"}, {"type": "StyledButton", "fields": {"_mode": )"
@@ -75,10 +74,11 @@ protected:
         const std::string key = "Layout" + std::to_string(_layouts++);
         engine.GetResources().AddSource(key, layout);
         engine.GetScenes().Instantiate(*engine.GetResources().Load<SceneLayout>(key), engine.GetScenes().Persistent());
-        GameObject* object =
-            engine.FindObjectOfType<Button>() ? &engine.FindObjectOfType<Button>()->GetGameObject() : nullptr;
+        GameObject* object = engine.FindObjectOfType<Toolkit::StyledButton>()
+            ? &engine.FindObjectOfType<Toolkit::StyledButton>()->GetGameObject()
+            : nullptr;
         EXPECT_NE(object, nullptr);
-        _button = object->GetComponent<Button>();
+        _button = object->GetComponent<Toolkit::StyledButton>();
         _image = object->GetComponent<UI::Image>();
         _actionSubscription = _button->Action().Subscribe([this]() {
             _actions++;
@@ -116,7 +116,7 @@ protected:
     Render::Color BaseColor() const { return _image->Color(); }
 
     Testing::TestEngine _engine;
-    Button* _button = nullptr;
+    Toolkit::StyledButton* _button = nullptr;
     UI::Image* _image = nullptr;
     int _layouts = 0;
     int _actions = 0;

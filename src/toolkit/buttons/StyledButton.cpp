@@ -1,4 +1,4 @@
-#include "toolkit/buttons/Button.h"
+#include "toolkit/buttons/StyledButton.h"
 
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
@@ -76,7 +76,7 @@ Vector2 Minus(Vector2 a, Vector2 b)
 
 } // namespace
 
-void Button::Awake()
+void StyledButton::Awake()
 {
     for (Platform::Transform* at = &GetTransform(); at != nullptr; at = at->Parent())
     {
@@ -88,7 +88,7 @@ void Button::Awake()
     }
     if (!_stylePresets)
     {
-        Framework::Log::Error("Button", "{0} has no style presets; it keeps its look", GetGameObject().Name());
+        Framework::Log::Error("StyledButton", "{0} has no style presets; it keeps its look", GetGameObject().Name());
     }
     if (_resizeObject && !_sizesGiven)
     {
@@ -100,12 +100,12 @@ void Button::Awake()
     }
 }
 
-void Button::OnEnable()
+void StyledButton::OnEnable()
 {
     ApplyPresets();
 }
 
-void Button::OnDisable()
+void StyledButton::OnDisable()
 {
     if (_pointerDown && _mode == ButtonMode::OnDownAndRelease)
     {
@@ -116,7 +116,7 @@ void Button::OnDisable()
     CancelHold();
 }
 
-void Button::OnDestroy()
+void StyledButton::OnDestroy()
 {
     _transitionSequence.Kill();
     _transitionSequence = {};
@@ -124,7 +124,7 @@ void Button::OnDestroy()
     CancelHold();
 }
 
-void Button::SetButtonEnabled(bool enabled)
+void StyledButton::SetButtonEnabled(bool enabled)
 {
     if (_enabled == enabled)
     {
@@ -156,7 +156,7 @@ void Button::SetButtonEnabled(bool enabled)
     _onEnableChange.Raise();
 }
 
-void Button::SetStylePreset(const ButtonStylePresets* stylePresets)
+void StyledButton::SetStylePreset(const ButtonStylePresets* stylePresets)
 {
     if (stylePresets == _stylePresets.Get())
     {
@@ -167,42 +167,42 @@ void Button::SetStylePreset(const ButtonStylePresets* stylePresets)
     _onStyleChange.Raise();
 }
 
-void Button::AddBottomImages(const std::vector<Platform::UI::Image*>& images)
+void StyledButton::AddBottomImages(const std::vector<Platform::UI::Image*>& images)
 {
     Append(_bottomImages, images);
 }
 
-void Button::AddStrokeImages(const std::vector<Platform::UI::Image*>& images)
+void StyledButton::AddStrokeImages(const std::vector<Platform::UI::Image*>& images)
 {
     Append(_strokeImages, images);
 }
 
-void Button::AddBaseImages(const std::vector<Platform::UI::Image*>& images)
+void StyledButton::AddBaseImages(const std::vector<Platform::UI::Image*>& images)
 {
     Append(_baseImages, images);
 }
 
-void Button::AddBaseTexts(const std::vector<Platform::UI::Label*>& texts)
+void StyledButton::AddBaseTexts(const std::vector<Platform::UI::Label*>& texts)
 {
     Append(_baseTexts, texts);
 }
 
-void Button::AddInnerPanelImages(const std::vector<Platform::UI::Image*>& images)
+void StyledButton::AddInnerPanelImages(const std::vector<Platform::UI::Image*>& images)
 {
     Append(_innerPanelImages, images);
 }
 
-void Button::AddInnerPanelTexts(const std::vector<Platform::UI::Label*>& texts)
+void StyledButton::AddInnerPanelTexts(const std::vector<Platform::UI::Label*>& texts)
 {
     Append(_innerPanelTexts, texts);
 }
 
-void Button::AddTintGraphics(const std::vector<Platform::UI::Graphic*>& graphics)
+void StyledButton::AddTintGraphics(const std::vector<Platform::UI::Graphic*>& graphics)
 {
     Append(_tintGraphics, graphics);
 }
 
-void Button::ComputeSizes()
+void StyledButton::ComputeSizes()
 {
     Platform::RectTransform* rect = _resizeObject.Get();
     if (rect == nullptr)
@@ -222,7 +222,7 @@ void Button::ComputeSizes()
     _disabledSize = Plus(v, disabled);
 }
 
-void Button::ComputeScales()
+void StyledButton::ComputeScales()
 {
     Platform::RectTransform* rect = _rescaleObject.Get();
     if (rect == nullptr)
@@ -242,7 +242,7 @@ void Button::ComputeScales()
     _disabledScale = {v.x + disabled.x, v.y + disabled.y, v.z};
 }
 
-void Button::ChangeResizeObject(Platform::RectTransform* resizeObject)
+void StyledButton::ChangeResizeObject(Platform::RectTransform* resizeObject)
 {
     _resizeObject = resizeObject;
     ComputeSizes();
@@ -260,7 +260,7 @@ void Button::ChangeResizeObject(Platform::RectTransform* resizeObject)
     }
 }
 
-void Button::ChangeRescaleObject(Platform::RectTransform* rescaleObject)
+void StyledButton::ChangeRescaleObject(Platform::RectTransform* rescaleObject)
 {
     _rescaleObject = rescaleObject;
     ComputeScales();
@@ -278,7 +278,7 @@ void Button::ChangeRescaleObject(Platform::RectTransform* rescaleObject)
     }
 }
 
-bool Button::Handles(EPointerEvent event) const
+bool StyledButton::Handles(EPointerEvent event) const
 {
     switch (event)
     {
@@ -296,7 +296,7 @@ bool Button::Handles(EPointerEvent event) const
     }
 }
 
-void Button::OnPointerEvent(EPointerEvent event, Platform::UI::PointerEventData& data)
+void StyledButton::OnPointerEvent(EPointerEvent event, Platform::UI::PointerEventData& data)
 {
     switch (event)
     {
@@ -329,7 +329,7 @@ void Button::OnPointerEvent(EPointerEvent event, Platform::UI::PointerEventData&
     }
 }
 
-void Button::OnPointerDown()
+void StyledButton::OnPointerDown()
 {
     if (!_enabled)
     {
@@ -360,7 +360,7 @@ void Button::OnPointerDown()
     _pointerHover = true;
 }
 
-void Button::OnPointerUp()
+void StyledButton::OnPointerUp()
 {
     if (_enabled && _pointerDown)
     {
@@ -387,7 +387,7 @@ void Button::OnPointerUp()
     CancelHold();
 }
 
-void Button::OnPointerEnter()
+void StyledButton::OnPointerEnter()
 {
     if (_enabled && !_dragging && _pointerDown && !_pointerHover)
     {
@@ -400,7 +400,7 @@ void Button::OnPointerEnter()
     _pointerHover = true;
 }
 
-void Button::OnPointerExit()
+void StyledButton::OnPointerExit()
 {
     if (_enabled && !_dragging && _pointerDown && _pointerHover)
     {
@@ -413,7 +413,7 @@ void Button::OnPointerExit()
     _pointerHover = false;
 }
 
-void Button::Forward(EPointerEvent event, Platform::UI::PointerEventData& data)
+void StyledButton::Forward(EPointerEvent event, Platform::UI::PointerEventData& data)
 {
     if (Platform::UI::ScrollView* scroll = _parentScrollRect.Get(); scroll != nullptr && scroll->IsActiveAndEnabled())
     {
@@ -421,7 +421,7 @@ void Button::Forward(EPointerEvent event, Platform::UI::PointerEventData& data)
     }
 }
 
-void Button::OnBeginDrag(Platform::UI::PointerEventData& data)
+void StyledButton::OnBeginDrag(Platform::UI::PointerEventData& data)
 {
     if (!_parentScrollRect)
     {
@@ -439,7 +439,7 @@ void Button::OnBeginDrag(Platform::UI::PointerEventData& data)
     _dragging = false;
 }
 
-void Button::OnDrag(Platform::UI::PointerEventData& data)
+void StyledButton::OnDrag(Platform::UI::PointerEventData& data)
 {
     if (!_parentScrollRect)
     {
@@ -449,7 +449,7 @@ void Button::OnDrag(Platform::UI::PointerEventData& data)
     _dragging = true;
 }
 
-void Button::OnEndDrag(Platform::UI::PointerEventData& data)
+void StyledButton::OnEndDrag(Platform::UI::PointerEventData& data)
 {
     if (!_parentScrollRect)
     {
@@ -463,7 +463,7 @@ void Button::OnEndDrag(Platform::UI::PointerEventData& data)
     Forward(EPointerEvent::EndDrag, data);
 }
 
-void Button::StartHold()
+void StyledButton::StartHold()
 {
     _holdHandle = {};
     if (!_pointerDown || !_pointerHover)
@@ -479,7 +479,7 @@ void Button::StartHold()
     }
 }
 
-void Button::CallRepeatedAction()
+void StyledButton::CallRepeatedAction()
 {
     _holdHandle = {};
     if (!_pointerDown)
@@ -499,7 +499,7 @@ void Button::CallRepeatedAction()
     }
 }
 
-void Button::CancelHold()
+void StyledButton::CancelHold()
 {
     if (_holdHandle.IsValid() && Platform::Engine::HasCurrent())
     {
@@ -509,7 +509,7 @@ void Button::CancelHold()
     _repeating = false;
 }
 
-void Button::ApplyPresets()
+void StyledButton::ApplyPresets()
 {
     const ButtonStylePresets* presets = _stylePresets.Get();
     if (presets == nullptr)
@@ -526,7 +526,7 @@ void Button::ApplyPresets()
     }
 }
 
-void Button::PlayPressAnimation()
+void StyledButton::PlayPressAnimation()
 {
     if (const ButtonStylePresets* presets = _stylePresets.Get())
     {
@@ -534,7 +534,7 @@ void Button::PlayPressAnimation()
     }
 }
 
-void Button::PlayReleaseAnimation()
+void StyledButton::PlayReleaseAnimation()
 {
     if (const ButtonStylePresets* presets = _stylePresets.Get())
     {
@@ -549,7 +549,7 @@ void Button::PlayReleaseAnimation()
     }
 }
 
-void Button::PlayEnableAnimation()
+void StyledButton::PlayEnableAnimation()
 {
     if (const ButtonStylePresets* presets = _stylePresets.Get())
     {
@@ -557,7 +557,7 @@ void Button::PlayEnableAnimation()
     }
 }
 
-void Button::PlayDisableAnimation()
+void StyledButton::PlayDisableAnimation()
 {
     if (const ButtonStylePresets* presets = _stylePresets.Get())
     {
@@ -565,7 +565,7 @@ void Button::PlayDisableAnimation()
     }
 }
 
-void Button::PlayAnimation(
+void StyledButton::PlayAnimation(
     const ButtonStylePresets::ButtonStatePreset& statePreset, Vector3 scale, Vector2 size, bool immediate)
 {
     if (!_isNotDestroyed || !Platform::Tween::TweenEngine::HasCurrent())
@@ -643,7 +643,7 @@ void Button::PlayAnimation(
     }
 }
 
-void Button::Deserialize(const Platform::FieldReader& fields)
+void StyledButton::Deserialize(const Platform::FieldReader& fields)
 {
     int mode = static_cast<int>(_mode);
     if (Platform::UI::ReadEnumRange(fields, "_mode", mode, 0, 3))
