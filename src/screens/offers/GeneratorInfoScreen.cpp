@@ -27,6 +27,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Slider.h"
 #include "screens/offers/FilterTick.h"
+#include "screens/offers/NumberTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,24 +40,6 @@ Platform::Render::Color TileColor(bool unlocked)
 {
     return Platform::Render::Color::ParseHex(unlocked ? "#BA7343" : "#4C4C4C")
         .value_or(Platform::Render::Color::White());
-}
-
-/// A number as the general format writes it: no fixed decimals and no group separators (2, 1.5).
-std::string GeneralNumber(double value)
-{
-    std::string text = Framework::BigNumbersHelper::FormatNumber(value, "F2");
-    if (text.find('.') != std::string::npos)
-    {
-        while (!text.empty() && text.back() == '0')
-        {
-            text.pop_back();
-        }
-        if (!text.empty() && text.back() == '.')
-        {
-            text.pop_back();
-        }
-    }
-    return text;
 }
 
 template <typename T>

@@ -12,6 +12,7 @@
 #include "screens/offers/OfflineRewardView.h"
 #include "screens/offers/PromotionScreens.h"
 #include "screens/offers/PromotionsView.h"
+#include "screens/offers/SwingingBar.h"
 #include "screens/offers/TemporaryBoostScreens.h"
 #include "screens/store/WatchVideoButton.h"
 
@@ -27,6 +28,7 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<GeneratorInfoScreen>("GeneratorInfoScreen");
     engine.ComponentTypes().Register<FilterTick>("FilterTick");
     Bindings::Register<FilterTick>("FilterTick", "SwitchSelected", &FilterTick::SwitchSelected);
+    engine.ComponentTypes().Register<SwingingBar>("SwingingBar");
     engine.ComponentTypes().Register<PromotionsView>("PromotionsView");
     engine.ComponentTypes().Register<PromoteTemporaryBoostScreen>("PromoteTemporaryBoostScreen");
     engine.ComponentTypes().Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen");
