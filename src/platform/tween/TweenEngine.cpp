@@ -45,14 +45,20 @@ bool Node::OwnerAlive() const
 
 bool Node::Call(const std::function<void()>& call)
 {
-    if (killed || !OwnerAlive())
+    if (killed)
     {
-        killed = true;
         return false;
     }
+    // Nothing runs, so nothing can have ended an owner since the node last looked: every step
+    // checks its owners before it starts and after each call it makes.
     if (!call)
     {
         return true;
+    }
+    if (!OwnerAlive())
+    {
+        killed = true;
+        return false;
     }
     call();
     if (!OwnerAlive())
@@ -689,8 +695,11 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
             }
         }
     }
-    std::erase_if(_roots, [](const std::shared_ptr<Detail::Node>& node) {
-        return node->killed || node->nested || !node->OwnerAlive();
+    // A node that stepped has looked at its owners already (and is killed if one ended); only the
+    // ones that stood still need asking.
+    const bool stepped = !_paused;
+    std::erase_if(_roots, [stepped](const std::shared_ptr<Detail::Node>& node) {
+        return node->killed || node->nested || ((!stepped || node->paused || node->pauses > 0) && !node->OwnerAlive());
     });
     _updating = false;
     for (auto& node : _added)
