@@ -2,6 +2,7 @@
 
 #include "economy/EconomyTypes.h"
 #include "engagement/EngagementTypes.h"
+#include "fishing/FishingTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/scene/MainSceneTypes.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Platform::Engine& engine)
     Game::RegisterGameRulesTypes(engine);
     Game::RegisterMainSceneTypes(engine);
     Screens::RegisterScreenTypes(engine);
+    Fishing::RegisterFishingTypes(engine);
 #ifdef TIDEMOOR_TEST_PURCHASES
     Services::Purchases::RegisterDummyInAppPurchasesProvider();
 #endif

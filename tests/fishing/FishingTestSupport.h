@@ -1,0 +1,190 @@
+#pragma once
+
+#include "fishing/FishableModel.h"
+#include "fishing/FishingGameModule.h"
+#include "fishing/FishingGameSettings.h"
+#include "fishing/FishingTypes.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/blocks/IEquation.h"
+#include "framework/remote/IRemoteConfigProvider.h"
+#include "framework/rewards/RandomHelper.h"
+#include "support/TestEngine.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Testing {
+
+/// An equation that answers one value.
+class ConstantEquation final : public Framework::IEquation
+{
+public:
+    explicit ConstantEquation(double value)
+        : _value(value)
+    { }
+
+    double Calc(std::span<const double>) const override { return _value; }
+
+    std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
+
+private:
+    double _value;
+};
+
+/// Remote strings served from a map; every other read answers its default.
+class StringRemoteConfigProvider final : public Framework::IRemoteConfigProvider
+{
+public:
+    std::map<std::string, std::string, std::less<>> strings;
+
+    void FetchConfig(Framework::Callback callback) override { callback(); }
+
+    void Clean() override { }
+
+    std::vector<uint8_t> GetByteArrayValue(std::string_view) const override { return {}; }
+
+    std::string GetStringValue(std::string_view key) const override { return GetStringValue(key, {}); }
+
+    bool GetBooleanValue(std::string_view) const override { return false; }
+
+    int GetIntegerValue(std::string_view) const override { return 0; }
+
+    int64_t GetLongValue(std::string_view) const override { return 0; }
+
+    float GetFloatValue(std::string_view) const override { return 0.0f; }
+
+    double GetDoubleValue(std::string_view) const override { return 0.0; }
+
+    std::vector<uint8_t> GetByteArrayValue(std::string_view, const std::vector<uint8_t>& fallback) const override
+    {
+        return fallback;
+    }
+
+    std::string GetStringValue(std::string_view key, const std::string& fallback) const override
+    {
+        auto it = strings.find(key);
+        return it == strings.end() ? fallback : it->second;
+    }
+
+    bool GetBooleanValue(std::string_view, bool fallback) const override { return fallback; }
+
+    int GetIntegerValue(std::string_view, int fallback) const override { return fallback; }
+
+    int64_t GetLongValue(std::string_view, int64_t fallback) const override { return fallback; }
+
+    float GetFloatValue(std::string_view, float fallback) const override { return fallback; }
+
+    double GetDoubleValue(std::string_view, double fallback) const override { return fallback; }
+};
+
+/// A reward that writes its name into a shared journal each time it is taken.
+class JournalReward final : public Framework::IReward
+{
+public:
+    JournalReward(std::string name, std::vector<std::string>& journal)
+        : _name(std::move(name))
+        , _journal(journal)
+    { }
+
+    std::unique_ptr<Framework::IRewardController> GetController() override
+    {
+        return std::make_unique<Controller>(_name, _journal);
+    }
+
+    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
+
+    class Controller final : public Framework::IRewardController
+    {
+    public:
+        Controller(std::string name, std::vector<std::string>& journal)
+            : _name(std::move(name))
+            , _journal(journal)
+        { }
+
+        bool CanBeMultiplied() const override { return false; }
+
+        void Take() override { _journal.push_back(_name); }
+
+        void Take(float) override { Take(); }
+
+    private:
+        std::string _name;
+        std::vector<std::string>& _journal;
+    };
+
+private:
+    std::string _name;
+    std::vector<std::string>& _journal;
+};
+
+/// The fishing module on a test engine with three fishables ("Sardine", "Tuna", "Chest") and two
+/// authored tiers; every random float draw is scripted through `draws` (the lowest value of the
+/// range when none is left).
+class FishingFixtureBase
+{
+protected:
+    FishingFixtureBase()
+    {
+        Framework::RegisterFrameworkTypes(Engine());
+        Fishing::RegisterFishingTypes(Engine());
+        Framework::RandomHelper::SetRangeSource([this](float min, float max) {
+            if (draws.empty())
+            {
+                return min;
+            }
+            const float next = draws.front();
+            draws.erase(draws.begin());
+            return std::clamp(next, min, max);
+        });
+        auto& resources = Engine().GetResources();
+        for (const char* name : {"Sardine", "Tuna", "Chest"})
+        {
+            resources.AddSource(name, R"({"type": "FishableModel", "fields": {"_orderInLayer": 1}})");
+        }
+        resources.AddSource("FishingSettings", R"({"type": "FishingGameSettings", "fields": {
+            "_allFishableModels": ["Sardine", "Tuna", "Chest"],
+            "_softCurrencyWatchVideoMultiplier": 2, "_hardCurrencyWatchVideoMultiplier": 3,
+            "_spinWheelTicketsWatchVideoMultiplier": 4, "_useRemoteConfig": false,
+            "_fishableDepthTiers": [
+                {"_minDepth": 2, "_maxDepth": 10, "_minQuantity": 3, "_maxQuantity": 5,
+                 "_fishableChances": [{"_event": "Sardine", "_chances": 3}, {"_event": "Tuna", "_chances": 1}]},
+                {"_minDepth": 10, "_maxDepth": 30, "_minQuantity": 1, "_maxQuantity": 2,
+                 "_fishableChances": [{"_event": "Chest", "_chances": 1}]}]}})");
+        resources.AddSource(
+            "FishingGame", R"({"type": "FishingGameModule", "fields": {"_settings": "FishingSettings"}})");
+        module = resources.Load<Fishing::FishingGameModule>("FishingGame");
+        for (const char* name : {"Sardine", "Tuna", "Chest"})
+        {
+            resources.Load<Fishing::FishableModel>(name)->SetReward(std::make_unique<JournalReward>(name, taken));
+        }
+    }
+
+    ~FishingFixtureBase() { Framework::RandomHelper::SetRangeSource({}); }
+
+    Platform::Engine& Engine() { return _engine.Engine(); }
+
+    Fishing::FishingGameSettings& Settings() { return module->Settings(); }
+
+    Fishing::FishableModel& Model(const char* name)
+    {
+        return *Engine().GetResources().Load<Fishing::FishableModel>(name);
+    }
+
+    void SetEquations(double depth, double maxRewards)
+    {
+        Settings().SetEquations(
+            std::make_unique<ConstantEquation>(depth), std::make_unique<ConstantEquation>(maxRewards));
+    }
+
+    Testing::CapturingLogSink log;
+    Testing::TestEngine _engine;
+    Fishing::FishingGameModule* module = nullptr;
+    std::vector<float> draws;
+    std::vector<std::string> taken;
+};
+
+} // namespace Testing
