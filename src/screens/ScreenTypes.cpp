@@ -3,6 +3,7 @@
 #include "screens/events/EventsScreenTypes.h"
 #include "screens/menu/MenuScreenTypes.h"
 #include "screens/offers/OffersScreenTypes.h"
+#include "screens/progress/ProgressScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
 #include "screens/tutorial/TutorialScreenTypes.h"
@@ -18,6 +19,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Menu::RegisterMenuScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
     Tutorial::RegisterTutorialScreenTypes(engine);
+    Progress::RegisterProgressScreenTypes(engine);
 }
 
 } // namespace Screens

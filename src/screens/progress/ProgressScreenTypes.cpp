@@ -1,0 +1,25 @@
+#include "screens/progress/ProgressScreenTypes.h"
+
+#include "platform/app/Engine.h"
+#include "platform/ui/UiAction.h"
+#include "screens/progress/BasicFishPanel.h"
+#include "screens/progress/FishesNotifyBadge.h"
+#include "screens/progress/FishesScreen.h"
+#include "screens/progress/FishesView.h"
+
+namespace Screens::Progress {
+
+void RegisterProgressScreenTypes(Platform::Engine& engine)
+{
+    auto& components = engine.ComponentTypes();
+    auto& bindings = engine.GetUi().GetBindings();
+    components.Register<FishesView>("FishesView");
+    components.Register<FishesScreen>("FishesScreen");
+    bindings.Register<FishesScreen>("FishesScreen", "ImproveAll", &FishesScreen::ImproveAll);
+    components.Register<BasicFishPanel>("BasicFishPanel");
+    bindings.Register<BasicFishPanel>("BasicFishPanel", "Purchase", &BasicFishPanel::Purchase);
+    bindings.Register<BasicFishPanel>("BasicFishPanel", "ShowFishInfo", &BasicFishPanel::ShowFishInfo);
+    components.Register<FishesNotifyBadge>("FishesNotifyBadge");
+}
+
+} // namespace Screens::Progress

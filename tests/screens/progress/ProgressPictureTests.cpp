@@ -1,0 +1,129 @@
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomyModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/rewards/RandomHelper.h"
+#include "game/scene/hud/CurrencyView.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "screens/menu/MenuView.h"
+#include "support/HeadlessGame.h"
+#include "support/PictureCheck.h"
+#include "support/ScreenFixture.h"
+#include "support/TestEngine.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The whole game with its sprites rasterised, drawn on the software surface: a player past the
+/// tutorials with coins and pearls to spend, on one of the progression screens.
+class ProgressPictureGame
+{
+public:
+    ProgressPictureGame()
+    {
+        Framework::RandomHelper::Seed(20261227);
+        setenv("TZ", "UTC", 1);
+        tzset();
+        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
+        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = _data.Path();
+        options.inlineWorker = true;
+        options.wallClock = &_wall;
+        options.listenForDeepLinks = false;
+        options.rasteriseSprites = true;
+        _host = std::make_unique<App::GameHost>(options);
+        EXPECT_TRUE(_host->Boot());
+        EXPECT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*_host));
+        _host->RunFor(1.0);
+    }
+
+    ~ProgressPictureGame()
+    {
+        if (_host)
+        {
+            Testing::HeadlessGame::Quit(*_host);
+        }
+    }
+
+    ProgressPictureGame(const ProgressPictureGame&) = delete;
+    ProgressPictureGame& operator=(const ProgressPictureGame&) = delete;
+
+    void Give(const char* key, double amount)
+    {
+        auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
+        ASSERT_NE(economy, nullptr);
+        Economy::CurrencyController* currency = economy->GetCurrency(key);
+        ASSERT_NE(currency, nullptr);
+        currency->Add(amount);
+        if (Game::CurrencyView* counter = Game::CurrencyView::Of(currency))
+        {
+            counter->Add(amount);
+        }
+        _host->RunFor(0.1);
+    }
+
+    void OpenTab(const char* tab)
+    {
+        auto* menu = Screens::Menu::MenuView::Current();
+        ASSERT_NE(menu, nullptr);
+        menu->ShowTab(tab);
+        _host->RunFor(1.5);
+    }
+
+    Platform::Render::PixelBuffer Draw()
+    {
+        _host->Step();
+        _host->GetEngine().GetRenderPipeline().Render(*_device);
+        return _device->ReadPixels();
+    }
+
+    App::GameHost& Host() { return *_host; }
+
+private:
+    Testing::TempDir _data;
+    Platform::ManualWallClock _wall;
+    std::unique_ptr<Platform::Render::SdlRenderDevice> _device =
+        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    std::unique_ptr<App::GameHost> _host;
+};
+
+struct ProgressPictureRow
+{
+    const char* picture;
+    void (*show)(ProgressPictureGame&);
+};
+
+void PrintTo(const ProgressPictureRow& row, std::ostream* os)
+{
+    *os << row.picture;
+}
+
+/// The grid with the first two improvements affordable.
+void ShowFishesTab(ProgressPictureGame& game)
+{
+    game.Give("Coins", 700.0);
+    game.OpenTab("Fishes");
+}
+
+class ProgressPicture : public ::testing::TestWithParam<ProgressPictureRow>
+{ };
+
+TEST_P(ProgressPicture, LooksAsStored)
+{
+    ProgressPictureGame game;
+    GetParam().show(game);
+    EXPECT_TRUE(
+        Testing::MatchesStoredPicture(game.Draw(), Testing::ScreenFixture::StoredPictures(), GetParam().picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ProgressPicture, ::testing::Values(ProgressPictureRow{"FishesTab", &ShowFishesTab}));
+
+} // namespace

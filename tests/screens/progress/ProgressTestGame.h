@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/GameHost.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomyModule.h"
+#include "framework/modules/ModulesManager.h"
+#include "game/scene/hud/CurrencyView.h"
+#include "game/scene/screens/ScreenView.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/UiTestHooks.h"
+#include "screens/menu/MenuView.h"
+#include "support/HeadlessGame.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace Testing {
+
+/// The whole game for the progression tabs: booted past the terms and the tutorials, with coins
+/// and pearls given through the currency and its HUD counter as an earning would, and real taps.
+class ProgressTestGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _host = _game.Boot();
+        ASSERT_TRUE(_host);
+        _host->RunFor(1.0);
+    }
+
+    template <typename T>
+    static T* Module(const char* key)
+    {
+        return dynamic_cast<T*>(Framework::ModulesManager::Get(key));
+    }
+
+    static Economy::CurrencyController& Currency(const char* key)
+    {
+        auto* economy = Module<Economy::EconomyModule>("Economy");
+        EXPECT_NE(economy, nullptr);
+        return *economy->GetCurrency(key);
+    }
+
+    /// Sets the currency to `value` as the player would see it once the counter has caught up.
+    void SetCurrency(const char* key, double value)
+    {
+        Economy::CurrencyController& currency = Currency(key);
+        Game::CurrencyView* counter = Game::CurrencyView::Of(&currency);
+        ASSERT_NE(counter, nullptr);
+        const double delta = value - currency.FrameCurrencyValue();
+        if (delta > 0.0)
+        {
+            currency.Add(delta);
+        }
+        else if (delta < 0.0)
+        {
+            currency.Substract(-delta);
+        }
+        counter->Add(value - counter->FrameCurrencyValue());
+        _host->Step();
+        _host->Step();
+    }
+
+    void OpenTab(const char* tab, double settle = 1.0)
+    {
+        auto* menu = Screens::Menu::MenuView::Current();
+        ASSERT_NE(menu, nullptr);
+        menu->ShowTab(tab);
+        _host->RunFor(settle);
+    }
+
+    void CloseMenu(double settle = 1.0)
+    {
+        if (auto* menu = Screens::Menu::MenuView::Current())
+        {
+            menu->Hide();
+        }
+        _host->RunFor(settle);
+    }
+
+    /// A real tap on the centre of a node, as a player's finger.
+    bool Tap(const std::string& path)
+    {
+        const auto node = Platform::UI::UiTestHooks::Read(path);
+        if (!node || !node->active)
+        {
+            return false;
+        }
+        const Platform::Vector2 centre{node->rect.x + node->rect.w * 0.5f, node->rect.y + node->rect.h * 0.5f};
+        auto& input = _host->GetEngine().GetInput();
+        input.InjectPointerDown(0, centre);
+        _host->Step();
+        input.InjectPointerUp(0, centre);
+        _host->Step();
+        return true;
+    }
+
+    static bool IsOpen(const char* assetKey)
+    {
+        Game::ScreenView* view = Game::ScreenView::Find(assetKey);
+        return view != nullptr && view->IsVisible();
+    }
+
+    HeadlessGame _game;
+    std::unique_ptr<App::GameHost> _host;
+};
+
+} // namespace Testing
