@@ -1,3 +1,6 @@
+#include "game/fishes/SpecialFishModel.h"
+#include "platform/scene/Resources.h"
+#include "screens/offers/FishInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
 #include "support/ScreenFixture.h"
@@ -28,6 +31,17 @@ void PrepareOfflineReward(Testing::ScreenFixture& screens)
         popup.Setup(*context);
         popup.Setup(5400.0, 123456.0);
     });
+}
+
+/// A legendary fish, in its rarity's colours.
+void PrepareFishInfo(Testing::ScreenFixture& screens)
+{
+    Game::ScreenView* view = screens.ViewOf("FishInfo");
+    ASSERT_NE(view, nullptr);
+    auto* whale = screens.Engine().GetResources().Load<Game::SpecialFishModel>("CrownWhale");
+    ASSERT_NE(whale, nullptr);
+    view->Show<Screens::Offers::FishInfoScreen>(
+        [whale](Screens::Offers::FishInfoScreen& popup) { popup.Setup(*whale); });
 }
 
 void PrintTo(const PictureRow& row, std::ostream* os)
@@ -64,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2},
         PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}, PictureRow{"Shop", "ShopScreen"},
         PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
-        PictureRow{"WeekendDeal", "WeekendDealScreen"}));
+        PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo}));
 
 } // namespace

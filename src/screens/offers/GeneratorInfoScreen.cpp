@@ -27,6 +27,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Slider.h"
 #include "screens/offers/FilterTick.h"
+#include "screens/offers/FishPanels.h"
 #include "screens/offers/NumberTexts.h"
 
 #include <algorithm>
@@ -36,12 +37,6 @@
 namespace Screens::Offers {
 
 namespace {
-Platform::Render::Color TileColor(bool unlocked)
-{
-    return Platform::Render::Color::ParseHex(unlocked ? "#BA7343" : "#4C4C4C")
-        .value_or(Platform::Render::Color::White());
-}
-
 template <typename T>
 void ReadModule(const Platform::FieldReader& fields, std::string_view key, Platform::Ref<T>& out)
 {
@@ -269,7 +264,14 @@ void GeneratorInfoScreen::FillFishes(const Economy::Generators::Generator& gener
                 {
                     if (fish != nullptr && fish->Generator() == &generator.Model())
                     {
-                        AddTile(*container, fish->IconKey(), fish->Owned(), special, kSpecialPerRow, kSpecialRowHeight);
+                        if (Platform::GameObject* tile =
+                                AddTile(*container, _specialFishTemplate, special, kSpecialPerRow, kSpecialRowHeight))
+                        {
+                            if (auto* panel = tile->GetComponent<SpecialFishPanel>())
+                            {
+                                panel->Setup(*fish, false, false);
+                            }
+                        }
                         special++;
                     }
                 }
@@ -317,8 +319,14 @@ void GeneratorInfoScreen::FillFishes(const Economy::Generators::Generator& gener
             locked = index >= bought.back()
                 || (index >= bought.front() && std::find(bought.begin(), bought.end(), index) != bought.end());
         }
-        // The fishes a floor breeds share its species' picture.
-        AddTile(*container, generator.Model().Key() + "Fish", !locked, k, kGeneralPerRow, kGeneralRowHeight);
+        if (Platform::GameObject* tile =
+                AddTile(*container, _generalImprovementFishTemplate, k, kGeneralPerRow, kGeneralRowHeight))
+        {
+            if (auto* panel = tile->GetComponent<GeneralImprovementFishPanel>())
+            {
+                panel->Setup(*list[k], generator, index, !locked);
+            }
+        }
     }
     if (auto* rect = dynamic_cast<Platform::RectTransform*>(container))
     {
@@ -326,22 +334,29 @@ void GeneratorInfoScreen::FillFishes(const Economy::Generators::Generator& gener
     }
 }
 
-void GeneratorInfoScreen::AddTile(
-    Platform::Transform& container, const std::string& icon, bool unlocked, size_t place, int perRow, float rowHeight)
+Platform::GameObject* GeneratorInfoScreen::AddTile(
+    Platform::Transform& container, const std::string& tileTemplate, size_t place, int perRow, float rowHeight)
 {
     const auto column = static_cast<float>(place % static_cast<size_t>(perRow));
     const size_t rowIndex = place / static_cast<size_t>(perRow);
     const auto row = static_cast<float>(rowIndex);
     auto& engine = Platform::Engine::Current();
     const auto* layout =
-        _fishTileTemplate.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(_fishTileTemplate);
+        tileTemplate.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(tileTemplate);
     if (layout == nullptr || GetGameObject().Scene() == nullptr)
     {
-        return;
+        return nullptr;
     }
+    Platform::GameObject* root = nullptr;
     for (Platform::GameObject* object : engine.GetScenes().Instantiate(*layout, *GetGameObject().Scene(), &container))
     {
         _tiles.emplace_back(object);
+        if (root == nullptr)
+        {
+            // Each tile has a name of its own, so a path reaches every one ("SpecialFishTile2").
+            root = object;
+            object->SetName(object->Name() + std::to_string(place));
+        }
         if (auto* rect = dynamic_cast<Platform::RectTransform*>(&object->GetTransform()))
         {
             // Tiles fill their container row by row from the top left, centred in their cell.
@@ -349,22 +364,8 @@ void GeneratorInfoScreen::AddTile(
             rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
             rect->SetAnchoredPosition({(column + 0.5f) * cell, -(row + 0.5f) * rowHeight});
         }
-        if (auto* background = object->GetComponent<Platform::UI::Image>())
-        {
-            background->SetColor(TileColor(unlocked));
-        }
-        {
-            for (Platform::Transform* child : object->GetTransform().Children())
-            {
-                if (auto* image = child->GetGameObject().GetComponent<Platform::UI::Image>())
-                {
-                    image->SetSprite(icon);
-                    // A fish not owned yet is its silhouette.
-                    image->SetColor(unlocked ? Platform::Render::Color::White() : Platform::Render::Color::Black());
-                }
-            }
-        }
     }
+    return root;
 }
 
 void GeneratorInfoScreen::WriteFigures()
@@ -512,7 +513,8 @@ void GeneratorInfoScreen::Deserialize(const Platform::FieldReader& fields)
     _specialFishesContainer.Read(fields, "_specialFishesContainer");
     _generalImprovementsFishesContainer.Read(fields, "_generalImprovementsFishesContainer");
     _fishesSeparator.Read(fields, "_fishesSeparator");
-    fields.Read("_fishTileTemplate", _fishTileTemplate);
+    fields.Read("_specialFishTemplate", _specialFishTemplate);
+    fields.Read("_generalImprovementFishTemplate", _generalImprovementFishTemplate);
 }
 
 } // namespace Screens::Offers

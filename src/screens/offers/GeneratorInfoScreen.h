@@ -56,8 +56,9 @@ class FilterTick;
 /// their labels (parameter "MULTIPLIER") "_temporaryBoostMultiplierParams",
 /// "_prestigeMultiplierParams", "_generalImprovementsMultiplierParams",
 /// "_specialImprovementsMultiplierParams", the containers "_specialFishesContainer",
-/// "_generalImprovementsFishesContainer", "_fishesSeparator", and the tile layout
-/// "_fishTileTemplate". Template: `assets/screens/offers/GeneratorInfo.json`. Main thread only.
+/// "_generalImprovementsFishesContainer", "_fishesSeparator", and the tile templates
+/// "_specialFishTemplate" and "_generalImprovementFishTemplate" (their tiles open the fish popup). Template:
+/// `assets/screens/offers/GeneratorInfo.json`. Main thread only.
 class GeneratorInfoScreen final : public Game::Popup, public Game::IGeneratorInfo
 {
 public:
@@ -113,9 +114,9 @@ private:
     void Clear();
     void SetLevelInfo(const Economy::Generators::Generator& generator);
     void FillFishes(const Economy::Generators::Generator& generator);
-    void AddTile(
-        Platform::Transform& container, const std::string& icon, bool unlocked, size_t place, int perRow,
-        float rowHeight);
+    /// A tile of `tileTemplate` in cell `place` of `container`; its root, or null.
+    Platform::GameObject*
+    AddTile(Platform::Transform& container, const std::string& tileTemplate, size_t place, int perRow, float rowHeight);
     void WriteFigures();
     void OnTickChange(FilterTick& tick);
     void OnBoostChange();
@@ -149,7 +150,8 @@ private:
     Game::ComponentLink<Platform::Transform> _specialFishesContainer;
     Game::ComponentLink<Platform::Transform> _generalImprovementsFishesContainer;
     Game::ComponentLink<Platform::Transform> _fishesSeparator;
-    std::string _fishTileTemplate;
+    std::string _specialFishTemplate = "SpecialFishTile";
+    std::string _generalImprovementFishTemplate = "GeneralImprovementFishTile";
 
     Economy::Generators::Generator* _generator = nullptr;
     double _generalImprovementsMultiplier = 1.0;

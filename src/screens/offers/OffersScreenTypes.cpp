@@ -7,6 +7,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiAction.h"
 #include "screens/offers/FilterTick.h"
+#include "screens/offers/FishInfoScreen.h"
+#include "screens/offers/FishPanels.h"
 #include "screens/offers/GeneratorInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
@@ -26,6 +28,12 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     Bindings::Register<OfflineRewardScreen>(
         "OfflineRewardScreen", "PayHardCurrency", &OfflineRewardScreen::PayHardCurrency);
     engine.ComponentTypes().Register<GeneratorInfoScreen>("GeneratorInfoScreen");
+    engine.ComponentTypes().Register<FishInfoScreen>("FishInfoScreen");
+    engine.ComponentTypes().Register<SpecialFishPanel>("SpecialFishPanel");
+    engine.ComponentTypes().Register<GeneralImprovementFishPanel>("GeneralImprovementFishPanel");
+    Bindings::Register<SpecialFishPanel>("SpecialFishPanel", "ShowFishInfo", &SpecialFishPanel::ShowFishInfo);
+    Bindings::Register<GeneralImprovementFishPanel>(
+        "GeneralImprovementFishPanel", "ShowFishInfo", &GeneralImprovementFishPanel::ShowFishInfo);
     engine.ComponentTypes().Register<FilterTick>("FilterTick");
     Bindings::Register<FilterTick>("FilterTick", "SwitchSelected", &FilterTick::SwitchSelected);
     engine.ComponentTypes().Register<SwingingBar>("SwingingBar");

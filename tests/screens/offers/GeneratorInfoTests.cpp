@@ -5,20 +5,31 @@
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "economy/improvements/Improvement.h"
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/fishes/SpecialFishModel.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/Resources.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/offers/FilterTick.h"
+#include "screens/offers/FishInfoScreen.h"
+#include "screens/offers/FishPanels.h"
 #include "screens/offers/GeneratorInfoScreen.h"
+#include "screens/offers/NumberTexts.h"
 #include "support/HeadlessGame.h"
+#include "toolkit/buttons/StylePreset.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +158,37 @@ protected:
         return *module->Controller()->Generators()[0];
     }
 
+    /// A real tap on the centre of an object.
+    bool Tap(Platform::GameObject& object) { return Tap(UiTestHooks::PathOf(object)); }
+
+    /// The tiles of a fish list, in their order.
+    static std::vector<Platform::GameObject*> TileObjects(const std::string& container)
+    {
+        std::vector<Platform::GameObject*> tiles;
+        if (Platform::GameObject* object = UiTestHooks::Find(Node(container)))
+        {
+            for (Platform::Transform* child : object->GetTransform().Children())
+            {
+                if (child->GetGameObject().IsAlive() && child->GetGameObject().ActiveSelf())
+                {
+                    tiles.push_back(&child->GetGameObject());
+                }
+            }
+        }
+        return tiles;
+    }
+
+    static Screens::Offers::FishInfoScreen* FishPopup()
+    {
+        Game::ScreenView* view = Game::ScreenView::Find(Screens::Offers::FishInfoScreen::kAssetKey);
+        return view != nullptr && view->IsVisible() ? view->ScreenAs<Screens::Offers::FishInfoScreen>() : nullptr;
+    }
+
+    static std::optional<Platform::UI::NodeState> Fish(const std::string& child)
+    {
+        return UiTestHooks::Read("Screens/FishInfoView/FishInfo/Panel/" + child);
+    }
+
     GeneratorInfoScreen* OpenFromTheFloor()
     {
         EXPECT_TRUE(Tap("Floor0_Guppies/OpenedPanel/IconBack"));
@@ -233,6 +275,133 @@ TEST_F(GeneratorInfo, TicksTakeTheBoostOutAndBackAndABoostThatStartsCountsOnlyWh
     }
     EXPECT_NEAR(popup->ShownIncome(), boosted, boosted * 1e-9);
     EXPECT_FLOAT_EQ(popup->ShownRate(), rate);
+}
+
+TEST_F(GeneratorInfo, AnOwnedFishsTileOpensTheFishPopupAboveItAndALockedOneDoesNot)
+{
+    auto* sunny = _host->GetEngine().GetResources().Load<Game::SpecialFishModel>("SunnyGuppy");
+    ASSERT_NE(sunny, nullptr);
+    sunny->Setup(true);
+    ASSERT_NE(OpenFromTheFloor(), nullptr);
+
+    // The floor's own first fish comes with it: nothing to describe but the fish.
+    const std::vector<Platform::GameObject*> fishes = TileObjects("Fishes");
+    ASSERT_GE(fishes.size(), 2u);
+    auto* second = fishes[1]->GetComponent<Screens::Offers::GeneralImprovementFishPanel>();
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->Unlocked()) << "no improvement bought yet";
+    EXPECT_FALSE(UiTestHooks::Read(UiTestHooks::PathOf(*fishes[1]) + "/Info")->active);
+    ASSERT_TRUE(Tap(*fishes[1]));
+    _host->RunFor(0.6);
+    EXPECT_EQ(FishPopup(), nullptr) << "a locked fish tells nothing";
+
+    ASSERT_TRUE(Tap(*fishes[0]));
+    _host->RunFor(0.6);
+    ASSERT_NE(FishPopup(), nullptr);
+    EXPECT_EQ(Fish("Ribbon/Name")->term, "Fish_GuppiesFish1_Name");
+    EXPECT_NE(Fish("Ribbon/Name")->text, "Fish_GuppiesFish1_Name") << "its name in words";
+    EXPECT_EQ(Fish("MechanicPanel/MechanicDescription")->term, Screens::Offers::FishInfoScreen::kEmptyDescriptionTerm);
+    EXPECT_FALSE(Fish("MechanicPanel/MechanicIcon")->active);
+    EXPECT_EQ(Fish("PicturePanel/GeneratorIcon")->sprite, "GuppiesIcon");
+    EXPECT_EQ(Game::ViewManager::CurrentScreens().size(), 2u) << "above the floor's popup";
+    EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::FishInfo);
+
+    // A special fish shown while it is open fills it again, in its rarity's colours.
+    const std::vector<Platform::GameObject*> special = TileObjects("SpecialFishes");
+    ASSERT_FALSE(special.empty());
+    auto* tile = special[0]->GetComponent<Screens::Offers::SpecialFishPanel>();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->Fish(), sunny);
+    tile->ShowFishInfo();
+    _host->RunFor(0.6);
+    EXPECT_EQ(Game::ViewManager::CurrentScreens().size(), 2u) << "pushed once";
+    EXPECT_EQ(Fish("Ribbon/Name")->term, "Fish_SunnyGuppy_Name");
+    EXPECT_EQ(Fish("Header/Rarity")->term, "Rarity_CommonRarity_Name");
+    EXPECT_EQ(Fish("SentencePanel/Sentence")->term, "Fish_SunnyGuppy_Sentence");
+    EXPECT_EQ(Fish("MechanicPanel/MechanicDescription")->term, "FishMechanic_ImproveGeneratorsIncome_Description");
+    EXPECT_EQ(Fish("MechanicPanel/MechanicDescription")->parameters.at("IMPROVE_VALUE"), "1.1");
+    EXPECT_EQ(Fish("PicturePanel/Picture")->sprite, "SunnyGuppyIcon_Large");
+    const auto* style = _host->GetEngine().GetResources().Load<Toolkit::StylePreset>("CommonRarityStyle");
+    ASSERT_NE(style, nullptr);
+    const Platform::Render::Color header =
+        UiTestHooks::Find("Screens/FishInfoView/FishInfo/Panel/Header")->GetComponent<Platform::UI::Graphic>()->Color();
+    EXPECT_EQ(header, style->InnerPanelColor());
+
+    // The fish an improvement brings says what the improvement gives; the template's look is back.
+    auto* improvements = dynamic_cast<Economy::Improvements::GeneralImprovementsModule*>(
+        Framework::ModulesManager::Get("GeneralImprovements"));
+    ASSERT_NE(improvements, nullptr);
+    const int generators = static_cast<int>(Guppies().Context()->Controller()->Generators().size());
+    const int index = GeneratorInfoScreen::FishImprovementIndex(1, 0, generators);
+    const Economy::Improvements::Improvement improvement(*improvements, index);
+    ASSERT_TRUE(Screens::Offers::FishInfoScreen::Show(*Guppies().Model().GeneralImprovesFishes()[1], Guppies(), index));
+    _host->RunFor(0.1);
+    EXPECT_EQ(Fish("Ribbon/Name")->term, "Fish_GuppiesFish2_Name");
+    EXPECT_EQ(Fish("MechanicPanel/MechanicDescription")->parameters.at("GENERATOR"), "Guppy Tank");
+    EXPECT_EQ(
+        Fish("MechanicPanel/MechanicDescription")->parameters.at("MULTIPLIER"),
+        Screens::Offers::GeneralNumber(improvement.PowerMultiplier()));
+    EXPECT_FALSE(Fish("Header")->active) << "no rarity for a fish of a floor";
+    EXPECT_NE(
+        UiTestHooks::Find("Screens/FishInfoView/FishInfo/Panel/Header")->GetComponent<Platform::UI::Graphic>()->Color(),
+        style->InnerPanelColor());
+
+    // The improvement of every floor.
+    const Economy::Improvements::Improvement all(*improvements, generators);
+    ASSERT_EQ(all.Target(), nullptr);
+    ASSERT_TRUE(Screens::Offers::FishInfoScreen::Show(all));
+    _host->RunFor(0.1);
+    EXPECT_EQ(Fish("Ribbon/Name")->term, "Improves_AllGenerators_Title");
+    EXPECT_TRUE(Fish("PicturePanel/GlobalMultiplier")->active);
+    EXPECT_EQ(
+        Fish("PicturePanel/GlobalMultiplier")->text,
+        "x" + Framework::BigNumbersHelper::FormatNumber(all.PowerMultiplier(), "F0"));
+    EXPECT_FALSE(Fish("PicturePanel/GeneratorIcon")->active);
+    EXPECT_EQ(Fish("SentencePanel/Sentence")->term, "GlobalImprove_Sentence");
+
+    // The back key closes the fish popup only.
+    _host->GetEngine().GetInput().InjectKey(Platform::Input::EKey::Back);
+    _host->RunFor(0.6);
+    EXPECT_EQ(FishPopup(), nullptr);
+    EXPECT_NE(Game::ScreenView::Find("GeneratorInfo")->ScreenAs<GeneratorInfoScreen>(), nullptr);
+    EXPECT_EQ(Game::ViewManager::CurrentScreens().size(), 1u);
+}
+
+TEST_F(GeneratorInfo, ASpecialFishTileLooksOwnedOnlyWhenOwnedOrShownAsOwned)
+{
+    auto* sunny = _host->GetEngine().GetResources().Load<Game::SpecialFishModel>("SunnyGuppy");
+    ASSERT_NE(sunny, nullptr);
+    sunny->Setup(false);
+    ASSERT_NE(OpenFromTheFloor(), nullptr);
+    const std::vector<Platform::GameObject*> special = TileObjects("SpecialFishes");
+    ASSERT_FALSE(special.empty());
+    auto* tile = special[0]->GetComponent<Screens::Offers::SpecialFishPanel>();
+    ASSERT_NE(tile, nullptr);
+    const std::string path = UiTestHooks::PathOf(*special[0]);
+
+    struct Case
+    {
+        bool owned;
+        bool forceUnlocked;
+        bool forceHideButton;
+        bool looksOwned;
+        bool button;
+    };
+
+    for (const Case& c :
+         {Case{false, false, false, false, false},
+          Case{true, false, false, true, true},
+          Case{false, true, false, true, true},
+          Case{false, true, true, true, false}})
+    {
+        sunny->Setup(c.owned);
+        tile->Setup(*sunny, c.forceUnlocked, c.forceHideButton);
+        const auto icon = UiTestHooks::Find(path + "/FishIcon")->GetComponent<Platform::UI::Graphic>()->Color();
+        EXPECT_EQ(icon == Platform::Render::Color::White(), c.looksOwned) << c.owned << c.forceUnlocked;
+        EXPECT_EQ(UiTestHooks::Read(path + "/Info")->active, c.button)
+            << c.owned << c.forceUnlocked << c.forceHideButton;
+        EXPECT_EQ(UiTestHooks::Read(path)->enabled, c.button);
+    }
 }
 
 } // namespace
