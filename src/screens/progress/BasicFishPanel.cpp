@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
+#include "screens/offers/FishInfoScreen.h"
 #include "screens/progress/FishesScreen.h"
 #include "screens/progress/FishesView.h"
 #include "services/audio/GameAudioController.h"
@@ -180,10 +181,17 @@ void BasicFishPanel::ShowFishInfo()
     {
         return;
     }
-    if (Game::ScreenView* info = Game::ScreenView::Find(view->FishInfoView()))
+    Economy::Improvements::Improvement* improvement = _improvement;
+    if (improvement == nullptr)
     {
-        info->Show();
+        return;
     }
+    if (const Economy::Generators::Generator* target = improvement->Target(); target != nullptr && _fish != nullptr)
+    {
+        Screens::Offers::FishInfoScreen::Show(*_fish, *target, improvement->GlobalIndex());
+        return;
+    }
+    Screens::Offers::FishInfoScreen::Show(*improvement);
 }
 
 void BasicFishPanel::Warning()
