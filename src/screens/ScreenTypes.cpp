@@ -4,6 +4,7 @@
 #include "screens/menu/MenuScreenTypes.h"
 #include "screens/offers/OffersScreenTypes.h"
 #include "screens/progress/ProgressScreenTypes.h"
+#include "screens/rewards/RewardsScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
 #include "screens/tutorial/TutorialScreenTypes.h"
@@ -20,6 +21,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Store::RegisterStoreScreenTypes(engine);
     Tutorial::RegisterTutorialScreenTypes(engine);
     Progress::RegisterProgressScreenTypes(engine);
+    Rewards::RegisterRewardsScreenTypes(engine);
 }
 
 } // namespace Screens

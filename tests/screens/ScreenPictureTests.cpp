@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"OfflineReward", "OfflineReward", &PrepareOfflineReward, 1.2},
         PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}, PictureRow{"Shop", "ShopScreen"},
         PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
-        PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo}));
+        PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo},
+        PictureRow{"SpinWheel", "SpinWheelPopup"}));
 
 } // namespace

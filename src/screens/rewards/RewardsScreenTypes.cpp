@@ -1,0 +1,23 @@
+#include "screens/rewards/RewardsScreenTypes.h"
+
+#include "platform/app/Engine.h"
+#include "platform/ui/UiAction.h"
+#include "screens/rewards/SidePanelLinks.h"
+#include "screens/rewards/SpinWheelScreen.h"
+
+namespace Screens::Rewards {
+
+void RegisterRewardsScreenTypes(Platform::Engine& engine)
+{
+    auto& components = engine.ComponentTypes();
+    auto& bindings = engine.GetUi().GetBindings();
+    components.Register<WheelFace>("WheelFace");
+    components.Register<SpinWheelSector>("SpinWheelSector");
+    components.Register<SpinWheelScreen>("SpinWheelScreen");
+    components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
+    bindings.Register<SpinWheelSidePanelLink>(
+        "SpinWheelSidePanelLink", "ShowSpinWheel", &SpinWheelSidePanelLink::ShowSpinWheel);
+    bindings.Register<SpinWheelScreen>("SpinWheelScreen", "PurchaseSpin", &SpinWheelScreen::PurchaseSpin);
+}
+
+} // namespace Screens::Rewards
