@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}, PictureRow{"Shop", "ShopScreen"},
         PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
         PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo},
-        PictureRow{"SpinWheel", "SpinWheelPopup"}));
+        PictureRow{"SpinWheel", "SpinWheelPopup"}, PictureRow{"DailyReward", "DailyRewardPopup"}));
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
+#include "screens/rewards/DailyRewardScreen.h"
 #include "screens/rewards/SidePanelLinks.h"
 #include "screens/rewards/SpinWheelScreen.h"
 
@@ -14,6 +15,13 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     components.Register<WheelFace>("WheelFace");
     components.Register<SpinWheelSector>("SpinWheelSector");
     components.Register<SpinWheelScreen>("SpinWheelScreen");
+    components.Register<DayPanel>("DayPanel");
+    bindings.Register<DayPanel>("DayPanel", "ShowFishInfo", &DayPanel::ShowFishInfo);
+    components.Register<DailyRewardScreen>("DailyRewardScreen");
+    bindings.Register<DailyRewardScreen>("DailyRewardScreen", "Claim", &DailyRewardScreen::Claim);
+    components.Register<DailyRewardSidePanelLink>("DailyRewardSidePanelLink");
+    bindings.Register<DailyRewardSidePanelLink>(
+        "DailyRewardSidePanelLink", "ShowDailyReward", &DailyRewardSidePanelLink::ShowDailyReward);
     components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
     bindings.Register<SpinWheelSidePanelLink>(
         "SpinWheelSidePanelLink", "ShowSpinWheel", &SpinWheelSidePanelLink::ShowSpinWheel);

@@ -1,5 +1,7 @@
 #include "screens/rewards/SidePanelLinks.h"
 
+#include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
+#include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "framework/config/ConfigRecords.h"
 #include "framework/log/Log.h"
 #include "game/scene/screens/ScreenView.h"
@@ -101,16 +103,61 @@ void SidePanelLink::Deserialize(const Platform::FieldReader& fields)
     }
 }
 
-void SpinWheelSidePanelLink::ShowSpinWheel()
+namespace {
+void ShowView(std::string_view link, const std::string& assetKey)
 {
-    s_onInteract.Raise();
-    Game::ScreenView* view = Game::ScreenView::Find(_view);
+    Game::ScreenView* view = Game::ScreenView::Find(assetKey);
     if (view == nullptr)
     {
-        Framework::Log::Error("SpinWheelSidePanelLink", "No view of '{0}' in the scene", _view);
+        Framework::Log::Error(link, "No view of '{0}' in the scene", assetKey);
         return;
     }
     view->Show();
+}
+
+Engagement::DailyRewards::TimerActionProgresiveRewardController* Ladder(Framework::Module* module)
+{
+    auto* ladder = dynamic_cast<Engagement::DailyRewards::TimerActionProgresiveRewardModule*>(module);
+    return ladder != nullptr ? ladder->Controller() : nullptr;
+}
+} // namespace
+
+void DailyRewardSidePanelLink::ShowDailyReward()
+{
+    s_onInteract.Raise();
+    ShowView("DailyRewardSidePanelLink", _view);
+}
+
+bool DailyRewardSidePanelLink::WantsToShow() const
+{
+    const Engagement::DailyRewards::TimerActionProgresiveRewardController* ladder = Ladder(FeatureModule());
+    return ladder != nullptr && ladder->CanTakeReward();
+}
+
+void DailyRewardSidePanelLink::OnModuleReady()
+{
+    if (Engagement::DailyRewards::TimerActionProgresiveRewardController* ladder = Ladder(FeatureModule()))
+    {
+        _canTakeChange = ladder->OnCanTakeRewardChange().Subscribe([this]() { Refresh(); });
+    }
+}
+
+void DailyRewardSidePanelLink::OnDestroy()
+{
+    _canTakeChange.Reset();
+    SidePanelLink::OnDestroy();
+}
+
+void DailyRewardSidePanelLink::Deserialize(const Platform::FieldReader& fields)
+{
+    SidePanelLink::Deserialize(fields);
+    fields.Read("_view", _view);
+}
+
+void SpinWheelSidePanelLink::ShowSpinWheel()
+{
+    s_onInteract.Raise();
+    ShowView("SpinWheelSidePanelLink", _view);
 }
 
 void SpinWheelSidePanelLink::Deserialize(const Platform::FieldReader& fields)

@@ -61,6 +61,32 @@ private:
     Platform::Event<bool> _onUnlock;
 };
 
+/// The daily-reward link: shown (once unlocked) while today's reward can be taken; a tap opens the
+/// daily calendar (the view of template "_view", "DailyRewardPopup"). "_module" is the daily
+/// ladder. Fields: those of `SidePanelLink`, "_view". Main thread only.
+class DailyRewardSidePanelLink final : public SidePanelLink
+{
+public:
+    /// The link's press.
+    void ShowDailyReward();
+
+    /// Raised by every press of the link.
+    static Platform::Sink<> OnInteract() { return Platform::Sink<>(s_onInteract); }
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    bool WantsToShow() const override;
+    void OnModuleReady() override;
+    void OnDestroy() override;
+
+private:
+    std::string _view = "DailyRewardPopup";
+    Platform::Subscription _canTakeChange;
+
+    static inline Platform::Event<> s_onInteract;
+};
+
 /// The spin-wheel link: a tap opens the spin wheel (the view of template "_view",
 /// "SpinWheelPopup"). Fields: those of `SidePanelLink`, "_view". Main thread only.
 class SpinWheelSidePanelLink final : public SidePanelLink
