@@ -6,6 +6,9 @@
 #include "screens/progress/FishesNotifyBadge.h"
 #include "screens/progress/FishesScreen.h"
 #include "screens/progress/FishesView.h"
+#include "screens/progress/GlobalInfoPanel.h"
+#include "screens/progress/SpecialImprovementPanel.h"
+#include "screens/progress/SpecialImprovementsScreen.h"
 
 namespace Screens::Progress {
 
@@ -20,6 +23,16 @@ void RegisterProgressScreenTypes(Platform::Engine& engine)
     bindings.Register<BasicFishPanel>("BasicFishPanel", "Purchase", &BasicFishPanel::Purchase);
     bindings.Register<BasicFishPanel>("BasicFishPanel", "ShowFishInfo", &BasicFishPanel::ShowFishInfo);
     components.Register<FishesNotifyBadge>("FishesNotifyBadge");
+    components.Register<SpecialImprovementsScreen>("SpecialImprovementsScreen");
+    bindings.Register<SpecialImprovementsScreen>(
+        "SpecialImprovementsScreen", "OnScrollRectMove", &SpecialImprovementsScreen::OnScrollRectMove);
+    components.Register<SpecialImprovementPanel>("SpecialImprovementPanel");
+    bindings.Register<SpecialImprovementPanel>("SpecialImprovementPanel", "Upgrade", &SpecialImprovementPanel::Upgrade);
+    components.Register<GlobalInfoPanel>("GlobalInfoPanel");
+    bindings.Register<GlobalInfoPanel>(
+        "GlobalInfoPanel", "ShowMostProfitableInfo", &GlobalInfoPanel::ShowMostProfitableInfo);
+    bindings.Register<GlobalInfoPanel>(
+        "GlobalInfoPanel", "ShowLessProfitableInfo", &GlobalInfoPanel::ShowLessProfitableInfo);
 }
 
 } // namespace Screens::Progress

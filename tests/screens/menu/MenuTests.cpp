@@ -63,7 +63,7 @@ protected:
             }
         }
         // The shop and the special improvements stand for tabs whose screens are not there.
-        for (const char* tab : {"ShopScreen", "SpecialImprovements"})
+        for (const char* tab : {"ShopScreen", "SpecialImprovementsTab"})
         {
             if (Game::ScreenView* view = _screens.ViewOf(tab))
             {

@@ -4,9 +4,12 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
+#include "game/scene/screens/ScreenView.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "screens/menu/MenuView.h"
+#include "screens/progress/SpecialImprovementPanel.h"
+#include "screens/progress/SpecialImprovementsScreen.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
 #include "support/ScreenFixture.h"
@@ -113,6 +116,19 @@ void ShowFishesTab(ProgressPictureGame& game)
     game.OpenTab("Fishes");
 }
 
+/// The tower's figures and the first rows, one of them bought once.
+void ShowSpecialImprovementsTab(ProgressPictureGame& game)
+{
+    game.Give("Pearls", 100.0);
+    game.OpenTab("SpecialImprovements");
+    auto* screen =
+        Game::ScreenView::Find("SpecialImprovementsTab")->ScreenAs<Screens::Progress::SpecialImprovementsScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->Panels().empty());
+    screen->Panels()[0]->Upgrade();
+    game.Host().RunFor(0.5);
+}
+
 class ProgressPicture : public ::testing::TestWithParam<ProgressPictureRow>
 { };
 
@@ -124,6 +140,10 @@ TEST_P(ProgressPicture, LooksAsStored)
         Testing::MatchesStoredPicture(game.Draw(), Testing::ScreenFixture::StoredPictures(), GetParam().picture));
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, ProgressPicture, ::testing::Values(ProgressPictureRow{"FishesTab", &ShowFishesTab}));
+INSTANTIATE_TEST_SUITE_P(
+    Progress, ProgressPicture,
+    ::testing::Values(
+        ProgressPictureRow{"FishesTab", &ShowFishesTab},
+        ProgressPictureRow{"SpecialImprovementsTab", &ShowSpecialImprovementsTab}));
 
 } // namespace
