@@ -1,0 +1,72 @@
+#include "FishingSceneFixture.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "support/PictureCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kStored = std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures";
+
+/// The fishing scene drawn on the software surface with its sprites rasterised.
+class FishingPicture : public Testing::FishingSceneFixture
+{
+protected:
+    std::string RemoteSettings() const override { return {}; }
+
+    std::unique_ptr<App::GameHost> MakeHost() override
+    {
+        // The sea's decorations and fishes are scattered at random: the same ones every run.
+        Framework::RandomHelper::Seed(20261227);
+        Testing::HeadlessGame::AcceptTermsOfUse(game.DataDir());
+        Testing::HeadlessGame::LeaveTutorialsFinished(game.DataDir());
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = game.DataDir();
+        options.inlineWorker = true;
+        options.wallClock = &game.Wall();
+        options.listenForDeepLinks = false;
+        options.rasteriseSprites = true;
+        auto made = std::make_unique<App::GameHost>(options);
+        EXPECT_TRUE(made->Boot());
+        EXPECT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*made));
+        return made;
+    }
+
+    Platform::Render::PixelBuffer Draw()
+    {
+        host->Step();
+        host->GetEngine().GetRenderPipeline().Render(*_device);
+        return _device->ReadPixels();
+    }
+
+private:
+    std::unique_ptr<Platform::Render::SdlRenderDevice> _device =
+        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+};
+
+TEST_F(FishingPicture, TheHookRisesThroughTheSeaWithACatch)
+{
+    // The player's touch on the prompt casts.
+    host->GetEngine().GetInput().InjectPointerDown(0, {540.0f, 960.0f});
+    host->Step();
+    host->GetEngine().GetInput().InjectPointerUp(0, {540.0f, 960.0f});
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == Fishing::FishingGameController::EState::Fishing; }, 300));
+    for (Fishing::Fishable* fishable : Fishables())
+    {
+        if (fishable->Transform().Position().y < -25.0f)
+        {
+            Touch(*fishable);
+            break;
+        }
+    }
+    ASSERT_EQ(Trip().Rewards().size(), 1u);
+    for (int i = 0; i < 40; i++)
+    {
+        host->Step();
+    }
+    EXPECT_TRUE(Testing::MatchesStoredPicture(Draw(), kStored, "FishingDeepSea"));
+}
+
+} // namespace
