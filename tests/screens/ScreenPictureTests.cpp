@@ -1,8 +1,11 @@
 #include "game/fishes/SpecialFishModel.h"
+#include "game/state/ShopSettings.h"
+#include "game/state/TimeJump.h"
 #include "platform/scene/Resources.h"
 #include "screens/offers/FishInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
+#include "screens/offers/PromotionScreens.h"
 #include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,19 @@ void PrepareFishInfo(Testing::ScreenFixture& screens)
         [whale](Screens::Offers::FishInfoScreen& popup) { popup.Setup(*whale); });
 }
 
+/// The HUD's time-jump offer on the shop's hour jump.
+void PrepareTimeJumpOffer(Testing::ScreenFixture& screens)
+{
+    Game::ScreenView* view = screens.ViewOf("TimeJumpOffer");
+    ASSERT_NE(view, nullptr);
+    auto* settings = screens.Engine().GetResources().Load<Game::ShopSettings>("ShopSettings");
+    ASSERT_NE(settings, nullptr);
+    Game::TimeJump* jump = settings->GetTimeJumpByKey("TimeJump1h");
+    ASSERT_NE(jump, nullptr);
+    view->Show<Screens::Offers::PromoteTimeJumpScreen>(
+        [jump](Screens::Offers::PromoteTimeJumpScreen& popup) { popup.Setup(*jump, false, 1.0f); });
+}
+
 void PrintTo(const PictureRow& row, std::ostream* os)
 {
     *os << row.picture;
@@ -79,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"TemporaryBoost", "TemporaryBoostPopup"}, PictureRow{"Shop", "ShopScreen"},
         PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
         PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo},
-        PictureRow{"SpinWheel", "SpinWheelPopup"}, PictureRow{"DailyReward", "DailyRewardPopup"}));
+        PictureRow{"SpinWheel", "SpinWheelPopup"}, PictureRow{"DailyReward", "DailyRewardPopup"},
+        PictureRow{"TimeJumpOffer", "TimeJumpOffer", &PrepareTimeJumpOffer}));
 
 } // namespace

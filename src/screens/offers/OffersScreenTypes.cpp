@@ -16,6 +16,7 @@
 #include "screens/offers/PromotionsView.h"
 #include "screens/offers/SwingingBar.h"
 #include "screens/offers/TemporaryBoostScreens.h"
+#include "screens/offers/TimeJumpOffer.h"
 #include "screens/store/WatchVideoButton.h"
 
 namespace Screens::Offers {
@@ -41,6 +42,8 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<PromoteTemporaryBoostScreen>("PromoteTemporaryBoostScreen");
     engine.ComponentTypes().Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen");
     Bindings::Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen", "Purchase", &PromoteTimeJumpScreen::Purchase);
+    engine.ComponentTypes().Register<TimeJumpButtonView>("TimeJumpButtonView");
+    Bindings::Register<TimeJumpButtonView>("TimeJumpButtonView", "OpenOffer", &TimeJumpButtonView::OpenOffer);
     engine.ComponentTypes().Register<TemporaryBoostView>("TemporaryBoostView");
     engine.ComponentTypes().Register<TemporaryBoostVideoRewardedScreen>("TemporaryBoostVideoRewardedScreen");
     Bindings::Register<TemporaryBoostView>(
