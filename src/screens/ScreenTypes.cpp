@@ -6,6 +6,7 @@
 #include "screens/progress/ProgressScreenTypes.h"
 #include "screens/rewards/RewardsScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
+#include "screens/specialevent/SpecialEventScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
 #include "screens/tutorial/TutorialScreenTypes.h"
 
@@ -22,6 +23,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Tutorial::RegisterTutorialScreenTypes(engine);
     Progress::RegisterProgressScreenTypes(engine);
     Rewards::RegisterRewardsScreenTypes(engine);
+    SpecialEvent::RegisterSpecialEventScreenTypes(engine);
 }
 
 } // namespace Screens

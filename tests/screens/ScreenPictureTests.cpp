@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"NoHardCurrency", "NoHardCurrency"}, PictureRow{"PiggyBank", "PiggyBankPopup"},
         PictureRow{"WeekendDeal", "WeekendDealScreen"}, PictureRow{"FishInfo", "FishInfo", &PrepareFishInfo},
         PictureRow{"SpinWheel", "SpinWheelPopup"}, PictureRow{"DailyReward", "DailyRewardPopup"},
-        PictureRow{"TimeJumpOffer", "TimeJumpOffer", &PrepareTimeJumpOffer}));
+        PictureRow{"TimeJumpOffer", "TimeJumpOffer", &PrepareTimeJumpOffer},
+        PictureRow{"SpecialEventNotice", "SpecialEventNotice"},
+        PictureRow{"SpecialEventEnter", "SpecialEventEnter", nullptr, 0.5},
+        PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5}));
 
 } // namespace

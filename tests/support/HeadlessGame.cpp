@@ -4,6 +4,7 @@
 #include "framework/scenes/ScenesManager.h"
 #include "platform/io/Preferences.h"
 #include "screens/events/TermsOfUse.h"
+#include "screens/specialevent/SpecialEventCommon.h"
 
 #include <fstream>
 #include <string>
@@ -20,7 +21,7 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
 {
     if (_termsAccepted)
     {
-        AcceptTermsOfUse(_data.Path());
+        AcceptTermsOfUse(_data.Path(), _eventNoticeSeen);
         LeaveTutorialsFinished(_data.Path());
     }
     App::HostOptions options;
@@ -29,6 +30,7 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
     options.inlineWorker = true;
     options.wallClock = &_wall;
     options.headlessStep = _frameStep;
+    options.launchUrl = _launchUrl;
     auto host = std::make_unique<App::GameHost>(options);
     EXPECT_TRUE(host->Boot());
     EXPECT_TRUE(WaitUntilLoaded(*host)) << "the main scene did not load";
@@ -51,12 +53,24 @@ bool HeadlessGame::WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst)
     return false;
 }
 
-void HeadlessGame::AcceptTermsOfUse(const std::filesystem::path& dataDir)
+void HeadlessGame::AcceptTermsOfUse(const std::filesystem::path& dataDir, bool eventNoticeSeen)
 {
     Platform::Preferences preferences(dataDir / std::string(Platform::Preferences::kFileName));
+    bool changed = false;
     if (!preferences.HasKey(Screens::Events::TermsOfUse::kAcceptedKey))
     {
         preferences.SetInt(Screens::Events::TermsOfUse::kAcceptedKey, 1);
+        changed = true;
+    }
+    const std::string notice = Screens::SpecialEvent::NoticeTimeKey("SpecialEvents");
+    if (eventNoticeSeen && !preferences.HasKey(notice))
+    {
+        // Seen "in the future": the notice does not come back by itself in any test's time.
+        preferences.SetString(notice, "1e12");
+        changed = true;
+    }
+    if (changed)
+    {
         EXPECT_TRUE(preferences.Save());
     }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Testing {
 
@@ -25,8 +26,10 @@ public:
     /// Runs frames until the main scene is active and loaded again; with `mustLeaveFirst` the
     /// scene must first be left (a reload).
     static bool WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst = false);
-    /// Leaves the terms of use accepted in the data folder, as a player's earlier session would.
-    static void AcceptTermsOfUse(const std::filesystem::path& dataDir);
+    /// Leaves the terms of use accepted in the data folder, as a player's earlier session would;
+    /// with `eventNoticeSeen` the special event's notice too (so that it does not come up over
+    /// the game at the start).
+    static void AcceptTermsOfUse(const std::filesystem::path& dataDir, bool eventNoticeSeen = true);
     /// Leaves every tutorial finished in the data folder (their files say so), as a player's
     /// earlier sessions would; files already there are kept.
     static void LeaveTutorialsFinished(const std::filesystem::path& dataDir);
@@ -37,6 +40,12 @@ public:
     /// an hour of play at 60 frames a second is 216,000 frames, too dear under the sanitizers.
     void SetFrameStep(double seconds) { _frameStep = seconds; }
 
+    /// The hosts booted from now on play a player who has never seen the special event's notice.
+    void ShowSpecialEventNotices() { _eventNoticeSeen = false; }
+
+    /// The deep link the hosts booted from now on are started with (none unless set).
+    void SetLaunchUrl(std::string url) { _launchUrl = std::move(url); }
+
     const std::filesystem::path& DataDir() const { return _data.Path(); }
 
     Platform::ManualWallClock& Wall() { return _wall; }
@@ -46,6 +55,8 @@ private:
     Platform::ManualWallClock _wall;
     double _frameStep = 1.0 / 60.0;
     bool _termsAccepted = true;
+    std::string _launchUrl;
+    bool _eventNoticeSeen = true;
 };
 
 } // namespace Testing

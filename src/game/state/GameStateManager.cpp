@@ -10,9 +10,12 @@
 #include "engagement/deals/DealsModule.h"
 #include "engagement/deals/NoAdsFlag.h"
 #include "engagement/interactiveelements/DynamicInteractiveElement.h"
+#include "engagement/timedevents/TimerEvent.h"
+#include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
+#include "framework/scenes/ScenesManager.h"
 #include "framework/timers/TimeHelper.h"
 #include "game/missions/GameMissionConditions.h"
 #include "game/state/GameStateModule.h"
@@ -27,6 +30,26 @@ namespace Game {
 
 namespace {
 constexpr std::string_view kLogClass = "GameStateManager";
+
+// Any of the events may be drawn, so the scene of each of them counts, not only the first's.
+bool InSpecialEventScene(const GameStateModule& context)
+{
+    const Engagement::TimedEvents::TimerEventsModule* events = context.SpecialEvents();
+    const Framework::Scene* current = Framework::ScenesManager::CurrentScene();
+    if (events == nullptr || current == nullptr)
+    {
+        return false;
+    }
+    for (const auto& entry : events->Settings().EventsChances())
+    {
+        const auto* event = dynamic_cast<const Engagement::TimedEvents::SceneEvent*>(entry.Pick());
+        if (event != nullptr && event->GetScene() == current)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A lifetime counter read from a save may already stand at the top of its range.
 void CountOne(int32_t& counter)
@@ -43,8 +66,7 @@ GameStateManager::GameStateManager(GameStateModule& context)
 {
     GameStatePersistenceManager* persistence = context.Persistence();
     const double now = Framework::TimeHelper::GetTimestamp();
-    // The special event's scene is not part of the game yet: every scene is the tower's.
-    s_isSpecialEvent = false;
+    s_isSpecialEvent = InSpecialEventScene(context);
 
     GameStateSaveData record;
     double elapsed = 0.0;
@@ -273,6 +295,12 @@ void GameStateManager::SetIsTutorialActive(bool active)
         s_isTutorialActive = active;
         s_onTutorialActiveChange.Raise();
     }
+}
+
+void GameStateManager::CountSpecialEventRedeemed()
+{
+    CountOne(s_totalSpecialEventRedeemed);
+    s_onRedeemSpecialEvent.Raise();
 }
 
 void GameStateManager::SetNoAds(bool noAds)

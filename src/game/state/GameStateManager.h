@@ -70,7 +70,11 @@ public:
     /// Raises OnNoAdsChange only when the value changes.
     static void SetNoAds(bool noAds);
 
+    /// The game state was built in the scene of one of the special events.
     static bool IsSpecialEvent() { return s_isSpecialEvent; }
+
+    /// A special event's end reward was redeemed: counts it and raises OnRedeemSpecialEvent.
+    static void CountSpecialEventRedeemed();
 
     /// This process started without a saved game state (a new player).
     static bool FirstTime() { return s_firstTime; }

@@ -6,6 +6,7 @@
 #include "economy/prestige/PrestigeModule.h"
 #include "engagement/deals/DealsModule.h"
 #include "engagement/missions/MissionsModule.h"
+#include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/log/Log.h"
 #include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
@@ -86,6 +87,11 @@ void GameStateModule::SetMissions(Engagement::Missions::MissionsModule* missions
 void GameStateModule::SetDeals(Engagement::Deals::DealsModule* deals)
 {
     _deals = deals;
+}
+
+void GameStateModule::SetSpecialEvents(Engagement::TimedEvents::TimerEventsModule* events)
+{
+    _specialEvents = events;
 }
 
 void GameStateModule::RunSetup(Framework::Callback callback)
@@ -194,6 +200,7 @@ void GameStateModule::Deserialize(const Platform::FieldReader& fields)
     ReadOptionalModule(fields, "_temporaryBoost", _temporaryBoost);
     ReadOptionalModule(fields, "_missions", _missions);
     ReadOptionalModule(fields, "_deals", _deals);
+    ReadOptionalModule(fields, "_specialEvents", _specialEvents);
     ReadOptionalModule(fields, "_inAppPurchasesModule", _inAppPurchasesModule);
 }
 

@@ -34,6 +34,10 @@ class MissionsModule;
 namespace Deals {
 class DealsModule;
 }
+
+namespace TimedEvents {
+class TimerEventsModule;
+}
 } // namespace Engagement
 
 namespace Services::Purchases {
@@ -51,9 +55,10 @@ class IGameStatePurchases;
 /// Keeps the game state: builds its manager, its first-time-flow controller and its save file
 /// at set-up, follows the other features from initialisation, and saves at every pause and at
 /// stop. Fields: "_settings" (required), then the optional module references "_generators",
-/// "_improveGenerators", "_prestige", "_temporaryBoost", "_missions", "_deals" and
-/// "_inAppPurchasesModule" (payer detection and the no-adverts repair); an empty one only turns off
-/// what needs it. Main thread only.
+/// "_improveGenerators", "_prestige", "_temporaryBoost", "_missions", "_deals",
+/// "_inAppPurchasesModule" (payer detection and the no-adverts repair) and "_specialEvents" (the
+/// special events, whose scenes make `IsSpecialEvent` true); an empty one only turns off what
+/// needs it. Main thread only.
 class GameStateModule : public Framework::Module
 {
 public:
@@ -73,6 +78,8 @@ public:
     Engagement::Missions::MissionsModule* Missions() const { return _missions.Get(); }
 
     Engagement::Deals::DealsModule* Deals() const { return _deals.Get(); }
+
+    Engagement::TimedEvents::TimerEventsModule* SpecialEvents() const { return _specialEvents.Get(); }
 
     /// The in-app purchases as the game state sees them; null when the game has none.
     IGameStatePurchases* InAppPurchases() const { return _inAppPurchases; }
@@ -100,6 +107,7 @@ public:
     void SetTemporaryBoost(Economy::Boost::TemporaryBoostModule* boost);
     void SetMissions(Engagement::Missions::MissionsModule* missions);
     void SetDeals(Engagement::Deals::DealsModule* deals);
+    void SetSpecialEvents(Engagement::TimedEvents::TimerEventsModule* events);
 
     /// Observed, not owned: the purchases outlive the module or are handed in again as null.
     void SetInAppPurchases(IGameStatePurchases* purchases) { _inAppPurchases = purchases; }
@@ -116,6 +124,7 @@ private:
     Platform::Ref<Economy::Boost::TemporaryBoostModule> _temporaryBoost;
     Platform::Ref<Engagement::Missions::MissionsModule> _missions;
     Platform::Ref<Engagement::Deals::DealsModule> _deals;
+    Platform::Ref<Engagement::TimedEvents::TimerEventsModule> _specialEvents;
     IGameStatePurchases* _inAppPurchases = nullptr;
     Platform::Ref<Services::Purchases::InAppPurchasesModule> _inAppPurchasesModule;
     std::unique_ptr<IGameStatePurchases> _ownedPurchases;

@@ -1,0 +1,402 @@
+#include "screens/specialevent/SpecialEventMissionsPreview.h"
+
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyModel.h"
+#include "economy/currencies/CurrencyReward.h"
+#include "economy/generators/TimeJumpReward.h"
+#include "engagement/badges/Badge.h"
+#include "engagement/badges/BadgeReward.h"
+#include "engagement/missions/MissionModel.h"
+#include "engagement/missions/MissionsModule.h"
+#include "engagement/missions/MissionsPersistenceManager.h"
+#include "engagement/missions/MissionsProvider.h"
+#include "engagement/missions/MissionsSettings.h"
+#include "framework/formatting/BigNumbersHelper.h"
+#include "framework/log/Log.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishRewards.h"
+#include "platform/app/Engine.h"
+#include "platform/io/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/TweenTargets.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFields.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Screens::SpecialEvent {
+
+namespace {
+constexpr std::string_view kLogClass = "SpecialEventMissionsPreview";
+constexpr std::array<std::string_view, 4> kStyleFields{
+    "_lockedStyle", "_activeStyle", "_takeRewardStyle", "_completedStyle"};
+
+void SetActive(Platform::Transform* transform, bool active)
+{
+    if (transform != nullptr)
+    {
+        transform->GetGameObject().SetActive(active);
+    }
+}
+
+template <typename T>
+void SetActive(const Platform::ComponentRef<T>& ref, bool active)
+{
+    if (T* component = ref.Get())
+    {
+        component->GetGameObject().SetActive(active);
+    }
+}
+
+// The goal texts colour their numbers; each look recolours them to read on its panel.
+void Recolour(std::string& text, SpecialEventMissionPanel::ELook look)
+{
+    using ELook = SpecialEventMissionPanel::ELook;
+    switch (look)
+    {
+        case ELook::Locked:
+            for (std::string_view colour : {"#f94580", "#188D00", "#65DA00", "#00ADBC", "#00F1DB"})
+            {
+                ReplaceAll(text, colour, "#2D2D2D");
+            }
+            break;
+        case ELook::Active:
+            ReplaceAll(text, "#f94580", "#ffff24");
+            break;
+        case ELook::TakeReward:
+            for (std::string_view colour : {"#f94580", "#188D00", "#65DA00", "#00ADBC", "#00F1DB"})
+            {
+                ReplaceAll(text, colour, "#ffff24");
+            }
+            break;
+        case ELook::Completed:
+            break;
+    }
+}
+
+Platform::GameObject* Build(std::string_view templateKey, Platform::Transform& parent)
+{
+    auto& engine = Platform::Engine::Current();
+    const auto* layout = templateKey.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(templateKey);
+    Platform::LoadedScene* scene = parent.GetGameObject().Scene();
+    if (layout == nullptr || scene == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "The template \"{0}\" cannot be built", templateKey);
+        return nullptr;
+    }
+    const std::vector<Platform::GameObject*> roots = engine.GetScenes().Instantiate(*layout, *scene, &parent);
+    return roots.empty() ? nullptr : roots.front();
+}
+} // namespace
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+    {
+        return;
+    }
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::string MissionDescriptionOrKey(const Engagement::Missions::MissionModel& model)
+{
+    Framework::ICondition* condition = model.CompleteCondition();
+    std::unique_ptr<Framework::IConditionController> controller =
+        condition != nullptr ? condition->GetController() : nullptr;
+    std::string key = controller != nullptr ? controller->MissionDescriptionKey() : "Mission_" + model.Key();
+    std::string description = controller != nullptr ? controller->MissionDescription() : std::string();
+    if (controller != nullptr)
+    {
+        controller->Dispose();
+    }
+    if (description.empty())
+    {
+        Framework::Log::Error(kLogClass, "Failed trying to format description of mission: {0}", key);
+        return key;
+    }
+    return description;
+}
+
+std::string RewardIconSprite(const Framework::IReward* reward)
+{
+    if (const auto* currency = dynamic_cast<const Economy::CurrencyReward*>(reward))
+    {
+        const Economy::CurrencyController* controller = currency->Currency();
+        const Economy::CurrencyModel* model = controller != nullptr ? controller->Model() : nullptr;
+        return model != nullptr ? model->Icon() : std::string();
+    }
+    if (dynamic_cast<const Economy::Generators::TimeJumpReward*>(reward) != nullptr)
+    {
+        return "TimeJumpIcon";
+    }
+    if (const auto* fish = dynamic_cast<const Game::SpecialFishReward*>(reward))
+    {
+        return fish->Fish() != nullptr ? fish->Fish()->Key() + "Icon" : std::string();
+    }
+    return {};
+}
+
+// ---- Styles ----------------------------------------------------------------------------------
+
+void SpecialEventMissionPanelStyle::Deserialize(const Platform::FieldReader& fields)
+{
+    DataAsset::Deserialize(fields);
+    Platform::UI::ReadColor(fields, "panelFillColor", panelFillColor);
+    Platform::UI::ReadColor(fields, "panelStrokeColor", panelStrokeColor);
+    Platform::UI::ReadColor(fields, "textColor", textColor);
+    Platform::UI::ReadColor(fields, "sliderFillColor", sliderFillColor);
+    Platform::UI::ReadColor(fields, "sliderBackgroundColor", sliderBackgroundColor);
+    Platform::UI::ReadColor(fields, "iconFillColor", iconFillColor);
+}
+
+// ---- A mission panel -------------------------------------------------------------------------
+
+void SpecialEventMissionPanel::SetMissionInfo(const Engagement::Missions::MissionModel& model)
+{
+    _rawDescription = MissionDescriptionOrKey(model);
+    ShowDescription();
+    if (Framework::ICondition* condition = model.CompleteCondition(); condition != nullptr && _iconImage.Get())
+    {
+        if (auto controller = condition->GetController())
+        {
+            controller->SetMissionIcon(*_iconImage.Get());
+            controller->Dispose();
+        }
+    }
+    const Framework::IReward* reward = model.Reward();
+    if (Platform::UI::Image* icon = _rewardIcon.Get())
+    {
+        const std::string sprite = RewardIconSprite(reward);
+        if (!sprite.empty())
+        {
+            icon->SetSprite(sprite);
+        }
+    }
+    if (Platform::UI::Label* amount = _rewardAmount.Get())
+    {
+        const auto* currency = dynamic_cast<const Economy::CurrencyReward*>(reward);
+        amount->GetGameObject().SetActive(currency != nullptr);
+        if (currency != nullptr)
+        {
+            amount->SetText(Framework::BigNumbersHelper::FormatWithSuffix(currency->CurrencyValue(), false));
+        }
+    }
+}
+
+void SpecialEventMissionPanel::SetProgress(double progress, double completeValue)
+{
+    if (Platform::UI::Label* text = _progressText.Get())
+    {
+        text->SetText(
+            Framework::BigNumbersHelper::FormatWithSuffix(progress, false) + "/"
+            + Framework::BigNumbersHelper::FormatWithSuffix(completeValue, false));
+    }
+    if (Platform::UI::Slider* slider = _progress.Get())
+    {
+        slider->SetValue(
+            completeValue > 0.0 ? std::clamp(static_cast<float>(progress / completeValue), 0.0f, 1.0f) : 1.0f);
+    }
+}
+
+void SpecialEventMissionPanel::SetLook(ELook look)
+{
+    _look = look;
+    SetActive(_progress, look == ELook::Active || look == ELook::TakeReward);
+    SetActive(_completed.Get(), look == ELook::Completed);
+    SetActive(_description, look != ELook::Completed);
+    if (look == ELook::Completed)
+    {
+        if (Platform::UI::Slider* slider = _progress.Get())
+        {
+            slider->SetValue(1.0f);
+        }
+    }
+    ShowDescription();
+    ApplyStyle(_styles[static_cast<int>(look)].Get());
+}
+
+void SpecialEventMissionPanel::ShowDescription()
+{
+    _descriptionText = _rawDescription;
+    Recolour(_descriptionText, _look);
+    if (Platform::UI::Label* label = _description.Get())
+    {
+        label->SetText(_descriptionText);
+    }
+}
+
+void SpecialEventMissionPanel::ApplyStyle(const SpecialEventMissionPanelStyle* style)
+{
+    if (style == nullptr)
+    {
+        return;
+    }
+    if (Platform::UI::Image* fill = _panelFill.Get())
+    {
+        fill->SetColor(style->panelFillColor);
+    }
+    if (Platform::UI::Label* label = _description.Get())
+    {
+        label->SetColor(style->textColor);
+    }
+    if (Platform::UI::Label* label = _progressText.Get())
+    {
+        label->SetColor(style->textColor);
+    }
+}
+
+void SpecialEventMissionPanel::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    _panelFill.Read(fields, "_panelFill");
+    _iconImage.Read(fields, "_iconImage");
+    _description.Read(fields, "_description");
+    _progress.Read(fields, "_progress");
+    _progressText.Read(fields, "_progressText");
+    _completed.Read(fields, "_completed");
+    _rewardIcon.Read(fields, "_rewardIcon");
+    _rewardAmount.Read(fields, "_rewardAmount");
+    for (size_t i = 0; i < kStyleFields.size(); i++)
+    {
+        SpecialEventMissionPanelStyle* style = nullptr;
+        if (fields.Has(kStyleFields[i]) && fields.ReadAsset(kStyleFields[i], style))
+        {
+            _styles[i] = style;
+        }
+    }
+}
+
+// ---- The preview -----------------------------------------------------------------------------
+
+void SpecialEventMissionsPreview::Setup(Engagement::Missions::MissionsModule& missionsModule)
+{
+    Platform::Transform* content = _content.Get();
+    Engagement::Missions::MissionsSettings* settings = missionsModule.Settings();
+    if (_built || content == nullptr || settings == nullptr)
+    {
+        return;
+    }
+    _built = true;
+    // The module does not run here: its file tells where the player left the event.
+    Engagement::Missions::MissionsSaveData record;
+    {
+        Engagement::Missions::MissionsPersistenceManager reader(missionsModule, *settings);
+        record = reader.Data();
+        reader.Clear();
+        reader.Dispose();
+    }
+    const int current = record.currentMissionsSetIndex;
+    const std::vector<Engagement::Missions::MissionsProvider*> sets = settings->MissionsSets();
+    Platform::GameObject* last = nullptr;
+    for (size_t p = 0; p < sets.size(); p++)
+    {
+        Platform::GameObject* object = Build(_setTemplate, *content);
+        auto* set = object != nullptr ? object->GetComponent<SpecialEventPreviewSet>() : nullptr;
+        if (set == nullptr || set->Missions() == nullptr)
+        {
+            continue;
+        }
+        last = object;
+        const auto index = static_cast<int>(p);
+        if (index == current)
+        {
+            _currentElement = object;
+        }
+        const auto* badge = dynamic_cast<const Engagement::Badges::BadgeReward*>(sets[p]->Reward());
+        if (badge != nullptr && badge->GetBadge() != nullptr && set->BadgeIcon() != nullptr)
+        {
+            set->BadgeIcon()->SetSprite(badge->GetBadge()->Key() + "Icon");
+        }
+        const bool played = record.currentMissions.has_value() && index == current;
+        const std::vector<Engagement::Missions::MissionModel*>& models = sets[p]->Missions();
+        for (size_t i = 0; i < models.size(); i++)
+        {
+            Platform::GameObject* row = Build(_missionTemplate, *set->Missions());
+            auto* panel = row != nullptr ? row->GetComponent<SpecialEventMissionPanel>() : nullptr;
+            if (panel == nullptr)
+            {
+                continue;
+            }
+            const Engagement::Missions::MissionModel& model = *models[i];
+            const Engagement::Missions::MissionData* data =
+                played ? record.GetCurrentMissionByKey(model.Key()) : nullptr;
+            if (data != nullptr)
+            {
+                panel->SetMissionInfo(model);
+                panel->SetProgress(data->progress, data->completeValue);
+                panel->SetLook(
+                    data->progress < data->completeValue ? SpecialEventMissionPanel::ELook::Active
+                                                         : SpecialEventMissionPanel::ELook::TakeReward);
+                continue;
+            }
+            bool completed = index < current;
+            if (played)
+            {
+                const auto& indices = record.currentSetMissionsIndices;
+                completed = indices.has_value() && !indices->empty() && static_cast<int>(i) < indices->front();
+            }
+            panel->SetMissionInfo(model);
+            panel->SetLook(
+                completed ? SpecialEventMissionPanel::ELook::Completed : SpecialEventMissionPanel::ELook::Locked);
+        }
+    }
+    if (_currentElement.Get() == nullptr)
+    {
+        _currentElement = last;
+    }
+    if (Platform::UI::ScrollView* scroll = _scroll.Get())
+    {
+        // The player cannot scroll before the list has glided to the current set.
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        scroll->SetEnabled(false);
+    }
+}
+
+void SpecialEventMissionsPreview::SnapToCurrentElement()
+{
+    Platform::UI::ScrollView* scroll = _scroll.Get();
+    Platform::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+    Platform::GameObject* element = _currentElement.Get();
+    if (content == nullptr)
+    {
+        return;
+    }
+    scroll->SetEnabled(true);
+    const auto* target = element != nullptr ? element->GetTransform().AsRect() : nullptr;
+    const auto* viewport = scroll->GetTransform().AsRect();
+    if (target == nullptr || viewport == nullptr)
+    {
+        return;
+    }
+    const float scale = content->ScaleInRoot().y != 0.0f ? content->ScaleInRoot().y : 1.0f;
+    const float offset = (content->RectInRoot().YMax() - target->RectInRoot().YMax()) / scale;
+    const float room = std::max(0.0f, content->GetRect().height - viewport->GetRect().height);
+    Platform::Tween::DoAnchorPosY(*content, std::clamp(offset, 0.0f, room), kSnapDuration);
+}
+
+void SpecialEventMissionsPreview::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    _scroll.Read(fields, "_scroll");
+    _content.Read(fields, "_content");
+    fields.Read("_setTemplate", _setTemplate);
+    fields.Read("_missionTemplate", _missionTemplate);
+}
+
+void SpecialEventPreviewSet::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    _badgeIcon.Read(fields, "_badgeIcon");
+    _missions.Read(fields, "_missions");
+}
+
+} // namespace Screens::SpecialEvent
