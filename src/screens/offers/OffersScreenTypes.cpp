@@ -9,6 +9,7 @@
 #include "screens/offers/FilterTick.h"
 #include "screens/offers/FishInfoScreen.h"
 #include "screens/offers/FishPanels.h"
+#include "screens/offers/FreeCurrencyPackShortcut.h"
 #include "screens/offers/GeneratorInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
@@ -42,6 +43,9 @@ void RegisterOffersScreenTypes(Platform::Engine& engine)
     engine.ComponentTypes().Register<PromoteTemporaryBoostScreen>("PromoteTemporaryBoostScreen");
     engine.ComponentTypes().Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen");
     Bindings::Register<PromoteTimeJumpScreen>("PromoteTimeJumpScreen", "Purchase", &PromoteTimeJumpScreen::Purchase);
+    engine.ComponentTypes().Register<FreeCurrencyPackShortcut>("FreeCurrencyPackShortcut");
+    Bindings::Register<FreeCurrencyPackShortcut>(
+        "FreeCurrencyPackShortcut", "GoToShop", &FreeCurrencyPackShortcut::GoToShop);
     engine.ComponentTypes().Register<TimeJumpButtonView>("TimeJumpButtonView");
     Bindings::Register<TimeJumpButtonView>("TimeJumpButtonView", "OpenOffer", &TimeJumpButtonView::OpenOffer);
     engine.ComponentTypes().Register<TemporaryBoostView>("TemporaryBoostView");
