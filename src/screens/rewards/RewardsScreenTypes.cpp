@@ -3,6 +3,8 @@
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
 #include "screens/rewards/DailyRewardScreen.h"
+#include "screens/rewards/MissionButton.h"
+#include "screens/rewards/MissionScreen.h"
 #include "screens/rewards/SidePanelLinks.h"
 #include "screens/rewards/SpinWheelScreen.h"
 
@@ -22,6 +24,11 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     components.Register<DailyRewardSidePanelLink>("DailyRewardSidePanelLink");
     bindings.Register<DailyRewardSidePanelLink>(
         "DailyRewardSidePanelLink", "ShowDailyReward", &DailyRewardSidePanelLink::ShowDailyReward);
+    components.Register<MissionScreen>("MissionScreen");
+    bindings.Register<MissionScreen>("MissionScreen", "TakeReward", &MissionScreen::TakeReward);
+    components.Register<MissionButton>("MissionButton");
+    bindings.Register<MissionButton>("MissionButton", "ShowMissionInfo", &MissionButton::ShowMissionInfo);
+    components.Register<MissionsSidePanelLink>("MissionsSidePanelLink");
     components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
     bindings.Register<SpinWheelSidePanelLink>(
         "SpinWheelSidePanelLink", "ShowSpinWheel", &SpinWheelSidePanelLink::ShowSpinWheel);
