@@ -5,6 +5,7 @@
 #include "screens/offers/OffersScreenTypes.h"
 #include "screens/progress/ProgressScreenTypes.h"
 #include "screens/rewards/RewardsScreenTypes.h"
+#include "screens/settings/SettingsScreenTypes.h"
 #include "screens/shop/ShopScreenTypes.h"
 #include "screens/specialevent/SpecialEventScreenTypes.h"
 #include "screens/store/StoreScreenTypes.h"
@@ -18,6 +19,7 @@ void RegisterScreenTypes(Platform::Engine& engine)
     Events::RegisterEventsScreenTypes(engine);
     Shop::RegisterShopScreenTypes(engine);
     Offers::RegisterOffersScreenTypes(engine);
+    Settings::RegisterSettingsScreenTypes(engine);
     Menu::RegisterMenuScreenTypes(engine);
     Store::RegisterStoreScreenTypes(engine);
     Tutorial::RegisterTutorialScreenTypes(engine);

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"TimeJumpOffer", "TimeJumpOffer", &PrepareTimeJumpOffer},
         PictureRow{"SpecialEventNotice", "SpecialEventNotice"},
         PictureRow{"SpecialEventEnter", "SpecialEventEnter", nullptr, 0.5},
-        PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5}));
+        PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5}, PictureRow{"Settings", "Settings"},
+        PictureRow{"SettingsCloud", "SettingsCloud"}));
 
 } // namespace

@@ -94,6 +94,10 @@ bool Application::OpenUrl(const std::string& url) const
         LogLine(ELogLevel::Warning, kLogClass, "Refusing to open an address that is not a web or mail address");
         return false;
     }
+    if (_urlOpener)
+    {
+        return _urlOpener(url);
+    }
     std::string opener = "xdg-open";
     std::string argument = url;
     char* argv[] = {opener.data(), argument.data(), nullptr};

@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ public:
     /// addresses are opened; the address is passed as one argument, never through a shell.
     bool OpenUrl(const std::string& url) const;
 
+    /// Hands the addresses that pass the check to `opener` instead of the desktop's opener (tests,
+    /// so that a test run starts no mail program); none restores the desktop's.
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { _urlOpener = std::move(opener); }
+
     const DeviceInfo& Device() const { return _device; }
 
     /// The link the application was opened with; empty when it was not opened by a link.
@@ -107,6 +112,7 @@ private:
     std::map<std::string, std::string> _crashMetadata;
     std::optional<ScreenArea> _safeArea;
     bool _keepScreenOn = false;
+    std::function<bool(const std::string&)> _urlOpener;
 };
 
 } // namespace Platform
