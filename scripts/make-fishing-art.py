@@ -49,6 +49,19 @@ def waves():
     write("FishingWaves", s)
 
 
+def fisher(f, name):
+    """The keeper in a yellow raincoat and hat."""
+    coat = "#FFD23F"
+    f.add('<path d="M 20 170 Q 14 90 65 84 Q 116 90 110 170 Z" fill="%s" %s/>'
+          % (f.linear(light(coat, 0.3), coat), stroke(dark("#E39B0B"), 4)))
+    f.add('<circle cx="65" cy="66" r="36" fill="%s" %s/>' % (f.linear("#F7DCC4", "#E8B894"), stroke("#A8704A", 3.5)))
+    f.add('<path d="M 22 52 Q 65 2 108 52 Z" fill="%s" %s/>' % (f.linear(light(coat, 0.2), coat), stroke(dark("#E39B0B"), 4)))
+    f.add('<rect x="14" y="48" width="102" height="10" rx="5" fill="%s"/>' % "#E39B0B")
+    f.add('<circle cx="53" cy="70" r="4.5" fill="#1E3350"/><circle cx="77" cy="70" r="4.5" fill="#1E3350"/>')
+    smile(f, 55, 82, 20, "#A8704A")
+    write(name, f)
+
+
 def boat():
     hull = "#E0704A"
     s = Svg(320, 130, PPU)
@@ -58,19 +71,11 @@ def boat():
     s.add('<rect x="4" y="22" width="312" height="16" rx="8" fill="%s" %s/>' % ("#C98F4E", stroke(dark("#C98F4E"), 3)))
     write("FishingBoatHull", s)
 
-    coat = "#FFD23F"
-    f = Svg(130, 170, PPU, pivot=(0.5, 0.0))
-    f.add('<path d="M 20 170 Q 14 90 65 84 Q 116 90 110 170 Z" fill="%s" %s/>'
-          % (f.linear(light(coat, 0.3), coat), stroke(dark("#E39B0B"), 4)))
-    f.add('<circle cx="65" cy="66" r="36" fill="%s" %s/>' % (f.linear("#F7DCC4", "#E8B894"), stroke("#A8704A", 3.5)))
-    f.add('<path d="M 22 52 Q 65 2 108 52 Z" fill="%s" %s/>' % (f.linear(light(coat, 0.2), coat), stroke(dark("#E39B0B"), 4)))
-    f.add('<rect x="14" y="48" width="102" height="10" rx="5" fill="%s"/>' % "#E39B0B")
-    f.add('<circle cx="53" cy="70" r="4.5" fill="#1E3350"/><circle cx="77" cy="70" r="4.5" fill="#1E3350"/>')
-    smile(f, 55, 82, 20, "#A8704A")
-    write("FishingFisher", f)
+    fisher(Svg(130, 170, PPU, pivot=(0.5, 0.0)), "FishingFisher")
+    fisher(Svg(130, 170), "FishingFisherUi")
 
-    r = Svg(300, 16, PPU, pivot=(0.0, 0.5))
-    r.add('<rect x="2" y="3" width="296" height="10" rx="5" fill="%s" %s/>' % (r.linear("#A0734A", "#6E4A2A"), stroke("#4A3018", 2)))
+    r = Svg(420, 16, PPU, pivot=(0.0, 0.5))
+    r.add('<rect x="2" y="3" width="416" height="10" rx="5" fill="%s" %s/>' % (r.linear("#A0734A", "#6E4A2A"), stroke("#4A3018", 2)))
     write("FishingRod", r)
 
     t = Svg(22, 22, PPU)
@@ -87,9 +92,9 @@ def hook():
     write("FishingHook", s)
 
 
-def fish(name, body, fin):
-    """A round friendly fish facing left, about 0.13 units long."""
-    s = Svg(150, 104, PPU)
+def fish(name, body, fin, ppu=PPU):
+    """A round friendly fish facing left, about 0.13 units long (an interface icon without `ppu`)."""
+    s = Svg(150, 104, ppu)
     o, of = dark(body), dark(fin)
     s.add('<path d="M 100 52 Q 130 16 146 22 Q 136 52 146 82 Q 130 88 100 52 Z" fill="%s" %s/>'
           % (s.linear(light(fin, 0.3), fin, horizontal=True), stroke(of)))
@@ -102,16 +107,26 @@ def fish(name, body, fin):
     write(name, s)
 
 
-def chest():
+def chest(name="FishingChest", ppu=PPU, open_lid=False):
     wood, trim = "#C98F4E", "#FFD23F"
-    s = Svg(150, 120, PPU)
+    s = Svg(150, 120, ppu)
+    if open_lid:
+        # The lid thrown back, the treasure shining out.
+        s.add('<path d="M 14 44 Q 20 0 75 -4 Q 130 0 136 44 Z" fill="%s" %s transform="translate(0 -30)"/>'
+              % (s.linear(light(wood, 0.3), wood), stroke(dark(wood), 4)))
+        s.add('<ellipse cx="75" cy="48" rx="58" ry="14" fill="%s" %s/>' % (s.radial("#FFF4B0", trim), stroke("#E39B0B", 3)))
+        s.add('<rect x="10" y="46" width="130" height="66" rx="10" fill="%s" %s/>' % (s.linear(wood, dark(wood, 0.8)), stroke(dark(wood), 4)))
+        for x in (30, 112):
+            s.add('<rect x="%d" y="46" width="10" height="66" rx="4" fill="%s" %s/>' % (x - 5, trim, stroke("#E39B0B", 2)))
+        write(name, s)
+        return
     s.add('<path d="M 10 48 Q 10 8 75 8 Q 140 8 140 48 Z" fill="%s" %s/>' % (s.linear(light(wood, 0.3), wood), stroke(dark(wood), 4)))
     s.add('<rect x="10" y="46" width="130" height="66" rx="10" fill="%s" %s/>' % (s.linear(wood, dark(wood, 0.8)), stroke(dark(wood), 4)))
     for x in (30, 112):
         s.add('<rect x="%d" y="10" width="10" height="102" rx="4" fill="%s" %s/>' % (x - 5, trim, stroke("#E39B0B", 2)))
     s.add('<rect x="62" y="40" width="26" height="28" rx="6" fill="%s" %s/>' % (trim, stroke("#E39B0B", 3)))
     s.add('<circle cx="75" cy="54" r="4" fill="#6E4A2A"/>')
-    write("FishingChest", s)
+    write(name, s)
 
 
 def decorations():
@@ -141,6 +156,11 @@ def main():
     fish("PearlFishSprite", "#F4F0FF", "#C9B8FF")
     fish("TicketFishSprite", "#FF6F91", "#C2416A")
     chest()
+    chest("FishingChestUi", None)
+    chest("FishingChestOpen", None, open_lid=True)
+    fish("SoftCurrencyFishIcon_Large", "#FFD23F", "#E39B0B", None)
+    fish("HardCurrencyFishIcon_Large", "#F4F0FF", "#C9B8FF", None)
+    fish("SpinWheelTicketsFishIcon_Large", "#FF6F91", "#C2416A", None)
     decorations()
 
 

@@ -6,6 +6,7 @@
 #include "fishing/Fishable.h"
 #include "fishing/FishableModel.h"
 #include "fishing/FishingGameModule.h"
+#include "fishing/FishingGameRewardsScreen.h"
 #include "fishing/FishingGameSettings.h"
 #include "fishing/FishingHook.h"
 #include "fishing/FishingHud.h"
@@ -33,9 +34,17 @@ void RegisterFishingTypes(Platform::Engine& engine)
     components.Register<Landscape>("Landscape");
     components.Register<HookedText>("HookedText");
     components.Register<TouchToStart>("TouchToStart");
+    components.Register<ChestAnimation>("ChestAnimation");
+    components.Register<FishingGameRewardsScreen>("FishingGameRewardsScreen");
+    components.Register<FishingGameRewardsView>("FishingGameRewardsView");
 
     auto& bindings = engine.GetUi().GetBindings();
     bindings.Register<TouchToStart>("TouchToStart", "Launch", &TouchToStart::Launch);
+    bindings.Register<FishingGameRewardsScreen>(
+        "FishingGameRewardsScreen", "TakeReward", &FishingGameRewardsScreen::TakeReward);
+    bindings.Register<FishingGameRewardsScreen>(
+        "FishingGameRewardsScreen", "OpenChest", &FishingGameRewardsScreen::OpenChest);
+    bindings.Register<FishingGameRewardsScreen>("FishingGameRewardsScreen", "Hide", &FishingGameRewardsScreen::Hide);
 }
 
 } // namespace Fishing

@@ -1,4 +1,6 @@
 #include "FishingSceneFixture.h"
+#include "fishing/FishingGameRewardsScreen.h"
+#include "game/scene/screens/ScreenView.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "support/PictureCheck.h"
@@ -53,20 +55,48 @@ TEST_F(FishingPicture, TheHookRisesThroughTheSeaWithACatch)
     host->Step();
     host->GetEngine().GetInput().InjectPointerUp(0, {540.0f, 960.0f});
     ASSERT_TRUE(StepUntil([&] { return Trip().State() == Fishing::FishingGameController::EState::Fishing; }, 300));
+    // The deepest catch, where the hook starts to rise.
+    Fishing::Fishable* deepest = nullptr;
     for (Fishing::Fishable* fishable : Fishables())
     {
-        if (fishable->Transform().Position().y < -25.0f)
+        if (deepest == nullptr || fishable->Transform().Position().y < deepest->Transform().Position().y)
         {
-            Touch(*fishable);
-            break;
+            deepest = fishable;
         }
     }
+    ASSERT_NE(deepest, nullptr);
+    Touch(*deepest);
     ASSERT_EQ(Trip().Rewards().size(), 1u);
     for (int i = 0; i < 40; i++)
     {
         host->Step();
     }
     EXPECT_TRUE(Testing::MatchesStoredPicture(Draw(), kStored, "FishingDeepSea"));
+}
+
+TEST_F(FishingPicture, TheRewardsScreenCountsUpTheFirstKindOfCatch)
+{
+    host->GetEngine().GetInput().InjectPointerDown(0, {540.0f, 960.0f});
+    host->Step();
+    host->GetEngine().GetInput().InjectPointerUp(0, {540.0f, 960.0f});
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == Fishing::FishingGameController::EState::Fishing; }, 300));
+    // Every fish of the deepest band the hook passes first, up to the limit.
+    for (Fishing::Fishable* fishable : Fishables())
+    {
+        if (Trip().State() == Fishing::FishingGameController::EState::Fishing && !fishable->Model()->IsChest())
+        {
+            Touch(*fishable);
+        }
+    }
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == Fishing::FishingGameController::EState::End; }, 600));
+    Game::ScreenView* rewardsView = Game::ScreenView::Find("FishingGameRewards");
+    ASSERT_NE(rewardsView, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return rewardsView->ScreenAs<Fishing::FishingGameRewardsScreen>() != nullptr; }, 120));
+    for (int i = 0; i < 240; i++)
+    {
+        host->Step();
+    }
+    EXPECT_TRUE(Testing::MatchesStoredPicture(Draw(), kStored, "FishingRewards"));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "FishingSceneFixture.h"
+#include "fishing/FishingGameRewardsScreen.h"
+#include "game/scene/screens/ScreenView.h"
+#include "screens/store/WatchVideoButton.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,58 @@ TEST_F(FishingSceneTest, TheHookCatchesOnlyWhileRisingAndTheLimitReelsInAtOnceTh
     host->Step();
     EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 4.0);
     EXPECT_FALSE(Hook().GetGameObject().ActiveSelf());
+}
+
+TEST_F(FishingSceneTest, TheRewardsCountThePearlsUpAndAnAdvertMultipliesThemOnceThenTheTowerKeepsThem)
+{
+    using Fishing::FishingGameRewardsScreen;
+    const double pearlsBefore = Pearls();
+    std::vector<double> reported;
+    auto report = FishingGameRewardsScreen::OnHardCurrencyRewardsTake().Subscribe(
+        [&](Economy::CurrencyModel*, double total) { reported.push_back(total); });
+    Trip().LaunchHook();
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == EState::Fishing; }, 300));
+    host->Step();
+    for (Fishing::Fishable* fishable : Fishables())
+    {
+        if (fishable->Model()->Key() == "PearlFish" && Trip().State() == EState::Fishing)
+        {
+            Touch(*fishable);
+        }
+    }
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == EState::End; }, 300));
+    Game::ScreenView* rewardsView = Game::ScreenView::Find("FishingGameRewards");
+    ASSERT_NE(rewardsView, nullptr);
+    FishingGameRewardsScreen* screen = nullptr;
+    ASSERT_TRUE(
+        StepUntil([&] { return (screen = rewardsView->ScreenAs<FishingGameRewardsScreen>()) != nullptr; }, 120));
+    EXPECT_EQ(screen->CurrentRewardType(), FishingGameRewardsScreen::ERewardType::HardCurrency);
+    ASSERT_TRUE(StepUntil([&] { return screen->CurrentCurrencyValue() == 4.0; }, 120))
+        << "two catches of 2 count up to 4";
+    EXPECT_DOUBLE_EQ(screen->TotalHardCurrencyEarned(), 4.0);
+    EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 4.0) << "the trip paid them already";
+
+    // The advert's end, twice: the shipped multiplier of 3 adds 8 pearls, once.
+    Screens::Store::WatchVideoButton* watch = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] { return (watch = host->GetEngine().FindObjectOfType<Screens::Store::WatchVideoButton>()) != nullptr; },
+        120));
+    watch->RewardedAdCallback(true);
+    watch->RewardedAdCallback(true);
+    EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 12.0);
+    EXPECT_DOUBLE_EQ(screen->TotalHardCurrencyEarned(), 12.0);
+
+    ASSERT_TRUE(
+        StepUntil([&] { return screen->CurrentRewardType() == FishingGameRewardsScreen::ERewardType::End; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return screen->CanClose(); }, 120));
+    EXPECT_EQ(reported, (std::vector<double>{12.0})) << "the trip's pearls are reported once, with the advert's";
+    screen->Hide();
+    ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host, true)) << "closing goes back to the tower";
+    EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 12.0);
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    host = game.Boot();
+    EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 12.0) << "what was shown is what was saved";
 }
 
 } // namespace
