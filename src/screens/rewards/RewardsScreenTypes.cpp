@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
 #include "screens/rewards/DailyRewardScreen.h"
+#include "screens/rewards/DynamicInteractiveElementRewardScreen.h"
 #include "screens/rewards/MissionButton.h"
 #include "screens/rewards/MissionScreen.h"
 #include "screens/rewards/SidePanelLinks.h"
@@ -24,6 +25,8 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     components.Register<DailyRewardSidePanelLink>("DailyRewardSidePanelLink");
     bindings.Register<DailyRewardSidePanelLink>(
         "DailyRewardSidePanelLink", "ShowDailyReward", &DailyRewardSidePanelLink::ShowDailyReward);
+    components.Register<DynamicInteractiveElementRewardScreen>("DynamicInteractiveElementRewardScreen");
+    components.Register<DynamicInteractiveElementRewardView>("DynamicInteractiveElementRewardView");
     components.Register<MissionScreen>("MissionScreen");
     bindings.Register<MissionScreen>("MissionScreen", "TakeReward", &MissionScreen::TakeReward);
     components.Register<MissionButton>("MissionButton");

@@ -36,25 +36,26 @@ void SidePanelLink::StartUnlock()
     OnModuleReady();
     if (_unlockCondition == nullptr)
     {
-        Unlock();
+        Unlock(EUnlock::Always);
         return;
     }
     _unlockController = _unlockCondition->GetController();
     if (_unlockController == nullptr)
     {
-        Unlock();
+        Unlock(EUnlock::Always);
         return;
     }
-    _unlockComplete = _unlockController->OnComplete().Subscribe([this](Framework::IConditionController&) { Unlock(); });
+    _unlockComplete = _unlockController->OnComplete().Subscribe(
+        [this](Framework::IConditionController&) { Unlock(EUnlock::NowMet); });
     if (_unlockController->Start())
     {
-        Unlock();
+        Unlock(EUnlock::MetAlready);
         return;
     }
     Refresh();
 }
 
-void SidePanelLink::Unlock()
+void SidePanelLink::Unlock(EUnlock how)
 {
     if (_unlocked)
     {
@@ -67,7 +68,11 @@ void SidePanelLink::Unlock()
         _unlockController->Stop();
     }
     Refresh();
-    _onUnlock.Raise(true);
+    // Without a condition the link was never locked: nothing to tell.
+    if (how != EUnlock::Always)
+    {
+        _onUnlock.Raise(how == EUnlock::NowMet);
+    }
 }
 
 void SidePanelLink::Refresh()

@@ -27,7 +27,8 @@ public:
 
     bool IsUnlocked() const { return _unlocked; }
 
-    /// Raised once, with true, when the link unlocks.
+    /// Raised once when the link unlocks by its condition: true when it was met during this visit,
+    /// false when it was met already at start; never for a link without a condition.
     Platform::Sink<bool> OnUnlock() { return Platform::Sink<bool>(_onUnlock); }
 
     void Deserialize(const Platform::FieldReader& fields) override;
@@ -48,8 +49,15 @@ protected:
     Framework::Module* FeatureModule() const { return _module.Get(); }
 
 private:
+    enum class EUnlock : int
+    {
+        Always = 0,
+        MetAlready = 1,
+        NowMet = 2,
+    };
+
     void StartUnlock();
-    void Unlock();
+    void Unlock(EUnlock how);
 
     Platform::Ref<Framework::Module> _module;
     Platform::Subscription _moduleInitialize;

@@ -18,6 +18,9 @@
 #include "screens/shop/DealScreen.h"
 #include "services/audio/GameAudioController.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Screens::Shop {
 
 namespace {
@@ -138,18 +141,33 @@ void DealsSidePanel::Init()
     {
         return;
     }
-    for (Engagement::Deals::DealController* deal : deals->ActiveDeals())
+    std::vector<Engagement::Deals::DealController*> active(deals->ActiveDeals().begin(), deals->ActiveDeals().end());
+    std::stable_sort(active.begin(), active.end(), [](const auto* a, const auto* b) {
+        return a != nullptr && b != nullptr && a->Model().Index() < b->Model().Index();
+    });
+    for (Engagement::Deals::DealController* deal : active)
     {
-        // A player without adverts is not offered their removal.
-        if (deal != nullptr && !(deal->Key() == Engagement::Deals::Deal::kNoAdsKey && Game::GameStateManager::NoAds()))
+        if (deal != nullptr && Offered(*deal))
         {
-            AddButton(*deal);
+            AddButton(*deal, false);
         }
     }
-    _dealActive = deals->OnDealActive().Subscribe([this](Engagement::Deals::DealController& deal) { AddButton(deal); });
+    // A deal that starts later goes on top; the no-ads test holds for it too.
+    _dealActive = deals->OnDealActive().Subscribe([this](Engagement::Deals::DealController& deal) {
+        if (Offered(deal))
+        {
+            AddButton(deal, true);
+        }
+    });
 }
 
-void DealsSidePanel::AddButton(Engagement::Deals::DealController& deal)
+bool DealsSidePanel::Offered(const Engagement::Deals::DealController& deal)
+{
+    // A player without adverts is not offered their removal.
+    return !(deal.Key() == Engagement::Deals::Deal::kNoAdsKey && Game::GameStateManager::NoAds());
+}
+
+void DealsSidePanel::AddButton(Engagement::Deals::DealController& deal, bool onTop)
 {
     const std::string& key = deal.Key();
     for (const Platform::Transform* child : GetGameObject().GetTransform().Children())
@@ -162,13 +180,17 @@ void DealsSidePanel::AddButton(Engagement::Deals::DealController& deal)
     }
     const std::string modules = _dealsModule;
     Framework::AssetsHelper::Instantiate<DealButton>(
-        _buttonTemplate, GetGameObject().GetTransform(), [modules, key](DealButton* button) {
+        _buttonTemplate, GetGameObject().GetTransform(), [modules, key, onTop](DealButton* button) {
             Engagement::Deals::DealsModule* module = DealsModuleOf(modules);
             Engagement::Deals::DealController* live = module != nullptr && module->Controller() != nullptr
                 ? module->Controller()->GetDealByKey(key)
                 : nullptr;
             if (button != nullptr && live != nullptr)
             {
+                if (onTop)
+                {
+                    button->GetGameObject().GetTransform().SetAsFirstSibling();
+                }
                 button->Setup(*live);
             }
         });

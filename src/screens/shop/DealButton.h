@@ -59,7 +59,8 @@ private:
 };
 
 /// The HUD's side panel of deals: one `DealButton` (template "_buttonTemplate") per deal on sale,
-/// added as deals start. Fields: "_dealsModule", "_buttonTemplate". Main thread only.
+/// those on sale at start in their index order, a deal that starts later on top; the no-ads deal
+/// is never offered to a player who has no adverts. Fields: "_dealsModule", "_buttonTemplate". Main thread only.
 class DealsSidePanel final : public Platform::Component
 {
 public:
@@ -71,7 +72,8 @@ protected:
 
 private:
     void Init();
-    void AddButton(Engagement::Deals::DealController& deal);
+    void AddButton(Engagement::Deals::DealController& deal, bool onTop);
+    static bool Offered(const Engagement::Deals::DealController& deal);
 
     std::string _dealsModule = "Deals";
     std::string _buttonTemplate = "DealSideButton";

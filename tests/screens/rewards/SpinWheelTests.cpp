@@ -190,7 +190,9 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     _host->RunFor(0.2);
     EXPECT_EQ(_taken, 1);
     EXPECT_NEAR(_rotationAtTake, 0.0f, 0.01f) << "paid before the wheel moved";
-    EXPECT_DOUBLE_EQ(_tickets->Value(), tickets - 1.0);
+    // The fourth prize is a ticket back.
+    const double spent = _picked == 3 ? tickets : tickets - 1.0;
+    EXPECT_DOUBLE_EQ(_tickets->Value(), spent);
     EXPECT_EQ(_spins->Controller()->RewardsLeft(), freeSpins);
     EXPECT_TRUE(Screen()->IsSpinning());
 
@@ -201,8 +203,7 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     _host->RunFor(3.5);
     EXPECT_FALSE(Screen()->IsSpinning());
     EXPECT_EQ(_taken, 1) << "one prize for one ticket";
-    EXPECT_GE(_tickets->Value(), tickets - 1.0) << "the second tap paid nothing (a ticket prize may add one)";
-    EXPECT_LE(_tickets->Value(), tickets);
+    EXPECT_DOUBLE_EQ(_tickets->Value(), spent) << "the second tap paid nothing";
     ExpectPickedAtTop();
     EXPECT_EQ(Text(Node("TicketsCount")), "Your tickets: " + std::to_string(static_cast<int>(_tickets->Value())));
 
