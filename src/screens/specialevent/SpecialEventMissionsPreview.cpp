@@ -212,6 +212,7 @@ void SpecialEventMissionPanel::SetLook(ELook look)
     _look = look;
     SetActive(_progress, look == ELook::Active || look == ELook::TakeReward);
     SetActive(_completed.Get(), look == ELook::Completed);
+    SetActive(_takeReward.Get(), look == ELook::TakeReward && _onTake);
     SetActive(_description, look != ELook::Completed);
     if (look == ELook::Completed)
     {
@@ -222,6 +223,18 @@ void SpecialEventMissionPanel::SetLook(ELook look)
     }
     ShowDescription();
     ApplyStyle(_styles[static_cast<int>(look)].Get());
+}
+
+void SpecialEventMissionPanel::TakeReward()
+{
+    Engagement::Missions::Mission* mission = _mission;
+    if (mission == nullptr || !_onTake || _look != ELook::TakeReward)
+    {
+        return;
+    }
+    _mission = nullptr;
+    SetLook(ELook::Completed);
+    _onTake(*mission);
 }
 
 void SpecialEventMissionPanel::ShowDescription()
@@ -265,6 +278,7 @@ void SpecialEventMissionPanel::Deserialize(const Platform::FieldReader& fields)
     _completed.Read(fields, "_completed");
     _rewardIcon.Read(fields, "_rewardIcon");
     _rewardAmount.Read(fields, "_rewardAmount");
+    _takeReward.Read(fields, "_takeReward");
     for (size_t i = 0; i < kStyleFields.size(); i++)
     {
         SpecialEventMissionPanelStyle* style = nullptr;

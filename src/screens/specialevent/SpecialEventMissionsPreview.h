@@ -6,6 +6,7 @@
 #include "platform/scene/DataAsset.h"
 #include "platform/time/Scheduler.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class Slider;
 } // namespace Platform::UI
 
 namespace Engagement::Missions {
+class Mission;
 class MissionModel;
 class MissionsModule;
 struct MissionData;
@@ -64,8 +66,9 @@ std::string RewardIconSprite(const Framework::IReward* reward);
 /// One mission in a special-event mission list, in one of four looks: locked, in progress (or
 /// active), reward waiting, completed. Fields (object names): "_panelFill", "_iconImage",
 /// "_description", "_progress" (a slider), "_progressText", "_completed", "_rewardIcon",
-/// "_rewardAmount", and the looks "_lockedStyle", "_activeStyle", "_takeRewardStyle",
-/// "_completedStyle" (`SpecialEventMissionPanelStyle` assets). Template:
+/// "_rewardAmount", "_takeReward" (the button shown while the reward waits; optional), and the
+/// looks "_lockedStyle", "_activeStyle", "_takeRewardStyle", "_completedStyle"
+/// (`SpecialEventMissionPanelStyle` assets). Template:
 /// `assets/specialevent/SpecialEventMissionPanel.json`.
 class SpecialEventMissionPanel final : public Platform::Component
 {
@@ -86,6 +89,18 @@ public:
 
     ELook Look() const { return _look; }
 
+    /// The running mission the panel stands for and what its button does with it.
+    void Bind(Engagement::Missions::Mission* mission, std::function<void(Engagement::Missions::Mission&)> onTake)
+    {
+        _mission = mission;
+        _onTake = std::move(onTake);
+    }
+
+    Engagement::Missions::Mission* BoundMission() const { return _mission; }
+
+    /// The take-reward button: the panel is completed at once, its owner takes the reward.
+    void TakeReward();
+
     /// The description as shown now (colours replaced for the look).
     const std::string& Description() const { return _descriptionText; }
 
@@ -103,7 +118,10 @@ private:
     Platform::ComponentRef<Platform::Transform> _completed;
     Platform::ComponentRef<Platform::UI::Image> _rewardIcon;
     Platform::ComponentRef<Platform::UI::Label> _rewardAmount;
+    Platform::ComponentRef<Platform::Transform> _takeReward;
     Platform::Ref<SpecialEventMissionPanelStyle> _styles[4];
+    Engagement::Missions::Mission* _mission = nullptr;
+    std::function<void(Engagement::Missions::Mission&)> _onTake;
     std::string _rawDescription;
     std::string _descriptionText;
     ELook _look = ELook::Locked;

@@ -4,6 +4,7 @@
 #include "platform/ui/UiAction.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventPopups.h"
+#include "screens/specialevent/SpecialEventScene.h"
 
 namespace Screens::SpecialEvent {
 
@@ -24,6 +25,24 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
     components.Register<SpecialEventMissionsPreview>("SpecialEventMissionsPreview");
     components.Register<SpecialEventPreviewSet>("SpecialEventPreviewSet");
     components.Register<SpecialEventMissionPanel>("SpecialEventMissionPanel");
+    bindings.Register<SpecialEventMissionPanel>(
+        "SpecialEventMissionPanel", "TakeReward", &SpecialEventMissionPanel::TakeReward);
+    components.Register<SpecialEventWelcomePrompt>("SpecialEventWelcomePrompt");
+    components.Register<SpecialEventWelcome>("SpecialEventWelcome");
+    bindings.Register<SpecialEventWelcome>("SpecialEventWelcome", "TakeReward", &SpecialEventWelcome::TakeReward);
+    components.Register<SpecialEventMissions>("SpecialEventMissions");
+    bindings.Register<SpecialEventMissions>(
+        "SpecialEventMissions", "MovePrevious", &SpecialEventMissions::MovePrevious);
+    bindings.Register<SpecialEventMissions>("SpecialEventMissions", "MoveNext", &SpecialEventMissions::MoveNext);
+    components.Register<SpecialEventMissionsFoldout>("SpecialEventMissionsFoldout");
+    bindings.Register<SpecialEventMissionsFoldout>(
+        "SpecialEventMissionsFoldout", "SwitchFoldout", &SpecialEventMissionsFoldout::SwitchFoldout);
+    bindings.Register<SpecialEventMissionsFoldout>(
+        "SpecialEventMissionsFoldout", "ShowMissions", &SpecialEventMissionsFoldout::ShowMissions);
+    bindings.Register<SpecialEventMissionsFoldout>(
+        "SpecialEventMissionsFoldout", "ShowExit", &SpecialEventMissionsFoldout::ShowExit);
+    components.Register<SpecialEventExit>("SpecialEventExit");
+    bindings.Register<SpecialEventExit>("SpecialEventExit", "ExitSpecialEvent", &SpecialEventExit::ExitSpecialEvent);
 }
 
 } // namespace Screens::SpecialEvent

@@ -207,16 +207,21 @@ TEST(SpecialEventNotice, CountsDownWhileCoolingDownThenOpensTheEventAndALinkBrin
     ASSERT_EQ(Events().State(), EEventState::Available);
     EXPECT_EQ(UiTestHooks::Read(button + "/EnterText")->text, "Enter");
     EXPECT_FALSE(IsOpen(kEnter)) << "a notice was shown: the entry popup never opens by itself";
-    EXPECT_EQ(UiTestHooks::Click(button), Platform::UI::EClickResult::Clicked);
-    EXPECT_EQ(Events().State(), EEventState::Active);
-    EXPECT_EQ(Events().CurrentEventSessions(), 1);
 
     Screen<Game::Popup>(kNotice)->Hide();
     host->RunFor(0.5);
     ASSERT_FALSE(IsOpen(kNotice));
     host->GetEngine().GetApplication().NotifyDeepLink(kLink);
-    host->RunFor(0.7);
-    EXPECT_TRUE(IsOpen(kNotice)) << "a link handed to the running game";
+    host->RunFor(1.0);
+    ASSERT_TRUE(IsOpen(kNotice)) << "a link handed to the running game";
+    EXPECT_EQ(UiTestHooks::Click(button), Platform::UI::EClickResult::Clicked);
+    EXPECT_EQ(Events().State(), EEventState::Active);
+    EXPECT_EQ(Events().CurrentEventSessions(), 1);
+    for (int i = 0; i < 600 && !Game::GameStateManager::IsSpecialEvent(); i++)
+    {
+        host->Step();
+    }
+    EXPECT_TRUE(Game::GameStateManager::IsSpecialEvent()) << "the event's own scene";
     Testing::HeadlessGame::Quit(*host);
 }
 

@@ -1,0 +1,269 @@
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/EconomyModule.h"
+#include "engagement/badges/Badge.h"
+#include "engagement/missions/Mission.h"
+#include "engagement/missions/MissionsController.h"
+#include "engagement/missions/MissionsModule.h"
+#include "engagement/missions/MissionsPersistenceManager.h"
+#include "engagement/missions/MissionsSettings.h"
+#include "engagement/timedevents/TimerEventsController.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/scenes/ScenesManager.h"
+#include "game/scene/screens/ScreenView.h"
+#include "game/scene/screens/ViewManager.h"
+#include "game/state/GameStateManager.h"
+#include "platform/app/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTestHooks.h"
+#include "screens/specialevent/SpecialEventCommon.h"
+#include "screens/specialevent/SpecialEventMissionsPreview.h"
+#include "screens/specialevent/SpecialEventScene.h"
+#include "screens/store/RewardScreen.h"
+#include "support/HeadlessGame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ELook = Screens::SpecialEvent::SpecialEventMissionPanel::ELook;
+using Platform::UI::EClickResult;
+using Platform::UI::UiTestHooks;
+
+std::string Timer(double seconds)
+{
+    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
+        + std::to_string(seconds) + "}}";
+}
+
+bool StepUntil(App::GameHost& host, const std::function<bool()>& done, int frames = 3000)
+{
+    for (int i = 0; i < frames; i++)
+    {
+        if (done())
+        {
+            return true;
+        }
+        host.Step();
+    }
+    return done();
+}
+
+bool Loaded(App::GameHost& host, const char* modules)
+{
+    auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>(modules);
+    return manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive();
+}
+
+bool IsOpen(const char* assetKey)
+{
+    Game::ScreenView* view = Game::ScreenView::Find(assetKey);
+    return view != nullptr && view->IsVisible();
+}
+
+Economy::CurrencyController& Currency(const char* key)
+{
+    auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
+    EXPECT_NE(economy, nullptr);
+    return *economy->GetCurrency(key);
+}
+
+Engagement::Missions::MissionsController& EventMissions()
+{
+    auto* module =
+        dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
+    EXPECT_TRUE(module != nullptr && module->Controller() != nullptr);
+    return *module->Controller();
+}
+
+bool BadgeOwned(const char* key)
+{
+    const auto* badge = Platform::Engine::Current().GetResources().Load<Engagement::Badges::Badge>(key);
+    return badge != nullptr && badge->Owned();
+}
+
+/// Closes the reward popup the way a player does: a tap to claim, then its closing motion.
+void ClaimReward(App::GameHost& host)
+{
+    auto* view = Screens::Store::RewardView::Find();
+    ASSERT_TRUE(view != nullptr && view->IsVisible());
+    ASSERT_TRUE(StepUntil(host, [&] {
+        auto* screen = dynamic_cast<Screens::Store::RewardScreen*>(view->ScreenInstance());
+        return screen != nullptr && screen->IsClaimable();
+    }));
+    while (view->IsVisible())
+    {
+        if (auto* screen = dynamic_cast<Screens::Store::RewardScreen*>(view->ScreenInstance());
+            screen != nullptr && screen->IsClaimable())
+        {
+            screen->Next();
+        }
+        host.RunFor(0.1);
+    }
+    host.RunFor(0.5); // its closing motion
+}
+
+/// A returning player whose special event is open (drawn to be the coral reef) enters it.
+class SpecialEventScene : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(game.DataDir() / "remote-config.json")
+            << R"({"SpecialEventsSettings": "{\"useAvailableTimer\": true, \"useEndTimer\": true, \"cooldownTimerConfig\": )"
+            << Timer(0) << R"(, \"availableTimerConfig\": )" << Timer(100000) << R"(, \"endTimerConfig\": )"
+            << Timer(100000) << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}]}"})";
+        host = game.Boot();
+        host->RunFor(0.3);
+        auto* controller = Screens::SpecialEvent::EventsController("SpecialEvents");
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->State(), Screens::SpecialEvent::EEventState::Available);
+        coins = Currency("Coins").Value();
+        BeforeEntering();
+        controller->Begin();
+        ASSERT_TRUE(StepUntil(*host, [&] { return Loaded(*host, "SpecialEventModules"); }));
+        host->RunFor(0.6);
+    }
+
+    /// In the tower, before the event is entered.
+    virtual void BeforeEntering() { }
+
+    void TearDown() override
+    {
+        if (host)
+        {
+            Testing::HeadlessGame::Quit(*host);
+        }
+    }
+
+    Testing::HeadlessGame game;
+    std::unique_ptr<App::GameHost> host;
+    double coins = 0.0;
+};
+
+TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchangedTower)
+{
+    EXPECT_TRUE(Game::GameStateManager::IsSpecialEvent());
+    ASSERT_TRUE(IsOpen("SpecialEventWelcome"));
+    EXPECT_EQ(
+        UiTestHooks::Click("SpecialEventScreens/SpecialEventWelcomeView/SpecialEventWelcome/Panel/Enter"),
+        EClickResult::Clicked);
+    EXPECT_TRUE(BadgeOwned("BadgeCoralReefEntry"));
+    host->RunFor(0.5);
+    ClaimReward(*host);
+    ASSERT_FALSE(IsOpen("SpecialEventWelcome"));
+
+    Game::ScreenView::Find("SpecialEventExit")->Show();
+    host->RunFor(0.6);
+    ASSERT_TRUE(IsOpen("SpecialEventExit"));
+    EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::SpecialEvent_Exit);
+    EXPECT_EQ(
+        UiTestHooks::Click("SpecialEventScreens/SpecialEventExitView/SpecialEventExit/Panel/Exit"),
+        EClickResult::Clicked);
+    ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host, true));
+    EXPECT_FALSE(Game::GameStateManager::IsSpecialEvent());
+    EXPECT_DOUBLE_EQ(Currency("Coins").Value(), coins);
+    EXPECT_TRUE(BadgeOwned("BadgeCoralReefEntry"));
+
+    // Back in the event, the badge is owned: no welcome.
+    Screens::SpecialEvent::EventsController("SpecialEvents")->Begin();
+    ASSERT_TRUE(StepUntil(*host, [&] { return Loaded(*host, "SpecialEventModules"); }));
+    host->RunFor(1.0);
+    EXPECT_FALSE(IsOpen("SpecialEventWelcome"));
+}
+
+TEST_F(SpecialEventScene, AMissionsRewardThenTheSetsBadgeThenTheNextSet)
+{
+    Game::ScreenView::Find("SpecialEventWelcome")->Hide();
+    host->RunFor(0.5);
+    auto* strip = host->GetEngine().FindObjectOfType<Screens::SpecialEvent::SpecialEventMissionsFoldout>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->Waiting(), 0);
+
+    Currency("Pearls").Add(10.0); // the first mission: earn 10 pearls
+    host->RunFor(0.2);
+    EXPECT_EQ(strip->Waiting(), 1);
+    EXPECT_TRUE(strip->IsOpen());
+
+    Game::ScreenView::Find("SpecialEventMissionsScreen")->Show();
+    host->RunFor(0.6);
+    auto* screen =
+        Game::ScreenView::Find("SpecialEventMissionsScreen")->ScreenAs<Screens::SpecialEvent::SpecialEventMissions>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->CurrentPage(), 0);
+    auto panels = screen->Panels(0);
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_EQ(panels[0]->Look(), ELook::TakeReward);
+    EXPECT_EQ(panels[1]->Look(), ELook::Active);
+    EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Locked);
+
+    const double pearls = Currency("Pearls").Value();
+    panels[0]->TakeReward();
+    host->Step();
+    EXPECT_DOUBLE_EQ(Currency("Pearls").Value(), pearls + 5.0);
+    EXPECT_TRUE(screen->InSequence()) << "the close button waits for the reward popup";
+    host->RunFor(0.5);
+    ClaimReward(*host);
+    host->RunFor(0.1);
+    EXPECT_FALSE(screen->InSequence());
+    EXPECT_EQ(strip->Waiting(), 0);
+    EXPECT_EQ(screen->Panels(0)[0]->Look(), ELook::Completed);
+}
+
+/// The player left the event with the first set's last mission done and its reward waiting.
+class SpecialEventSceneLastMissionWaits : public SpecialEventScene
+{
+protected:
+    void BeforeEntering() override
+    {
+        auto* module =
+            dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
+        ASSERT_TRUE(module != nullptr && module->Settings() != nullptr);
+        Engagement::Missions::MissionsPersistenceManager writer(*module, *module->Settings());
+        writer.Data().currentMissionsSetIndex = 0;
+        writer.Data().currentSetMissionsIndices = std::vector<int32_t>{3};
+        Engagement::Missions::MissionData waiting;
+        waiting.key = "SpecialEventMission3";
+        waiting.completeValue = 10;
+        waiting.progress = 10;
+        writer.Data().currentMissions = std::vector<Engagement::Missions::MissionData>{waiting};
+        ASSERT_TRUE(writer.Save());
+    }
+};
+
+TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeAndTheNextSet)
+{
+    Game::ScreenView::Find("SpecialEventWelcome")->Hide();
+    host->RunFor(0.5);
+    ASSERT_EQ(EventMissions().CurrentMissionsSetIndex(), 0);
+    Game::ScreenView::Find("SpecialEventMissionsScreen")->Show();
+    host->RunFor(0.6);
+    auto* screen =
+        Game::ScreenView::Find("SpecialEventMissionsScreen")->ScreenAs<Screens::SpecialEvent::SpecialEventMissions>();
+    ASSERT_NE(screen, nullptr);
+    const auto panels = screen->Panels(0);
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_EQ(panels[0]->Look(), ELook::Completed);
+    EXPECT_EQ(panels[1]->Look(), ELook::Completed);
+    ASSERT_EQ(panels[2]->Look(), ELook::TakeReward);
+
+    panels[2]->TakeReward();
+    host->RunFor(0.5);
+    ClaimReward(*host); // the mission's fish
+    EXPECT_TRUE(screen->InSequence()) << "the set's badge comes next";
+    EXPECT_TRUE(BadgeOwned("BadgeEventSet1"));
+    host->RunFor(0.5);
+    ClaimReward(*host); // the badge
+    host->RunFor(0.1);
+    EXPECT_FALSE(screen->InSequence());
+    EXPECT_EQ(EventMissions().CurrentMissionsSetIndex(), 1);
+    EXPECT_EQ(screen->CurrentPage(), 1);
+    EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Active);
+    EXPECT_EQ(screen->Panels(0)[2]->Look(), ELook::Completed);
+}
+
+} // namespace
