@@ -1,6 +1,8 @@
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/prestige/PrestigeController.h"
+#include "economy/prestige/PrestigeModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
@@ -129,6 +131,30 @@ void ShowSpecialImprovementsTab(ProgressPictureGame& game)
     game.Host().RunFor(0.5);
 }
 
+void MakePrestigeAvailable()
+{
+    auto* module = dynamic_cast<Economy::Prestige::PrestigeModule*>(Framework::ModulesManager::Get("Prestige"));
+    ASSERT_NE(module, nullptr);
+    module->Controller()->SetCurrentExchangeCurrency(module->Controller()->MinExchangeCurrencyNeeded() * 50.0);
+}
+
+/// The first location with a move on offer.
+void ShowMap(ProgressPictureGame& game)
+{
+    MakePrestigeAvailable();
+    game.OpenTab("Map");
+}
+
+/// The confirmation over the map.
+void ShowPrestigeConfirmation(ProgressPictureGame& game)
+{
+    ShowMap(game);
+    Game::ScreenView* view = Game::ScreenView::Find("PrestigeConfirmation");
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    game.Host().RunFor(1.0);
+}
+
 class ProgressPicture : public ::testing::TestWithParam<ProgressPictureRow>
 { };
 
@@ -144,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     Progress, ProgressPicture,
     ::testing::Values(
         ProgressPictureRow{"FishesTab", &ShowFishesTab},
-        ProgressPictureRow{"SpecialImprovementsTab", &ShowSpecialImprovementsTab}));
+        ProgressPictureRow{"SpecialImprovementsTab", &ShowSpecialImprovementsTab},
+        ProgressPictureRow{"PrestigeMap", &ShowMap},
+        ProgressPictureRow{"PrestigeConfirmation", &ShowPrestigeConfirmation}));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "screens/menu/MenuView.h"
 #include "support/HeadlessGame.h"
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,23 @@ class ProgressTestGame : public ::testing::Test
 protected:
     void SetUp() override
     {
+        BeforeBoot();
         _host = _game.Boot();
         ASSERT_TRUE(_host);
         _host->RunFor(1.0);
+    }
+
+    /// What a test leaves in the data folder before the game starts.
+    virtual void BeforeBoot() { }
+
+    /// A prestige record of `count` prestiges made, as an earlier session would leave it.
+    void WritePrestiges(int count) const
+    {
+        std::ofstream out(_game.DataDir() / "Prestige_2.gd", std::ios::binary);
+        // [count, spent since, last grant]: a positive fixint and two float64 zeros.
+        const unsigned char bytes[] = {
+            0x93, static_cast<unsigned char>(count), 0xcb, 0, 0, 0, 0, 0, 0, 0, 0, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(bytes), sizeof(bytes));
     }
 
     template <typename T>
