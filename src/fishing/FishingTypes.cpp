@@ -5,6 +5,7 @@
 #include "fishing/DeepSeaView.h"
 #include "fishing/Fishable.h"
 #include "fishing/FishableModel.h"
+#include "fishing/FishingGameEnter.h"
 #include "fishing/FishingGameModule.h"
 #include "fishing/FishingGameRewardsScreen.h"
 #include "fishing/FishingGameSettings.h"
@@ -35,6 +36,8 @@ void RegisterFishingTypes(Platform::Engine& engine)
     components.Register<HookedText>("HookedText");
     components.Register<TouchToStart>("TouchToStart");
     components.Register<ChestAnimation>("ChestAnimation");
+    components.Register<FishingGameEnterScreen>("FishingGameEnterScreen");
+    components.Register<FishingGameSidePanelLink>("FishingGameSidePanelLink");
     components.Register<FishingGameRewardsScreen>("FishingGameRewardsScreen");
     components.Register<FishingGameRewardsView>("FishingGameRewardsView");
 
@@ -45,6 +48,10 @@ void RegisterFishingTypes(Platform::Engine& engine)
     bindings.Register<FishingGameRewardsScreen>(
         "FishingGameRewardsScreen", "OpenChest", &FishingGameRewardsScreen::OpenChest);
     bindings.Register<FishingGameRewardsScreen>("FishingGameRewardsScreen", "Hide", &FishingGameRewardsScreen::Hide);
+    bindings.Register<FishingGameEnterScreen>(
+        "FishingGameEnterScreen", "EnterFishingGame", &FishingGameEnterScreen::EnterFishingGame);
+    bindings.Register<FishingGameSidePanelLink>(
+        "FishingGameSidePanelLink", "ShowFishingGameEnter", &FishingGameSidePanelLink::ShowFishingGameEnter);
 }
 
 } // namespace Fishing

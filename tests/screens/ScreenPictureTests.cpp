@@ -100,6 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"SpecialEventNotice", "SpecialEventNotice"},
         PictureRow{"SpecialEventEnter", "SpecialEventEnter", nullptr, 0.5},
         PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5}, PictureRow{"Settings", "Settings"},
-        PictureRow{"SettingsCloud", "SettingsCloud"}));
+        PictureRow{"SettingsCloud", "SettingsCloud"}, PictureRow{"FishingGameEnter", "FishingGameEnter"}));
 
 } // namespace
