@@ -157,6 +157,13 @@ TEST_F(OfflineReward, ComingBackAfterTheCapCountsUpAndTheClaimFliesInExactlyWhat
     EXPECT_FALSE(Usable(kCloseArea)) << "a tap around the panel waits 1.5 s";
     _host->RunFor(OfflineRewardScreen::kAllowCloseDelay);
     EXPECT_TRUE(Usable(kCloseArea));
+    // The watch-videos allowance rides along, with its count.
+    EXPECT_TRUE(Shown("Screens/OfflineRewardView/OfflineReward/WatchVideoRewardedWidget/WidgetPanel"));
+    EXPECT_EQ(
+        UiTestHooks::Read("Screens/OfflineRewardView/OfflineReward/WatchVideoRewardedWidget/WidgetPanel/WidgetBar/"
+                          "WidgetText")
+            ->text,
+        "0/3");
 
     // The claim switches itself off as it acts; the tap still counts as a click.
     ASSERT_EQ(UiTestHooks::Click(Node("Claim")), EClickResult::Clicked);
