@@ -30,6 +30,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/UiDrawContext.h"
 #include "screens/menu/MenuView.h"
+#include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/store/UiPoint.h"
 #include "screens/store/WatchVideoButton.h"
 #include "services/audio/GameAudioController.h"
@@ -401,7 +402,11 @@ void SpinWheelScreen::PurchaseSpin()
         {
             audio->PlayWarningSound();
         }
-        // No ticket: the shop's tickets are the offer.
+        // No ticket: the ticket offer, or the shop's tickets where the scene has none.
+        if (Shop::NoSpinWheelTicketsScreen::Offer())
+        {
+            return;
+        }
         if (Menu::MenuView* menu = Menu::MenuView::Current())
         {
             menu->ShowShopView(Game::EStoreGroup::SpinWheelTickets);

@@ -6,8 +6,6 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/currencies/EconomyPersistenceManager.h"
 #include "framework/log/Log.h"
-#include "framework/scenes/Scene.h"
-#include "framework/scenes/ScenesManager.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/state/CurrencyPack.h"
 #include "game/state/ShopController.h"
@@ -18,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
+#include "screens/shop/DeferredPurchases.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/PurchaseButton.h"
 #include "screens/shop/ShopScreen.h"
@@ -25,26 +24,6 @@
 #include "services/purchases/InAppPurchaseProduct.h"
 
 namespace Screens::Shop {
-
-std::optional<Services::Purchases::DeferredPurchase>
-MakeDeferredPurchase(Services::Purchases::InAppPurchaseProduct& product, std::shared_ptr<Framework::IReward> reward)
-{
-    using EScenes = Services::Purchases::InAppPurchaseProduct::EPurchaseScenes;
-    switch (product.PurchaseScenesMode())
-    {
-        case EScenes::CurrentOnPurchase:
-        {
-            const Framework::Scene* scene = Framework::ScenesManager::CurrentScene();
-            return Services::Purchases::DeferredPurchase(
-                &product, std::move(reward), {scene != nullptr ? scene->Key() : std::string()});
-        }
-        case EScenes::Any:
-            return Services::Purchases::DeferredPurchase(&product, std::move(reward));
-        case EScenes::Configure:
-            return Services::Purchases::DeferredPurchase(&product, std::move(reward), product.PurchaseScenes());
-    }
-    return std::nullopt;
-}
 
 void CurrencyPackPanel::Setup(ShopScreen& screen, Game::CurrencyPack& pack)
 {

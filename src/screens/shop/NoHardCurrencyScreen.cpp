@@ -10,14 +10,13 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/FrameworkRewards.h"
-#include "framework/scenes/Scene.h"
-#include "framework/scenes/ScenesManager.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/LocalizedText.h"
+#include "screens/shop/DeferredPurchases.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/PurchaseButton.h"
 #include "services/purchases/InAppPurchaseProduct.h"
@@ -191,22 +190,7 @@ NoHardCurrencyScreen::GetDeferredPurchaseCallback(Services::Purchases::InAppPurc
     parts.push_back(std::make_unique<Economy::CurrencyReward>(
         economy->GetCurrency(_hardCurrency), _currencyDeal.CurrencyAmmount()));
     parts.push_back(std::make_unique<Economy::CurrencyReward>(generators->CollectCurrency(), SoftCurrencyBonus()));
-    auto reward = std::make_shared<Framework::MultipleRewards>(std::move(parts));
-    using EScenes = Services::Purchases::InAppPurchaseProduct::EPurchaseScenes;
-    switch (product.PurchaseScenesMode())
-    {
-        case EScenes::CurrentOnPurchase:
-        {
-            const Framework::Scene* scene = Framework::ScenesManager::CurrentScene();
-            return Services::Purchases::DeferredPurchase(
-                &product, reward, {scene != nullptr ? scene->Key() : std::string()});
-        }
-        case EScenes::Any:
-            return Services::Purchases::DeferredPurchase(&product, reward);
-        case EScenes::Configure:
-            return Services::Purchases::DeferredPurchase(&product, reward, product.PurchaseScenes());
-    }
-    return std::nullopt;
+    return MakeDeferredPurchase(product, std::make_shared<Framework::MultipleRewards>(std::move(parts)));
 }
 
 void NoHardCurrencyScreen::Deserialize(const Platform::FieldReader& fields)

@@ -13,6 +13,7 @@
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/MenuGroup.h"
 #include "screens/shop/NoHardCurrencyScreen.h"
+#include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/shop/PiggyBankPanel.h"
 #include "screens/shop/PiggyBankScreen.h"
 #include "screens/shop/PurchaseButton.h"
@@ -37,6 +38,8 @@ void RegisterShopScreenTypes(Platform::Engine& engine)
     Bindings::Register<ConfirmPurchaseScreen>("ConfirmPurchase", "Confirm", &ConfirmPurchaseScreen::Confirm);
     components.Register<NoHardCurrencyScreen>("NoHardCurrency");
     Bindings::Register<NoHardCurrencyScreen>("NoHardCurrency", "Purchase", &NoHardCurrencyScreen::Purchase);
+    components.Register<NoSpinWheelTicketsScreen>("NoSpinWheelTickets");
+    Bindings::Register<NoSpinWheelTicketsScreen>("NoSpinWheelTickets", "Purchase", &NoSpinWheelTicketsScreen::Purchase);
     components.Register<ShopScreen>("ShopScreen");
     Bindings::Register<ShopScreen>("ShopScreen", "Back", &ShopScreen::Back);
     Bindings::Register<ShopScreen>("ShopScreen", "OnScrollRectMove", &ShopScreen::OnScrollRectMove);

@@ -8,10 +8,12 @@
 #include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/FrameworkRewards.h"
+#include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/rewards/SpinWheelScreen.h"
+#include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/store/WatchVideoButton.h"
 #include "support/HeadlessGame.h"
 
@@ -252,6 +254,8 @@ TEST_F(SpinWheel, WithoutATicketNothingIsPaidAndNoTurnStarts)
     _host->RunFor(4.0);
     EXPECT_EQ(_taken, 0);
     EXPECT_DOUBLE_EQ(_tickets->Value(), 0.0);
+    const Game::ScreenView* offer = Game::ScreenView::Find(Screens::Shop::NoSpinWheelTicketsScreen::kAssetKey);
+    EXPECT_TRUE(offer != nullptr && offer->IsVisible()) << "the ticket offer opens instead";
 }
 
 // An advert turn uses one free spin, the countdown shows at once, and the advert is offered

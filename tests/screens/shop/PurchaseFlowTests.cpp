@@ -6,6 +6,7 @@
 #include "screens/shop/ConfirmPurchaseScreen.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/NoHardCurrencyScreen.h"
+#include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/shop/PurchaseButton.h"
 #include "screens/shop/ShopTestGame.h"
 #include "screens/store/RewardScreen.h"
@@ -73,6 +74,41 @@ TEST(NoHardCurrencyOffer, BuyingThePackPaysItsPearlsAndBonusExactlyOnce)
     host = shop.Boot();
     host->RunFor(2.0);
     EXPECT_EQ(ShopTestGame::Pearls(), pearls + 100.0) << "granted once, saved, and not granted again";
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// The spin wheel's out-of-tickets offer: a cancelled store dialog leaves it open and grants
+// nothing; a payment grants its tickets once, saved with the grant.
+TEST(NoSpinWheelTicketsOffer, ACancelKeepsItOpenAndAPaymentGrantsItsTicketsOnce)
+{
+    constexpr const char* kTickets = "NoSpinWheelTicketsView/NoSpinWheelTickets/Panel/";
+    ShopTestGame shop(R"({"outcome": "cancel", "answerDelay": 0, "initializeDelay": 0})");
+    auto host = shop.Boot();
+    const double tickets = ShopTestGame::Currency("Tickets").Value();
+    ASSERT_TRUE(Screens::Shop::NoSpinWheelTicketsScreen::Offer());
+    host->RunFor(1.0);
+    ASSERT_TRUE(ShopTestGame::IsOpen(Screens::Shop::NoSpinWheelTicketsScreen::kAssetKey));
+    EXPECT_EQ(ShopTestGame::Read(std::string(kTickets) + "Content")->parameters.at("SPINWHEEL_TICKETS_REWARD"), "5");
+    EXPECT_EQ(ShopTestGame::Read(std::string(kTickets) + "Buy/BuyMain/BuyMainText")->text, "$0.99");
+
+    ASSERT_TRUE(ShopTestGame::Tap(std::string(kTickets) + "Buy"));
+    host->RunFor(1.5);
+    ASSERT_EQ(ShopTestGame::Click(std::string(kResponse) + "Confirm"), EClickResult::Clicked);
+    host->RunFor(1.0);
+    EXPECT_EQ(ShopTestGame::Currency("Tickets").Value(), tickets);
+    ASSERT_TRUE(ShopTestGame::IsOpen(Screens::Shop::NoSpinWheelTicketsScreen::kAssetKey));
+    EXPECT_TRUE(ShopTestGame::Read(std::string(kTickets) + "Buy")->enabled) << "the player may try again";
+
+    shop.SetStore(R"({"answerDelay": 0, "initializeDelay": 0})");
+    ASSERT_TRUE(ShopTestGame::Tap(std::string(kTickets) + "Buy"));
+    host->RunFor(2.0);
+    EXPECT_EQ(ShopTestGame::Currency("Tickets").Value(), tickets + 5.0);
+    EXPECT_FALSE(ShopTestGame::IsOpen(Screens::Shop::NoSpinWheelTicketsScreen::kAssetKey));
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    host = shop.Boot();
+    host->RunFor(2.0);
+    EXPECT_EQ(ShopTestGame::Currency("Tickets").Value(), tickets + 5.0) << "granted once, saved";
     Testing::HeadlessGame::Quit(*host);
 }
 

@@ -155,6 +155,25 @@ TEST(ShopScreen, APearlPackRowBuysItsPackOnce)
     Testing::HeadlessGame::Quit(*host);
 }
 
+TEST(ShopScreen, ATicketPackRowBuysItsTicketsOnce)
+{
+    ShopTestGame shop;
+    auto host = shop.Boot();
+    ASSERT_NE(OpenShop(*host, ShopScreen::EStoreGroup::SpinWheelTickets), nullptr);
+    const std::string first = std::string(kList) + "Tickets/TicketsRows/ShopLine/ShopTicketsPackRow/";
+    EXPECT_EQ(ShopTestGame::Read(first + "Buy/BuyMain/BuyMainText")->text, "$0.99");
+    EXPECT_TRUE(ShopTestGame::Read(first + "Buy")->enabled) << "sold by the store";
+    const double tickets = ShopTestGame::Currency("Tickets").Value();
+    ASSERT_TRUE(ShopTestGame::Tap(first + "Buy"));
+    host->RunFor(2.0);
+    EXPECT_EQ(ShopTestGame::Currency("Tickets").Value(), tickets + 5.0);
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    host = shop.Boot();
+    EXPECT_EQ(ShopTestGame::Currency("Tickets").Value(), tickets + 5.0) << "saved with its grant, granted once";
+    Testing::HeadlessGame::Quit(*host);
+}
+
 // A time jump asks first; short of pearls the confirmation opens the out-of-pearls offer over
 // itself, and with pearls enough it pays the jump and closes.
 TEST(ShopScreen, ATimeJumpIsConfirmedAndShortOfPearlsOffersThem)
