@@ -190,6 +190,9 @@ void SpinWheelScreen::OnOpen()
     {
         _watchPressed = watch->OnPress().Subscribe([this]() { WatchVideoPressed(); });
     }
+    // Tickets bought from the out-of-tickets offer over the wheel count at once.
+    _ticketsBought = Shop::NoSpinWheelTicketsScreen::OnPurchase().Subscribe(
+        [this](const Economy::CurrencyModel*, int) { SetTicketsValue(); });
     const Engagement::RewardedActions::TimerActionRewardedController* allowance = Allowance();
     if (allowance != nullptr && allowance->CanTakeReward())
     {
@@ -263,7 +266,8 @@ void SpinWheelScreen::SetTicketsValue()
     const Economy::CurrencyController* tickets = Tickets();
     if (text != nullptr && tickets != nullptr)
     {
-        text->SetParameter("TICKETS", Framework::BigNumbersHelper::FormatNumber(std::max(0.0, tickets->Value()), "F0"));
+        text->SetParameter(
+            "TICKETS", Framework::BigNumbersHelper::FormatNumber(std::max(0.0, tickets->FrameCurrencyValue()), "F0"));
     }
 }
 
@@ -580,6 +584,7 @@ void SpinWheelScreen::OnDestroy()
     SetUpdating(false);
     _spinAdded.Reset();
     _watchPressed.Reset();
+    _ticketsBought.Reset();
     _turn.Kill();
     _wait.Kill();
     Game::Popup::OnDestroy();

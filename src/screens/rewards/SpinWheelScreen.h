@@ -184,6 +184,7 @@ private:
     Platform::Tween::Sequence _wait;
     Platform::Subscription _spinAdded;
     Platform::Subscription _watchPressed;
+    Platform::Subscription _ticketsBought;
 
     static inline Platform::Event<> s_onSpinWheelTicket;
     static inline Platform::Event<> s_onSpinWheelAd;

@@ -18,6 +18,7 @@
 #include "support/HeadlessGame.h"
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -256,6 +257,14 @@ TEST_F(SpinWheel, WithoutATicketNothingIsPaidAndNoTurnStarts)
     EXPECT_DOUBLE_EQ(_tickets->Value(), 0.0);
     const Game::ScreenView* offer = Game::ScreenView::Find(Screens::Shop::NoSpinWheelTicketsScreen::kAssetKey);
     EXPECT_TRUE(offer != nullptr && offer->IsVisible()) << "the ticket offer opens instead";
+
+    // Bought there, the tickets count on the wheel at once.
+    std::ofstream(_game.DataDir() / "store.json") << R"({"answerDelay": 0, "initializeDelay": 0})";
+    ASSERT_NE(
+        UiTestHooks::Click("Screens/NoSpinWheelTicketsView/NoSpinWheelTickets/Panel/Buy"), EClickResult::NotFound);
+    _host->RunFor(3.0);
+    EXPECT_DOUBLE_EQ(_tickets->Value(), 5.0);
+    EXPECT_EQ(Text(Node("TicketsCount")), "Your tickets: 5");
 }
 
 // An advert turn uses one free spin, the countdown shows at once, and the advert is offered
