@@ -31,6 +31,7 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
     options.wallClock = &_wall;
     options.headlessStep = _frameStep;
     options.launchUrl = _launchUrl;
+    options.rasteriseSprites = _rasteriseSprites;
     auto host = std::make_unique<App::GameHost>(options);
     EXPECT_TRUE(host->Boot());
     EXPECT_TRUE(WaitUntilLoaded(*host)) << "the main scene did not load";

@@ -43,6 +43,9 @@ public:
     /// The hosts booted from now on play a player who has never seen the special event's notice.
     void ShowSpecialEventNotices() { _eventNoticeSeen = false; }
 
+    /// The hosts booted from now on rasterise their sprites, for pictures of the whole game.
+    void RasteriseSprites() { _rasteriseSprites = true; }
+
     /// The deep link the hosts booted from now on are started with (none unless set).
     void SetLaunchUrl(std::string url) { _launchUrl = std::move(url); }
 
@@ -57,6 +60,7 @@ private:
     bool _termsAccepted = true;
     std::string _launchUrl;
     bool _eventNoticeSeen = true;
+    bool _rasteriseSprites = false;
 };
 
 } // namespace Testing

@@ -177,9 +177,14 @@ void SpecialEventNoticePrompt::Check(Engagement::TimedEvents::TimerEventsControl
     {
         _deepLink = links->OnSpecialEventDeepLink().Subscribe([this]() { TryShow(); });
     }
-    const std::string& launch = Platform::Engine::Current().GetApplication().LaunchUrl();
-    if (!launch.empty() && launch.find(kDeepLinkPath) != std::string::npos)
+    // The link the game was started with counts once per run, not again at every return to the
+    // tower from an event.
+    auto& engine = Platform::Engine::Current();
+    const std::string& launch = engine.GetApplication().LaunchUrl();
+    if (s_launchLinkGeneration != engine.Generation() && !launch.empty()
+        && launch.find(kDeepLinkPath) != std::string::npos)
     {
+        s_launchLinkGeneration = engine.Generation();
         TryShow();
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/time/Scheduler.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,8 @@ protected:
 private:
     float _timeBetweenShows = 21600.0f;
     Platform::Subscription _deepLink;
+    /// The engine whose launch link has been answered.
+    static inline uint64_t s_launchLinkGeneration = 0;
 };
 
 /// Opens the entry popup by itself once per player (not in a first run): while an event is

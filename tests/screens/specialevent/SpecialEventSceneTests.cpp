@@ -13,6 +13,8 @@
 #include "game/scene/screens/ViewManager.h"
 #include "game/state/GameStateManager.h"
 #include "platform/app/Engine.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/specialevent/SpecialEventCommon.h"
@@ -20,6 +22,7 @@
 #include "screens/specialevent/SpecialEventScene.h"
 #include "screens/store/RewardScreen.h"
 #include "support/HeadlessGame.h"
+#include "support/PictureCheck.h"
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +120,12 @@ protected:
             << R"({"SpecialEventsSettings": "{\"useAvailableTimer\": true, \"useEndTimer\": true, \"cooldownTimerConfig\": )"
             << Timer(0) << R"(, \"availableTimerConfig\": )" << Timer(100000) << R"(, \"endTimerConfig\": )"
             << Timer(100000) << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}]}"})";
+        // Started from the event's link: the notice answers it once, not again back from the event.
+        game.SetLaunchUrl("tidemoor-idle://special-event");
+        if (Pictures())
+        {
+            game.RasteriseSprites();
+        }
         host = game.Boot();
         host->RunFor(0.3);
         auto* controller = Screens::SpecialEvent::EventsController("SpecialEvents");
@@ -131,6 +140,9 @@ protected:
 
     /// In the tower, before the event is entered.
     virtual void BeforeEntering() { }
+
+    /// The sprites are rasterised for a picture.
+    virtual bool Pictures() const { return false; }
 
     void TearDown() override
     {
@@ -168,6 +180,8 @@ TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchange
     EXPECT_FALSE(Game::GameStateManager::IsSpecialEvent());
     EXPECT_DOUBLE_EQ(Currency("Coins").Value(), coins);
     EXPECT_TRUE(BadgeOwned("BadgeCoralReefEntry"));
+    host->RunFor(1.0);
+    EXPECT_FALSE(IsOpen("SpecialEventNotice")) << "the launch link was answered before the event";
 
     // Back in the event, the badge is owned: no welcome.
     Screens::SpecialEvent::EventsController("SpecialEvents")->Begin();
@@ -264,6 +278,26 @@ TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeA
     EXPECT_EQ(screen->CurrentPage(), 1);
     EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Active);
     EXPECT_EQ(screen->Panels(0)[2]->Look(), ELook::Completed);
+}
+
+/// The missions screen over the event's scene, drawn on the software surface.
+class SpecialEventScenePicture : public SpecialEventSceneLastMissionWaits
+{
+protected:
+    bool Pictures() const override { return true; }
+};
+
+TEST_F(SpecialEventScenePicture, TheMissionsScreen)
+{
+    Game::ScreenView::Find("SpecialEventWelcome")->Hide();
+    host->RunFor(0.5);
+    Game::ScreenView::Find("SpecialEventMissionsScreen")->Show();
+    host->RunFor(1.0);
+    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    host->Step();
+    host->GetEngine().GetRenderPipeline().Render(*device);
+    EXPECT_TRUE(Testing::MatchesStoredPicture(
+        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "SpecialEventMissions"));
 }
 
 } // namespace
