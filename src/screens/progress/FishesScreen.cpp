@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "screens/progress/BasicFishPanel.h"
 #include "screens/progress/FishesView.h"
+#include "screens/progress/SpecialFishesWidget.h"
 #include "services/audio/GameAudioController.h"
 
 #include <algorithm>
@@ -115,6 +116,13 @@ void FishesScreen::Setup()
     _costChange = view->OnPurchaseAllImprovesCostChange().Subscribe([this]() { RefreshPurchaseAllPrice(); });
     view->SetImproveAllValues();
     RefreshPurchaseAll();
+    if (Platform::GameObject* offers = _specialFishesWidget.Get())
+    {
+        if (auto* widget = offers->GetComponent<SpecialFishesWidget>())
+        {
+            widget->Setup(*this);
+        }
+    }
     _built = false;
     BuildNext(0, 1);
 }

@@ -16,6 +16,8 @@
 #include "screens/progress/PrestigeFailedScreen.h"
 #include "screens/progress/PrestigeSuccessfullScreen.h"
 #include "screens/progress/PrestigeSuccessfullView.h"
+#include "screens/progress/SpecialFishDealPanel.h"
+#include "screens/progress/SpecialFishesWidget.h"
 #include "screens/progress/SpecialImprovementPanel.h"
 #include "screens/progress/SpecialImprovementsScreen.h"
 
@@ -32,6 +34,11 @@ void RegisterProgressScreenTypes(Platform::Engine& engine)
     bindings.Register<BasicFishPanel>("BasicFishPanel", "Purchase", &BasicFishPanel::Purchase);
     bindings.Register<BasicFishPanel>("BasicFishPanel", "ShowFishInfo", &BasicFishPanel::ShowFishInfo);
     components.Register<FishesNotifyBadge>("FishesNotifyBadge");
+    components.Register<SpecialFishesWidget>("SpecialFishesWidget");
+    components.Register<SpecialFishDealPanel>("SpecialFishDealPanel");
+    bindings.Register<SpecialFishDealPanel>("SpecialFishDealPanel", "Purchase", &SpecialFishDealPanel::Purchase);
+    bindings.Register<SpecialFishDealPanel>(
+        "SpecialFishDealPanel", "ShowFishInfo", &SpecialFishDealPanel::ShowFishInfo);
     components.Register<SpecialImprovementsScreen>("SpecialImprovementsScreen");
     bindings.Register<SpecialImprovementsScreen>(
         "SpecialImprovementsScreen", "OnScrollRectMove", &SpecialImprovementsScreen::OnScrollRectMove);
