@@ -6,6 +6,7 @@
 #include "screens/rewards/DynamicInteractiveElementRewardScreen.h"
 #include "screens/rewards/MissionButton.h"
 #include "screens/rewards/MissionScreen.h"
+#include "screens/rewards/NoticePanel.h"
 #include "screens/rewards/SidePanelLinks.h"
 #include "screens/rewards/SpinWheelScreen.h"
 
@@ -32,6 +33,11 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     components.Register<MissionButton>("MissionButton");
     bindings.Register<MissionButton>("MissionButton", "ShowMissionInfo", &MissionButton::ShowMissionInfo);
     components.Register<MissionsSidePanelLink>("MissionsSidePanelLink");
+    components.Register<MissionNoticePanel>("MissionNoticePanel");
+    components.Register<SpinWheelNoticePanel>("SpinWheelNoticePanel");
+    bindings.Register<SpinWheelNoticePanel>(
+        "SpinWheelNoticePanel", "GoToSpinWheel", &SpinWheelNoticePanel::GoToSpinWheel);
+    components.Register<NoticeBackground>("NoticeBackground");
     components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
     bindings.Register<SpinWheelSidePanelLink>(
         "SpinWheelSidePanelLink", "ShowSpinWheel", &SpinWheelSidePanelLink::ShowSpinWheel);
