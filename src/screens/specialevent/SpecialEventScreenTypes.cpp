@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
+#include "screens/specialevent/SpecialEventIslands.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventPopups.h"
 #include "screens/specialevent/SpecialEventScene.h"
@@ -41,6 +42,10 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
         "SpecialEventMissionsFoldout", "ShowMissions", &SpecialEventMissionsFoldout::ShowMissions);
     bindings.Register<SpecialEventMissionsFoldout>(
         "SpecialEventMissionsFoldout", "ShowExit", &SpecialEventMissionsFoldout::ShowExit);
+    components.Register<SpecialEventIslands>("SpecialEventIslands");
+    components.Register<SpecialEventIslandPanel>("SpecialEventIslandPanel");
+    bindings.Register<SpecialEventIslandPanel>(
+        "SpecialEventIslandPanel", "ShowSpecialEventEnter", &SpecialEventIslandPanel::ShowSpecialEventEnter);
     components.Register<SpecialEventExit>("SpecialEventExit");
     bindings.Register<SpecialEventExit>("SpecialEventExit", "ExitSpecialEvent", &SpecialEventExit::ExitSpecialEvent);
 }
