@@ -129,24 +129,7 @@ void TemporaryBoostView::ApplyState()
 
 void TemporaryBoostView::SetUpdating(bool updating)
 {
-    if (updating == _updating)
-    {
-        return;
-    }
-    Framework::UpdateManager* manager = Framework::UpdateManager::Instance();
-    if (manager == nullptr)
-    {
-        return;
-    }
-    _updating = updating;
-    if (updating)
-    {
-        manager->Add(*this);
-    }
-    else
-    {
-        manager->Remove(this);
-    }
+    _listing.Set(*this, updating);
 }
 
 void TemporaryBoostView::OnUpdate()
@@ -382,24 +365,7 @@ void TemporaryBoostVideoRewardedScreen::AdEndCallback(bool rewarded)
 
 void TemporaryBoostVideoRewardedScreen::SetUpdating(bool updating)
 {
-    if (updating == _updating)
-    {
-        return;
-    }
-    Framework::UpdateManager* manager = Framework::UpdateManager::Instance();
-    if (manager == nullptr)
-    {
-        return;
-    }
-    _updating = updating;
-    if (updating)
-    {
-        manager->Add(*this);
-    }
-    else
-    {
-        manager->Remove(this);
-    }
+    _listing.Set(*this, updating);
 }
 
 void TemporaryBoostVideoRewardedScreen::OnDestroy()

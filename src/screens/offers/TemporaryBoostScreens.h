@@ -5,6 +5,7 @@
 #include "game/scene/screens/Popup.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "screens/offers/UpdateListing.h"
 #include "toolkit/behaviours/Behaviours.h"
 
 #include <string>
@@ -76,7 +77,7 @@ private:
     Game::ComponentLink<Platform::Transform> _temporaryBoostInactivePanel;
     Game::ComponentLink<Platform::UI::Label> _timeBoostText;
     std::string _popup = "TemporaryBoostPopup";
-    bool _updating = false;
+    UpdateListing _listing;
     Platform::Subscription _initialize;
     Platform::Subscription _boostChange;
 };
@@ -133,7 +134,7 @@ private:
     std::string _inactiveSprite = "TemporaryBoostVideoRewardedPicture_Inactive";
     std::string _adKey = "temporary_boost";
     bool _setUp = false;
-    bool _updating = false;
+    UpdateListing _listing;
     Platform::Subscription _boostChange;
     Platform::Tween::Sequence _offer;
     Platform::Tween::Sequence _reward;

@@ -254,24 +254,7 @@ void TimeJumpButtonView::WriteTimer()
 
 void TimeJumpButtonView::SetUpdating(bool updating)
 {
-    if (updating == _updating)
-    {
-        return;
-    }
-    Framework::UpdateManager* manager = Framework::UpdateManager::Instance();
-    if (manager == nullptr)
-    {
-        return;
-    }
-    _updating = updating;
-    if (updating)
-    {
-        manager->Add(*this);
-    }
-    else
-    {
-        manager->Remove(this);
-    }
+    _listing.Set(*this, updating);
 }
 
 void TimeJumpButtonView::StopAll()

@@ -5,6 +5,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/ComponentRef.h"
+#include "screens/offers/UpdateListing.h"
 #include "toolkit/behaviours/Behaviours.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
     std::unique_ptr<Framework::CountdownTimer> _timerStandardDelay;
     std::unique_ptr<Framework::CountdownTimer> _timerBoughtDelay;
     WaitState _waitState = WaitState::None;
-    bool _updating = false;
+    UpdateListing _listing;
     std::string _shownText;
     Platform::Subscription _afterFtueEnd;
     Platform::Subscription _shownEnd;

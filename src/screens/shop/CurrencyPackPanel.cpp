@@ -46,20 +46,11 @@ void CurrencyPackPanel::Setup(ShopScreen& screen, Game::CurrencyPack& pack)
     }
     else if (button != nullptr)
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
+        button->SetupFor(
+            *this,
             product,
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            [this, life](Services::Purchases::InAppPurchaseProduct& sold) {
-                return life.expired() ? std::nullopt : GetDeferredPurchaseCallback(sold);
-            },
-            false);
+            [this](bool success) { InAppPurchaseEndCallback(success); },
+            [this](Services::Purchases::InAppPurchaseProduct& sold) { return GetDeferredPurchaseCallback(sold); });
     }
     const bool tagged = pack.Tag() != Game::CurrencyPack::ETag::None;
     if (Platform::Transform* tag = _tagPanel.Get())

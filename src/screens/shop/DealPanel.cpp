@@ -66,20 +66,11 @@ void DealPanel::Setup(ShopScreen& screen, Engagement::Deals::DealController& dea
     }
     if (PurchaseButton* button = _purchaseButton.Get())
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
+        button->SetupFor(
+            *this,
             model.IapProduct(),
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            [this, life](Services::Purchases::InAppPurchaseProduct& product) {
-                return life.expired() ? std::nullopt : DeferredPurchaseOf(Deal(), product);
-            },
-            false);
+            [this](bool success) { InAppPurchaseEndCallback(success); },
+            [this](Services::Purchases::InAppPurchaseProduct& product) { return DeferredPurchaseOf(Deal(), product); });
     }
     if (Platform::Transform* container = _timeLeftContainer.Get())
     {
@@ -135,8 +126,16 @@ void DealPanel::InAppPurchaseEndCallback(bool success)
     {
         return;
     }
-    std::shared_ptr<Framework::IRewardController> reward = deal->Purchase();
-    if (PurchaseButton* button = _purchaseButton.Get())
+    // The row leaves once the player has claimed.
+    GrantPurchase(*deal, _purchaseButton.Get(), _rewardHide, [this]() { Hide(); });
+}
+
+std::shared_ptr<Framework::IRewardController> DealPanel::GrantPurchase(
+    Engagement::Deals::DealController& deal, PurchaseButton* button, Platform::Subscription& claimed,
+    std::function<void()> hide)
+{
+    std::shared_ptr<Framework::IRewardController> reward = deal.Purchase();
+    if (button != nullptr)
     {
         button->SetEnabled(false);
     }
@@ -144,16 +143,21 @@ void DealPanel::InAppPurchaseEndCallback(bool success)
     if (rewards != nullptr && reward != nullptr)
     {
         rewards->Show(reward);
-        // The row leaves once the player has claimed.
-        _rewardHide = rewards->OnHide().Subscribe([this]() {
-            _rewardHide.Reset();
-            Hide();
+        claimed = rewards->OnHide().Subscribe([&claimed, hide = std::move(hide)]() {
+            // Reset drops this very handler: keep what it runs first.
+            const std::function<void()> then = hide;
+            claimed.Reset();
+            if (then)
+            {
+                then();
+            }
         });
     }
-    else
+    else if (hide)
     {
-        Hide();
+        hide();
     }
+    return reward;
 }
 
 void DealPanel::ShowDeal()

@@ -57,6 +57,13 @@ public:
 
     /// The record a pending payment of a deal grants later: the deal's own product reward, which
     /// buys the deal (counted towards its limit); none for a product without one.
+    /// Pays a bought deal: the deal takes its purchase, the price button goes off and the reward
+    /// popup shows the reward; `hide` runs once the player has claimed it (at once without a reward
+    /// to show), through `claimed`. Answers the reward.
+    static std::shared_ptr<Framework::IRewardController> GrantPurchase(
+        Engagement::Deals::DealController& deal, PurchaseButton* button, Platform::Subscription& claimed,
+        std::function<void()> hide);
+
     static std::optional<Services::Purchases::DeferredPurchase>
     DeferredPurchaseOf(Engagement::Deals::DealController* deal, Services::Purchases::InAppPurchaseProduct& product);
 

@@ -129,18 +129,12 @@ void DealScreen::Setup(Engagement::Deals::DealController& deal, bool forceDiscou
     }
     if (PurchaseButton* button = _purchaseButton.Get())
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
+        button->SetupFor(
+            *this,
             model.IapProduct(),
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            [this, life](Services::Purchases::InAppPurchaseProduct& product) {
-                return life.expired() ? std::nullopt : DealPanel::DeferredPurchaseOf(Deal(), product);
+            [this](bool success) { InAppPurchaseEndCallback(success); },
+            [this](Services::Purchases::InAppPurchaseProduct& product) {
+                return DealPanel::DeferredPurchaseOf(Deal(), product);
             },
             forceDiscount);
     }
@@ -199,25 +193,9 @@ void DealScreen::InAppPurchaseEndCallback(bool success)
     {
         return;
     }
-    std::shared_ptr<Framework::IRewardController> reward = deal->Purchase();
-    if (PurchaseButton* button = _purchaseButton.Get())
-    {
-        button->SetEnabled(false);
-    }
-    Screens::Store::RewardView* rewards = Screens::Store::RewardView::Find();
-    if (rewards != nullptr && reward != nullptr)
-    {
-        rewards->Show(reward);
-        // Claiming the reward closes the deal too.
-        _rewardHide = rewards->OnHide().Subscribe([this]() {
-            _rewardHide.Reset();
-            Hide();
-        });
-    }
-    else
-    {
-        Hide();
-    }
+    // Claiming the reward closes the deal too.
+    const std::shared_ptr<Framework::IRewardController> reward =
+        DealPanel::GrantPurchase(*deal, _purchaseButton.Get(), _rewardHide, [this]() { Hide(); });
     s_onPurchase.Raise(*deal, reward.get());
 }
 

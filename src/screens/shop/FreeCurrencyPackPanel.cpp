@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "screens/shop/ShopScreen.h"
 #include "services/audio/GameAudioController.h"
+#include "toolkit/effects/Twinkle.h"
 
 #include <algorithm>
 
@@ -78,6 +79,10 @@ void FreeCurrencyPackPanel::ShowFree()
     {
         badge->GetGameObject().SetActive(true);
     }
+    if (Toolkit::ShineEffect* shine = _shine.Get())
+    {
+        shine->SetEnabled(true);
+    }
     if (Platform::UI::Label* text = _takeRewardButtonText.Get())
     {
         text->SetFontSize(kFreeFontSize);
@@ -107,6 +112,10 @@ void FreeCurrencyPackPanel::CheckTimeLeft()
     if (Platform::Transform* badge = _notifyIcon.Get())
     {
         badge->GetGameObject().SetActive(false);
+    }
+    if (Toolkit::ShineEffect* shine = _shine.Get(); shine != nullptr && shine->Enabled())
+    {
+        shine->SetEnabled(false);
     }
     const Engagement::RewardedActions::TimerActionRewardedController* controller = Controller();
     Platform::UI::Label* text = _takeRewardButtonText.Get();
@@ -167,6 +176,7 @@ void FreeCurrencyPackPanel::Deserialize(const Platform::FieldReader& fields)
     _takeRewardButtonText.Read(fields, "_takeRewardButtonText");
     _infoText.Read(fields, "_infoText");
     _notifyIcon.Read(fields, "_notifyIcon");
+    _shine.Read(fields, "_shine");
 }
 
 } // namespace Screens::Shop

@@ -4,6 +4,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 
 namespace Engagement::RewardedActions {
@@ -15,13 +16,18 @@ class Button;
 class Label;
 } // namespace Platform::UI
 
+namespace Toolkit {
+class ShineEffect;
+}
+
 namespace Screens::Shop {
 
 class ShopScreen;
 
 /// The shop's free pack of pearls: "Store_Free" with its notify badge while it can be taken,
 /// else the time to its refill, counted down every 0.1 s. Fields: "_takeRewardButton",
-/// "_takeRewardButtonText", "_infoText", "_notifyIcon".
+/// "_takeRewardButtonText", "_infoText", "_notifyIcon", "_shine" (the `ShineEffect` that sparkles
+/// over the pack while it can be taken).
 class FreeCurrencyPackPanel final : public Platform::Component
 {
 public:
@@ -49,6 +55,7 @@ private:
     Game::ComponentLink<Platform::UI::Label> _takeRewardButtonText;
     Game::ComponentLink<Platform::UI::Label> _infoText;
     Game::ComponentLink<Platform::Transform> _notifyIcon;
+    Platform::ComponentRef<Toolkit::ShineEffect> _shine;
     Platform::ScheduleHandle _timerRoutine;
     Platform::Subscription _refresh;
 };

@@ -99,20 +99,11 @@ bool NoHardCurrencyScreen::Setup(double hardCurrencyNeeded)
     }
     if (button != nullptr)
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
+        button->SetupFor(
+            *this,
             product,
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            [this, life](Services::Purchases::InAppPurchaseProduct& sold) {
-                return life.expired() ? std::nullopt : GetDeferredPurchaseCallback(sold);
-            },
-            false);
+            [this](bool success) { InAppPurchaseEndCallback(success); },
+            [this](Services::Purchases::InAppPurchaseProduct& sold) { return GetDeferredPurchaseCallback(sold); });
         button->SetEnabled(true);
     }
     return true;

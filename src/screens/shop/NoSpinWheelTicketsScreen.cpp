@@ -53,20 +53,11 @@ void NoSpinWheelTicketsScreen::OnOpen()
         button->SetEnabled(false);
         return;
     }
-    std::weak_ptr<const void> life = LifeToken();
-    button->Setup(
-        InAppPurchaseView::Find(),
+    button->SetupFor(
+        *this,
         _iapProduct,
-        [this, life](bool success) {
-            if (!life.expired())
-            {
-                InAppPurchaseEndCallback(success);
-            }
-        },
-        [this, life](Services::Purchases::InAppPurchaseProduct& sold) {
-            return life.expired() ? std::nullopt : GetDeferredPurchaseCallback(sold);
-        },
-        false);
+        [this](bool success) { InAppPurchaseEndCallback(success); },
+        [this](Services::Purchases::InAppPurchaseProduct& sold) { return GetDeferredPurchaseCallback(sold); });
     button->SetEnabled(true);
 }
 

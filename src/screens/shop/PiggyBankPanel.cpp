@@ -116,18 +116,8 @@ void PiggyBankPanel::Setup(ShopScreen& screen)
     }
     if (PurchaseButton* button = _purchaseButton.Get())
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
-            module->Settings().IapProduct(),
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            nullptr,
-            false);
+        button->SetupFor(
+            *this, module->Settings().IapProduct(), [this](bool success) { InAppPurchaseEndCallback(success); });
     }
     SetStateInfo();
     _crack = module->Controller()->OnCrack().Subscribe([this](double) { SetStateInfo(); });

@@ -107,18 +107,8 @@ void PiggyBankScreen::Setup()
     }
     if (PurchaseButton* button = _purchaseButton.Get())
     {
-        std::weak_ptr<const void> life = LifeToken();
-        button->Setup(
-            InAppPurchaseView::Find(),
-            module->Settings().IapProduct(),
-            [this, life](bool success) {
-                if (!life.expired())
-                {
-                    InAppPurchaseEndCallback(success);
-                }
-            },
-            nullptr,
-            false);
+        button->SetupFor(
+            *this, module->Settings().IapProduct(), [this](bool success) { InAppPurchaseEndCallback(success); });
         button->SetEnabled(controller->CanCrack());
     }
     if (Platform::UI::LocalizedText* level = _levelTextLocalization.Get())

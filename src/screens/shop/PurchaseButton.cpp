@@ -130,6 +130,32 @@ void PurchaseButton::SetValues()
     }
 }
 
+void PurchaseButton::SetupFor(
+    const Platform::Object& seller, Services::Purchases::InAppPurchaseProduct* product, std::function<void(bool)> onEnd,
+    GetDeferredPurchaseEventHandler getDeferred, bool forceDiscount)
+{
+    std::weak_ptr<const void> life = seller.LifeToken();
+    GetDeferredPurchaseEventHandler guardedDeferred;
+    if (getDeferred)
+    {
+        guardedDeferred = [life, getDeferred = std::move(getDeferred)](Services::Purchases::InAppPurchaseProduct& sold)
+            -> std::optional<Services::Purchases::DeferredPurchase> {
+            return life.expired() ? std::nullopt : getDeferred(sold);
+        };
+    }
+    Setup(
+        InAppPurchaseView::Find(),
+        product,
+        [life, onEnd = std::move(onEnd)](bool success) {
+            if (!life.expired() && onEnd)
+            {
+                onEnd(success);
+            }
+        },
+        std::move(guardedDeferred),
+        forceDiscount);
+}
+
 void PurchaseButton::Purchase()
 {
     InAppPurchaseView* view = _inAppPurchasesView.Get();

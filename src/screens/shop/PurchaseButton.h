@@ -47,6 +47,13 @@ public:
         InAppPurchaseView* view, Services::Purchases::InAppPurchaseProduct* product, std::function<void(bool)> onEnd,
         GetDeferredPurchaseEventHandler getDeferred, bool forceDiscount);
 
+    /// `Setup` for a seller of the scene, through the scene's purchase view: the callbacks stop
+    /// reaching the seller once it is destroyed (a late answer then grants from the record alone).
+    void SetupFor(
+        const Platform::Object& seller, Services::Purchases::InAppPurchaseProduct* product,
+        std::function<void(bool)> onEnd, GetDeferredPurchaseEventHandler getDeferred = nullptr,
+        bool forceDiscount = false);
+
     /// Buys the variant shown (the discount item while covered by a discount).
     void Purchase();
 

@@ -395,11 +395,39 @@ void ShopScreen::RemoveDeal(DealPanel& panel)
     Platform::Engine::Current().GetScheduler().Delay(
         kRemoveDealDelay,
         [this, row]() {
-            if (DealPanel* live = row.Get())
+            DealPanel* live = row.Get();
+            if (live == nullptr)
+            {
+                return;
+            }
+            // The row folds up, and the deals group with it, before it goes.
+            auto* element = live->GetGameObject().GetComponent<Platform::UI::LayoutElement>();
+            if (element == nullptr || !(element->PreferredHeight() > 0.0f))
             {
                 Platform::Engine::Current().Destroy(live->GetGameObject());
                 MarkForRebuild();
+                return;
             }
+            Platform::Ref<Platform::UI::LayoutElement> folding(element);
+            Platform::Tween::DoFloat(
+                &live->GetGameObject(),
+                [folding]() { return folding ? folding->PreferredHeight() : 0.0f; },
+                [this, folding](float height) {
+                    if (folding)
+                    {
+                        folding->SetPreferredHeight(height);
+                        MarkForRebuild();
+                    }
+                },
+                0.0f,
+                kRemoveDealDuration)
+                .OnComplete([this, row]() {
+                    if (DealPanel* gone = row.Get())
+                    {
+                        Platform::Engine::Current().Destroy(gone->GetGameObject());
+                        MarkForRebuild();
+                    }
+                });
         },
         this);
 }

@@ -8,7 +8,9 @@
 #include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/shop/DealPanel.h"
 #include "screens/shop/DealScreen.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/MenuGroup.h"
@@ -102,6 +104,39 @@ TEST(ShopScreen, BuildsItsGroupsRowByRowThreeToALine)
     EXPECT_FALSE(view->IsVisible());
     EXPECT_EQ(view->ScreenInstance(), nullptr) << "released once closed";
     EXPECT_EQ(ViewManager::CurrentScreen(), ViewManager::EScreen::Gameplay);
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// A deal row that goes folds up, and the deals group with it, before it is destroyed.
+TEST(ShopScreen, ADealRowThatGoesFoldsUpFirst)
+{
+    // Five days on, the starter deal is on sale.
+    ShopTestGame shop;
+    shop.game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
+    auto host = shop.Boot();
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    shop.game.Wall().Set(shop.game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
+    host = shop.Boot();
+    ShopScreen* screen = OpenShop(*host);
+    ASSERT_NE(screen, nullptr);
+    auto* rows = Platform::UI::UiTestHooks::Find(std::string("Screens/") + kList + "Deals/DealsRows");
+    ASSERT_NE(rows, nullptr);
+    Screens::Shop::DealPanel* row = rows->GetComponentInChildren<Screens::Shop::DealPanel>();
+    ASSERT_NE(row, nullptr) << "a new player has a deal on sale";
+    auto* element = row->GetGameObject().GetComponent<Platform::UI::LayoutElement>();
+    ASSERT_NE(element, nullptr);
+    const float height = element->PreferredHeight();
+    ASSERT_GT(height, 0.0f);
+    const Platform::Ref<Screens::Shop::DealPanel> live(row);
+
+    row->Hide();
+    host->RunFor(ShopScreen::kRemoveDealDelay + ShopScreen::kRemoveDealDuration / 2.0);
+    ASSERT_TRUE(live);
+    EXPECT_GT(element->PreferredHeight(), 0.0f);
+    EXPECT_LT(element->PreferredHeight(), height) << "folding";
+    host->RunFor(ShopScreen::kRemoveDealDuration);
+    EXPECT_FALSE(live) << "gone once folded";
     Testing::HeadlessGame::Quit(*host);
 }
 
