@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "analytics/AnalyticsTypes.h"
 #include "economy/EconomyTypes.h"
 #include "engagement/EngagementTypes.h"
 #include "fishing/FishingTypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(Platform::Engine& engine)
     Game::RegisterMainSceneTypes(engine);
     Screens::RegisterScreenTypes(engine);
     Fishing::RegisterFishingTypes(engine);
+    Analytics::RegisterAnalyticsTypes(engine);
 #ifdef TIDEMOOR_TEST_PURCHASES
     Services::Purchases::RegisterDummyInAppPurchasesProvider();
 #endif

@@ -6,9 +6,12 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,9 +21,60 @@ namespace {
 constexpr std::string_view kLogClass = "AnalyticsService";
 }
 
-AnalyticsService::AnalyticsService(std::filesystem::path dataDir)
+AnalyticsService::AnalyticsService(std::filesystem::path dataDir, uintmax_t maxFileBytes)
     : _dataDir(std::move(dataDir))
-{ }
+    , _maxFileBytes(maxFileBytes)
+{
+    if (!_dataDir.empty())
+    {
+        RemoveCutLine();
+    }
+}
+
+void AnalyticsService::RemoveCutLine() const
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(File(), error);
+    if (error || size == 0)
+    {
+        return;
+    }
+    const int fd = ::open(File().c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return;
+    }
+    // Back from the end to the last line end; a file that ends with one is whole.
+    char last = 0;
+    off_t keep = static_cast<off_t>(size);
+    if (::pread(fd, &last, 1, keep - 1) == 1 && last != '\n')
+    {
+        constexpr off_t kChunk = 4096;
+        std::vector<char> buffer(static_cast<size_t>(kChunk));
+        keep = 0;
+        for (off_t end = static_cast<off_t>(size); end > 0;)
+        {
+            const off_t start = std::max<off_t>(0, end - kChunk);
+            const ssize_t got = ::pread(fd, buffer.data(), static_cast<size_t>(end - start), start);
+            if (got <= 0)
+            {
+                break;
+            }
+            const auto* found = static_cast<const char*>(::memrchr(buffer.data(), '\n', static_cast<size_t>(got)));
+            if (found != nullptr)
+            {
+                keep = start + (found - buffer.data()) + 1;
+                break;
+            }
+            end = start;
+        }
+        if (::ftruncate(fd, keep) == 0)
+        {
+            LogLine(ELogLevel::Warning, kLogClass, "A cut last event line of " + File().string() + " was removed");
+        }
+    }
+    ::close(fd);
+}
 
 std::string
 AnalyticsService::EventLine(const std::string& name, const std::vector<AnalyticsParameter>& parameters, double unixTime)
@@ -65,6 +119,16 @@ void AnalyticsService::LogEvent(const std::string& name, const std::vector<Analy
     if (_dataDir.empty())
     {
         return;
+    }
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(File(), error);
+    if (!error && size + line.size() > _maxFileBytes)
+    {
+        std::filesystem::rename(File(), _dataDir / kPreviousFileName, error);
+        if (error)
+        {
+            LogLine(ELogLevel::Warning, kLogClass, "Cannot move " + File().string() + " aside: " + error.message());
+        }
     }
     // One write of the whole line in append mode, so that a line is never torn by another writer.
     const int fd = ::open(File().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

@@ -2,6 +2,7 @@
 
 #include "framework/log/Log.h"
 #include "screens/store/AdView.h"
+#include "services/analytics/GameAnalytics.h"
 
 namespace Screens::Store {
 
@@ -12,6 +13,13 @@ constexpr std::string_view kLogClass = "AdsAnalyticsController";
 void AdsAnalyticsController::SendAdView(std::string_view adType, const std::string& adKey, std::string_view adState)
 {
     Framework::Log::Event(kLogClass, "{0} ad_type={1} ad_name={2} ad_state={3}", kAdView, adType, adKey, adState);
+    if (auto parameters = Services::Analytics::GameAnalytics::GetParametersWrapper())
+    {
+        (void)parameters->Add("ad_type", std::string(adType));
+        (void)parameters->Add("ad_name", adKey);
+        (void)parameters->Add("ad_state", std::string(adState));
+        Services::Analytics::GameAnalytics::SendEvent(std::string(kAdView), std::move(parameters));
+    }
 }
 
 void AdsAnalyticsController::Start()
@@ -28,6 +36,17 @@ void AdsAnalyticsController::Start()
         [](const std::string& key) { SendAdView(kAdTypeInterstitial, key, kAdStateFail); });
     _impression =
         AdView::OnImpression().Subscribe([](const std::string& key, const Services::Adverts::ImpressionData& data) {
+            if (auto parameters = Services::Analytics::GameAnalytics::GetParametersWrapper())
+            {
+                (void)parameters->Add("ad_platform", data.AdPlatform);
+                (void)parameters->Add("ad_source", data.AdSource);
+                (void)parameters->Add("ad_unit_name", data.AdUnitName);
+                (void)parameters->Add("ad_format", data.AdFormat);
+                (void)parameters->Add("currency", data.Currency);
+                (void)parameters->Add("value", data.Revenue.value_or(0.0));
+                (void)parameters->Add("ad_name", key);
+                Services::Analytics::GameAnalytics::SendEvent(std::string(kAdImpression), std::move(parameters));
+            }
             Framework::Log::Event(
                 kLogClass,
                 "{0} ad_platform={1} ad_source={2} ad_unit_name={3} ad_format={4} "

@@ -1,0 +1,413 @@
+#include "analytics/AnalyticsControllers.h"
+
+#include "analytics/AnalyticsManager.h"
+#include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyModel.h"
+#include "economy/currencies/CurrencyPrice.h"
+#include "economy/currencies/CurrencyReward.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "economy/generators/GeneratorsSettings.h"
+#include "economy/prestige/PrestigeController.h"
+#include "economy/prestige/PrestigeModule.h"
+#include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
+#include "engagement/missions/Mission.h"
+#include "engagement/missions/MissionModel.h"
+#include "engagement/missions/MissionsController.h"
+#include "engagement/missions/MissionsModule.h"
+#include "engagement/timedevents/TimerEvent.h"
+#include "fishing/FishingGameRewardsScreen.h"
+#include "framework/modules/Module.h"
+#include "framework/rewards/FrameworkRewards.h"
+#include "game/state/CurrencyPack.h"
+#include "game/state/FtueStateController.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/TimeJump.h"
+#include "platform/io/FieldReader.h"
+#include "screens/offers/OfflineRewardScreen.h"
+#include "screens/rewards/SpinWheelScreen.h"
+#include "screens/shop/ShopScreen.h"
+#include "screens/store/WatchVideoRewardedScreen.h"
+
+namespace Analytics {
+
+namespace {
+template <typename T>
+void ReadAsset(const Platform::FieldReader& fields, std::string_view key, Platform::Ref<T>& out)
+{
+    T* asset = nullptr;
+    if (fields.ReadAsset(key, asset))
+    {
+        out = asset;
+    }
+}
+
+const Economy::CurrencyModel* ModelOf(const Economy::CurrencyController* currency)
+{
+    return currency != nullptr ? currency->Model() : nullptr;
+}
+} // namespace
+
+// --- Base ---
+
+void AnalyticsController::Deserialize(const Platform::FieldReader& fields)
+{
+    Platform::Component::Deserialize(fields);
+    _analyticsManager.Read(fields, "_analyticsManager");
+}
+
+void AnalyticsController::Send(
+    const std::string& name, std::initializer_list<std::pair<const char*, std::string>> parameters)
+{
+    AnalyticsManager* manager = Manager();
+    if (manager == nullptr)
+    {
+        return;
+    }
+    std::shared_ptr<Services::Analytics::IParametersWrapper> wrapper;
+    if (parameters.size() > 0)
+    {
+        wrapper = manager->GetParametersWrapper();
+        for (const auto& [key, value] : parameters)
+        {
+            (void)wrapper->Add(key, value);
+        }
+    }
+    manager->SendEvent(name, std::move(wrapper));
+}
+
+void AnalyticsController::SendInt(const std::string& name, const char* parameter, int value)
+{
+    if (AnalyticsManager* manager = Manager())
+    {
+        auto wrapper = manager->GetParametersWrapper();
+        (void)wrapper->Add(parameter, value);
+        manager->SendEvent(name, std::move(wrapper));
+    }
+}
+
+void AnalyticsController::WhenReady(Framework::Module* module, std::function<void()> ready)
+{
+    if (module == nullptr)
+    {
+        return;
+    }
+    if (module->IsInitialized())
+    {
+        ready();
+        return;
+    }
+    _moduleInitialize = module->OnInitialize().Subscribe([this, ready = std::move(ready)]() {
+        Platform::Subscription done = std::move(_moduleInitialize);
+        ready();
+    });
+}
+
+// --- Daily reward ---
+
+void DailyRewardAnalyticsController::InfoClaimDailyReward(int dayIndex)
+{
+    SendInt(CLAIM_DAILY_REWARD, DAY_ID, dayIndex + 1);
+}
+
+void DailyRewardAnalyticsController::Start()
+{
+    _claimed = Engagement::DailyRewards::TimerActionProgresiveRewardController::OnClaimedDailyReward().Subscribe(
+        [this](int dayIndex, Framework::IRewardController*, int) { InfoClaimDailyReward(dayIndex); });
+}
+
+void DailyRewardAnalyticsController::OnDestroy()
+{
+    _claimed = {};
+}
+
+// --- Event games ---
+
+void EventGameEnterAnalyticsController::InfoStartEvent(const std::string& eventName)
+{
+    Send(EVENT_GAME_ENTER, {{GAME_TYPE, eventName}});
+}
+
+void EventGameEnterAnalyticsController::Start()
+{
+    _start = Engagement::TimedEvents::TimerEvent::OnStartEvent().Subscribe(
+        [this](const std::string& eventName) { InfoStartEvent(eventName); });
+}
+
+void EventGameEnterAnalyticsController::OnDestroy()
+{
+    _start = {};
+}
+
+// --- First-time flow ---
+
+void FtueAnalyticsController::InformFirstTimeFlowStepRegister(int step)
+{
+    constexpr int kFirst = static_cast<int>(Game::FtueStateController::EFirstTimeFlowStep::Load);
+    const int last = static_cast<int>(Game::FtueStateController::LastStep());
+    if (step == kFirst)
+    {
+        Send(TUTORIAL_BEGIN, {});
+    }
+    SendInt(FTUE_EVENT, FTUE_STEP_PARAM, step);
+    if (step == last)
+    {
+        Send(TUTORIAL_COMPLETE, {});
+    }
+}
+
+void FtueAnalyticsController::Start()
+{
+    _step = Game::FtueStateController::OnFirstTimeFlowStepRegister().Subscribe(
+        [this](Game::FtueStateController::EFirstTimeFlowStep step) {
+            InformFirstTimeFlowStepRegister(static_cast<int>(step));
+        });
+}
+
+void FtueAnalyticsController::OnDestroy()
+{
+    _step = {};
+}
+
+// --- Levels ---
+
+void LevelAnalyticsController::Deserialize(const Platform::FieldReader& fields)
+{
+    AnalyticsController::Deserialize(fields);
+    ReadAsset(fields, "_prestigeModule", _prestigeModule);
+}
+
+void LevelAnalyticsController::InfoPrestigeAvailable()
+{
+    Send(LEVEL_AVAILABLE, {});
+}
+
+void LevelAnalyticsController::InfoPrestige()
+{
+    Send(LEVEL_UP, {});
+}
+
+void LevelAnalyticsController::Start()
+{
+    WhenReady(_prestigeModule.Get(), [this]() {
+        Economy::Prestige::PrestigeModule* module = _prestigeModule.Get();
+        if (module == nullptr || module->Controller() == nullptr)
+        {
+            return;
+        }
+        _available = module->Controller()->OnPrestigeAvailable().Subscribe([this]() { InfoPrestigeAvailable(); });
+        _prestige = module->Controller()->OnPrestige().Subscribe([this]() { InfoPrestige(); });
+    });
+}
+
+void LevelAnalyticsController::OnDestroy()
+{
+    _available = {};
+    _prestige = {};
+}
+
+// --- Spin wheel ---
+
+void LuckyWheelSpinAnalyticsController::InfoSpinWheelAd()
+{
+    Send(LUCKY_WHEEL_SPIN, {{SPIN_TYPE, "ADS"}});
+}
+
+void LuckyWheelSpinAnalyticsController::InfoSpinWheelTicket()
+{
+    Send(LUCKY_WHEEL_SPIN, {{SPIN_TYPE, "TICKET"}});
+}
+
+void LuckyWheelSpinAnalyticsController::Start()
+{
+    _ad = Screens::Rewards::SpinWheelScreen::OnSpinWheelAd().Subscribe([this]() { InfoSpinWheelAd(); });
+    _ticket = Screens::Rewards::SpinWheelScreen::OnSpinWheelTicket().Subscribe([this]() { InfoSpinWheelTicket(); });
+}
+
+void LuckyWheelSpinAnalyticsController::OnDestroy()
+{
+    _ad = {};
+    _ticket = {};
+}
+
+// --- Missions ---
+
+void MissionsAnalyticsController::Deserialize(const Platform::FieldReader& fields)
+{
+    AnalyticsController::Deserialize(fields);
+    ReadAsset(fields, "_missionsModule", _missionsModule);
+}
+
+void MissionsAnalyticsController::InfoMissionComplete(const std::string& missionKey)
+{
+    Send(MISSION_COMPLETE, {{MISSION_ID, missionKey}});
+}
+
+void MissionsAnalyticsController::Start()
+{
+    WhenReady(_missionsModule.Get(), [this]() {
+        Engagement::Missions::MissionsModule* module = _missionsModule.Get();
+        if (module == nullptr || module->Controller() == nullptr)
+        {
+            return;
+        }
+        _taken = module->Controller()->OnTakeMissionReward().Subscribe(
+            [this](Engagement::Missions::Mission& mission, Framework::IRewardController*) {
+                if (const auto* model = mission.Model())
+                {
+                    InfoMissionComplete(model->Key());
+                }
+            });
+    });
+}
+
+void MissionsAnalyticsController::OnDestroy()
+{
+    _taken = {};
+}
+
+// --- Special events ---
+
+void SpecialEventAnalyticsController::InformPlaySpecialEvent()
+{
+    Send(SPECIAL_EVENT_OPEN, {});
+}
+
+void SpecialEventAnalyticsController::InformRedeemSpecialEvent()
+{
+    Send(SPECIAL_EVENT_REDEEM, {});
+}
+
+void SpecialEventAnalyticsController::Start()
+{
+    _play = Game::GameStateManager::OnPlaySpecialEvent().Subscribe([this]() { InformPlaySpecialEvent(); });
+    _redeem = Game::GameStateManager::OnRedeemSpecialEvent().Subscribe([this]() { InformRedeemSpecialEvent(); });
+}
+
+void SpecialEventAnalyticsController::OnDestroy()
+{
+    _play = {};
+    _redeem = {};
+}
+
+// --- Pearls spent and earned ---
+
+void VirtualCurrencyAnalyticsController::Deserialize(const Platform::FieldReader& fields)
+{
+    AnalyticsController::Deserialize(fields);
+    ReadAsset(fields, "_generatorsModule", _generatorsModule);
+    ReadAsset(fields, "_missionsModule", _missionsModule);
+}
+
+void VirtualCurrencyAnalyticsController::SendHardCurrencySpend(
+    const Economy::CurrencyModel* currency, int value, const std::string& itemName)
+{
+    AnalyticsManager* manager = Manager();
+    if (manager == nullptr || currency == nullptr || currency->CurrencyType() != Economy::CurrencyTypes::HARD)
+    {
+        return;
+    }
+    auto wrapper = manager->GetParametersWrapper();
+    (void)wrapper->Add(VIRTUAL_CURRENCY_NAME, currency->Key());
+    (void)wrapper->Add(VALUE, value);
+    (void)wrapper->Add(ITEM_NAME, itemName);
+    manager->SendEvent(SPEND_VIRTUAL_CURRENCY, std::move(wrapper));
+}
+
+void VirtualCurrencyAnalyticsController::SendHardCurrencyEarn(
+    const Economy::CurrencyModel* currency, int value, const std::string& sourceId)
+{
+    AnalyticsManager* manager = Manager();
+    if (manager == nullptr || currency == nullptr || currency->CurrencyType() != Economy::CurrencyTypes::HARD)
+    {
+        return;
+    }
+    auto wrapper = manager->GetParametersWrapper();
+    (void)wrapper->Add(VIRTUAL_CURRENCY_NAME, currency->Key());
+    (void)wrapper->Add(VALUE, value);
+    (void)wrapper->Add(SOURCE_ID, sourceId);
+    manager->SendEvent(EARN_VIRTUAL_CURRENCY, std::move(wrapper));
+}
+
+void VirtualCurrencyAnalyticsController::EarnFromReward(
+    Framework::IRewardController* reward, const std::string& sourceId, int multiplier, bool base)
+{
+    if (auto* random = dynamic_cast<Framework::RandomRewardController*>(reward))
+    {
+        reward = random->PickedReward() != nullptr ? random->PickedReward()->RewardController() : nullptr;
+    }
+    const auto* currency = dynamic_cast<Economy::CurrencyRewardController*>(reward);
+    if (currency == nullptr)
+    {
+        return;
+    }
+    const double amount = base ? currency->Reward().CurrencyValue() : currency->CurrencyValue();
+    const int32_t value = AnalyticsManager::ClampedAmount(amount);
+    SendHardCurrencyEarn(
+        ModelOf(currency->Currency()),
+        AnalyticsManager::ClampedAmount(static_cast<double>(value) * multiplier),
+        sourceId);
+}
+
+void VirtualCurrencyAnalyticsController::Start()
+{
+    _subscriptions.push_back(Screens::Offers::OfflineRewardScreen::OnPurchaseMultiplier().Subscribe([this]() {
+        auto* generators = dynamic_cast<Economy::Generators::GeneratorsModule*>(_generatorsModule.Get());
+        if (generators == nullptr)
+        {
+            return;
+        }
+        const auto& settings = generators->Settings();
+        SendHardCurrencySpend(
+            ModelOf(settings.OfflineRewardMultiplierPurchaseCurrency()),
+            AnalyticsManager::ClampedAmount(settings.OfflineRewardMultiplierPurchaseCost()),
+            "OFFLINE");
+    }));
+    _subscriptions.push_back(Screens::Shop::ShopScreen::OnTimeJumpPurchase().Subscribe([this](Game::TimeJump& jump) {
+        if (const Economy::CurrencyPrice* price = jump.Price())
+        {
+            SendHardCurrencySpend(
+                ModelOf(price->Currency()),
+                AnalyticsManager::ClampedAmount(price->Ammount()),
+                "TIMEJUMP_" + jump.Key());
+        }
+    }));
+    _subscriptions.push_back(
+        Screens::Shop::ShopScreen::OnCurrencyPackPurchase().Subscribe([this](Game::CurrencyPack* pack) {
+            if (pack != nullptr)
+            {
+                SendHardCurrencyEarn(ModelOf(pack->Currency()), pack->RewardValue(), "HARDCURRENCYPACK_" + pack->Key());
+            }
+        }));
+    _subscriptions.push_back(Screens::Rewards::SpinWheelScreen::OnTakeReward().Subscribe(
+        [this](Framework::IRewardController& reward) { EarnFromReward(&reward, "WHEEL", 1, false); }));
+    _subscriptions.push_back(Fishing::FishingGameRewardsScreen::OnHardCurrencyRewardsTake().Subscribe(
+        [this](Economy::CurrencyModel* currency, double total) {
+            SendHardCurrencyEarn(currency, AnalyticsManager::ClampedAmount(total), "FISHINGGAME");
+        }));
+    _subscriptions.push_back(Screens::Store::WatchVideoRewardedScreen::OnWatchVideoRewarded().Subscribe(
+        [this](Economy::CurrencyRewardController& reward) { EarnFromReward(&reward, "VIDEOREWARD", 1, false); }));
+    _subscriptions.push_back(
+        Engagement::DailyRewards::TimerActionProgresiveRewardController::OnClaimedDailyReward().Subscribe(
+            [this](int dayIndex, Framework::IRewardController* reward, int multiplier) {
+                EarnFromReward(reward, "DAILY_" + std::to_string(dayIndex + 1), multiplier, true);
+            }));
+    WhenReady(_missionsModule.Get(), [this]() {
+        Engagement::Missions::MissionsModule* module = _missionsModule.Get();
+        if (module == nullptr || module->Controller() == nullptr)
+        {
+            return;
+        }
+        _subscriptions.push_back(module->Controller()->OnTakeMissionReward().Subscribe(
+            [this](Engagement::Missions::Mission& mission, Framework::IRewardController* reward) {
+                const auto* model = mission.Model();
+                EarnFromReward(reward, "MISSION_" + (model != nullptr ? model->Key() : std::string()), 1, true);
+            }));
+    });
+}
+
+void VirtualCurrencyAnalyticsController::OnDestroy()
+{
+    _subscriptions.clear();
+}
+
+} // namespace Analytics
