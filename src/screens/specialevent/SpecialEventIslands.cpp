@@ -41,14 +41,18 @@ Platform::GameObject* BuildTemplate(std::string_view templateKey, Platform::Tran
     return roots.empty() ? nullptr : roots.front();
 }
 
+// The island against the map's window (the scrolled content's parent), both in the same space.
 bool WhollyOnScreen(const Platform::Transform& transform)
 {
     const auto* rect = transform.AsRect();
-    if (rect == nullptr)
+    const Platform::Transform* content = transform.Parent();
+    const Platform::Transform* window = content != nullptr ? content->Parent() : nullptr;
+    const auto* windowRect = window != nullptr ? window->AsRect() : nullptr;
+    if (rect == nullptr || windowRect == nullptr)
     {
         return false;
     }
-    const Platform::Rect screen = rect->RootRect().GetRect();
+    const Platform::Rect screen = windowRect->RectInRoot();
     const Platform::Rect island = rect->RectInRoot();
     return island.x >= screen.x && island.y >= screen.y && island.XMax() <= screen.XMax()
         && island.YMax() <= screen.YMax();
@@ -76,8 +80,9 @@ void SpecialEventIslandPanel::Setup(
             _buttonClick = button->OnClick().Subscribe([this]() { ShowSpecialEventEnter(); });
         }
     }
-    CheckVisible();
     auto& scheduler = Platform::Engine::Current().GetScheduler();
+    // Where the island stands on screen is known once the map has laid it out.
+    scheduler.NextFrame([this]() { CheckVisible(); }, this);
     UpdateRemainingTimeText();
     _timer = scheduler.Every(
         kTick, [this]() { UpdateRemainingTimeText(); }, this, Platform::ETimeKind::Real);

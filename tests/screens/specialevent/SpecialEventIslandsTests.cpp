@@ -2,13 +2,17 @@
 #include "framework/assets/AssetsHelper.h"
 #include "game/scene/screens/ScreenView.h"
 #include "platform/app/Engine.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "screens/menu/MenuView.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventIslands.h"
 #include "support/HeadlessGame.h"
+#include "support/PictureCheck.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -48,8 +52,12 @@ TEST(SpecialEventIslands, OneIslandPerEventWhileAvailableRemovedAtTheEndAndBuilt
     const auto* second = built[1]->GetTransform().AsRect();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->AnchoredPosition().x, 1500.0f);
-    EXPECT_EQ(second->AnchoredPosition().y, -260.0f);
-    EXPECT_NE(built[1]->LinkedButton(), nullptr);
+    EXPECT_EQ(second->AnchoredPosition().y, -40.0f);
+    ASSERT_TRUE(built[0]->LinkedButton() != nullptr && built[1]->LinkedButton() != nullptr);
+    EXPECT_TRUE(built[0]->Showing()) << "the first island is in view: no edge button";
+    EXPECT_FALSE(built[0]->LinkedButton()->ActiveInHierarchy());
+    EXPECT_FALSE(built[1]->Showing()) << "the second is out of view: its edge button stands for it";
+    EXPECT_TRUE(built[1]->LinkedButton()->ActiveInHierarchy());
 
     built[1]->ShowSpecialEventEnter();
     host->RunFor(0.6);
@@ -71,6 +79,26 @@ TEST(SpecialEventIslands, OneIslandPerEventWhileAvailableRemovedAtTheEndAndBuilt
     built = islands->Islands();
     ASSERT_EQ(built.size(), 2u);
     EXPECT_TRUE(built[0] != nullptr && built[1] != nullptr);
+    Testing::HeadlessGame::Quit(*host);
+}
+
+TEST(SpecialEventIslands, TheMapWithAnIsland)
+{
+    Testing::HeadlessGame game;
+    game.RasteriseSprites();
+    std::ofstream(game.DataDir() / "remote-config.json")
+        << R"({"SpecialEventsSettings": "{\"useAvailableTimer\": true, \"cooldownTimerConfig\": )" << Timer(0)
+        << R"(, \"availableTimerConfig\": )" << Timer(3600)
+        << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}, {\"eventKey\": \"SunkenShipEvent\", \"chances\": 0}]}"})";
+    auto host = game.Boot();
+    host->RunFor(0.3);
+    Screens::Menu::MenuView::Current()->ShowTab("Map");
+    host->RunFor(1.5);
+    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    host->Step();
+    host->GetEngine().GetRenderPipeline().Render(*device);
+    EXPECT_TRUE(Testing::MatchesStoredPicture(
+        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "SpecialEventMapIsland"));
     Testing::HeadlessGame::Quit(*host);
 }
 
