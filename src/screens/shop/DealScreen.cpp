@@ -13,6 +13,8 @@
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/FrameworkRewards.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishRewards.h"
 #include "game/scene/screens/IOfflineRewardView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/UiFields.h"
+#include "screens/offers/FishPanels.h"
 #include "screens/shop/DealPanel.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/PurchaseButton.h"
@@ -46,6 +49,31 @@ bool RewardPanel::Setup(const Framework::IReward* reward)
 {
     Platform::UI::LocalizedText* text = _descriptionTextLocalization.Get();
     Platform::UI::Image* icon = _iconImage.Get();
+    Offers::SpecialFishPanel* fishTile = _specialFishPanel.Get();
+    if (fishTile != nullptr)
+    {
+        fishTile->GetGameObject().SetActive(false);
+    }
+    if (const auto* special = dynamic_cast<const Game::SpecialFishReward*>(reward))
+    {
+        const Game::SpecialFishModel* fish = special->Fish();
+        if (fish == nullptr || fishTile == nullptr)
+        {
+            return false;
+        }
+        // The fish the deal brings, shown as owned so its popup can be opened from the deal.
+        fishTile->Setup(*fish, true, false);
+        fishTile->GetGameObject().SetActive(true);
+        if (icon != nullptr)
+        {
+            icon->GetGameObject().SetActive(false);
+        }
+        if (text != nullptr)
+        {
+            text->SetTerm(fish->NameTerm());
+        }
+        return true;
+    }
     if (const auto* currency = dynamic_cast<const Economy::CurrencyReward*>(reward))
     {
         if (text != nullptr)
@@ -80,6 +108,7 @@ void RewardPanel::Deserialize(const Platform::FieldReader& fields)
     Component::Deserialize(fields);
     _iconImage.Read(fields, "_iconImage");
     _descriptionTextLocalization.Read(fields, "_descriptionTextLocalization");
+    _specialFishPanel.Read(fields, "_specialFishPanel");
 }
 
 // ---- The popup -------------------------------------------------------------------------------

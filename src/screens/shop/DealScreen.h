@@ -5,6 +5,7 @@
 #include "game/scene/screens/View.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 
 #include <memory>
@@ -26,6 +27,10 @@ class Label;
 class LocalizedText;
 } // namespace Platform::UI
 
+namespace Screens::Offers {
+class SpecialFishPanel;
+}
+
 namespace Screens::Shop {
 
 class PurchaseButton;
@@ -43,6 +48,7 @@ public:
 private:
     Game::ComponentLink<Platform::UI::Image> _iconImage;
     Game::ComponentLink<Platform::UI::LocalizedText> _descriptionTextLocalization;
+    Platform::ComponentRef<Offers::SpecialFishPanel> _specialFishPanel;
 };
 
 /// The popup of one deal: its name, value badge, rewards (one row each; rows beyond the

@@ -2,9 +2,15 @@
 #include "engagement/deals/DealsController.h"
 #include "engagement/deals/DealsModule.h"
 #include "framework/modules/ModulesManager.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishRewards.h"
+#include "game/fishes/SpecialFishesModule.h"
+#include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/UiTestHooks.h"
+#include "screens/offers/FishInfoScreen.h"
 #include "screens/shop/DealScreen.h"
 #include "screens/shop/ShopTestGame.h"
 
@@ -76,6 +82,51 @@ TEST(DealPopup, ShowsOneDealAtATimeAndClosesWhenItsOwnDealEnds)
     weekend->MarkAsPurchased();
     host->RunFor(0.5);
     EXPECT_FALSE(view->IsVisible()) << "the deal it shows has ended";
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// A special fish among a deal's rewards shows as its tile, as owned, and opens the fish popup.
+TEST(DealPopup, ASpecialFishRewardShowsItsTileWhichOpensTheFishPopup)
+{
+    ShopTestGame shop;
+    shop.game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
+    auto host = shop.Boot();
+    Testing::HeadlessGame::Quit(*host);
+    host.reset();
+    shop.game.Wall().Set(shop.game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
+    host = shop.Boot();
+    DealController* starter = Deal("Starter");
+    ASSERT_NE(starter, nullptr);
+    auto* view = Screens::Shop::DealView::Find();
+    ASSERT_NE(view, nullptr);
+    view->Show(*starter, false);
+    host->RunFor(1.0);
+    ASSERT_TRUE(view->IsVisible());
+
+    auto* fish = host->GetEngine().GetResources().Load<Game::SpecialFishModel>("CrownWhale");
+    ASSERT_NE(fish, nullptr);
+    ASSERT_FALSE(fish->Owned());
+    auto* fishes = dynamic_cast<Game::SpecialFishesModule*>(Framework::ModulesManager::Get("SpecialFishes"));
+    const Game::SpecialFishReward reward(fishes, fish, nullptr);
+    const std::string row = "Screens/DealView/StarterDealScreen/Panel/Rewards/Reward1";
+    Platform::GameObject* object = Platform::UI::UiTestHooks::Find(row);
+    ASSERT_NE(object, nullptr);
+    auto* panel = object->GetComponent<Screens::Shop::RewardPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(Platform::UI::UiTestHooks::Read(row + "/Reward1Fish")->active) << "a currency reward has no tile";
+
+    ASSERT_TRUE(panel->Setup(&reward));
+    EXPECT_TRUE(Platform::UI::UiTestHooks::Read(row + "/Reward1Fish")->active);
+    EXPECT_FALSE(Platform::UI::UiTestHooks::Read(row + "/Reward1Icon")->active);
+    EXPECT_EQ(Platform::UI::UiTestHooks::Read(row + "/Reward1Text")->term, "Fish_CrownWhale_Name");
+    EXPECT_EQ(Platform::UI::UiTestHooks::Click(row + "/Reward1Fish"), Platform::UI::EClickResult::Clicked)
+        << "shown as owned, its button works";
+    host->RunFor(1.0);
+    const Game::ScreenView* info = Game::ScreenView::Find(Screens::Offers::FishInfoScreen::kAssetKey);
+    ASSERT_TRUE(info != nullptr && info->IsVisible());
+    EXPECT_EQ(
+        Platform::UI::UiTestHooks::Read("Screens/FishInfoView/FishInfo/Panel/Ribbon/Name")->term,
+        "Fish_CrownWhale_Name");
     Testing::HeadlessGame::Quit(*host);
 }
 
