@@ -7,6 +7,7 @@
 #include "screens/rewards/MissionButton.h"
 #include "screens/rewards/MissionScreen.h"
 #include "screens/rewards/NoticePanel.h"
+#include "screens/rewards/NotifyIcon.h"
 #include "screens/rewards/SidePanelLinks.h"
 #include "screens/rewards/SpinWheelScreen.h"
 
@@ -38,6 +39,9 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     bindings.Register<SpinWheelNoticePanel>(
         "SpinWheelNoticePanel", "GoToSpinWheel", &SpinWheelNoticePanel::GoToSpinWheel);
     components.Register<NoticeBackground>("NoticeBackground");
+    components.Register<NotifyIcon>("NotifyIcon");
+    components.Register<SpinWheelIcon>("SpinWheelIcon");
+    components.Register<SpinWheelNotify>("SpinWheelNotify");
     components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
     bindings.Register<SpinWheelSidePanelLink>(
         "SpinWheelSidePanelLink", "ShowSpinWheel", &SpinWheelSidePanelLink::ShowSpinWheel);

@@ -12,6 +12,7 @@
 #include "game/scene/screens/ViewManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiTestHooks.h"
+#include "screens/rewards/NotifyIcon.h"
 #include "screens/rewards/SpinWheelScreen.h"
 #include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/store/WatchVideoButton.h"
@@ -299,6 +300,34 @@ TEST_F(SpinWheel, AnAdvertTurnUsesAFreeSpinAndStartsTheCountdown)
     }
     EXPECT_FALSE(CanWatch());
     EXPECT_EQ(_taken, freeSpins);
+}
+
+// The link's mark bounces and its wheel turns exactly while a spin is free; the mark goes back
+// to its place when it stops.
+TEST_F(SpinWheel, TheLinksMarkShowsWhileASpinIsFree)
+{
+    const std::string badge = std::string(kLink) + "/SpinWheelLinkBadge";
+    auto* icon = UiTestHooks::Find(kLink)->GetComponent<Screens::Rewards::SpinWheelIcon>();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(_spins->Controller()->CanTakeReward());
+    EXPECT_TRUE(Shown(badge));
+    EXPECT_TRUE(icon->IsPlaying());
+    auto* mark = UiTestHooks::Find(badge)->GetComponent<Screens::Rewards::NotifyIcon>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->IsBouncing());
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&mark->GetGameObject().GetTransform());
+    ASSERT_NE(rect, nullptr);
+    const float rest = rect->AnchoredPosition().y;
+
+    Open();
+    while (_spins->Controller()->RewardsLeft() > 0)
+    {
+        UiTestHooks::Click(Node("Watch"));
+        _host->RunFor(20.0);
+    }
+    EXPECT_FALSE(Shown(badge));
+    EXPECT_FALSE(icon->IsPlaying());
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, rest);
 }
 
 // The refill timer giving back a spin while none was left offers the advert again at once.
