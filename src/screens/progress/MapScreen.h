@@ -160,7 +160,7 @@ private:
     std::string _confirmView = "PrestigeConfirmation";
     std::string _currencyInfoView = "PrestigeCurrencyInfo";
     std::string _failedView = "PrestigeFailed";
-    std::string _badgesView = "Badges";
+    std::string _badgesView = "BadgesPopup";
     Platform::Vector2 _mapScale{800.0f, 300.0f};
     Platform::Vector2 _mapOrigin{300.0f, 0.0f};
 

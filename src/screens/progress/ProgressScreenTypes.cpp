@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
+#include "screens/progress/BadgesScreen.h"
 #include "screens/progress/BasicFishPanel.h"
 #include "screens/progress/ConfirmPrestigeScreen.h"
 #include "screens/progress/FishesNotifyBadge.h"
@@ -63,6 +64,16 @@ void RegisterProgressScreenTypes(Platform::Engine& engine)
     bindings.Register<PrestigeFailedScreen>("PrestigeFailedScreen", "Retry", &PrestigeFailedScreen::Retry);
     components.Register<PrestigeSuccessfullView>("PrestigeSuccessfullView");
     components.Register<PrestigeSuccessfullScreen>("PrestigeSuccessfullScreen");
+    components.Register<BadgesView>("BadgesView");
+    components.Register<BadgesScreen>("BadgesScreen");
+    components.Register<BadgesGroupPanel>("BadgesGroupPanel");
+    bindings.Register<BadgesGroupPanel>("BadgesGroupPanel", "ShowGroup", &BadgesGroupPanel::ShowGroup);
+    components.Register<BadgePanel>("BadgePanel");
+    bindings.Register<BadgePanel>("BadgePanel", "ShowBadgeInfo", &BadgePanel::ShowBadgeInfo);
+    components.Register<BadgesGroupWidget>("BadgesGroupWidget");
+    bindings.Register<BadgesGroupWidget>("BadgesGroupWidget", "Hide", &BadgesGroupWidget::Hide);
+    components.Register<BadgeInfoWidget>("BadgeInfoWidget");
+    bindings.Register<BadgeInfoWidget>("BadgeInfoWidget", "Hide", &BadgeInfoWidget::Hide);
     components.Register<GlobalInfoPanel>("GlobalInfoPanel");
     bindings.Register<GlobalInfoPanel>(
         "GlobalInfoPanel", "ShowMostProfitableInfo", &GlobalInfoPanel::ShowMostProfitableInfo);

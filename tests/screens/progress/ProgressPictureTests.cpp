@@ -3,6 +3,11 @@
 #include "economy/currencies/EconomyModule.h"
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
+#include "engagement/badges/Badge.h"
+#include "engagement/badges/BadgesController.h"
+#include "engagement/badges/BadgesGroup.h"
+#include "engagement/badges/BadgesModule.h"
+#include "engagement/badges/BadgesSettings.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
@@ -10,6 +15,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "screens/menu/MenuView.h"
+#include "screens/progress/BadgesScreen.h"
 #include "screens/progress/SpecialImprovementPanel.h"
 #include "screens/progress/SpecialImprovementsScreen.h"
 #include "support/HeadlessGame.h"
@@ -155,6 +161,25 @@ void ShowPrestigeConfirmation(ProgressPictureGame& game)
     game.Host().RunFor(1.0);
 }
 
+/// The tower's group open, its first badge seen, the second new, the third locked.
+void ShowBadgeGroup(ProgressPictureGame& game)
+{
+    auto* badges = dynamic_cast<Engagement::Badges::BadgesModule*>(Framework::ModulesManager::Get("Badges"));
+    ASSERT_NE(badges, nullptr);
+    Engagement::Badges::BadgesGroup* tower = badges->Settings().Groups().at(0)->Groups().at(0);
+    badges->Controller()->OwnBadge(*tower->Badges().at(0), Engagement::Badges::Badge::BADGE_STATE_OWNED);
+    badges->Controller()->OwnBadge(*tower->Badges().at(1), Engagement::Badges::Badge::BADGE_STATE_OWNED_NEW);
+    Game::ScreenView* view = Game::ScreenView::Find("BadgesPopup");
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    game.Host().RunFor(1.0);
+    auto* screen = view->ScreenAs<Screens::Progress::BadgesScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->GroupPanels().empty());
+    screen->GroupPanels().front()->ShowGroup();
+    game.Host().RunFor(1.0);
+}
+
 class ProgressPicture : public ::testing::TestWithParam<ProgressPictureRow>
 { };
 
@@ -172,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressPictureRow{"FishesTab", &ShowFishesTab},
         ProgressPictureRow{"SpecialImprovementsTab", &ShowSpecialImprovementsTab},
         ProgressPictureRow{"PrestigeMap", &ShowMap},
-        ProgressPictureRow{"PrestigeConfirmation", &ShowPrestigeConfirmation}));
+        ProgressPictureRow{"PrestigeConfirmation", &ShowPrestigeConfirmation},
+        ProgressPictureRow{"BadgeGroup", &ShowBadgeGroup}));
 
 } // namespace
