@@ -329,7 +329,64 @@ void FishingGameRewardsScreen::Setup()
     _currentRewardIndex = 0;
     _totalHardCurrencyEarned = 0.0;
     _endShown = false;
+    _heldBack = false;
     SelectReward();
+}
+
+void FishingGameRewardsScreen::HoldBackCounters()
+{
+    if (_heldBack)
+    {
+        return;
+    }
+    _heldBack = true;
+    // The trip paid everything before this screen opened: the counters go back by what is still
+    // to fly in, so that they climb to the saved amounts as the coins land, never past them.
+    std::vector<std::pair<const Economy::CurrencyController*, double>> pending;
+    const auto hold = [&pending](const Economy::CurrencyController* currency, double amount) {
+        if (currency != nullptr && amount > 0.0)
+        {
+            pending.emplace_back(currency, amount);
+        }
+    };
+    for (const ERewardType type : {ERewardType::SoftCurrency, ERewardType::HardCurrency, ERewardType::SpinWheelTickets})
+    {
+        for (size_t i = 0; i < CountOf(type); ++i)
+        {
+            hold(Kind(type).currency, AmountOf(type, i));
+        }
+    }
+    for (Game::SpecialFishByRarityRewardController* fish : _specialFishRewardControllers)
+    {
+        if (fish->AlternativeRewardTaken())
+        {
+            if (auto* alternative =
+                    dynamic_cast<Economy::CurrencyRewardController*>(fish->AlternativeRewardController()))
+            {
+                hold(alternative->Currency(), alternative->Reward().CurrencyValue());
+            }
+        }
+    }
+    for (Framework::RandomRewardController* chest : _chestRewardControllers)
+    {
+        Framework::RandomRewardChances* picked = chest->PickedReward();
+        Framework::IRewardController* paid = picked != nullptr ? picked->RewardController() : nullptr;
+        if (auto* jump = dynamic_cast<Economy::Generators::TimeJumpRewardController*>(paid))
+        {
+            hold(_softCurrency.Get(), jump->RewardValue());
+        }
+        else if (auto* currency = dynamic_cast<Economy::CurrencyRewardController*>(paid))
+        {
+            hold(currency->Currency(), currency->CurrencyValue());
+        }
+    }
+    for (const auto& [currency, amount] : pending)
+    {
+        if (Game::CurrencyView* counter = Game::CurrencyView::Of(currency))
+        {
+            counter->Substract(amount);
+        }
+    }
 }
 
 size_t FishingGameRewardsScreen::CountOf(ERewardType type) const
@@ -433,6 +490,7 @@ void FishingGameRewardsScreen::PlayShowAnimation()
 
 void FishingGameRewardsScreen::ShowCurrentReward()
 {
+    HoldBackCounters();
     switch (_currentRewardType)
     {
         case ERewardType::SoftCurrency:

@@ -157,6 +157,7 @@ private:
     };
 
     void SelectReward();
+    void HoldBackCounters();
     void ShowCurrentReward();
     void ShowCurrencyReward();
     void ShowSpecialFish();
@@ -213,6 +214,7 @@ private:
     bool _soldShowing = false;
     bool _chestShowing = false;
     bool _endShown = false;
+    bool _heldBack = false;
     Platform::Tween::Sequence _motion;
     Platform::ScheduleHandle _next;
     Platform::Subscription _chestEvent;

@@ -1,5 +1,6 @@
 #include "FishingSceneFixture.h"
 #include "fishing/FishingGameRewardsScreen.h"
+#include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "screens/store/WatchVideoButton.h"
 
@@ -130,6 +131,19 @@ TEST_F(FishingSceneTest, TheRewardsCountThePearlsUpAndAnAdvertMultipliesThemOnce
     ASSERT_TRUE(
         StepUntil([&] { return screen->CurrentRewardType() == FishingGameRewardsScreen::ERewardType::End; }, 120));
     ASSERT_TRUE(StepUntil([&] { return screen->CanClose(); }, 120));
+    const auto* counter = Game::CurrencyView::Of(Resources().Load<Economy::CurrencyController>("PearlsCurrency"));
+    ASSERT_NE(counter, nullptr);
+    host->Step();
+    for (int i = 0; i < 300 && counter->CurrencyValue() != Pearls(); i++)
+    {
+        host->Step();
+    }
+    EXPECT_DOUBLE_EQ(counter->CurrencyValue(), pearlsBefore + 12.0) << "the counter shows what was paid, once";
+    for (int i = 0; i < 120; i++)
+    {
+        host->Step();
+    }
+    EXPECT_DOUBLE_EQ(counter->CurrencyValue(), pearlsBefore + 12.0) << "and climbs no further";
     EXPECT_EQ(reported, (std::vector<double>{12.0})) << "the trip's pearls are reported once, with the advert's";
     screen->Hide();
     ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host, true)) << "closing goes back to the tower";
