@@ -23,6 +23,7 @@
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFields.h"
@@ -330,6 +331,7 @@ void SpecialEventMissionsPreview::Setup(Engagement::Missions::MissionsModule& mi
         {
             set->BadgeIcon()->SetSprite(badge->GetBadge()->Key() + "Icon");
         }
+        set->SetBadgeWon(index < current);
         const bool played = record.currentMissions.has_value() && index == current;
         const std::vector<Engagement::Missions::MissionModel*>& models = sets[p]->Missions();
         for (size_t i = 0; i < models.size(); i++)
@@ -406,11 +408,20 @@ void SpecialEventMissionsPreview::Deserialize(const Platform::FieldReader& field
     fields.Read("_missionTemplate", _missionTemplate);
 }
 
+void SpecialEventPreviewSet::SetBadgeWon(bool won)
+{
+    if (Platform::UI::LocalizedText* info = _rewardInfo.Get())
+    {
+        info->SetTerm(won ? "SpecialEventMissions_BadgeAchieved" : "SpecialEventMissions_BadgeInfo");
+    }
+}
+
 void SpecialEventPreviewSet::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
     _badgeIcon.Read(fields, "_badgeIcon");
     _missions.Read(fields, "_missions");
+    _rewardInfo.Read(fields, "_rewardInfo");
 }
 
 } // namespace Screens::SpecialEvent

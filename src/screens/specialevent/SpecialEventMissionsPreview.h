@@ -159,7 +159,7 @@ private:
 };
 
 /// One mission set of the preview: its badge icon and its missions' container. Fields:
-/// "_badgeIcon" (image object), "_missions" (object).
+/// "_badgeIcon" (image object), "_missions" (object), "_rewardInfo" (label object, optional).
 class SpecialEventPreviewSet final : public Platform::Component
 {
 public:
@@ -167,11 +167,15 @@ public:
 
     Platform::Transform* Missions() const { return _missions.Get(); }
 
+    /// The badge as won (a set before the current one) or still to win.
+    void SetBadgeWon(bool won);
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:
     Platform::ComponentRef<Platform::UI::Image> _badgeIcon;
     Platform::ComponentRef<Platform::Transform> _missions;
+    Platform::ComponentRef<Platform::UI::LocalizedText> _rewardInfo;
 };
 
 } // namespace Screens::SpecialEvent

@@ -270,6 +270,7 @@ void SpecialEventMissions::Build()
             continue;
         }
         const auto index = static_cast<int>(p);
+        set->SetBadgeWon(index < current);
         const auto* badge = dynamic_cast<const Engagement::Badges::BadgeReward*>(sets[p]->Reward());
         if (badge != nullptr && badge->GetBadge() != nullptr && set->BadgeIcon() != nullptr)
         {
