@@ -1,9 +1,11 @@
 #include "app/GameHost.h"
+#include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
 #include "support/TestEngine.h"
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,33 @@ TEST(HeadlessBoot, TheGameBootsToActiveOnTheRealAssets)
     EXPECT_TRUE(Framework::ScenesManager::IsActive());
     EXPECT_FALSE(host.IsQuitting());
     EXPECT_EQ(Framework::ScenesManager::CurrentScene()->Key(), "Main");
+}
+
+TEST(HeadlessBoot, TheMainSceneIsActiveWithinFortyFramesWhetherOrNotAdvertsFill)
+{
+    // The adverts finish their start after loading: a network without adverts holds no one up.
+    for (const char* services : {"{}", R"({"adFill": false})"})
+    {
+        CapturingLogSink log;
+        TempDir data;
+        std::ofstream(data.Path() / "services.json") << services;
+        App::HostOptions options;
+        options.assetsDir = TIDEMOOR_ASSETS_DIR;
+        options.dataDir = data.Path();
+        options.inlineWorker = true;
+        App::GameHost host(options);
+        ASSERT_TRUE(host.Boot());
+        int frames = 0;
+        while (frames < 40 && !Framework::ScenesManager::IsActive())
+        {
+            host.Step();
+            frames++;
+        }
+        EXPECT_TRUE(Framework::ScenesManager::IsActive()) << services;
+        auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(manager->IsLoaded()) << services;
+    }
 }
 
 TEST(HeadlessBoot, ExecutableRunsForFiveSecondsAndExitsCleanly)

@@ -12,6 +12,8 @@
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 
+#include <algorithm>
+
 namespace Economy::Expansions {
 
 namespace {
@@ -101,63 +103,89 @@ void GeneratorsExpansionsModule::RunSetup(Framework::Callback callback)
     {
         _controllers.assign(tower->Generators().size(), {});
     }
-    SetupNext(0, _run, std::move(callback));
+    BuildFloors(_run, std::move(callback));
 }
 
-void GeneratorsExpansionsModule::SetupNext(size_t index, std::shared_ptr<const bool> run, Framework::Callback callback)
+void GeneratorsExpansionsModule::BuildFloors(const std::shared_ptr<const bool>& run, Framework::Callback callback)
 {
     auto& scheduler = Platform::Engine::Current().GetScheduler();
     const Generators::GeneratorsController* tower = Tower(Generators());
-    if (tower == nullptr || index >= _controllers.size() || index >= tower->Generators().size())
+    const size_t count = tower == nullptr ? 0 : std::min(_controllers.size(), tower->Generators().size());
+    if (count == 0)
     {
         scheduler.NextFrame(std::move(callback), this);
         return;
     }
-    const std::string address = TemplateAddress(tower->Generators()[index]->Model());
+
+    // Every floor's template is asked for at once, so that the floors load together; they are set
+    // up in tower order once the last has arrived.
+    struct Pending
+    {
+        size_t left = 0;
+        Framework::Callback callback;
+    };
+
+    auto pending = std::make_shared<Pending>(Pending{count, std::move(callback)});
     std::weak_ptr<const bool> weak = run;
-    Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(
-        address,
-        [this, weak, index, address, callback = std::move(callback)](
-            GeneratorExpansionsController* controller) mutable {
-            auto alive = weak.lock();
-            if (!alive)
-            {
-                // The set-up was abandoned (a stop or a new set-up): its instances are not kept.
-                if (controller != nullptr)
+    for (size_t index = 0; index < count; index++)
+    {
+        const std::string address = TemplateAddress(tower->Generators()[index]->Model());
+        Framework::AssetsHelper::Instantiate<GeneratorExpansionsController>(
+            address, [this, weak, pending, index, address](GeneratorExpansionsController* controller) {
+                if (!weak.lock())
                 {
-                    Framework::AssetsHelper::ReleaseInstance(*controller);
+                    // The set-up was abandoned (a stop or a new set-up): its instances are not kept.
+                    if (controller != nullptr)
+                    {
+                        Framework::AssetsHelper::ReleaseInstance(*controller);
+                    }
+                    return;
                 }
-                return;
-            }
-            const Generators::GeneratorsController* current = Tower(Generators());
-            if (current == nullptr || index >= current->Generators().size())
-            {
-                Framework::Log::Error(kLogClass, "{0}: the tower went away during set-up", Key());
-                if (controller != nullptr)
+                if (controller == nullptr)
                 {
-                    Framework::AssetsHelper::ReleaseInstance(*controller);
+                    Framework::Log::Error(
+                        kLogClass,
+                        "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions",
+                        Key(),
+                        address);
+                    Platform::GameObject& object = Platform::Engine::Current().CreateGameObject(address);
+                    controller = &object.AddComponent<GeneratorExpansionsController>();
                 }
-                Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback), this);
-                return;
-            }
-            if (controller == nullptr)
+                _controllers[index] = controller;
+                if (--pending->left == 0)
+                {
+                    SetupFloors(std::move(pending->callback));
+                }
+            });
+    }
+}
+
+void GeneratorsExpansionsModule::SetupFloors(Framework::Callback callback)
+{
+    const Generators::GeneratorsController* tower = Tower(Generators());
+    if (tower == nullptr || tower->Generators().size() < _controllers.size())
+    {
+        Framework::Log::Error(kLogClass, "{0}: the tower went away during set-up", Key());
+        for (const auto& controller : _controllers)
+        {
+            if (GeneratorExpansionsController* alive = controller.Get())
             {
-                Framework::Log::Error(
-                    kLogClass,
-                    "{0}: the floor template '{1}' gave no expansions controller; the floor has no expansions",
-                    Key(),
-                    address);
-                Platform::GameObject& object = Platform::Engine::Current().CreateGameObject(address);
-                controller = &object.AddComponent<GeneratorExpansionsController>();
+                Framework::AssetsHelper::ReleaseInstance(*alive);
             }
-            _controllers[index] = controller;
-            controller->Setup(*this, *current->Generators()[index]);
-            Platform::Engine::Current().GetScheduler().NextFrame(
-                [this, run = std::move(alive), index, callback = std::move(callback)]() mutable {
-                    SetupNext(index + 1, run, std::move(callback));
-                },
-                this);
-        });
+        }
+        _controllers.clear();
+    }
+    else
+    {
+        for (size_t index = 0; index < _controllers.size(); index++)
+        {
+            if (GeneratorExpansionsController* controller = _controllers[index].Get())
+            {
+                controller->Setup(*this, *tower->Generators()[index]);
+            }
+        }
+    }
+    Platform::Engine::Current().GetScheduler().NextFrame(std::move(callback), this);
 }
 
 void GeneratorsExpansionsModule::RunInit(Framework::Callback callback)

@@ -62,13 +62,15 @@ public:
 
 protected:
     const Framework::ModuleSettings* BaseSettings() const override;
-    /// Builds one floor's world object and controller per frame; calls back after the last.
+    /// Builds every floor's world object and controller, their templates loading together, and
+    /// sets them up in tower order; calls back on the frame after the last arrived.
     void RunSetup(Framework::Callback callback) override;
     /// Every controller's `Init` in tower order; calls back one frame later.
     void RunInit(Framework::Callback callback) override;
 
 private:
-    void SetupNext(size_t index, std::shared_ptr<const bool> run, Framework::Callback callback);
+    void BuildFloors(const std::shared_ptr<const bool>& run, Framework::Callback callback);
+    void SetupFloors(Framework::Callback callback);
     void DisposeRuntime();
 
     Framework::SettingsSlot<GeneratorsExpansionsSettings> _settings;

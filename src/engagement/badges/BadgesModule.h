@@ -19,6 +19,8 @@ public:
     BadgesModule();
     ~BadgesModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     BadgesSettings& Settings() const { return _settings.OrDefault(); }

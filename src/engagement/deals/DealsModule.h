@@ -22,6 +22,8 @@ public:
     DealsModule();
     ~DealsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     DealsSettings* Settings() const { return _settings.Get(); }
 
     /// Exists from set-up until the module is stopped.

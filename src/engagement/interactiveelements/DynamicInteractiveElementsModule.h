@@ -17,6 +17,8 @@ public:
     DynamicInteractiveElementsModule();
     ~DynamicInteractiveElementsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     DynamicInteractiveElementsSettings& Settings() const { return _settings.OrDefault(); }

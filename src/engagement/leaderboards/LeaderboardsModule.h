@@ -155,6 +155,8 @@ public:
     LeaderboardsModule();
     ~LeaderboardsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     const LeaderboardsSettings& Settings() const;

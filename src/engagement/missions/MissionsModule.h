@@ -23,6 +23,8 @@ public:
     MissionsModule();
     ~MissionsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     /// Null when the asset names none.
     MissionsSettings* Settings() const { return _settings.Get(); }
 

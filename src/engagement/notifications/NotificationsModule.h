@@ -35,6 +35,8 @@ public:
     NotificationsModule();
     ~NotificationsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     const NotificationsSettings& Settings() const;

@@ -19,6 +19,8 @@ public:
     TimerEventsModule();
     ~TimerEventsModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     TimerEventsSettings& Settings() const { return _settings.OrDefault(); }

@@ -27,6 +27,8 @@ class FeatureModule : public Module
 public:
     ~FeatureModule() override { DisposeRuntime(); }
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override
     {
         Module::Deserialize(fields);

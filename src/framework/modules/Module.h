@@ -44,6 +44,15 @@ public:
 
     virtual std::string PersistenceKey() const { return Key(); }
 
+    /// Whether its set-up and start need no more of the modules listed before it than what their
+    /// own set-up and start did before returning: the modules manager then begins it in the same
+    /// frame while theirs are still finishing. By default a module waits for every earlier one.
+    virtual bool StartsAlongsideEarlierModules() const { return false; }
+
+    /// Whether loading may end before its start has finished: it waits on an outside service and
+    /// nothing at start depends on it. The modules manager begins its start and goes on.
+    virtual bool FinishesStartInBackground() const { return false; }
+
     /// Not initialised, not set up: the next Setup runs RunSetup again.
     virtual void Clear();
     /// Not initialised; a wait for the init condition ends; OnInitialize subscribers are dropped.

@@ -130,6 +130,7 @@ void ModulesManager::Load()
     }
     _lowMemorySubscription = engine.GetApplication().OnLowMemory().Subscribe([this]() { LowMemory(); });
     engine.GetScheduler().Cancel(_endFrameHandle);
+    engine.GetScheduler().Cancel(_passFrameHandle);
     SetState(EState::Awake);
     _modulesLength = static_cast<int>(_modules.size());
     int upgradeSteps = 0;
@@ -141,6 +142,8 @@ void ModulesManager::Load()
         + static_cast<int>(_downloaders.size());
     _currentLoadingStep = 0;
     _lockSaveGame = false;
+    _loadRun++;
+    _startingModules = false;
     StartUpgradePass();
 }
 
@@ -242,45 +245,114 @@ void ModulesManager::DownloadItem()
 void ModulesManager::StartSetupPass()
 {
     SetState(EState::SettingUpModules);
-    _currentIndex = 0;
-    SetupItem();
-}
-
-void ModulesManager::SetupItem()
-{
-    if (_currentIndex >= _modulesLength)
-    {
-        StartInitPass();
-        return;
-    }
-    Module* module = _modules[static_cast<size_t>(_currentIndex)];
-    Log::Notice(kLogClass, std::to_string(_currentLoadingStep) + ": Setup " + module->Key());
-    module->Setup(*this, [this]() {
-        Advance();
-        SetupItem();
-    });
+    BeginModulePass();
 }
 
 void ModulesManager::StartInitPass()
 {
     SetState(EState::InitializingModules);
-    _currentIndex = 0;
-    InitItem();
+    BeginModulePass();
 }
 
-void ModulesManager::InitItem()
+void ModulesManager::BeginModulePass()
 {
-    if (_currentIndex >= _modulesLength)
+    _currentIndex = 0;
+    _modulesInFlight = 0;
+    _passOverlapped = false;
+    _passFirstStep = _currentLoadingStep;
+    StartModules();
+}
+
+void ModulesManager::StartModules()
+{
+    // A module that answers at once re-enters here: the loop below picks up where it is.
+    if (_startingModules)
+    {
+        _startAgain = true;
+        return;
+    }
+    _startingModules = true;
+    const bool initializing = _state == EState::InitializingModules;
+    do
+    {
+        _startAgain = false;
+        while (_currentIndex < _modulesLength)
+        {
+            Module* module = _modules[static_cast<size_t>(_currentIndex)];
+            if (_modulesInFlight > 0)
+            {
+                if (!module->StartsAlongsideEarlierModules())
+                {
+                    break;
+                }
+                _passOverlapped = true;
+            }
+            Log::Notice(
+                kLogClass,
+                std::to_string(_passFirstStep + _currentIndex) + (initializing ? ": Initialize " : ": Setup ")
+                    + module->Key());
+            _currentIndex++;
+            if (initializing && module->FinishesStartInBackground())
+            {
+                module->Init(nullptr);
+                ModuleAnswered();
+                continue;
+            }
+            _modulesInFlight++;
+            auto answered = std::make_shared<bool>(false);
+            Callback done = [this, answered, run = _loadRun]() {
+                // A second answer, or one from a load that started over, is not counted.
+                if (*answered || run != _loadRun)
+                {
+                    return;
+                }
+                *answered = true;
+                _modulesInFlight--;
+                ModuleAnswered();
+                StartModules();
+            };
+            if (initializing)
+            {
+                module->Init(std::move(done));
+            }
+            else
+            {
+                module->Setup(*this, std::move(done));
+            }
+        }
+    } while (_startAgain);
+    _startingModules = false;
+    if (_currentIndex < _modulesLength || _modulesInFlight > 0
+        || _state != (initializing ? EState::InitializingModules : EState::SettingUpModules))
+    {
+        return;
+    }
+    if (initializing)
     {
         EndLoading();
         return;
     }
-    Module* module = _modules[static_cast<size_t>(_currentIndex)];
-    Log::Notice(kLogClass, std::to_string(_currentLoadingStep) + ": Initialize " + module->Key());
-    module->Init([this]() {
-        Advance();
-        InitItem();
-    });
+    if (!_passOverlapped)
+    {
+        StartInitPass();
+        return;
+    }
+    // Set-ups that ran together are followed by starts on the next frame, so that whoever waits
+    // for a module's set-up sees it before anything has started, as when each took its own frame.
+    _passFrameHandle = Platform::Engine::Current().GetScheduler().NextFrame(
+        [this, run = _loadRun]() {
+            if (run == _loadRun)
+            {
+                StartInitPass();
+            }
+        },
+        this);
+}
+
+void ModulesManager::ModuleAnswered()
+{
+    _currentLoadingStep++;
+    _onLoadProgress.Raise();
 }
 
 void ModulesManager::EndLoading()

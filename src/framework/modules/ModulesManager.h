@@ -13,7 +13,10 @@
 namespace Framework {
 
 /// The per-scene list of upgraders, service connections, downloaders and modules, loaded in one
-/// fixed chain in which every item calls back before the next starts. Asset fields:
+/// fixed chain: every upgrader, service and downloader calls back before the next starts; every
+/// module is set up before any starts. Modules begin in list order, each once the earlier ones
+/// have answered unless it starts alongside them (`Module::StartsAlongsideEarlierModules`), so
+/// that independent modules load in the same frame. Asset fields:
 /// "_upgraders", "_androidServices", "_downloaders", "_modules" (asset names). Main thread only.
 class ModulesManager final : public Platform::DataAsset
 {
@@ -105,9 +108,10 @@ private:
     void StartDownloadPass();
     void DownloadItem();
     void StartSetupPass();
-    void SetupItem();
     void StartInitPass();
-    void InitItem();
+    void BeginModulePass();
+    void StartModules();
+    void ModuleAnswered();
     void EndLoading();
     void Advance();
     void LowMemory();
@@ -122,6 +126,16 @@ private:
     int _totalLoadingSteps = 0;
     int _currentLoadingStep = 0;
     int _currentIndex = 0;
+    /// The modules of the running pass that have begun and not answered yet.
+    int _modulesInFlight = 0;
+    /// The loading step of the running pass's first module (the log numbers modules by list place).
+    int _passFirstStep = 0;
+    /// Counts loads, so that answers from an earlier one are ignored.
+    uint64_t _loadRun = 0;
+    /// Whether a module of the running pass began while earlier ones had not answered.
+    bool _passOverlapped = false;
+    bool _startingModules = false;
+    bool _startAgain = false;
     EState _state = EState::Awake;
     bool _lockSaveGame = false;
     Platform::Event<> _onLoadProgress;
@@ -130,6 +144,7 @@ private:
     Platform::Subscription _lowMemorySubscription;
     Platform::Subscription _upgraderProgressSubscription;
     Platform::ScheduleHandle _endFrameHandle;
+    Platform::ScheduleHandle _passFrameHandle;
 };
 
 } // namespace Framework

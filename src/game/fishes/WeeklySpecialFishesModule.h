@@ -21,6 +21,8 @@ public:
     WeeklySpecialFishesModule();
     ~WeeklySpecialFishesModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     WeeklySpecialFishesSettings& Settings() const { return _settings.OrDefault(); }

@@ -65,6 +65,8 @@ public:
     GameStateModule();
     ~GameStateModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     GameStateSettings* Settings() const { return _settings.Get(); }
 
     Economy::Generators::GeneratorsModule* Generators() const { return _generators.Get(); }

@@ -23,6 +23,8 @@ public:
     ShopModule();
     ~ShopModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     ShopSettings* Settings() const { return _settings.Get(); }
 
     /// Exists from the first set-up on.

@@ -24,6 +24,8 @@ class TutorialModuleOf : public Framework::TutorialModule
 public:
     using Persistence = Framework::PersistenceManager<TutorialModuleOf, TutorialSaveData>;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override
     {
         TutorialModule::Deserialize(fields);

@@ -24,8 +24,8 @@ private:
 };
 
 /// The game's one entry to rewarded and interstitial adverts. Set-up sets the provider up;
-/// initialisation starts it and holds the load chain until the active kinds have an advert ready,
-/// for at most 30 seconds. No change of scene stops it. Field: "_settings" (an `AdsSettings`
+/// initialisation starts it and ends once the active kinds have an advert ready, after at most 30
+/// seconds; the load chain goes on meanwhile. No change of scene stops it. Field: "_settings" (an `AdsSettings`
 /// asset). Main thread only.
 class AdsModule final : public Framework::Module
 {
@@ -33,6 +33,12 @@ public:
     static constexpr double kMaxInitWait = 30.0;
 
     void Deserialize(const Platform::FieldReader& fields) override;
+
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
+    /// Loading does not wait for the first adverts: they arrive while the player is already in
+    /// the tower, and a slow or missing network must not hold the loading screen.
+    bool FinishesStartInBackground() const override { return true; }
 
     void SetSettings(AdsSettings* settings) { _settings = settings; }
 

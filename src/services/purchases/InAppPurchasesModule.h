@@ -35,6 +35,8 @@ public:
     InAppPurchasesModule();
     ~InAppPurchasesModule() override;
 
+    bool StartsAlongsideEarlierModules() const override { return true; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
     Framework::ICondition* InitCondition() const override { return nullptr; }

@@ -67,6 +67,13 @@ TEST(WatchVideoRewarded, TheAllowancesVideosAreWatchedFromThePopupAndItsRewardPa
 {
     Testing::HeadlessGame game;
     auto host = game.Boot();
+    // Videos are counted once the adverts have started, which they finish after loading.
+    auto* ads = Framework::ModulesManager::Get("Ads");
+    ASSERT_NE(ads, nullptr);
+    for (int i = 0; i < 600 && !ads->IsInitialized(); i++)
+    {
+        host->Step();
+    }
     auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
         Framework::ModulesManager::Get("WatchVideosReward"));
     ASSERT_NE(module, nullptr);
@@ -214,6 +221,13 @@ TEST(WatchVideoRewardedWidget, FollowsTheAllowanceAndPaysItsRewardOnce)
 {
     Testing::HeadlessGame game;
     auto host = game.Boot();
+    // Videos are counted once the adverts have started, which they finish after loading.
+    auto* ads = Framework::ModulesManager::Get("Ads");
+    ASSERT_NE(ads, nullptr);
+    for (int i = 0; i < 600 && !ads->IsInitialized(); i++)
+    {
+        host->Step();
+    }
     auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
         Framework::ModulesManager::Get("WatchVideosReward"));
     ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
