@@ -1,13 +1,13 @@
 #include "platform/audio/sdl/SdlAudioOutput.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/sdl/SdlLibraries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace Platform::Audio {
 
@@ -19,19 +19,22 @@ constexpr int kChannels = 32;
 class SdlAudioOutput final : public IAudioOutput
 {
 public:
-    SdlAudioOutput() = default;
+    explicit SdlAudioOutput(const SdlLibraries::Mixer& mixer)
+        : _mix(mixer)
+    { }
+
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
     ~SdlAudioOutput() override
     {
-        Mix_HaltChannel(-1);
+        _mix.haltChannel(-1);
         for (Mix_Chunk* chunk : _chunks)
         {
-            Mix_FreeChunk(chunk);
+            _mix.freeChunk(chunk);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        _mix.closeAudio();
+        _mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -39,10 +42,10 @@ public:
 
     uint32_t LoadClip(const std::filesystem::path& file) override
     {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* chunk = _mix.loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (chunk == nullptr)
         {
-            LogLine(ELogLevel::Warning, kLogClass, "Cannot decode " + file.string() + ": " + Mix_GetError());
+            LogLine(ELogLevel::Warning, kLogClass, "Cannot decode " + file.string() + ": " + SDL_GetError());
             return 0;
         }
         _chunks.push_back(chunk);
@@ -55,7 +58,7 @@ public:
         {
             return -1;
         }
-        const int channel = Mix_PlayChannel(-1, _chunks[clip - 1], loop ? -1 : 0);
+        const int channel = _mix.playChannelTimed(-1, _chunks[clip - 1], loop ? -1 : 0, -1);
         if (channel >= 0)
         {
             SetGain(channel, gain);
@@ -67,22 +70,23 @@ public:
     {
         if (channel >= 0)
         {
-            Mix_HaltChannel(channel);
+            _mix.haltChannel(channel);
         }
     }
 
-    bool IsPlaying(int channel) const override { return channel >= 0 && Mix_Playing(channel) != 0; }
+    bool IsPlaying(int channel) const override { return channel >= 0 && _mix.playing(channel) != 0; }
 
     void SetGain(int channel, float gain) override
     {
         if (channel >= 0)
         {
             const float clamped = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
-            Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+            _mix.volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
         }
     }
 
 private:
+    const SdlLibraries::Mixer& _mix;
     std::vector<Mix_Chunk*> _chunks;
 };
 
@@ -90,21 +94,27 @@ private:
 
 std::unique_ptr<IAudioOutput> CreateSdlAudioOutput()
 {
+    const SdlLibraries::Mixer* mixer = SdlLibraries::LoadMixer();
+    if (mixer == nullptr)
+    {
+        LogLine(ELogLevel::Warning, kLogClass, "No sound: the mixer library cannot be loaded");
+        return CreateSilentOutput();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         LogLine(ELogLevel::Warning, kLogClass, std::string("No sound: ") + SDL_GetError());
         return CreateSilentOutput();
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    mixer->init(MIX_INIT_OGG);
+    if (mixer->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
     {
-        LogLine(ELogLevel::Warning, kLogClass, std::string("No sound: ") + Mix_GetError());
-        Mix_Quit();
+        LogLine(ELogLevel::Warning, kLogClass, std::string("No sound: ") + SDL_GetError());
+        mixer->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return CreateSilentOutput();
     }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<SdlAudioOutput>();
+    mixer->allocateChannels(kChannels);
+    return std::make_unique<SdlAudioOutput>(*mixer);
 }
 
 } // namespace Platform::Audio

@@ -1,12 +1,12 @@
 #include "platform/render/sdl/PictureFile.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/sdl/SdlLibraries.h"
 
 #include <cstring>
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace Platform::Render::PictureFile {
 
@@ -32,10 +32,11 @@ bool SavePng(const std::filesystem::path& file, const PixelBuffer& pixels)
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot wrap the pixels: ") + SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const SdlLibraries::Image* image = SdlLibraries::LoadImage();
+    const bool saved = image != nullptr && image->savePng(surface, file.string().c_str()) == 0;
     if (!saved)
     {
-        LogLine(ELogLevel::Error, kLogClass, "Cannot write " + file.string() + ": " + IMG_GetError());
+        LogLine(ELogLevel::Error, kLogClass, "Cannot write " + file.string() + ": " + SDL_GetError());
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -43,10 +44,11 @@ bool SavePng(const std::filesystem::path& file, const PixelBuffer& pixels)
 
 std::optional<PixelBuffer> LoadPng(const std::filesystem::path& file)
 {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    const SdlLibraries::Image* image = SdlLibraries::LoadImage();
+    SDL_Surface* loaded = image != nullptr ? image->load(file.string().c_str()) : nullptr;
     if (loaded == nullptr)
     {
-        LogLine(ELogLevel::Error, kLogClass, "Cannot read " + file.string() + ": " + IMG_GetError());
+        LogLine(ELogLevel::Error, kLogClass, "Cannot read " + file.string() + ": " + SDL_GetError());
         return std::nullopt;
     }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);

@@ -1,6 +1,7 @@
 #include "platform/render/sdl/SdlSpriteLoader.h"
 
 #include "platform/core/LogSink.h"
+#include "platform/sdl/SdlLibraries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace Platform::Render {
 
@@ -22,6 +22,12 @@ bool SdlSpriteLoader::Load(const std::filesystem::path& file, int& w, int& h, st
     std::string extension = file.extension().string();
     std::transform(
         extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const SdlLibraries::Image* image = SdlLibraries::LoadImage();
+    if (image == nullptr)
+    {
+        LogLine(ELogLevel::Error, kLogClass, "Cannot read " + file.string() + ": the image library cannot be loaded");
+        return false;
+    }
     SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
     if (stream == nullptr)
     {
@@ -31,16 +37,16 @@ bool SdlSpriteLoader::Load(const std::filesystem::path& file, int& w, int& h, st
     SDL_Surface* loaded = nullptr;
     if (extension == ".svg")
     {
-        loaded = IMG_LoadSizedSVG_RW(stream, w, h);
+        loaded = image->loadSizedSvgRw(stream, w, h);
         SDL_RWclose(stream);
     }
     else
     {
-        loaded = IMG_Load_RW(stream, 1);
+        loaded = image->loadRw(stream, 1);
     }
     if (loaded == nullptr)
     {
-        LogLine(ELogLevel::Error, kLogClass, "Cannot read " + file.string() + ": " + IMG_GetError());
+        LogLine(ELogLevel::Error, kLogClass, "Cannot read " + file.string() + ": " + SDL_GetError());
         return false;
     }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
