@@ -3,6 +3,7 @@
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Framework {
@@ -11,7 +12,10 @@ namespace {
 constexpr std::string_view kLogClass = "ScenesManager";
 constexpr double kPollInterval = 0.01;
 constexpr double kSettleDelay = 0.1;
-constexpr double kWindowLoadingHold = 0.8;
+/// In a window the first loading screen stays at least this long from start, so that it is
+/// seen, and its full bar at least `kWindowFullBarHold`.
+constexpr double kWindowLoadingMinimum = 0.5;
+constexpr double kWindowFullBarHold = 0.1;
 
 /// The switcher's state, made anew for every engine.
 struct SwitcherState
@@ -275,7 +279,8 @@ void ScenesManager::ActivateScene(bool unloadPreviousScene, ModulesManager* prev
                         }
                         else
                         {
-                            Wait(kWindowLoadingHold, unload);
+                            const double shown = E().GetTime().RealtimeSinceStartup();
+                            Wait(std::max(kWindowFullBarHold, kWindowLoadingMinimum - shown), unload);
                         }
                     });
                 }
