@@ -19,57 +19,84 @@ void NotifyIcon::OnEnable()
         return;
     }
     _origin = rect->AnchoredPosition().y;
-    const float origin = _origin;
+    _bouncing = true;
+    WaitForHop();
+}
+
+void NotifyIcon::WaitForHop()
+{
+    auto& scheduler = Platform::Engine::Current().GetScheduler();
+    scheduler.Cancel(_pause);
+    _pause = scheduler.Delay(
+        kPause, [this]() { Hop(); }, this);
+}
+
+void NotifyIcon::Hop()
+{
+    _pause = {};
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&GetGameObject().GetTransform());
+    if (rect == nullptr || !_bouncing)
+    {
+        return;
+    }
     _tween.Kill();
     _tween = Platform::Engine::Current().GetTweens().CreateSequence(&GetGameObject());
-    _tween.AppendInterval(kPause)
-        .Append(Platform::Tween::DoAnchorPosY(*rect, origin + kHop, kRise))
-        .Append(Platform::Tween::DoAnchorPosY(*rect, origin, kFall).SetEase(Platform::Tween::EEase::OutBounce));
-    _tween.SetLoops(-1);
-    Platform::Ref<Platform::RectTransform> target(rect);
-    _tween.OnKill([target, origin]() {
-        if (Platform::RectTransform* live = target.Get())
-        {
-            live->SetAnchoredPosition({live->AnchoredPosition().x, origin});
-        }
-    });
+    _tween.Append(Platform::Tween::DoAnchorPosY(*rect, _origin + kHop, kRise))
+        .Append(Platform::Tween::DoAnchorPosY(*rect, _origin, kFall).SetEase(Platform::Tween::EEase::OutBounce))
+        .AppendCallback([this]() { WaitForHop(); });
+}
+
+void NotifyIcon::Stop()
+{
+    _bouncing = false;
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().Cancel(_pause);
+    }
+    _pause = {};
+    _tween.Kill();
+    if (auto* rect = dynamic_cast<Platform::RectTransform*>(&GetGameObject().GetTransform()))
+    {
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, _origin});
+    }
 }
 
 void NotifyIcon::OnDisable()
 {
-    _tween.Kill();
+    if (_bouncing)
+    {
+        Stop();
+    }
+}
+
+void NotifyIcon::OnDestroy()
+{
+    if (_bouncing)
+    {
+        Stop();
+    }
 }
 
 void SpinWheelIcon::PlayAnimation()
 {
-    Platform::Transform* wheel = _wheel.Get();
-    if (IsPlaying() || wheel == nullptr)
+    if (WheelFace* wheel = _wheel.Get())
     {
-        return;
+        wheel->SetLooping(true);
     }
-    wheel->SetLocalRotation(0.0f);
-    _tween = Platform::Engine::Current().GetTweens().CreateSequence(&GetGameObject());
-    _tween.Append(Platform::Tween::DoRotate(*wheel, 1080.0f, 3.0, Platform::Tween::ERotateMode::Beyond360))
-        .AppendInterval(2.4);
-    _tween.SetLoops(-1);
 }
 
 void SpinWheelIcon::StopAnimation()
 {
-    if (!IsPlaying())
+    if (WheelFace* wheel = _wheel.Get())
     {
-        return;
-    }
-    _tween.Kill();
-    if (Platform::Transform* wheel = _wheel.Get())
-    {
-        wheel->SetLocalRotation(0.0f);
+        wheel->SetLooping(false);
     }
 }
 
-void SpinWheelIcon::OnDestroy()
+bool SpinWheelIcon::IsPlaying() const
 {
-    _tween.Kill();
+    const WheelFace* wheel = _wheel.Get();
+    return wheel != nullptr && wheel->IsLooping();
 }
 
 void SpinWheelIcon::Deserialize(const Platform::FieldReader& fields)

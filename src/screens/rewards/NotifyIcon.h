@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
 
 namespace Engagement::RewardedActions {
@@ -24,35 +25,41 @@ public:
     static constexpr double kRise = 0.05;
     static constexpr double kFall = 0.6;
 
-    bool IsBouncing() const { return _tween.IsActive(); }
+    bool IsBouncing() const { return _bouncing; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void WaitForHop();
+    void Hop();
+    void Stop();
+
+    // The pause between hops is a scheduled call, so a resting mark costs nothing a frame.
+    Platform::ScheduleHandle _pause;
     Platform::Tween::Sequence _tween;
     float _origin = 0.0f;
+    bool _bouncing = false;
 };
 
+class WheelFace;
+
 /// The HUD spin-wheel icon's wheel, turning three times every few seconds while a spin is free.
-/// Field: "_wheel". Main thread only.
+/// Field: "_wheel" (a `WheelFace`). Main thread only.
 class SpinWheelIcon final : public Platform::Component
 {
 public:
     void PlayAnimation();
     void StopAnimation();
 
-    bool IsPlaying() const { return _tween.IsActive(); }
+    bool IsPlaying() const;
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
-    Game::ComponentLink<Platform::Transform> _wheel;
-    Platform::Tween::Sequence _tween;
+    Game::ComponentLink<WheelFace> _wheel;
 };
 
 /// Keeps the spin-wheel link's mark up and its wheel turning exactly while a spin is free.

@@ -12,6 +12,7 @@
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
 #include "framework/rewards/FrameworkRewards.h"
+#include "framework/timers/TimeHelper.h"
 #include "framework/timers/Timer.h"
 #include "game/missions/GameMissionConditions.h"
 #include "game/scene/hud/CurrencyView.h"
@@ -22,6 +23,7 @@
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
@@ -103,8 +105,39 @@ void WheelFace::Draw(Platform::UI::UiDrawContext& context, const Platform::Rende
     color.a *= alpha;
     quad.color = color;
     // The device turns clockwise on screen; the scene's angles turn the other way.
-    quad.rotation = -GetGameObject().GetTransform().LocalRotation();
+    float degrees = GetGameObject().GetTransform().LocalRotation();
+    if (_looping)
+    {
+        degrees += LoopAngle(Framework::TimeHelper::RealtimeSinceStartup() - _loopStart);
+    }
+    quad.rotation = -degrees;
     device->DrawQuad(quad);
+}
+
+void WheelFace::SetLooping(bool looping)
+{
+    if (looping == _looping)
+    {
+        return;
+    }
+    _looping = looping;
+    _loopStart = Framework::TimeHelper::RealtimeSinceStartup();
+}
+
+float WheelFace::LoopAngle(double seconds)
+{
+    if (!(seconds > 0.0))
+    {
+        return 0.0f;
+    }
+    const double phase = std::fmod(seconds, kLoopLength);
+    if (phase >= kLoopTurn)
+    {
+        return 0.0f;
+    }
+    return 1080.0f
+        * Platform::Tween::Evaluate(
+               Platform::Tween::EEase::OutQuad, static_cast<float>(phase), static_cast<float>(kLoopTurn));
 }
 
 void WheelFace::Deserialize(const Platform::FieldReader& fields)

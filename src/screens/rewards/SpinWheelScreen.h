@@ -51,7 +51,20 @@ namespace Screens::Rewards {
 class WheelFace final : public Platform::UI::Graphic
 {
 public:
+    /// One loop of the idle turn: three turns in `kLoopTurn` s, then still for the rest.
+    static constexpr double kLoopTurn = 3.0;
+    static constexpr double kLoopLength = 5.4;
+
     const std::string& Sprite() const { return _sprite; }
+
+    /// Turns three times every few seconds on its own, worked out as it is drawn (nothing runs
+    /// while nobody draws it), or stops at rest.
+    void SetLooping(bool looping);
+
+    bool IsLooping() const { return _looping; }
+
+    /// The extra angle of the idle turn `seconds` after it began.
+    static float LoopAngle(double seconds);
 
     void Draw(Platform::UI::UiDrawContext& context, const Platform::Render::RectF& rect, float alpha) override;
 
@@ -61,6 +74,8 @@ public:
 
 private:
     std::string _sprite;
+    bool _looping = false;
+    double _loopStart = 0.0;
 };
 
 /// One prize of the wheel: its label shows what the prize pays (coins for a time jump worth their

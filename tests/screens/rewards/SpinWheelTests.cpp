@@ -107,6 +107,18 @@ TEST(SpinWheelLanding, TurnsTwoToFourTimesFromAnyStart)
     }
 }
 
+// The HUD icon's idle turn: three turns, then still, again and again.
+TEST(SpinWheelIconTurn, TurnsThreeTimesThenRestsInLoops)
+{
+    using Screens::Rewards::WheelFace;
+    EXPECT_FLOAT_EQ(WheelFace::LoopAngle(0.0), 0.0f);
+    EXPECT_GT(WheelFace::LoopAngle(1.5), 0.0f);
+    EXPECT_LT(WheelFace::LoopAngle(1.5), 1080.0f);
+    EXPECT_FLOAT_EQ(WheelFace::LoopAngle(4.0), 0.0f) << "resting";
+    EXPECT_FLOAT_EQ(WheelFace::LoopAngle(WheelFace::kLoopLength + 1.5), WheelFace::LoopAngle(1.5));
+    EXPECT_FLOAT_EQ(WheelFace::LoopAngle(-1.0), 0.0f);
+}
+
 class SpinWheel : public testing::Test
 {
 protected:
