@@ -1,5 +1,7 @@
 #include "FishingSceneFixture.h"
 #include "fishing/FishingGameRewardsScreen.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishesSettings.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "screens/store/WatchVideoButton.h"
@@ -152,6 +154,76 @@ TEST_F(FishingSceneTest, TheRewardsCountThePearlsUpAndAnAdvertMultipliesThemOnce
     host.reset();
     host = game.Boot();
     EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 12.0) << "what was shown is what was saved";
+}
+
+/// A sea of one special fish and one chest.
+class FishingSpecialCatchTest : public Testing::FishingSceneFixture
+{
+protected:
+    std::string RemoteSettings() const override
+    {
+        const std::string equation = R"({"type": "com.Orvanta.VantrelFramework.SimpleValueEquationConfig", "data": )";
+        return R"({"fishingDepthEquationConfig": )" + equation + R"({"value": 6}}, )"
+            + R"("maxRewardsEquationConfig": )" + equation + R"({"value": 2}}, "fishableDepthTierConfigs": [)"
+            + R"({"minDepth": 1, "maxDepth": 4, "minQuantity": 1, "maxQuantity": 1, "fishableChances": [{"key": "SpecialFish", "chances": 1}]}, )"
+            + R"({"minDepth": 1, "maxDepth": 4, "minQuantity": 1, "maxQuantity": 1, "fishableChances": [{"key": "TreasureChest", "chances": 1}]}]})";
+    }
+};
+
+TEST_F(FishingSpecialCatchTest, AnOwnedSpecialFishShowsWhatItSoldForAndAChestOpensWithATap)
+{
+    using Fishing::FishingGameRewardsScreen;
+    using EType = FishingGameRewardsScreen::ERewardType;
+    std::vector<double> reported;
+    auto report = FishingGameRewardsScreen::OnHardCurrencyRewardsTake().Subscribe(
+        [&](Economy::CurrencyModel*, double total) { reported.push_back(total); });
+    // Every fish the special catch can be is owned already.
+    auto* fishes = Resources().Load<Game::SpecialFishesSettings>("SpecialFishesSettings");
+    ASSERT_NE(fishes, nullptr);
+    for (Game::SpecialFishModel* fish : fishes->Fishes())
+    {
+        fish->Own();
+    }
+    const double pearlsBefore = Pearls();
+    Trip().LaunchHook();
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == EState::Fishing; }, 300));
+    host->Step();
+    ASSERT_EQ(Fishables().size(), 2u);
+    for (Fishing::Fishable* fishable : Fishables())
+    {
+        Touch(*fishable);
+    }
+    ASSERT_TRUE(StepUntil([&] { return Trip().State() == EState::End; }, 300));
+    const double tripPearls = Pearls() - pearlsBefore;
+    EXPECT_GE(tripPearls, 10.0) << "the owned fish was sold for 10 pearls";
+    Game::ScreenView* rewardsView = Game::ScreenView::Find("FishingGameRewards");
+    FishingGameRewardsScreen* screen = nullptr;
+    ASSERT_TRUE(
+        StepUntil([&] { return (screen = rewardsView->ScreenAs<FishingGameRewardsScreen>()) != nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return screen->CurrentCurrencyValue() > 0.0; }, 120));
+    EXPECT_EQ(screen->CurrentRewardType(), EType::SpecialFish);
+    EXPECT_DOUBLE_EQ(screen->CurrentCurrencyValue(), 10.0);
+    for (int i = 0; i < 120; i++)
+    {
+        host->Step();
+    }
+    screen->TakeReward();
+    ASSERT_TRUE(StepUntil(
+        [&] { return screen->CurrentRewardType() == EType::Chest && screen->CurrentCurrencyValue() > 0.0; }, 120));
+    screen->TakeReward();
+    EXPECT_EQ(screen->CurrentRewardType(), EType::Chest) << "a chest is opened before its reward can be taken";
+    for (int i = 0; i < 60; i++)
+    {
+        host->Step();
+    }
+    screen->OpenChest();
+    for (int i = 0; i < 120; i++)
+    {
+        host->Step();
+    }
+    screen->TakeReward();
+    ASSERT_TRUE(StepUntil([&] { return screen->CanClose(); }, 300));
+    EXPECT_EQ(reported, (std::vector<double>{tripPearls})) << "the sold fish and the chest's pearls, once";
 }
 
 } // namespace
