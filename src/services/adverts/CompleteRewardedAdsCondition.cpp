@@ -73,10 +73,10 @@ bool CompleteRewardedAdsConditionController::Start()
     }
     Stop();
     AdsModule* module = _condition.GetAdsModule();
-    if (module != nullptr && !module->IsInitialized())
+    if (module != nullptr && !module->IsSetup())
     {
-        _initializeSubscription = module->OnInitialize().Subscribe([this]() {
-            _initializeSubscription.Reset();
+        _setupSubscription = module->OnSetup().Subscribe([this]() {
+            _setupSubscription.Reset();
             Listen();
         });
         return false;
@@ -102,7 +102,7 @@ void CompleteRewardedAdsConditionController::OnRewardedAdClose(bool rewarded)
 
 void CompleteRewardedAdsConditionController::Stop()
 {
-    _initializeSubscription.Reset();
+    _setupSubscription.Reset();
     _closeSubscription.Reset();
 }
 

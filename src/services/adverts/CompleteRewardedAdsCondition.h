@@ -51,7 +51,8 @@ private:
 };
 
 /// Counts rewarded closes with reward for one use of the condition, from the moment the adverts
-/// module is initialised. Destroying it disposes it.
+/// module is set up (its provider is there; an advert may be shown before the module has finished
+/// starting, which waits for both kinds of advert). Destroying it disposes it.
 class CompleteRewardedAdsConditionController final : public Framework::CountingConditionController
 {
 public:
@@ -64,7 +65,7 @@ public:
     CompleteRewardedAdsConditionController(const CompleteRewardedAdsConditionController&) = delete;
     CompleteRewardedAdsConditionController& operator=(const CompleteRewardedAdsConditionController&) = delete;
 
-    /// Answers whether met already; otherwise counts from the module's initialisation on.
+    /// Answers whether met already; otherwise counts from the module's set-up on.
     bool Start() override;
     void Stop() override;
     void Reset() override;
@@ -80,7 +81,7 @@ private:
     void OnRewardedAdClose(bool rewarded);
 
     CompleteRewardedAdsCondition& _condition;
-    Platform::Subscription _initializeSubscription;
+    Platform::Subscription _setupSubscription;
     Platform::Subscription _closeSubscription;
 };
 

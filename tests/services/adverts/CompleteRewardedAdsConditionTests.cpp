@@ -97,6 +97,19 @@ TEST_F(RewardedAdsCondition, ControllerStartedBeforeTheModuleCountsOnlyLaterClos
     EXPECT_TRUE(controller->Check());
 }
 
+TEST_F(RewardedAdsCondition, AnAdvertWatchedWhileTheModuleIsStillStartingCounts)
+{
+    // The game is playable before the adverts module has finished starting (it waits for both
+    // kinds of advert): a rewarded advert shown meanwhile still counts.
+    module.Setup(manager, nullptr);
+    ASSERT_FALSE(module.IsInitialized());
+    auto condition = Condition(1);
+    auto controller = condition->GetController();
+    EXPECT_FALSE(controller->Start());
+    Raise::Close(true);
+    EXPECT_TRUE(controller->Check());
+}
+
 TEST_F(RewardedAdsCondition, ItsRecordRoundTripsThroughTheRegistry)
 {
     auto condition = Condition(4);
