@@ -2,7 +2,9 @@
 
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "platform/input/InputSystem.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/UiTestHooks.h"
 #include "screens/events/TermsOfUse.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 
@@ -94,6 +96,22 @@ void HeadlessGame::LeaveTutorialsFinished(const std::filesystem::path& dataDir)
             out.write("\x91\xc3", 2);
         }
     }
+}
+
+bool HeadlessGame::Tap(App::GameHost& host, const std::string& path)
+{
+    const auto node = Platform::UI::UiTestHooks::Read(path);
+    if (!node || !node->active)
+    {
+        return false;
+    }
+    const Platform::Vector2 centre{node->rect.x + node->rect.w * 0.5f, node->rect.y + node->rect.h * 0.5f};
+    auto& input = host.GetEngine().GetInput();
+    input.InjectPointerDown(0, centre);
+    host.Step();
+    input.InjectPointerUp(0, centre);
+    host.Step();
+    return true;
 }
 
 void HeadlessGame::Quit(App::GameHost& host)

@@ -36,6 +36,10 @@ public:
     /// Quits through the application's quit path and runs the frame that follows.
     static void Quit(App::GameHost& host);
 
+    /// A real tap (press and release, a frame each) on the centre of a shown node, as a player's
+    /// finger; false when the node is missing or hidden.
+    static bool Tap(App::GameHost& host, const std::string& path);
+
     /// The virtual seconds each frame of the hosts booted from now on lasts (1/60 s unless set):
     /// an hour of play at 60 frames a second is 216,000 frames, too dear under the sanitizers.
     void SetFrameStep(double seconds) { _frameStep = seconds; }

@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
 #include "screens/offers/PromotionScreens.h"
+#include "screens/offers/WhenInitialized.h"
 
 #include <algorithm>
 #include <memory>
@@ -76,15 +77,7 @@ void TimeJumpButtonView::Start()
         Framework::Log::Warn(kLogClass, "No game state: the time-jump offer never shows");
         return;
     }
-    if (state->IsInitialized())
-    {
-        CheckTutorialInitialized();
-        return;
-    }
-    _gameStateInitialize = state->OnInitialize().Subscribe([this]() {
-        _gameStateInitialize.Reset();
-        CheckTutorialInitialized();
-    });
+    WhenInitialized(*state, _gameStateInitialize, [this]() { CheckTutorialInitialized(); });
 }
 
 void TimeJumpButtonView::CheckShopModuleInitializated()

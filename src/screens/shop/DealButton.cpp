@@ -15,6 +15,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
+#include "screens/offers/WhenInitialized.h"
 #include "screens/shop/DealScreen.h"
 #include "services/audio/GameAudioController.h"
 
@@ -122,15 +123,7 @@ void DealsSidePanel::Start()
         Framework::Log::Warn(kLogClass, "No deals module \"{0}\": the side panel stays empty", _dealsModule);
         return;
     }
-    if (module->IsInitialized())
-    {
-        Init();
-        return;
-    }
-    _initialize = module->OnInitialize().Subscribe([this]() {
-        _initialize.Reset();
-        Init();
-    });
+    WhenInitialized(*module, _initialize, [this]() { Init(); });
 }
 
 void DealsSidePanel::Init()

@@ -26,6 +26,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/UiFields.h"
 #include "screens/offers/FishPanels.h"
+#include "screens/offers/WhenInitialized.h"
 #include "screens/shop/DealPanel.h"
 #include "screens/shop/InAppPurchaseView.h"
 #include "screens/shop/PurchaseButton.h"
@@ -306,15 +307,7 @@ void DealView::Start()
         Framework::Log::Warn(kLogClass, "No deals module \"{0}\": deals never open by themselves", _dealsModule);
         return;
     }
-    if (module->IsInitialized())
-    {
-        Init();
-        return;
-    }
-    _initialize = module->OnInitialize().Subscribe([this]() {
-        _initialize.Reset();
-        Init();
-    });
+    WhenInitialized(*module, _initialize, [this]() { Init(); });
 }
 
 void DealView::Init()

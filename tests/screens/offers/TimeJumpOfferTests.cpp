@@ -79,21 +79,7 @@ protected:
         ASSERT_TRUE(Game::FtueStateController::IsLastStep());
     }
 
-    bool Tap(const std::string& path)
-    {
-        const auto node = UiTestHooks::Read(path);
-        if (!node || !node->active)
-        {
-            return false;
-        }
-        const Platform::Vector2 centre{node->rect.x + node->rect.w * 0.5f, node->rect.y + node->rect.h * 0.5f};
-        auto& input = _host->GetEngine().GetInput();
-        input.InjectPointerDown(0, centre);
-        _host->Step();
-        input.InjectPointerUp(0, centre);
-        _host->Step();
-        return true;
-    }
+    bool Tap(const std::string& path) { return Testing::HeadlessGame::Tap(*_host, path); }
 
     Testing::HeadlessGame _game;
     std::unique_ptr<App::GameHost> _host;
