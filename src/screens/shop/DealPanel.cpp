@@ -89,19 +89,19 @@ void DealPanel::Setup(ShopScreen& screen, Engagement::Deals::DealController& dea
 
 void DealPanel::SetTimeLeft()
 {
-    Platform::UI::Label* text = _timeLeftText.Get();
-    const Engagement::Deals::DealController* deal = Deal();
-    if (text == nullptr)
+    if (Platform::UI::Label* text = _timeLeftText.Get())
     {
-        return;
+        text->SetText(TimeLeftText(Deal()));
     }
+}
+
+std::string DealPanel::TimeLeftText(const Engagement::Deals::DealController* deal)
+{
     if (deal != nullptr && deal->State() == Engagement::Deals::EDealState::Active)
     {
-        text->SetText(
-            "<sprite name=\"Time\"> " + Framework::BigNumbersHelper::FormatAsTime(deal->ActiveTimeLeft(), false));
-        return;
+        return "<sprite name=\"Time\"> " + Framework::BigNumbersHelper::FormatAsTime(deal->ActiveTimeLeft(), false);
     }
-    text->SetText(Platform::Engine::Current().GetLocalisation().Translate("Deal_TimeInfo_End"));
+    return Platform::Engine::Current().GetLocalisation().Translate("Deal_TimeInfo_End");
 }
 
 void DealPanel::Purchase()

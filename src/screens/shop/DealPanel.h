@@ -57,6 +57,9 @@ public:
 
     /// The record a pending payment of a deal grants later: the deal's own product reward, which
     /// buys the deal (counted towards its limit); none for a product without one.
+    /// A deal's time on sale as its rows and popups write it, or the word that it has ended.
+    static std::string TimeLeftText(const Engagement::Deals::DealController* deal);
+
     /// Pays a bought deal: the deal takes its purchase, the price button goes off and the reward
     /// popup shows the reward; `hide` runs once the player has claimed it (at once without a reward
     /// to show), through `claimed`. Answers the reward.

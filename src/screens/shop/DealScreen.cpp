@@ -183,19 +183,10 @@ void DealScreen::Setup(Engagement::Deals::DealController& deal, bool forceDiscou
 
 void DealScreen::SetTimeLeft()
 {
-    Platform::UI::Label* text = _timeLeftText.Get();
-    const Engagement::Deals::DealController* deal = Deal();
-    if (text == nullptr)
+    if (Platform::UI::Label* text = _timeLeftText.Get())
     {
-        return;
+        text->SetText(DealPanel::TimeLeftText(Deal()));
     }
-    if (deal != nullptr && deal->State() == Engagement::Deals::EDealState::Active)
-    {
-        text->SetText(
-            "<sprite name=\"Time\"> " + Framework::BigNumbersHelper::FormatAsTime(deal->ActiveTimeLeft(), false));
-        return;
-    }
-    text->SetText(Platform::Engine::Current().GetLocalisation().Translate("Deal_TimeInfo_End"));
 }
 
 void DealScreen::OnOpen()
