@@ -354,6 +354,9 @@ void MissionsSidePanelLink::Init()
         [this](Engagement::Missions::Mission& mission, Engagement::Missions::MissionModel*, double) {
             AddButton(mission);
         });
+    // Missions dropped without a reward (every set done) let go of their buttons too.
+    _setChange = missions->OnMissionProviderChange().Subscribe(
+        [this](Engagement::Missions::MissionsProvider*) { PruneMissions(); });
     _missionTaken = missions->OnTakeMissionReward().Subscribe(
         [this](Engagement::Missions::Mission& mission, Framework::IRewardController*) {
             MissionButton* button = ButtonOf(mission);
@@ -386,6 +389,29 @@ void MissionsSidePanelLink::AddButton(Engagement::Missions::Mission& mission)
     Framework::Log::Warn(kLogClass, "There is more missions than missions buttons");
 }
 
+void MissionsSidePanelLink::PruneMissions()
+{
+    Engagement::Missions::MissionsModule* module = _missionsModule.Get();
+    const Engagement::Missions::MissionsController* missions = module != nullptr ? module->Controller() : nullptr;
+    for (const auto& link : _missionButtons)
+    {
+        MissionButton* button = link.Get();
+        const Engagement::Missions::Mission* shown = button != nullptr ? button->CurrentMission() : nullptr;
+        if (shown == nullptr)
+        {
+            continue;
+        }
+        const bool current = missions != nullptr
+            && std::any_of(missions->CurrentMissions().begin(),
+                           missions->CurrentMissions().end(),
+                           [shown](const auto& mission) { return mission.get() == shown; });
+        if (!current)
+        {
+            button->Hide();
+        }
+    }
+}
+
 MissionButton* MissionsSidePanelLink::ButtonOf(const Engagement::Missions::Mission& mission) const
 {
     for (const auto& link : _missionButtons)
@@ -403,6 +429,7 @@ void MissionsSidePanelLink::OnDestroy()
     _initialize.Reset();
     _missionCreate.Reset();
     _missionTaken.Reset();
+    _setChange.Reset();
 }
 
 void MissionsSidePanelLink::Deserialize(const Platform::FieldReader& fields)

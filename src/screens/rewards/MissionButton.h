@@ -135,12 +135,14 @@ protected:
 private:
     void Init();
     void AddButton(Engagement::Missions::Mission& mission);
+    void PruneMissions();
 
     Platform::Ref<Engagement::Missions::MissionsModule> _missionsModule;
     std::vector<Game::ComponentLink<MissionButton>> _missionButtons;
     Platform::Subscription _initialize;
     Platform::Subscription _missionCreate;
     Platform::Subscription _missionTaken;
+    Platform::Subscription _setChange;
 };
 
 } // namespace Screens::Rewards

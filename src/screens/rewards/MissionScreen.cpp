@@ -25,6 +25,8 @@
 #include "services/audio/GameAudioController.h"
 #include "toolkit/buttons/StyledButton.h"
 
+#include <algorithm>
+
 namespace Screens::Rewards {
 
 namespace {
@@ -119,6 +121,16 @@ void MissionScreen::SetMission(Engagement::Missions::Mission& mission)
         module != nullptr && module->Controller() != nullptr)
     {
         // A mission paid elsewhere goes away: the popup lets go of it and closes.
+        _setChange =
+            module->Controller()->OnMissionProviderChange().Subscribe([this](Engagement::Missions::MissionsProvider*) {
+                const Engagement::Missions::MissionsModule* missions = _missionsModule.Get();
+                const auto& current = missions->Controller()->CurrentMissions();
+                if (std::none_of(current.begin(), current.end(), [this](const auto& m) { return m.get() == _mission; }))
+                {
+                    Forget();
+                    Hide();
+                }
+            });
         _missionGone = module->Controller()->OnTakeMissionReward().Subscribe(
             [this](Engagement::Missions::Mission& taken, Framework::IRewardController*) {
                 if (&taken == _mission)
@@ -135,6 +147,7 @@ void MissionScreen::Forget()
     _progress.Reset();
     _complete.Reset();
     _missionGone.Reset();
+    _setChange.Reset();
     _mission = nullptr;
 }
 

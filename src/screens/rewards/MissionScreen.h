@@ -110,6 +110,7 @@ private:
     Platform::Subscription _progress;
     Platform::Subscription _complete;
     Platform::Subscription _missionGone;
+    Platform::Subscription _setChange;
     Platform::Subscription _hidden;
 
     static inline Platform::Event<> s_onAnyShow;
