@@ -206,9 +206,11 @@ void GameFish::Init(FishableModel& model, FishablesManager& manager)
 {
     Fishable::Init(model, manager);
     std::string look = model.Key() + "Renderer";
+    _specialLook = false;
     if (const auto* special = dynamic_cast<const Game::SpecialFishByRarityRewardController*>(RewardController()))
     {
         look = special->PickedFish().Key() + "Renderer";
+        _specialLook = true;
     }
     _speed = Framework::RandomHelper::Range(MIN_CURRENCY_FISH_SPEED, MAX_CURRENCY_FISH_SPEED);
     Platform::Ref<GameFish> self(this);
@@ -231,6 +233,11 @@ void GameFish::RendererReady(Game::FishRenderer* renderer)
         return;
     }
     _renderer = renderer;
+    if (_specialLook)
+    {
+        // A special fish wears its tank look, drawn for the tower's scale.
+        renderer->GetTransform().SetLocalScale({kSpecialLookScale, kSpecialLookScale, 1.0f});
+    }
     renderer->Init(
         Manager()->View().FishablesSortingLayerId(),
         Model()->OrderInLayer(),

@@ -94,6 +94,9 @@ public:
     static constexpr float MIN_CURRENCY_FISH_SPEED = 0.2f;
     static constexpr float MAX_CURRENCY_FISH_SPEED = 0.3f;
     static constexpr double kTurnDuration = 0.15;
+    /// The tower's world sprites have four times the fishing scene's pixels per unit; 0.4 makes a
+    /// special fish a little bigger than the others.
+    static constexpr float kSpecialLookScale = 0.4f;
 
     bool IsLookingAtLeft() const override;
 
@@ -120,6 +123,7 @@ private:
     Platform::Ref<Game::FishRenderer> _renderer;
     float _jointAngle = -90.0f;
     float _speed = 0.25f;
+    bool _specialLook = false;
 };
 
 /// A chest lying in the sea; it does not swim.
