@@ -60,6 +60,19 @@ void PrepareTimeJumpOffer(Testing::ScreenFixture& screens)
         [jump](Screens::Offers::PromoteTimeJumpScreen& popup) { popup.Setup(*jump, false, 1.0f); });
 }
 
+/// The settings of one device, whatever machine draws them.
+void PrepareSettings(Testing::ScreenFixture& screens)
+{
+    screens.Engine().GetApplication().SetDevice({"Tidemoor Tester", "Linux", "Reef CPU", "1.0.0"});
+}
+
+/// The settings in the second language the game ships.
+void PrepareFrench(Testing::ScreenFixture& screens)
+{
+    PrepareSettings(screens);
+    ASSERT_TRUE(screens.Engine().GetLocalisation().SetLanguage("French"));
+}
+
 void PrintTo(const PictureRow& row, std::ostream* os)
 {
     *os << row.picture;
@@ -99,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"TimeJumpOffer", "TimeJumpOffer", &PrepareTimeJumpOffer},
         PictureRow{"SpecialEventNotice", "SpecialEventNotice"},
         PictureRow{"SpecialEventEnter", "SpecialEventEnter", nullptr, 0.5},
-        PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5}, PictureRow{"Settings", "Settings"},
-        PictureRow{"SettingsCloud", "SettingsCloud"}, PictureRow{"FishingGameEnter", "FishingGameEnter"}));
+        PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5},
+        PictureRow{"Settings", "Settings", &PrepareSettings}, PictureRow{"SettingsCloud", "SettingsCloud"},
+        PictureRow{"SettingsFrench", "Settings", &PrepareFrench}, PictureRow{"FishingGameEnter", "FishingGameEnter"}));
 
 } // namespace

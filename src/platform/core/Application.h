@@ -76,6 +76,9 @@ public:
 
     const DeviceInfo& Device() const { return _device; }
 
+    /// Replaces the device's facts (tests and pictures, which must not depend on the machine).
+    void SetDevice(DeviceInfo device) { _device = std::move(device); }
+
     /// The link the application was opened with; empty when it was not opened by a link.
     const std::string& LaunchUrl() const { return _launchUrl; }
 
