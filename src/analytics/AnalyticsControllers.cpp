@@ -10,6 +10,10 @@
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
+#include "engagement/deals/Deal.h"
+#include "engagement/deals/DealController.h"
+#include "engagement/interactiveelements/DynamicInteractiveElement.h"
+#include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
 #include "engagement/missions/Mission.h"
 #include "engagement/missions/MissionModel.h"
 #include "engagement/missions/MissionsController.h"
@@ -25,6 +29,8 @@
 #include "platform/io/FieldReader.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/rewards/SpinWheelScreen.h"
+#include "screens/shop/DealScreen.h"
+#include "screens/shop/NoHardCurrencyScreen.h"
 #include "screens/shop/ShopScreen.h"
 #include "screens/store/WatchVideoRewardedScreen.h"
 
@@ -391,6 +397,56 @@ void VirtualCurrencyAnalyticsController::Start()
             [this](int dayIndex, Framework::IRewardController* reward, int multiplier) {
                 EarnFromReward(reward, "DAILY_" + std::to_string(dayIndex + 1), multiplier, true);
             }));
+    using Element = Engagement::DynamicInteractiveElements::DynamicInteractiveElement;
+    const auto elementReward = [](const Element& element) -> const Economy::CurrencyReward* {
+        if (element.RewardType() != Element::ERewardType::HardCurrency || element.Model() == nullptr)
+        {
+            return nullptr;
+        }
+        return dynamic_cast<const Economy::CurrencyReward*>(element.Model()->Reward());
+    };
+    _subscriptions.push_back(Element::OnInteract().Subscribe([this, elementReward](Element& element) {
+        if (const Economy::CurrencyReward* reward = elementReward(element))
+        {
+            SendHardCurrencyEarn(
+                ModelOf(reward->Currency()), AnalyticsManager::ClampedAmount(reward->CurrencyValue()), "DIE");
+        }
+    }));
+    _subscriptions.push_back(
+        Element::OnAdRewardTake().Subscribe([this, elementReward](Element& element, double adReward) {
+            if (const Economy::CurrencyReward* reward = elementReward(element))
+            {
+                SendHardCurrencyEarn(
+                    ModelOf(reward->Currency()), AnalyticsManager::ClampedAmount(adReward), "DIE_VIDEOREWARD");
+            }
+        }));
+    _subscriptions.push_back(Screens::Shop::NoHardCurrencyScreen::OnPurchase().Subscribe(
+        [this](const Economy::CurrencyModel* currency, double value) {
+            SendHardCurrencyEarn(currency, AnalyticsManager::ClampedAmount(value), "DEAL_NoHardCurrency");
+        }));
+    _subscriptions.push_back(Screens::Shop::DealScreen::OnPurchase().Subscribe(
+        [this](Engagement::Deals::DealController& deal, Framework::IRewardController* reward) {
+            const std::string source = "DEAL_" + deal.Key();
+            if (dynamic_cast<Economy::CurrencyRewardController*>(reward) != nullptr)
+            {
+                EarnFromReward(reward, source, 1, true);
+                return;
+            }
+            // A set of rewards: one event for each pearl reward in it, with the same source.
+            if (const auto* rewards = dynamic_cast<const Framework::MultipleRewards*>(deal.Model().Reward()))
+            {
+                for (const auto& part : rewards->Rewards())
+                {
+                    if (const auto* currency = dynamic_cast<const Economy::CurrencyReward*>(part.get()))
+                    {
+                        SendHardCurrencyEarn(
+                            ModelOf(currency->Currency()),
+                            AnalyticsManager::ClampedAmount(currency->CurrencyValue()),
+                            source);
+                    }
+                }
+            }
+        }));
     WhenReady(_missionsModule.Get(), [this]() {
         Engagement::Missions::MissionsModule* module = _missionsModule.Get();
         if (module == nullptr || module->Controller() == nullptr)

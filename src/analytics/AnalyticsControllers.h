@@ -186,7 +186,9 @@ private:
 };
 
 /// "spend_virtual_currency" and "earn_virtual_currency" for pearls (the hard currency) only, with
-/// what they were spent on or where they came from. Fields: "_generatorsModule",
+/// what they were spent on (the offline multiplier, time jumps) or where they came from (pearl
+/// packs, the wheel, videos, bonus objects and their adverts, deals, the out-of-pearls offer, the
+/// fishing trip, missions, daily rewards). Fields: "_generatorsModule",
 /// "_missionsModule". Main thread only.
 class VirtualCurrencyAnalyticsController final : public AnalyticsController
 {
