@@ -9,6 +9,10 @@
 #include "economy/generators/GeneratorsSettings.h"
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
+#include "economy/specialimprovements/SpecialImprovement.h"
+#include "economy/specialimprovements/SpecialImprovementModel.h"
+#include "economy/specialimprovements/SpecialImprovementsModule.h"
+#include "economy/specialimprovements/SpecialImprovementsSettings.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealController.h"
@@ -22,12 +26,17 @@
 #include "fishing/FishingGameRewardsScreen.h"
 #include "framework/modules/Module.h"
 #include "framework/rewards/FrameworkRewards.h"
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/WeeklySpecialFishesModule.h"
+#include "game/fishes/WeeklySpecialFishesSettings.h"
 #include "game/state/CurrencyPack.h"
 #include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TimeJump.h"
 #include "platform/io/FieldReader.h"
 #include "screens/offers/OfflineRewardScreen.h"
+#include "screens/progress/SpecialFishDealPanel.h"
+#include "screens/progress/SpecialImprovementPanel.h"
 #include "screens/rewards/SpinWheelScreen.h"
 #include "screens/shop/DealScreen.h"
 #include "screens/shop/NoHardCurrencyScreen.h"
@@ -446,6 +455,21 @@ void VirtualCurrencyAnalyticsController::Start()
                     }
                 }
             }
+        }));
+    _subscriptions.push_back(Screens::Progress::SpecialImprovementPanel::OnPurchase().Subscribe(
+        [this](Economy::SpecialImprovements::SpecialImprovement& improvement, double cost) {
+            SendHardCurrencySpend(
+                ModelOf(improvement.Context().Settings().UpgradeCurrency()),
+                AnalyticsManager::ClampedAmount(cost),
+                "SPECIALIMPROVE_" + improvement.Model().Key());
+        }));
+    _subscriptions.push_back(Screens::Progress::SpecialFishDealPanel::OnPurchase().Subscribe(
+        [this](Game::SpecialFishModel& fish, Game::WeeklySpecialFishesModule& weekly) {
+            const Game::SpecialFishRarity* rarity = fish.Rarity();
+            SendHardCurrencySpend(
+                ModelOf(weekly.Settings().PurchaseCurrency()),
+                AnalyticsManager::ClampedAmount(rarity != nullptr ? rarity->CurrencyPrice() : 0.0),
+                "SPECIALFISH_" + fish.Key());
         }));
     WhenReady(_missionsModule.Get(), [this]() {
         Engagement::Missions::MissionsModule* module = _missionsModule.Get();
