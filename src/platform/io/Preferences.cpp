@@ -6,12 +6,32 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 namespace Platform {
 
 namespace {
+
+/// Sets `key` to `value`; answers whether that changed the store (the same value again does not,
+/// so it asks for no write).
+template <typename Values, typename Value>
+bool Assign(Values& values, std::string_view key, Value value)
+{
+    auto found = values.find(key);
+    if (found != values.end())
+    {
+        const Value* held = std::get_if<Value>(&found->second);
+        if (held != nullptr && *held == value)
+        {
+            return false;
+        }
+    }
+    values.insert_or_assign(std::string(key), std::move(value));
+    return true;
+}
+
 constexpr std::string_view kLogClass = "Preferences";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix)
@@ -154,8 +174,7 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 void Preferences::SetInt(std::string_view key, int value)
 {
-    _values.insert_or_assign(std::string(key), value);
-    _dirty = true;
+    _dirty |= Assign(_values, key, value);
 }
 
 void Preferences::SetFloat(std::string_view key, float value)
@@ -166,14 +185,12 @@ void Preferences::SetFloat(std::string_view key, float value)
             ELogLevel::Warning, kLogClass, "Ignored a non-finite value for the preference '" + std::string(key) + "'");
         return;
     }
-    _values.insert_or_assign(std::string(key), value);
-    _dirty = true;
+    _dirty |= Assign(_values, key, value);
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value)
 {
-    _values.insert_or_assign(std::string(key), std::string(value));
-    _dirty = true;
+    _dirty |= Assign(_values, key, std::string(value));
 }
 
 bool Preferences::HasKey(std::string_view key) const

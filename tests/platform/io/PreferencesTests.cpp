@@ -78,6 +78,24 @@ TEST_F(PreferencesTest, KeepsIntsFloatsAndStringsAcrossRestarts)
     EXPECT_FALSE(log.Contains("[ERROR]"));
 }
 
+TEST_F(PreferencesTest, SettingTheValuesItHoldsAsksForNoWrite)
+{
+    {
+        Preferences preferences(File());
+        preferences.SetInt("Count", 3);
+        preferences.SetFloat("Volume", 0.1f);
+        preferences.SetString("Name", "Reef");
+        ASSERT_TRUE(preferences.Save());
+    }
+    Preferences reloaded(File());
+    reloaded.SetInt("Count", 3);
+    reloaded.SetFloat("Volume", 0.1f);
+    reloaded.SetString("Name", "Reef");
+    EXPECT_FALSE(reloaded.IsDirty()) << "a start that sets what is stored writes nothing";
+    reloaded.SetFloat("Count", 3.0f);
+    EXPECT_TRUE(reloaded.IsDirty()) << "another kind under the key is a change";
+}
+
 TEST_F(PreferencesTest, AnswersTheDefaultForMissingKeysAndOtherKinds)
 {
     Preferences preferences(File());
