@@ -5,6 +5,7 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyPrice.h"
 #include "economy/currencies/CurrencyReward.h"
+#include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "economy/generators/GeneratorsSettings.h"
 #include "economy/prestige/PrestigeController.h"
@@ -33,6 +34,7 @@
 #include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/TimeJump.h"
+#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/progress/SpecialFishDealPanel.h"
@@ -181,6 +183,40 @@ void FtueAnalyticsController::Start()
 void FtueAnalyticsController::OnDestroy()
 {
     _step = {};
+}
+
+// --- General purchases ---
+
+void GeneralPurchaseAnalyticsController::InfoSpecialFishPurchase(
+    const std::string& nameTerm, const std::string& tier, const char* purchaseType)
+{
+    Send(
+        GENERAL_PURCHASE,
+        {{"item_id", nameTerm}, {"item_type", "FISH"}, {"tier", tier}, {"purchase_type", purchaseType}});
+}
+
+void GeneralPurchaseAnalyticsController::Start()
+{
+    // The tier is the floor's name in the player's language, as the report has always carried it.
+    const auto tierOf = [](const Game::SpecialFishModel& fish) {
+        const Economy::Generators::GeneratorModel* floor = fish.Generator();
+        return floor != nullptr ? Platform::Engine::Current().GetLocalisation().Translate(floor->NameTerm())
+                                : std::string();
+    };
+    _purchase = Screens::Progress::SpecialFishDealPanel::OnPurchase().Subscribe(
+        [this, tierOf](Game::SpecialFishModel& fish, Game::WeeklySpecialFishesModule&) {
+            InfoSpecialFishPurchase(fish.NameTerm(), tierOf(fish), "GEMS");
+        });
+    _adRewarded =
+        Screens::Progress::SpecialFishDealPanel::OnAdRewarded().Subscribe([this, tierOf](Game::SpecialFishModel& fish) {
+            InfoSpecialFishPurchase(fish.NameTerm(), tierOf(fish), "ADS");
+        });
+}
+
+void GeneralPurchaseAnalyticsController::OnDestroy()
+{
+    _purchase = {};
+    _adRewarded = {};
 }
 
 // --- Levels ---

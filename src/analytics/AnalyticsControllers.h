@@ -185,6 +185,24 @@ private:
     Platform::Subscription _redeem;
 };
 
+/// "general_purchase" of a weekly special fish, bought with pearls ("GEMS") or with adverts ("ADS"):
+/// the fish's name term, "FISH", and the translated name of its floor as the tier.
+class GeneralPurchaseAnalyticsController final : public AnalyticsController
+{
+public:
+    static constexpr const char* GENERAL_PURCHASE = "general_purchase";
+
+    void InfoSpecialFishPurchase(const std::string& nameTerm, const std::string& tier, const char* purchaseType);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Subscription _purchase;
+    Platform::Subscription _adRewarded;
+};
+
 /// "spend_virtual_currency" and "earn_virtual_currency" for pearls (the hard currency) only, with
 /// what they were spent on (the offline multiplier, time jumps, special improvements, special
 /// fishes) or where they came from (pearl

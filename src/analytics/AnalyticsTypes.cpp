@@ -13,6 +13,7 @@ void RegisterAnalyticsTypes(Platform::Engine& engine)
     components.Register<DailyRewardAnalyticsController>("DailyRewardAnalyticsController");
     components.Register<EventGameEnterAnalyticsController>("EventGameEnterAnalyticsController");
     components.Register<FtueAnalyticsController>("FtueAnalyticsController");
+    components.Register<GeneralPurchaseAnalyticsController>("GeneralPurchaseAnalyticsController");
     components.Register<LevelAnalyticsController>("LevelAnalyticsController");
     components.Register<LuckyWheelSpinAnalyticsController>("LuckyWheelSpinAnalyticsController");
     components.Register<MissionsAnalyticsController>("MissionsAnalyticsController");

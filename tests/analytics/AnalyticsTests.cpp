@@ -157,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"ftue_landmark", "tutorial_complete"},
             {}},
         EventCase{
+            "SpecialFishBought",
+            [](AnalyticsGame& g) {
+                g.Controller<GeneralPurchaseAnalyticsController>().InfoSpecialFishPurchase(
+                    "Fish_MintRay_Name", "Ray Reef", "GEMS");
+            },
+            {"general_purchase"},
+            {"item_id=Fish_MintRay_Name", "item_type=FISH", "tier=Ray Reef", "purchase_type=GEMS"}},
+        EventCase{
             "LevelUp",
             [](AnalyticsGame& g) { g.Controller<LevelAnalyticsController>().InfoPrestige(); },
             {"level_up"},
