@@ -86,6 +86,16 @@ void CloudScreen::Back()
     {
         return;
     }
+    // An open confirmation goes first, as its "No" would.
+    for (const Platform::ComponentRef<ConfirmPanel>* panel :
+         {&_confirmLoadPanel, &_confirmSavePanel, &_confirmDeletePanel})
+    {
+        if (ConfirmPanel* confirm = panel->Get(); confirm != nullptr && confirm->IsVisible())
+        {
+            confirm->Hide();
+            return;
+        }
+    }
     Popup::Back();
 }
 
@@ -334,7 +344,8 @@ void CloudScreen::SetButtonsEnabled(bool enabled)
 void CloudScreen::ShowWaiting()
 {
     _waiting = true;
-    if (Game::ScreenView* view = Game::ScreenView::Find(_loadingView))
+    _waitingView = Game::ScreenView::Find(_loadingView);
+    if (Game::ScreenView* view = _waitingView.Get())
     {
         view->Show();
     }
@@ -347,10 +358,12 @@ void CloudScreen::HideWaiting()
         return;
     }
     _waiting = false;
-    if (Game::ScreenView* view = Game::ScreenView::Find(_loadingView))
+    // Held since it was shown: while the scene is torn down the view may already be gone.
+    if (Game::ScreenView* view = _waitingView.Get())
     {
         view->Hide();
     }
+    _waitingView = nullptr;
 }
 
 void CloudScreen::OnDestroy()

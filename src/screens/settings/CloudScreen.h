@@ -18,6 +18,10 @@ namespace Platform::UI {
 class LocalizedText;
 }
 
+namespace Game {
+class ScreenView;
+}
+
 namespace Services::CloudSave {
 class CloudSaveModule;
 }
@@ -56,7 +60,7 @@ public:
 
     /// Looks for the copy again, also when the panel is open already.
     [[nodiscard]] bool Show() override;
-    /// Nothing while the service works: the request must answer first.
+    /// Closes an open confirmation; nothing while the service works (the request must answer first).
     void Back() override;
 
     /// The copy that load and delete act on, once one is known.
@@ -108,6 +112,7 @@ private:
     Platform::ComponentRef<ConfirmPanel> _confirmDeletePanel;
     std::optional<Services::CloudSave::CloudSaveMeta> _loadedGameMetadata;
     bool _waiting = false;
+    Platform::Ref<Game::ScreenView> _waitingView;
     Platform::Subscription _onFetch;
     Platform::Subscription _onSave;
     Platform::Subscription _onLoad;
