@@ -97,8 +97,15 @@ TEST(SpecialEventIslands, TheMapWithAnIsland)
     auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
     host->Step();
     host->GetEngine().GetRenderPipeline().Render(*device);
+    // The tower behind the map keeps swimming: on a busy machine its floors may start a frame
+    // apart, which moves a fish by a few pixels. The map and its island are far larger than that.
+    Testing::PictureTolerance tolerance;
+    tolerance.share = 0.01;
     EXPECT_TRUE(Testing::MatchesStoredPicture(
-        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "SpecialEventMapIsland"));
+        device->ReadPixels(),
+        std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures",
+        "SpecialEventMapIsland",
+        tolerance));
     Testing::HeadlessGame::Quit(*host);
 }
 
