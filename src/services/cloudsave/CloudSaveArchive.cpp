@@ -204,6 +204,15 @@ ERestoreResult CloudSaveArchive::Restore(std::span<const uint8_t> data, const fs
     {
         return ERestoreResult::WriteFailed;
     }
+    // The copy is the whole progress: a feature without a file in it was at its start there, so a
+    // newer local file of it must not outlive the restore (a new player's copy holds no coins file).
+    for (const fs::path& file : TopLevelSaveFiles(dataDir))
+    {
+        if (std::find(names.begin(), names.end(), file.filename().string()) == names.end())
+        {
+            fs::remove(file, code);
+        }
+    }
     Framework::Log::Notice(kLogClass, "Restored {0} save files from the cloud copy", names.size());
     return ERestoreResult::Restored;
 }

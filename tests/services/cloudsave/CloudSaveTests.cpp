@@ -250,7 +250,11 @@ TEST(CloudSaveArchive, PacksTheTopLevelSavesAndRestoresThem)
     ASSERT_TRUE(CloudSaveArchive::Pack(data.Path(), archive, error)) << error;
 
     WriteBytes(data.Path() / "Economy_2.gd", Record(10));
+    // Made after the copy: its feature was at its start in the copy.
+    WriteBytes(data.Path() / "Missions_2.gd", Record(4));
     ASSERT_EQ(CloudSaveArchive::Restore(archive, data.Path(), error), ERestoreResult::Restored) << error;
+    EXPECT_FALSE(fs::exists(data.Path() / "Missions_2.gd"));
+    EXPECT_TRUE(fs::exists(data.Path() / "preferences.json"));
     EXPECT_EQ(ReadBytes(data.Path() / "Economy_2.gd"), Record(1));
     EXPECT_EQ(ReadBytes(data.Path() / "Generators_2.gd"), Record(2));
     EXPECT_FALSE(fs::exists(data.Path() / "Nested_2.gd"));
