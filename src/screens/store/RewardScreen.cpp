@@ -380,8 +380,8 @@ void RewardScreen::Feedback(Framework::IRewardController* rewardController)
     {
         if (Game::CurrencyView* counter = Game::CurrencyView::Of(currency->Currency()))
         {
-            // The coins carry the base amount, as the counter's own value does.
-            counter->CurrencyExplossion(currency->Reward().CurrencyValue(), from);
+            // The coins carry what the take granted: the reward's amount times its multiplier.
+            counter->CurrencyExplossion(currency->CurrencyValue(), from);
         }
     }
     else if (auto* timeJump = dynamic_cast<Economy::Generators::TimeJumpRewardController*>(rewardController))

@@ -9,6 +9,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "framework/timers/TimeHelper.h"
 #include "framework/timers/Timer.h"
+#include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/HeadlessGame.h"
@@ -155,6 +156,9 @@ TEST_F(DailyReward, TheDoubledClaimPaysExactlyTwiceAfterTheAdvert)
     UiTestHooks::Click(Node("Claim"));
     EXPECT_DOUBLE_EQ(_pearls->Value(), pearls + 10.0) << "no second claim the same day";
     TakeTheRewardPopup();
+    const Game::CurrencyView* counter = Game::CurrencyView::Of(_pearls);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_DOUBLE_EQ(counter->ShownValue(), pearls + 10.0) << "the coins that fly carry the doubled amount";
 }
 
 // Claimed days keep their tick and, but for every fifth day, their amount; the day to claim is

@@ -106,7 +106,7 @@ protected:
     RewardView* view = nullptr;
 };
 
-TEST_F(RewardPopup, ACurrencyRewardShowsWhatWasPaidAndItsCoinsCarryTheBaseAmount)
+TEST_F(RewardPopup, ACurrencyRewardShowsWhatWasPaidAndItsCoinsCarryIt)
 {
     Economy::CurrencyController* pearls = economy->GetCurrency("Pearls");
     Economy::CurrencyReward reward(pearls, 25.0);
@@ -142,7 +142,7 @@ TEST_F(RewardPopup, ACurrencyRewardShowsWhatWasPaidAndItsCoinsCarryTheBaseAmount
     host->RunFor(0.2);
     EXPECT_EQ(hides, 1) << "it closes once the fade is over";
     host->RunFor(2.0);
-    EXPECT_EQ(counter->FrameCurrencyValue(), shown + 25.0) << "the coins carry the base amount";
+    EXPECT_EQ(counter->FrameCurrencyValue(), shown + 50.0) << "the coins carry the multiplied amount that was paid";
     EXPECT_EQ(view->ScreenInstance(), nullptr);
     EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty());
     EXPECT_FALSE(Game::CameraLock::IsLocked());
