@@ -5,9 +5,14 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyPrice.h"
 #include "economy/currencies/CurrencyReward.h"
+#include "economy/generators/FishModel.h"
+#include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsModule.h"
 #include "economy/generators/GeneratorsSettings.h"
+#include "economy/improvements/GeneralImprovementsController.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "economy/improvements/Improvement.h"
 #include "economy/prestige/PrestigeController.h"
 #include "economy/prestige/PrestigeModule.h"
 #include "economy/specialimprovements/SpecialImprovement.h"
@@ -195,8 +200,43 @@ void GeneralPurchaseAnalyticsController::InfoSpecialFishPurchase(
         {{"item_id", nameTerm}, {"item_type", "FISH"}, {"tier", tier}, {"purchase_type", purchaseType}});
 }
 
+void GeneralPurchaseAnalyticsController::InfoImprovementApplied(const Economy::Improvements::Improvement& applied)
+{
+    const Economy::Generators::Generator* target = applied.Target();
+    if (target == nullptr)
+    {
+        Send(GENERAL_PURCHASE, {{"item_id", "Food"}, {"item_type", "FOOD"}, {"purchase_type", "SOFTCOINS"}});
+        return;
+    }
+    const Economy::Generators::GeneratorModel& floor = target->Model();
+    const Economy::Generators::FishModel* fish = floor.GetFish(applied.Level());
+    Send(
+        GENERAL_PURCHASE,
+        {{"item_id", fish != nullptr ? fish->NameTerm() : std::string()},
+         {"item_type", "FISH"},
+         {"tier", Platform::Engine::Current().GetLocalisation().Translate(floor.NameTerm())},
+         {"purchase_type", "SOFTCOINS"}});
+}
+
+void GeneralPurchaseAnalyticsController::Deserialize(const Platform::FieldReader& fields)
+{
+    AnalyticsController::Deserialize(fields);
+    ReadAsset(fields, "_generalImprovementsModule", _generalImprovementsModule);
+}
+
 void GeneralPurchaseAnalyticsController::Start()
 {
+    WhenReady(_generalImprovementsModule.Get(), [this]() {
+        Economy::Improvements::GeneralImprovementsModule* module = _generalImprovementsModule.Get();
+        if (module == nullptr || module->Controller() == nullptr)
+        {
+            return;
+        }
+        _applied = module->Controller()->OnImprovementApplied().Subscribe(
+            [this](Economy::Improvements::Improvement& applied, Economy::Improvements::Improvement&) {
+                InfoImprovementApplied(applied);
+            });
+    });
     // The tier is the floor's name in the player's language, as the report has always carried it.
     const auto tierOf = [](const Game::SpecialFishModel& fish) {
         const Economy::Generators::GeneratorModel* floor = fish.Generator();
@@ -215,6 +255,7 @@ void GeneralPurchaseAnalyticsController::Start()
 
 void GeneralPurchaseAnalyticsController::OnDestroy()
 {
+    _applied = {};
     _purchase = {};
     _adRewarded = {};
 }

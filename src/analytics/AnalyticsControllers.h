@@ -12,6 +12,11 @@ class CurrencyController;
 class CurrencyModel;
 } // namespace Economy
 
+namespace Economy::Improvements {
+class GeneralImprovementsModule;
+class Improvement;
+} // namespace Economy::Improvements
+
 namespace Economy::Prestige {
 class PrestigeModule;
 }
@@ -185,20 +190,28 @@ private:
     Platform::Subscription _redeem;
 };
 
-/// "general_purchase" of a weekly special fish, bought with pearls ("GEMS") or with adverts ("ADS"):
-/// the fish's name term, "FISH", and the translated name of its floor as the tier.
+/// "general_purchase" of a fish improvement bought with coins ("SOFTCOINS": the fish's name term,
+/// "FISH" and its floor's translated name, or "Food"/"FOOD" for an improvement of every floor), and
+/// of a weekly special fish, bought with pearls ("GEMS") or with adverts ("ADS"): the fish's name
+/// term, "FISH", and the translated name of its floor as the tier. Fields:
+/// "_generalImprovementsModule". Main thread only.
 class GeneralPurchaseAnalyticsController final : public AnalyticsController
 {
 public:
     static constexpr const char* GENERAL_PURCHASE = "general_purchase";
 
+    void InfoImprovementApplied(const Economy::Improvements::Improvement& applied);
     void InfoSpecialFishPurchase(const std::string& nameTerm, const std::string& tier, const char* purchaseType);
+
+    void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
+    Platform::Ref<Economy::Improvements::GeneralImprovementsModule> _generalImprovementsModule;
+    Platform::Subscription _applied;
     Platform::Subscription _purchase;
     Platform::Subscription _adRewarded;
 };

@@ -1,6 +1,9 @@
 #include "analytics/AnalyticsControllers.h"
 #include "analytics/AnalyticsManager.h"
 #include "economy/currencies/CurrencyController.h"
+#include "economy/improvements/GeneralImprovementsController.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "framework/modules/ModulesManager.h"
 #include "platform/services/AnalyticsService.h"
 #include "screens/store/AdsAnalyticsController.h"
 #include "support/HeadlessGame.h"
@@ -156,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
             [](AnalyticsGame& g) { g.Controller<FtueAnalyticsController>().InformFirstTimeFlowStepRegister(45); },
             {"ftue_landmark", "tutorial_complete"},
             {}},
+        EventCase{
+            "FishImprovementBought",
+            [](AnalyticsGame& /*game*/) {
+                auto* module = dynamic_cast<Economy::Improvements::GeneralImprovementsModule*>(
+                    Framework::ModulesManager::Get("GeneralImprovements"));
+                ASSERT_NE(module, nullptr);
+                // The first fish improvement on offer, bought through the tab's purchase path.
+                ASSERT_FALSE(module->Controller()->CurrentImprovements().empty());
+                ASSERT_EQ(
+                    module->Controller()->PurchaseImprovement(*module->Controller()->CurrentImprovements().front()),
+                    Economy::EPurchaseResult::Bought);
+            },
+            {"general_purchase"},
+            {"item_id=Fish_GuppiesFish2_Name", "item_type=FISH", "tier=Guppy Tank", "purchase_type=SOFTCOINS"}},
         EventCase{
             "SpecialFishBought",
             [](AnalyticsGame& g) {
