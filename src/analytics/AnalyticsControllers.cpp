@@ -5,6 +5,9 @@
 #include "economy/currencies/CurrencyModel.h"
 #include "economy/currencies/CurrencyPrice.h"
 #include "economy/currencies/CurrencyReward.h"
+#include "economy/expansions/Expansion.h"
+#include "economy/expansions/GeneratorExpansionsController.h"
+#include "economy/expansions/GeneratorsExpansionsModule.h"
 #include "economy/generators/FishModel.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorModel.h"
@@ -472,6 +475,22 @@ void VirtualCurrencyAnalyticsController::Start()
         }));
     _subscriptions.push_back(Screens::Rewards::SpinWheelScreen::OnTakeReward().Subscribe(
         [this](Framework::IRewardController& reward) { EarnFromReward(&reward, "WHEEL", 1, false); }));
+    _subscriptions.push_back(Economy::Expansions::GeneratorExpansionsController::OnClaimReward().Subscribe(
+        [this](
+            Economy::Expansions::GeneratorExpansionsController& floor,
+            const Economy::Expansions::Expansion& expansion) {
+            const Economy::Expansions::GeneratorsExpansionsModule* module = floor.Context();
+            const Economy::CurrencyController* currency = module != nullptr ? module->RewardCurrency() : nullptr;
+            const Economy::Generators::Generator* generator = floor.Generator();
+            if (currency == nullptr || generator == nullptr)
+            {
+                return;
+            }
+            SendHardCurrencyEarn(
+                currency->Model(),
+                AnalyticsManager::ClampedAmount(expansion.CurrencyReward()),
+                "EXPANSION_" + generator->Model().Key() + "_" + std::to_string(expansion.Index()));
+        }));
     _subscriptions.push_back(Fishing::FishingGameRewardsScreen::OnHardCurrencyRewardsTake().Subscribe(
         [this](Economy::CurrencyModel* currency, double total) {
             SendHardCurrencyEarn(currency, AnalyticsManager::ClampedAmount(total), "FISHINGGAME");

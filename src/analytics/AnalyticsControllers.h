@@ -219,7 +219,7 @@ private:
 /// "spend_virtual_currency" and "earn_virtual_currency" for pearls (the hard currency) only, with
 /// what they were spent on (the offline multiplier, time jumps, special improvements, special
 /// fishes) or where they came from (pearl
-/// packs, the wheel, videos, bonus objects and their adverts, deals, the out-of-pearls offer, the
+/// packs, the wheel, videos, bonus objects and their adverts, floor expansions, deals, the out-of-pearls offer, the
 /// fishing trip, missions, daily rewards). Fields: "_generatorsModule",
 /// "_missionsModule". Main thread only.
 class VirtualCurrencyAnalyticsController final : public AnalyticsController

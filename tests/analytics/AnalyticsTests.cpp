@@ -1,6 +1,11 @@
 #include "analytics/AnalyticsControllers.h"
 #include "analytics/AnalyticsManager.h"
 #include "economy/currencies/CurrencyController.h"
+#include "economy/expansions/GeneratorExpansionsController.h"
+#include "economy/expansions/GeneratorsExpansionsModule.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
 #include "economy/improvements/GeneralImprovementsController.h"
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "framework/modules/ModulesManager.h"
@@ -173,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"general_purchase"},
             {"item_id=Fish_GuppiesFish2_Name", "item_type=FISH", "tier=Guppy Tank", "purchase_type=SOFTCOINS"}},
+        EventCase{
+            "ExpansionReward",
+            [](AnalyticsGame& g) {
+                auto* generators =
+                    dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+                auto* expansions = dynamic_cast<Economy::Expansions::GeneratorsExpansionsModule*>(
+                    Framework::ModulesManager::Get("GeneratorsExpansions"));
+                ASSERT_TRUE(generators != nullptr && expansions != nullptr);
+                // The first floor bought and opened: its first expansion's pearls are claimed.
+                ASSERT_EQ(generators->Controller()->GetGenerator(0)->Upgrade(), Economy::EPurchaseResult::Bought);
+                Economy::Expansions::GeneratorExpansionsController* floor = expansions->GetController(0);
+                ASSERT_NE(floor, nullptr);
+                floor->Open();
+                floor->PrepareExpandComponents();
+                floor->ExpandComponents();
+                std::filesystem::remove(g.File());
+                EXPECT_EQ(floor->ClaimReward(), 1.0);
+            },
+            {"earn_virtual_currency"},
+            {"virtual_currency_name=Pearls", "value=1", "source_id=EXPANSION_Guppies_0"}},
         EventCase{
             "SpecialFishBought",
             [](AnalyticsGame& g) {
