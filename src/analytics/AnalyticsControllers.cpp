@@ -396,20 +396,18 @@ void VirtualCurrencyAnalyticsController::Deserialize(const Platform::FieldReader
 void VirtualCurrencyAnalyticsController::SendHardCurrencySpend(
     const Economy::CurrencyModel* currency, int value, const std::string& itemName)
 {
-    AnalyticsManager* manager = Manager();
-    if (manager == nullptr || currency == nullptr || currency->CurrencyType() != Economy::CurrencyTypes::HARD)
-    {
-        return;
-    }
-    auto wrapper = manager->GetParametersWrapper();
-    (void)wrapper->Add(VIRTUAL_CURRENCY_NAME, currency->Key());
-    (void)wrapper->Add(VALUE, value);
-    (void)wrapper->Add(ITEM_NAME, itemName);
-    manager->SendEvent(SPEND_VIRTUAL_CURRENCY, std::move(wrapper));
+    SendHardCurrency(SPEND_VIRTUAL_CURRENCY, currency, value, ITEM_NAME, itemName);
 }
 
 void VirtualCurrencyAnalyticsController::SendHardCurrencyEarn(
     const Economy::CurrencyModel* currency, int value, const std::string& sourceId)
+{
+    SendHardCurrency(EARN_VIRTUAL_CURRENCY, currency, value, SOURCE_ID, sourceId);
+}
+
+void VirtualCurrencyAnalyticsController::SendHardCurrency(
+    const char* event, const Economy::CurrencyModel* currency, int value, const char* what,
+    const std::string& whatValue)
 {
     AnalyticsManager* manager = Manager();
     if (manager == nullptr || currency == nullptr || currency->CurrencyType() != Economy::CurrencyTypes::HARD)
@@ -419,8 +417,8 @@ void VirtualCurrencyAnalyticsController::SendHardCurrencyEarn(
     auto wrapper = manager->GetParametersWrapper();
     (void)wrapper->Add(VIRTUAL_CURRENCY_NAME, currency->Key());
     (void)wrapper->Add(VALUE, value);
-    (void)wrapper->Add(SOURCE_ID, sourceId);
-    manager->SendEvent(EARN_VIRTUAL_CURRENCY, std::move(wrapper));
+    (void)wrapper->Add(what, whatValue);
+    manager->SendEvent(event, std::move(wrapper));
 }
 
 void VirtualCurrencyAnalyticsController::EarnFromReward(

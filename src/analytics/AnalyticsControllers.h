@@ -243,6 +243,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// One event of the hard currency: its name, the amount, then `what` (the item or the source).
+    void SendHardCurrency(
+        const char* event, const Economy::CurrencyModel* currency, int value, const char* what,
+        const std::string& whatValue);
     void EarnFromReward(Framework::IRewardController* reward, const std::string& sourceId, int multiplier, bool base);
 
     Platform::Ref<Framework::Module> _generatorsModule;
