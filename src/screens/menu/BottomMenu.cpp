@@ -241,7 +241,8 @@ void BottomMenu::RefreshTabs()
         Toolkit::StyledButton* button = select != nullptr ? select->Button() : nullptr;
         if (button != nullptr)
         {
-            button->SetButtonEnabled(TabView(tab.name) != nullptr);
+            const MenuView* view = _view.Get();
+            button->SetButtonEnabled(TabView(tab.name) != nullptr && (view == nullptr || view->TabEnabled(tab.name)));
         }
     }
 }

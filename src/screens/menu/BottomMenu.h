@@ -96,7 +96,8 @@ public:
     /// The tabs' names, in the strip's order.
     std::vector<std::string> Tabs() const;
 
-    /// Enables the tabs whose screens the scene has and disables the others.
+    /// Enables the tabs whose screens the scene has and that the view has not switched off, and
+    /// disables the others.
     void RefreshTabs();
 
     Platform::RectTransform* MenuPanel() const { return _menuPanel.Get(); }

@@ -40,12 +40,12 @@ void MenuView::Open()
             return;
         }
         std::string tab = _lastTab;
-        if (tab.empty() || menu->TabView(tab) == nullptr)
+        if (tab.empty() || menu->TabView(tab) == nullptr || !TabEnabled(tab))
         {
             tab.clear();
             for (const std::string& name : menu->Tabs())
             {
-                if (menu->TabView(name) != nullptr)
+                if (menu->TabView(name) != nullptr && TabEnabled(name))
                 {
                     tab = name;
                     break;
@@ -97,6 +97,15 @@ void MenuView::SetGameButtonShown(bool shown)
     if (Platform::Transform* button = _gameButton.Get())
     {
         button->GetGameObject().SetActive(shown);
+    }
+}
+
+void MenuView::SetTabEnabled(std::string_view tab, bool enabled)
+{
+    const bool changed = enabled ? _disabledTabs.erase(std::string(tab)) > 0 : _disabledTabs.emplace(tab).second;
+    if (BottomMenu* menu = Screen(); changed && menu != nullptr)
+    {
+        menu->RefreshTabs();
     }
 }
 

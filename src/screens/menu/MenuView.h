@@ -5,7 +5,9 @@
 #include "platform/scene/ComponentRef.h"
 #include "screens/menu/BottomMenu.h"
 
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace Screens::Menu {
 
@@ -58,6 +60,15 @@ public:
     /// Shows or hides the game button.
     void SetGameButtonShown(bool shown);
 
+    /// Switches a tab's button (the tutorials keep the fishes and map tabs off until they lead the
+    /// player there); kept while the menu is closed. Every tab is enabled to begin with.
+    void SetTabEnabled(std::string_view tab, bool enabled);
+
+    bool TabEnabled(std::string_view tab) const { return !_disabledTabs.contains(std::string(tab)); }
+
+    /// The game button's object, or null.
+    Platform::Transform* GameButton() const { return _gameButton.Get(); }
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
@@ -69,6 +80,7 @@ private:
     Platform::ComponentRef<Platform::Transform> _gameButton;
     bool _closeLocked = false;
     std::string _lastTab;
+    std::set<std::string> _disabledTabs;
 
     static inline MenuView* s_current = nullptr;
 };

@@ -265,6 +265,29 @@ TEST_F(MenuTest, ATabWithoutAScreenIsDisabledAndWarnsWhenPressed)
     EXPECT_EQ(Stack(), (std::vector<std::string>{"Menu", "Prestige"}));
 }
 
+// The tutorials switch tabs off before the menu is ever built: the switch outlives the closed
+// menu, the game button skips the tab, and switching it on again while open enables it at once.
+TEST_F(MenuTest, ATabSwitchedOffByItsViewStaysOffAndTheGameButtonSkipsIt)
+{
+    _view->SetTabEnabled("Map", false);
+    _view->SetLastTab("Map");
+    _view->Open();
+    _screens.Advance(0.5);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(Menu()->CurrentTab(), "Fishes") << "the last tab is off: the first enabled one";
+    EXPECT_FALSE(Menu()->TabButton("Map")->Button()->ButtonEnabled());
+    Press("Map");
+    _screens.Advance(0.3);
+    EXPECT_EQ(Menu()->CurrentTab(), "Fishes");
+    EXPECT_TRUE(Platform::UI::UiTestHooks::Read("GameMenu/MenuView/Menu/Warning")->active);
+
+    _view->SetTabEnabled("Map", true);
+    EXPECT_TRUE(Menu()->TabButton("Map")->Button()->ButtonEnabled());
+    Press("Map");
+    _screens.Advance(0.5);
+    EXPECT_EQ(Menu()->CurrentTab(), "Map");
+}
+
 TEST_F(MenuTest, ATabFollowsItsButtonsEnabledFlagEvenWhileSelected)
 {
     _view->ShowTab("Map");
