@@ -1,18 +1,11 @@
-#include "BenchSupport.h"
-#include "app/GameHost.h"
+#include "BenchGame.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/improvements/GeneralImprovementsController.h"
 #include "economy/improvements/GeneralImprovementsModule.h"
 #include "economy/improvements/GeneralImprovementsSaveData.h"
-#include "framework/modules/ModulesManager.h"
-#include "platform/core/LogSink.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,16 +14,13 @@ using Economy::Improvements::GeneralImprovementsModule;
 
 using Bench::QuietLog;
 
-/// The game booted headless on its own assets, with a second improvements module on its tower
-/// whose saved window starts at improvement 1000: a thousand bought before. Every improvement
-/// costs 1 coin and multiplies by 1.001, so that the run never runs out of coins or of range.
+/// The game with a second improvements module on its tower whose saved window starts at
+/// improvement 1000: a thousand bought before. Every improvement costs 1 coin and multiplies by
+/// 1.001, so that the run never runs out of coins or of range.
 struct Game
 {
     Game()
-        : data(Bench::ScratchDataDir("improvements"))
     {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
         Economy::Improvements::GeneralImprovementsSaveData saved;
         saved._currentGlobalIndexes = std::vector<int32_t>{};
         for (int32_t g = 1000; g < 1011; g++)
@@ -38,21 +28,11 @@ struct Game
             saved._currentGlobalIndexes->push_back(g);
         }
         const std::vector<uint8_t> bytes = Framework::MsgPackEncode(saved);
-        std::ofstream(data / "BenchImprovements_2.gd", std::ios::binary)
+        std::ofstream(game.DataDir() / "BenchImprovements_2.gd", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = data;
-        options.inlineWorker = true;
-        host = std::make_unique<App::GameHost>(options);
-        host->Boot();
-        auto* manager = host->GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
-        for (int i = 0; i < 1000 && !manager->IsLoaded(); i++)
-        {
-            host->Step();
-        }
-        auto& resources = host->GetEngine().GetResources();
+        game.Boot();
+        auto& resources = game.Resources();
         resources.AddSource("BenchImprovementsSettings", R"({"type": "GeneralImprovementsSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_purchaseCurrency": "CoinsCurrency", "_improvementsListSize": 11,
@@ -63,23 +43,10 @@ struct Game
         resources.AddSource("BenchImprovements", R"({"type": "GeneralImprovementsModule", "fields": {
             "_settings": "BenchImprovementsSettings", "_generators": "Generators"}})");
         module = resources.Load<GeneralImprovementsModule>("BenchImprovements");
-        benchManager.SetItems({}, {}, {}, {module});
-        benchManager.Load();
-        for (int i = 0; i < 100 && !benchManager.IsLoaded(); i++)
-        {
-            host->Step();
-        }
+        game.LoadBenchModule(*module);
     }
 
-    ~Game()
-    {
-        host.reset();
-        std::filesystem::remove_all(data);
-    }
-
-    std::filesystem::path data;
-    std::unique_ptr<App::GameHost> host;
-    Framework::ModulesManager benchManager;
+    Bench::BenchGame game{"improvements"};
     GeneralImprovementsModule* module = nullptr;
 };
 
@@ -107,7 +74,7 @@ void BM_PurchaseAllAffordableWithAThousandBought(benchmark::State& state)
         {
             // Completions of the saves come back through the main-thread queue.
             state.PauseTiming();
-            game.host->Step();
+            game.game.Host().Step();
             state.ResumeTiming();
         }
     }
