@@ -1,6 +1,7 @@
 #include "FishingTestSupport.h"
 #include "fishing/FishableDepthTier.h"
 #include "framework/remote/RemoteConfig.h"
+#include "support/MapRemoteConfigProvider.h"
 
 #include <ostream>
 
@@ -143,7 +144,7 @@ TEST_F(FishingGameSettingsTest, EquationsAndRewardsAreReplacedByGoodRecordsOnly)
 
 TEST_F(FishingGameSettingsTest, TheRemoteTextIsAppliedOncePerLoadedSettings)
 {
-    Testing::StringRemoteConfigProvider provider;
+    Testing::MapRemoteConfigProvider provider;
     provider.strings["FishingGameSettings"] = R"({"hardCurrencyWatchVideoMultiplier": 7})";
     Framework::RemoteConfig remote;
     remote.SetProvider(&provider);

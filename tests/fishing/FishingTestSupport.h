@@ -5,81 +5,16 @@
 #include "fishing/FishingGameSettings.h"
 #include "fishing/FishingTypes.h"
 #include "framework/FrameworkTypes.h"
-#include "framework/blocks/IEquation.h"
-#include "framework/remote/IRemoteConfigProvider.h"
-#include "framework/rewards/RandomHelper.h"
+#include "support/ConstantEquation.h"
+#include "support/ScriptedDraws.h"
 #include "support/TestEngine.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Testing {
-
-/// An equation that answers one value.
-class ConstantEquation final : public Framework::IEquation
-{
-public:
-    explicit ConstantEquation(double value)
-        : _value(value)
-    { }
-
-    double Calc(std::span<const double>) const override { return _value; }
-
-    std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
-
-private:
-    double _value;
-};
-
-/// Remote strings served from a map; every other read answers its default.
-class StringRemoteConfigProvider final : public Framework::IRemoteConfigProvider
-{
-public:
-    std::map<std::string, std::string, std::less<>> strings;
-
-    void FetchConfig(Framework::Callback callback) override { callback(); }
-
-    void Clean() override { }
-
-    std::vector<uint8_t> GetByteArrayValue(std::string_view) const override { return {}; }
-
-    std::string GetStringValue(std::string_view key) const override { return GetStringValue(key, {}); }
-
-    bool GetBooleanValue(std::string_view) const override { return false; }
-
-    int GetIntegerValue(std::string_view) const override { return 0; }
-
-    int64_t GetLongValue(std::string_view) const override { return 0; }
-
-    float GetFloatValue(std::string_view) const override { return 0.0f; }
-
-    double GetDoubleValue(std::string_view) const override { return 0.0; }
-
-    std::vector<uint8_t> GetByteArrayValue(std::string_view, const std::vector<uint8_t>& fallback) const override
-    {
-        return fallback;
-    }
-
-    std::string GetStringValue(std::string_view key, const std::string& fallback) const override
-    {
-        auto it = strings.find(key);
-        return it == strings.end() ? fallback : it->second;
-    }
-
-    bool GetBooleanValue(std::string_view, bool fallback) const override { return fallback; }
-
-    int GetIntegerValue(std::string_view, int fallback) const override { return fallback; }
-
-    int64_t GetLongValue(std::string_view, int64_t fallback) const override { return fallback; }
-
-    float GetFloatValue(std::string_view, float fallback) const override { return fallback; }
-
-    double GetDoubleValue(std::string_view, double fallback) const override { return fallback; }
-};
 
 /// A reward that writes its name into a shared journal each time it is taken.
 class JournalReward final : public Framework::IReward
@@ -131,15 +66,6 @@ protected:
     {
         Framework::RegisterFrameworkTypes(Engine());
         Fishing::RegisterFishingTypes(Engine());
-        Framework::RandomHelper::SetRangeSource([this](float min, float max) {
-            if (draws.empty())
-            {
-                return min;
-            }
-            const float next = draws.front();
-            draws.erase(draws.begin());
-            return std::clamp(next, min, max);
-        });
         auto& resources = Engine().GetResources();
         for (const char* name : {"Sardine", "Tuna", "Chest"})
         {
@@ -163,8 +89,6 @@ protected:
         }
     }
 
-    ~FishingFixtureBase() { Framework::RandomHelper::SetRangeSource({}); }
-
     Platform::Engine& Engine() { return _engine.Engine(); }
 
     Fishing::FishingGameSettings& Settings() { return module->Settings(); }
@@ -184,6 +108,7 @@ protected:
     Testing::TestEngine _engine;
     Fishing::FishingGameModule* module = nullptr;
     std::vector<float> draws;
+    Testing::ScriptedDraws _scriptedDraws{draws};
     std::vector<std::string> taken;
 };
 

@@ -9,8 +9,8 @@
 #include "economy/specialimprovements/SpecialImprovementsModule.h"
 #include "economy/specialimprovements/SpecialImprovementsPersistenceManager.h"
 #include "economy/specialimprovements/SpecialImprovementsSettings.h"
-#include "framework/remote/IRemoteConfigProvider.h"
 #include "framework/remote/RemoteConfig.h"
+#include "support/MapRemoteConfigProvider.h"
 #include "support/SaveFiles.h"
 
 #include <filesystem>
@@ -22,52 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace Testing {
-
-/// Remote values served from a map, as the fetched configuration would be.
-class MapRemoteConfigProvider final : public Framework::IRemoteConfigProvider
-{
-public:
-    std::map<std::string, std::string, std::less<>> strings;
-
-    void FetchConfig(Framework::Callback callback) override { callback(); }
-
-    void Clean() override { }
-
-    std::vector<uint8_t> GetByteArrayValue(std::string_view) const override { return {}; }
-
-    std::string GetStringValue(std::string_view key) const override { return GetStringValue(key, {}); }
-
-    bool GetBooleanValue(std::string_view) const override { return false; }
-
-    int GetIntegerValue(std::string_view) const override { return 0; }
-
-    int64_t GetLongValue(std::string_view) const override { return 0; }
-
-    float GetFloatValue(std::string_view) const override { return 0.0f; }
-
-    double GetDoubleValue(std::string_view) const override { return 0.0; }
-
-    std::vector<uint8_t> GetByteArrayValue(std::string_view, const std::vector<uint8_t>& fallback) const override
-    {
-        return fallback;
-    }
-
-    std::string GetStringValue(std::string_view key, const std::string& fallback) const override
-    {
-        auto it = strings.find(key);
-        return it == strings.end() ? fallback : it->second;
-    }
-
-    bool GetBooleanValue(std::string_view, bool fallback) const override { return fallback; }
-
-    int GetIntegerValue(std::string_view, int fallback) const override { return fallback; }
-
-    int64_t GetLongValue(std::string_view, int64_t fallback) const override { return fallback; }
-
-    float GetFloatValue(std::string_view, float fallback) const override { return fallback; }
-
-    double GetDoubleValue(std::string_view, double fallback) const override { return fallback; }
-};
 
 /// The tower of GeneratorsFixture with a prestige module ("Prestige", prestige currency pearls)
 /// and six special improvements paid in coins, one per kind of mechanic, each priced

@@ -10,11 +10,11 @@
 #include "engagement/interactiveelements/IDynamicInteractiveElementsView.h"
 #include "engagement/interactiveelements/ImproveDynamicInteractiveElementsRateAction.h"
 #include "framework/FrameworkTypes.h"
-#include "framework/blocks/IEquation.h"
 #include "framework/modules/ModulesManager.h"
-#include "framework/rewards/RandomHelper.h"
 #include "framework/scenes/ScenesManager.h"
 #include "framework/timers/TimeHelper.h"
+#include "support/ConstantEquation.h"
+#include "support/ScriptedDraws.h"
 #include "support/TestEngine.h"
 
 #include <functional>
@@ -28,23 +28,9 @@ namespace {
 
 using namespace Engagement::DynamicInteractiveElements;
 
+using Testing::ConstantEquation;
 using Testing::Switch;
 using Testing::SwitchCondition;
-
-class ConstantEquation final : public Framework::IEquation
-{
-public:
-    explicit ConstantEquation(double value)
-        : _value(value)
-    { }
-
-    double Calc(std::span<const double>) const override { return _value; }
-
-    std::unique_ptr<Framework::IEquationConfig> GetConfig() const override { return nullptr; }
-
-private:
-    double _value;
-};
 
 class NullView final : public IDynamicInteractiveElementsView
 {
@@ -64,15 +50,6 @@ protected:
     {
         Framework::RegisterFrameworkTypes(Engine());
         Engagement::RegisterEngagementTypes(Engine());
-        Framework::RandomHelper::SetRangeSource([this](float min, float max) {
-            if (draws.empty())
-            {
-                return min;
-            }
-            const float next = draws.front();
-            draws.erase(draws.begin());
-            return std::clamp(next, min, max);
-        });
         auto& resources = Engine().GetResources();
         resources.AddSource("Balloon", R"({"type": "DynamicInteractiveElementModel", "fields": {"_chances": 3}})");
         resources.AddSource("Ufo", R"({"type": "DynamicInteractiveElementModel", "fields": {"_chances": 1}})");
@@ -87,7 +64,6 @@ protected:
 
     ~ElementsFixture() override
     {
-        Framework::RandomHelper::SetRangeSource({});
         DynamicInteractiveElement::ResetStaticEvents();
         Framework::ScenesManager::SetCurrentState(_sceneState);
     }
@@ -116,6 +92,7 @@ protected:
     DynamicInteractiveElementModel* balloon = nullptr;
     DynamicInteractiveElementModel* ufo = nullptr;
     std::vector<float> draws;
+    Testing::ScriptedDraws _scriptedDraws{draws};
     std::vector<std::string> invoked;
 };
 
