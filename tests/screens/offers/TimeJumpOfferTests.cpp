@@ -40,6 +40,9 @@ class TimeJumpOffer : public testing::Test
 protected:
     void Boot()
     {
+        // The offer's timers run in minutes: quarter-second frames follow them to the second,
+        // at a fraction of the frames of the game's sixty a second.
+        _game.SetFrameStep(0.25);
         _host = _game.Boot();
         ASSERT_TRUE(_host);
         _host->RunFor(1.0);
