@@ -1,12 +1,38 @@
 #pragma once
 
+#include "framework/persistence/MsgPack.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace Testing {
+
+/// The record saved in `file`; the test fails when the file does not decode.
+template <class Record>
+Record ReadRecord(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    Record record;
+    EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << file;
+    return record;
+}
+
+/// Leaves `record` in `file`, as an earlier run of the game would have.
+template <class Record>
+void WriteRecord(const std::filesystem::path& file, const Record& record)
+{
+    const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 /// The bytes of a hex text file ("92 cb 41 ...").
 inline std::vector<uint8_t> ReadHexFile(const std::string& path)

@@ -1,4 +1,4 @@
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/badges/Badge.h"
 #include "engagement/badges/BadgeReward.h"
 #include "engagement/badges/BadgesController.h"
@@ -6,11 +6,9 @@
 #include "engagement/badges/BadgesModule.h"
 #include "engagement/badges/BadgesSaveData.h"
 #include "engagement/badges/BadgesSettings.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/config/ConfigRecords.h"
-#include "framework/modules/ModulesManager.h"
 #include "support/CorruptInputs.h"
-#include "support/TestEngine.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,18 +26,12 @@ using namespace Engagement::Badges;
 
 /// A super-group "Tower" holding "Floors" (FirstFloor, TenFloors) and "Moves" (FirstPrestige,
 /// FirstFloor again: a duplicate key), in its own data folder.
-class BadgesFixture : public testing::Test
+class BadgesFixture : public Testing::EngagementModuleFixture
 {
 protected:
     void Boot()
     {
-        _manager.reset();
-        _engine.reset();
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        auto& resources = StartEngine();
         resources.AddSource("FirstFloor", R"({"type": "Badge", "fields": {}})");
         resources.AddSource("TenFloors", R"({"type": "Badge", "fields": {}})");
         resources.AddSource("FirstPrestige", R"({"type": "Badge", "fields": {}})");
@@ -55,37 +47,21 @@ protected:
         resources.AddSource("Badges", R"({"type": "BadgesModule", "fields": {"_settings": "BadgesSettings"}})");
         module = resources.Load<BadgesModule>("Badges");
         ASSERT_NE(module, nullptr);
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        LoadModule(*module);
     }
 
     void Restart()
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
+        Quit();
         Boot();
     }
-
-    Platform::Engine& Engine() { return _engine->Engine(); }
 
     Badge& Get(const char* key) { return *Engine().GetResources().Load<Badge>(key); }
 
     std::filesystem::path SaveFile() const { return _data.Path() / "Badges_2.gd"; }
 
-    BadgesSaveData Saved() const
-    {
-        std::ifstream in(SaveFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        BadgesSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
-    }
+    BadgesSaveData Saved() const { return Testing::ReadRecord<BadgesSaveData>(SaveFile()); }
 
-    Testing::TempDir _data;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     BadgesModule* module = nullptr;
 };
 

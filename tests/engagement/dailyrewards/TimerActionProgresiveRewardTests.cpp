@@ -1,4 +1,4 @@
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardController.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardModule.h"
 #include "engagement/dailyrewards/TimerActionProgresiveRewardSaveData.h"
@@ -67,19 +67,12 @@ constexpr double kPeriod = 100.0;
 
 /// A ladder of seven rewards refreshed every 100 s of real time, in its own data folder; a new
 /// `Boot` on the same fixture is a restart of the game.
-class DailyFixture : public testing::Test
+class DailyFixture : public Testing::EngagementModuleFixture
 {
 protected:
     void Boot(bool activateFirst = true, bool autoRestart = false)
     {
-        _manager.reset();
-        _engine.reset(); // one engine at a time
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        _engine->Wall().Set(_wallNow);
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        auto& resources = StartEngine();
         resources.AddSource("DailySettings", R"({"type": "TimerActionProgresiveRewardSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_refreshTimer": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
@@ -98,32 +91,19 @@ protected:
         settings.SetRewards(std::move(rewards));
         settings.SetActivateFirstReward(activateFirst);
         settings.SetAutoRestartTimer(autoRestart);
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        LoadModule(*module);
     }
 
     /// Closes the game (the pending save written), lets `seconds` pass and starts it again.
     void Restart(double seconds, bool activateFirst = true, bool autoRestart = false)
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
-        _wallNow = _engine->Wall().UtcNowUnixSeconds() + seconds;
+        Quit(seconds);
         module = nullptr;
         Boot(activateFirst, autoRestart);
     }
 
-    Platform::Engine& Engine() { return _engine->Engine(); }
-
     TimerActionProgresiveRewardController& Ladder() { return *module->Controller(); }
 
-    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
-
-    Testing::TempDir _data;
-    double _wallNow = 3'000'000'000.0;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     TimerActionProgresiveRewardModule* module = nullptr;
     TakeLog log;
 };

@@ -1,5 +1,5 @@
 #include "../EngagementFakes.h"
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/deals/Deal.h"
 #include "engagement/deals/DealController.h"
 #include "engagement/deals/DealPurchaseReward.h"
@@ -8,13 +8,11 @@
 #include "engagement/deals/DealsSaveData.h"
 #include "engagement/deals/DealsSettings.h"
 #include "engagement/deals/NoAdsFlag.h"
-#include "framework/FrameworkTypes.h"
-#include "framework/modules/ModulesManager.h"
 #include "framework/pause/PauseManager.h"
 #include "framework/timers/CountdownTimer.h"
 #include "framework/timers/TimeHelper.h"
 #include "support/CorruptInputs.h"
-#include "support/TestEngine.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -108,7 +106,7 @@ std::unique_ptr<Framework::ITimerConfig> Countdown(int seconds)
 }
 
 /// One deal in its own data folder; `Restart` is a new process on the same folder.
-class DealsFixture : public testing::Test
+class DealsFixture : public Testing::EngagementModuleFixture
 {
 public:
     ~DealsFixture() override
@@ -122,15 +120,8 @@ protected:
     void Boot(DealOptions options = {})
     {
         _options = options;
-        _manager.reset();
-        _engine.reset();
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        _engine->Wall().Set(_wallNow);
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
+        auto& resources = StartEngine();
         Framework::PauseManager::Instance();
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
         resources.AddSource(options.key, R"({"type": "Deal", "fields": {}})");
         resources.AddSource("Other", R"({"type": "Deal", "fields": {}})");
         resources.AddSource(
@@ -153,9 +144,7 @@ protected:
             true,
             1);
         deal->SetUnlockCondition(options.unlockCondition ? std::make_unique<SwitchCondition>(unlock) : nullptr);
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
+        BeginLoading(*module);
         // Listening from set-up on: a deal that becomes active during the load opens on a later frame.
         ASSERT_TRUE(_engine->StepUntil([&] { return module->Controller() != nullptr; }, 10000, 0.0));
         if (beforeInit)
@@ -165,7 +154,7 @@ protected:
             beforeInit();
         }
         Listen();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        FinishLoading();
     }
 
     void Listen()
@@ -181,42 +170,20 @@ protected:
     void Restart(double away)
     {
         _subscriptions.clear();
-        Engine().GetApplication().Quit();
-        _engine->Step();
-        _wallNow = _engine->Wall().UtcNowUnixSeconds() + away;
+        Quit(away);
         Boot(_options);
     }
-
-    Platform::Engine& Engine() { return _engine->Engine(); }
 
     DealsController& Deals() { return *module->Controller(); }
 
     DealController& Deal() { return *Deals().GetDealByKey(_options.key); }
 
-    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
-
     std::filesystem::path SaveFile() const { return _data.Path() / "Deals_2.gd"; }
 
-    DealsSaveData Saved() const
-    {
-        std::ifstream in(SaveFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        DealsSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
-    }
+    DealsSaveData Saved() const { return Testing::ReadRecord<DealsSaveData>(SaveFile()); }
 
-    void WriteSaved(const DealsSaveData& record) const
-    {
-        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
-        std::ofstream out(SaveFile(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void WriteSaved(const DealsSaveData& record) const { Testing::WriteRecord(SaveFile(), record); }
 
-    Testing::TempDir _data;
-    double _wallNow = 3'000'000'000.0;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     std::vector<Platform::Subscription> _subscriptions;
     DealOptions _options;
     /// Runs at each boot once the deals are set up, before they run (where the store grants

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/MissionsPersistenceManager.h"
 #include "engagement/missions/MissionsSaveData.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
-#include "framework/FrameworkTypes.h"
-#include "framework/modules/ModulesManager.h"
-#include "support/TestEngine.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -223,7 +221,7 @@ struct Layout
 
 /// A missions module on the given sets in its own data folder; `Restart` is a new process on
 /// the same folder.
-class MissionsFixture : public testing::Test
+class MissionsFixture : public Testing::EngagementModuleFixture
 {
 protected:
     /// The module lets its missions go while the models their goals belong to still exist.
@@ -238,13 +236,7 @@ protected:
     void Boot(Layout layout)
     {
         _layout = layout;
-        _manager.reset();
-        _engine.reset();
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        auto& resources = StartEngine();
         std::string setNames;
         for (const SetSpec& set : layout.sets)
         {
@@ -292,41 +284,29 @@ protected:
         }
         // The controller exists from set-up on; the restored and first drawn missions follow.
         _setupSubscription = module->OnSetup().Subscribe([this]() { Subscribe(); });
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        LoadModule(*module);
     }
 
     void Restart()
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
+        Quit();
         _subscriptions.clear();
         journal.clear();
         Boot(_layout);
     }
 
     /// Writes a save record as the previous run would have left it.
-    void WriteSave(const Engagement::Missions::MissionsSaveData& record)
+    void WriteSave(const Engagement::Missions::MissionsSaveData& record) const
     {
-        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
-        std::ofstream(SaveFile(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Testing::WriteRecord(SaveFile(), record);
     }
 
     Engagement::Missions::MissionsSaveData ReadSave() const
     {
-        std::ifstream file(SaveFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        Engagement::Missions::MissionsSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
+        return Testing::ReadRecord<Engagement::Missions::MissionsSaveData>(SaveFile());
     }
 
     std::filesystem::path SaveFile() const { return _data.Path() / "Missions_2.gd"; }
-
-    Platform::Engine& Engine() { return _engine->Engine(); }
 
     Engagement::Missions::MissionsController& Controller() { return *module->Controller(); }
 
@@ -365,7 +345,7 @@ protected:
     }
 
     /// Lets a debounced save reach the disk.
-    void Settle() { _engine->Advance(3.0, 0.25); }
+    void Settle() { Wait(3.0, 0.25); }
 
     void Subscribe()
     {
@@ -405,9 +385,6 @@ protected:
         }
     }
 
-    Testing::TempDir _data;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::Subscription _setupSubscription;
     Layout _layout;

@@ -1,6 +1,6 @@
 #include "../EngagementFakes.h"
+#include "../EngagementModuleFixture.h"
 #include "economy/currencies/CurrencyController.h"
-#include "engagement/EngagementTypes.h"
 #include "engagement/piggybank/ImprovePiggyBankRewardAction.h"
 #include "engagement/piggybank/PiggyBankController.h"
 #include "engagement/piggybank/PiggyBankCrackReward.h"
@@ -9,10 +9,8 @@
 #include "engagement/piggybank/PiggyBankModule.h"
 #include "engagement/piggybank/PiggyBankSaveData.h"
 #include "engagement/piggybank/PiggyBankSettings.h"
-#include "framework/FrameworkTypes.h"
-#include "framework/modules/ModulesManager.h"
 #include "support/CorruptInputs.h"
-#include "support/TestEngine.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,19 +28,13 @@ using namespace Engagement::PiggyBank;
 
 /// A piggy bank with levels 0.5, 0.5 and 1.0, one income rule of 10 and a threshold of 30, in
 /// its own data folder; `Restart` is a new process on the same folder.
-class PiggyBankFixture : public testing::Test
+class PiggyBankFixture : public Testing::EngagementModuleFixture
 {
 protected:
     void Boot(bool canUpgradeAfterLastLevel = true)
     {
         _canUpgrade = canUpgradeAfterLastLevel;
-        _manager.reset();
-        _engine.reset();
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        auto& resources = StartEngine();
         resources.AddSource("Copper", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 0.5}})");
         resources.AddSource("Silver", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 0.5}})");
         resources.AddSource("Gold", R"({"type": "PiggyBankLevel", "fields": {"_rewardMultiplier": 1.0}})");
@@ -58,37 +50,22 @@ protected:
         ASSERT_NE(module, nullptr);
         module->Settings().AddIncome(std::make_unique<Testing::PulseCondition>(income), 10);
         module->Settings().SetIncomeCurrency(&coins);
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
+        BeginLoading(*module);
         ASSERT_TRUE(_engine->StepUntil([&] { return module->Controller() != nullptr; }, 10000, 0.0));
         early = Bank().OnCurrencyChange().Subscribe([this](double) { ++earlyCalls; });
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        FinishLoading();
     }
 
     void Restart()
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
+        Quit();
         Boot(_canUpgrade);
     }
 
-    Platform::Engine& Engine() { return _engine->Engine(); }
-
     PiggyBankController& Bank() { return *module->Controller(); }
 
-    PiggyBankSaveData Saved() const
-    {
-        std::ifstream in(_data.Path() / "PiggyBank_2.gd", std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        PiggyBankSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
-    }
+    PiggyBankSaveData Saved() const { return Testing::ReadRecord<PiggyBankSaveData>(_data.Path() / "PiggyBank_2.gd"); }
 
-    Testing::TempDir _data;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     bool _canUpgrade = true;
     PiggyBankModule* module = nullptr;
     Economy::CurrencyController coins;

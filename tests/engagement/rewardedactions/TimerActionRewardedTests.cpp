@@ -1,4 +1,4 @@
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/rewardedactions/TimerActionRewardedActions.h"
 #include "engagement/rewardedactions/TimerActionRewardedConditions.h"
 #include "engagement/rewardedactions/TimerActionRewardedController.h"
@@ -169,20 +169,13 @@ struct AllowanceOptions
 };
 
 /// One allowance in its own data folder; `Restart` is a new process on the same folder.
-class AllowanceFixture : public testing::Test
+class AllowanceFixture : public Testing::EngagementModuleFixture
 {
 protected:
     void Boot(AllowanceOptions options = {})
     {
         _options = options;
-        _manager.reset();
-        _engine.reset(); // one engine at a time
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        _engine->Wall().Set(_wallNow);
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
+        auto& resources = StartEngine();
         resources.AddSource("SpinSettings", R"({"type": "TimerActionRewardedSettings", "fields": {
             "_persistenceProvider": "TidemoorPersistenceProvider", "_versionName": "2",
             "_refreshTimer": {"type": "com.Orvanta.VantrelFramework.CountdownTimerConfig",
@@ -202,27 +195,18 @@ protected:
         {
             settings.SetActionCondition(std::make_unique<WatchCondition>(videos, 3.0));
         }
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        LoadModule(*module);
     }
 
     void Restart(double away)
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
-        _wallNow = _engine->Wall().UtcNowUnixSeconds() + away;
+        Quit(away);
         Boot(_options);
     }
-
-    Platform::Engine& Engine() { return _engine->Engine(); }
 
     TimerActionRewardedController& Allowance() { return *module->Controller(); }
 
     bool TimerRuns() { return Allowance().RefreshTimer()->IsRunning(); }
-
-    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
 
     void Watch(int count)
     {
@@ -234,10 +218,6 @@ protected:
 
     std::filesystem::path SaveFile() const { return _data.Path() / "Spin_2.gd"; }
 
-    Testing::TempDir _data;
-    double _wallNow = 3'000'000'000.0;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     AllowanceOptions _options;
     TimerActionRewardedModule* module = nullptr;
     Takes takes;

@@ -1,16 +1,13 @@
-#include "engagement/EngagementTypes.h"
+#include "../EngagementModuleFixture.h"
 #include "engagement/timedevents/TimerEvent.h"
 #include "engagement/timedevents/TimerEventsController.h"
 #include "engagement/timedevents/TimerEventsModule.h"
 #include "engagement/timedevents/TimerEventsPersistenceManager.h"
 #include "engagement/timedevents/TimerEventsSaveData.h"
 #include "engagement/timedevents/TimerEventsSettings.h"
-#include "framework/FrameworkTypes.h"
-#include "framework/modules/ModulesManager.h"
 #include "framework/rewards/RandomHelper.h"
 #include "support/CorruptInputs.h"
 #include "support/SaveFiles.h"
-#include "support/TestEngine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -54,21 +51,14 @@ constexpr double kActive = 200.0;
 
 /// A timed-events module with three events in its own data folder; `Restart` is a new process on
 /// the same folder, `away` seconds of wall-clock time later.
-class TimerEventsFixture : public testing::Test
+class TimerEventsFixture : public Testing::EngagementModuleFixture
 {
 protected:
     void Boot(CycleOptions options = {})
     {
         _options = options;
-        _manager.reset();
-        _engine.reset();
-        _engine = std::make_unique<Testing::TestEngine>(Testing::TestEngine::Options{}, _data.Path());
-        _engine->Wall().Set(_wallNow);
-        Framework::RegisterFrameworkTypes(Engine());
-        Engagement::RegisterEngagementTypes(Engine());
+        auto& resources = StartEngine();
         Engine().AssetTypes().Register<CountingEvent>("CountingEvent");
-        auto& resources = Engine().GetResources();
-        resources.AddSource("TidemoorPersistenceProvider", R"({"type": "TidemoorPersistenceProvider", "fields": {}})");
         for (const char* name : {"Reef", "Wreck", "Lagoon", "Trench"})
         {
             resources.AddSource(
@@ -102,17 +92,12 @@ protected:
             module->Settings().FromJson(options.remote);
         }
         _setup = module->OnSetup().Subscribe([this]() { Subscribe(); });
-        _manager = std::make_unique<Framework::ModulesManager>();
-        _manager->SetItems({}, {}, {}, {module});
-        _manager->Load();
-        ASSERT_TRUE(_engine->StepUntil([&] { return _manager->IsLoaded(); }));
+        LoadModule(*module);
     }
 
     void Restart(double away)
     {
-        Engine().GetApplication().Quit();
-        _engine->Step();
-        _wallNow = _engine->Wall().UtcNowUnixSeconds() + away;
+        Quit(away);
         journal.clear();
         Boot(_options);
     }
@@ -135,34 +120,14 @@ protected:
             c.OnEnd().Subscribe([this, name](TimerEvent* e) { journal.push_back("end " + name(e)); }));
     }
 
-    void WriteSave(const TimerEventsSaveData& record)
-    {
-        const std::vector<uint8_t> bytes = Framework::MsgPackEncode(record);
-        std::ofstream(SaveFile(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void WriteSave(const TimerEventsSaveData& record) const { Testing::WriteRecord(SaveFile(), record); }
 
-    TimerEventsSaveData ReadSave() const
-    {
-        std::ifstream file(SaveFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        TimerEventsSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
-    }
+    TimerEventsSaveData ReadSave() const { return Testing::ReadRecord<TimerEventsSaveData>(SaveFile()); }
 
     std::filesystem::path SaveFile() const { return _data.Path() / "Events_2.gd"; }
 
-    Platform::Engine& Engine() { return _engine->Engine(); }
-
     TimerEventsController& Cycle() { return *module->Controller(); }
 
-    void Wait(double seconds) { _engine->Advance(seconds, 0.5); }
-
-    Testing::TempDir _data;
-    double _wallNow = 3'000'000'000.0;
-    std::unique_ptr<Testing::TestEngine> _engine;
-    std::unique_ptr<Framework::ModulesManager> _manager;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::Subscription _setup;
     CycleOptions _options;
