@@ -6,15 +6,31 @@
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform::UI {
 class Image;
+class Label;
 class LocalizedText;
 } // namespace Platform::UI
+
+namespace Economy::Prestige {
+class PrestigeModule;
+}
+
+namespace Economy::Boost {
+class TemporaryBoostModule;
+}
+
+namespace Engagement::PiggyBank {
+class PiggyBankModule;
+}
 
 namespace Engagement::Missions {
 class Mission;
@@ -77,6 +93,8 @@ protected:
     void ShowOrWait();
     /// The tap of a notice that opens a screen: tells it, hides everything, then `open`.
     void Open(const std::function<void()>& open);
+
+    void RaiseNotice(bool opened) { _onNotice.Raise(opened); }
 
 private:
     void ShowPanel(std::function<void()> onComplete);
@@ -147,6 +165,135 @@ private:
     std::string _view = "SpinWheelPopup";
     Platform::Subscription _unlock;
     Platform::Subscription _refresh;
+};
+
+/// Tells that the tower can move to a new location; a tap opens the map while the map may be
+/// opened (the prestige tutorial holds it back), else only folds the notice. It reacts to the
+/// first time in the scene's life that a move becomes available. Fields: those of `NoticePanel`,
+/// "_prestigeModule" (asset). Main thread only.
+class PrestigeNoticePanel final : public NoticePanel
+{
+public:
+    /// The notice's tap.
+    void GoToPrestige();
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Listen();
+
+    Platform::Ref<Economy::Prestige::PrestigeModule> _prestigeModule;
+    Platform::Subscription _initialize;
+    Platform::Subscription _available;
+};
+
+/// Tells that a boost was added to the tower's income; it opens nothing. The notice shows one
+/// frame after the boost, so that the boost's own effects have started. Fields: those of
+/// `NoticePanel`, "_temporaryBoostModule" (asset). Main thread only.
+class TemporaryBoostNoticePanel final : public NoticePanel
+{
+public:
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Listen();
+
+    Platform::Ref<Economy::Boost::TemporaryBoostModule> _temporaryBoostModule;
+    Platform::Subscription _initialize;
+    Platform::Subscription _added;
+    Platform::ScheduleHandle _nextFrame;
+};
+
+/// The piggy bank's counter: when pearls drop into the bank it slides in with the bank's content
+/// and counts each amount up, one every 0.15 s or more, with the amount floating off; 2 s after
+/// the last amount has floated off it slides away. Held back like the other notices, it queues
+/// the amounts meanwhile; the switch turning off, a crack or a tap fold it at once and drop what
+/// was queued. A tap opens the piggy bank. Fields: "_piggyBankModule" (asset), "_view" (the popup's
+/// template, "PiggyBankPopup"), "_noticePanel" (shown while the counter is), "_noticeMessagePanel"
+/// (slides in from the right), "_messageText" (label), "_amountText" (label, the
+/// floating amount). Main thread only.
+class PiggyBankNoticePanel final : public Platform::Component
+{
+public:
+    static constexpr double kSlideDuration = 0.2;
+    static constexpr float kHiddenX = 312.0f;
+    static constexpr double kEffectSpacing = 0.15;
+    static constexpr double kEffectRise = 0.6;
+    static constexpr double kEffectLinger = 2.0;
+    static constexpr float kAmountRise = 90.0f;
+
+    PiggyBankNoticePanel() = default;
+    ~PiggyBankNoticePanel() override;
+    PiggyBankNoticePanel(const PiggyBankNoticePanel&) = delete;
+    PiggyBankNoticePanel& operator=(const PiggyBankNoticePanel&) = delete;
+
+    void Show();
+    void Hide();
+    /// Hides after the last amount, telling so with `OnNotice(false)`.
+    void AutoHide();
+    /// The notice's tap: opens the piggy bank.
+    void GoToPiggyBank();
+
+    bool IsVisible() const { return _isVisible; }
+
+    /// The content the counter shows now.
+    double ShownAmount() const { return _hardCurrency; }
+
+    /// Amounts dropped in and not yet counted up.
+    size_t QueuedAmounts() const { return _hardCurrencyChangesQueue.size(); }
+
+    /// Raised with true when the player taps the notice open, false when it hides by itself.
+    Platform::Sink<bool> OnNotice() { return Platform::Sink<bool>(_onNotice); }
+
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Listen();
+    void OnCurrencyChange(double change);
+    void ScheduleNextChange();
+    void ShowNextHardCurrencyChange();
+    void PlayAmount(const std::string& text);
+    void HardCurrencyEffectEnd();
+    void SetMessage();
+    Platform::RectTransform* MessageRect() const;
+
+    Platform::Ref<Engagement::PiggyBank::PiggyBankModule> _piggyBankModule;
+    std::string _view = "PiggyBankPopup";
+    Game::ComponentLink<Platform::Transform> _noticePanel;
+    Game::ComponentLink<Platform::Transform> _noticeMessagePanel;
+    Game::ComponentLink<Platform::UI::Label> _messageText;
+    Game::ComponentLink<Platform::UI::Label> _amountText;
+    bool _isVisible = false;
+    bool _showOnEnable = false;
+    bool _counting = false;
+    int _generation = 0;
+    double _nextEffectTime = 0.0;
+    std::optional<Platform::Vector2> _amountHome;
+    double _hardCurrency = 0.0;
+    int _currencyActiveEffects = 0;
+    std::vector<double> _hardCurrencyChangesQueue;
+    Platform::Tween::Tween _panelTweener;
+    Platform::Tween::Sequence _pulse;
+    Platform::Tween::Tween _amountTween;
+    Platform::ScheduleHandle _nextChange;
+    std::vector<Platform::ScheduleHandle> _effectEnds;
+    Platform::Subscription _initialize;
+    Platform::Subscription _change;
+    Platform::Subscription _switch;
+    Platform::Subscription _crack;
+    Platform::Event<bool> _onNotice;
 };
 
 /// The strip behind the notices: it grows while at least one notice shows and folds with the

@@ -38,6 +38,12 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
     components.Register<SpinWheelNoticePanel>("SpinWheelNoticePanel");
     bindings.Register<SpinWheelNoticePanel>(
         "SpinWheelNoticePanel", "GoToSpinWheel", &SpinWheelNoticePanel::GoToSpinWheel);
+    components.Register<PrestigeNoticePanel>("PrestigeNoticePanel");
+    bindings.Register<PrestigeNoticePanel>("PrestigeNoticePanel", "GoToPrestige", &PrestigeNoticePanel::GoToPrestige);
+    components.Register<TemporaryBoostNoticePanel>("TemporaryBoostNoticePanel");
+    components.Register<PiggyBankNoticePanel>("PiggyBankNoticePanel");
+    bindings.Register<PiggyBankNoticePanel>(
+        "PiggyBankNoticePanel", "GoToPiggyBank", &PiggyBankNoticePanel::GoToPiggyBank);
     components.Register<NoticeBackground>("NoticeBackground");
     components.Register<NotifyIcon>("NotifyIcon");
     components.Register<SpinWheelIcon>("SpinWheelIcon");
