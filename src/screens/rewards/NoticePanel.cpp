@@ -387,6 +387,13 @@ void PrestigeNoticePanel::Start()
     {
         WhenInitialized(*module, _initialize, [this]() { Listen(); });
     }
+    _screenChange = Game::ViewManager::OnScreenBeforeChange().Subscribe([this](Game::ViewManager::EScreen screen) {
+        if (screen == Game::ViewManager::EScreen::Prestige)
+        {
+            StopWaiting();
+            Hide();
+        }
+    });
 }
 
 void PrestigeNoticePanel::Listen()
@@ -400,6 +407,13 @@ void PrestigeNoticePanel::Listen()
     _available = prestige->OnPrestigeAvailable().Subscribe([this]() {
         // Once in the scene's life: a move that comes and goes again is not told twice.
         _available.Reset();
+        // A player looking at the map sees the move there: no notice to open what is open.
+        const Progress::MapView* map = Progress::MapView::Current();
+        const Game::ScreenView* view = map != nullptr ? map->View() : nullptr;
+        if (view != nullptr && view->IsVisible())
+        {
+            return;
+        }
         ShowOrWait();
     });
 }
@@ -424,6 +438,7 @@ void PrestigeNoticePanel::OnDestroy()
 {
     _initialize.Reset();
     _available.Reset();
+    _screenChange.Reset();
     NoticePanel::OnDestroy();
 }
 

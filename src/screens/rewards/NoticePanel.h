@@ -96,6 +96,9 @@ protected:
 
     void RaiseNotice(bool opened) { _onNotice.Raise(opened); }
 
+    /// Drops a show that waits for the switch.
+    void StopWaiting() { _waitForSwitch.Reset(); }
+
 private:
     void ShowPanel(std::function<void()> onComplete);
     void HidePanel();
@@ -169,7 +172,8 @@ private:
 
 /// Tells that the tower can move to a new location; a tap opens the map while the map may be
 /// opened (the prestige tutorial holds it back), else only folds the notice. It reacts to the
-/// first time in the scene's life that a move becomes available. Fields: those of `NoticePanel`,
+/// first time in the scene's life that a move becomes available, and folds (or drops a show
+/// that waits) when the map opens, where the player sees the move. Fields: those of `NoticePanel`,
 /// "_prestigeModule" (asset). Main thread only.
 class PrestigeNoticePanel final : public NoticePanel
 {
@@ -189,6 +193,7 @@ private:
     Platform::Ref<Economy::Prestige::PrestigeModule> _prestigeModule;
     Platform::Subscription _initialize;
     Platform::Subscription _available;
+    Platform::Subscription _screenChange;
 };
 
 /// Tells that a boost was added to the tower's income; it opens nothing. The notice shows one
