@@ -1,9 +1,8 @@
 #include "FishingSceneFixture.h"
 #include "fishing/FishingGameRewardsScreen.h"
 #include "game/scene/screens/ScreenView.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "support/PictureCheck.h"
+#include "support/PictureGame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +22,16 @@ protected:
         Framework::RandomHelper::Seed(20261227);
         Testing::HeadlessGame::AcceptTermsOfUse(game.DataDir());
         Testing::HeadlessGame::LeaveTutorialsFinished(game.DataDir());
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = game.DataDir();
-        options.inlineWorker = true;
-        options.wallClock = &game.Wall();
-        options.listenForDeepLinks = false;
-        options.rasteriseSprites = true;
-        auto made = std::make_unique<App::GameHost>(options);
+        auto made = Testing::PictureGame::MakeHost(game.DataDir(), game.Wall());
         EXPECT_TRUE(made->Boot());
         EXPECT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*made));
         return made;
     }
 
-    Platform::Render::PixelBuffer Draw()
-    {
-        host->Step();
-        host->GetEngine().GetRenderPipeline().Render(*_device);
-        return _device->ReadPixels();
-    }
+    Platform::Render::PixelBuffer Draw() { return _surface.Draw(*host); }
 
 private:
-    std::unique_ptr<Platform::Render::SdlRenderDevice> _device =
-        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    Testing::PictureSurface _surface;
 };
 
 TEST_F(FishingPicture, TheHookRisesThroughTheSeaWithACatch)

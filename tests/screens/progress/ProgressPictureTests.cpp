@@ -1,4 +1,3 @@
-#include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/prestige/PrestigeController.h"
@@ -9,23 +8,15 @@
 #include "engagement/badges/BadgesModule.h"
 #include "engagement/badges/BadgesSettings.h"
 #include "framework/modules/ModulesManager.h"
-#include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "screens/menu/MenuView.h"
 #include "screens/progress/BadgesScreen.h"
 #include "screens/progress/SpecialImprovementPanel.h"
 #include "screens/progress/SpecialImprovementsScreen.h"
-#include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
+#include "support/PictureGame.h"
 #include "support/ScreenFixture.h"
-#include "support/TestEngine.h"
-
-#include <cstdlib>
-#include <ctime>
-#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -38,34 +29,11 @@ class ProgressPictureGame
 public:
     ProgressPictureGame()
     {
-        Framework::RandomHelper::Seed(20261227);
-        setenv("TZ", "UTC", 1);
-        tzset();
-        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
-        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = _data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &_wall;
-        options.listenForDeepLinks = false;
-        options.rasteriseSprites = true;
-        _host = std::make_unique<App::GameHost>(options);
-        EXPECT_TRUE(_host->Boot());
-        EXPECT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*_host));
-        _host->RunFor(1.0);
+        Testing::PictureGame::MakeRepeatable(20261227);
+        _game.SkipFirstStart();
+        EXPECT_TRUE(_game.Boot());
+        Host().RunFor(1.0);
     }
-
-    ~ProgressPictureGame()
-    {
-        if (_host)
-        {
-            Testing::HeadlessGame::Quit(*_host);
-        }
-    }
-
-    ProgressPictureGame(const ProgressPictureGame&) = delete;
-    ProgressPictureGame& operator=(const ProgressPictureGame&) = delete;
 
     void Give(const char* key, double amount)
     {
@@ -78,7 +46,7 @@ public:
         {
             counter->Add(amount);
         }
-        _host->RunFor(0.1);
+        Host().RunFor(0.1);
     }
 
     void OpenTab(const char* tab)
@@ -86,24 +54,15 @@ public:
         auto* menu = Screens::Menu::MenuView::Current();
         ASSERT_NE(menu, nullptr);
         menu->ShowTab(tab);
-        _host->RunFor(1.5);
+        Host().RunFor(1.5);
     }
 
-    Platform::Render::PixelBuffer Draw()
-    {
-        _host->Step();
-        _host->GetEngine().GetRenderPipeline().Render(*_device);
-        return _device->ReadPixels();
-    }
+    Platform::Render::PixelBuffer Draw() { return _game.Draw(); }
 
-    App::GameHost& Host() { return *_host; }
+    App::GameHost& Host() { return _game.Host(); }
 
 private:
-    Testing::TempDir _data;
-    Platform::ManualWallClock _wall;
-    std::unique_ptr<Platform::Render::SdlRenderDevice> _device =
-        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
-    std::unique_ptr<App::GameHost> _host;
+    Testing::PictureGame _game;
 };
 
 struct ProgressPictureRow

@@ -9,14 +9,11 @@
 #include "game/scene/screens/CameraLock.h"
 #include "game/scene/screens/ViewManager.h"
 #include "game/state/RemoveAdsReward.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/store/RewardScreen.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
-#include "support/TestEngine.h"
+#include "support/PictureGame.h"
 
 #include <memory>
 #include <string>
@@ -51,31 +48,14 @@ class RewardPopup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
-        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = _data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &_wall;
-        options.listenForDeepLinks = false;
-        options.rasteriseSprites = true;
-        host = std::make_unique<App::GameHost>(options);
-        ASSERT_TRUE(host->Boot());
-        ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host));
+        _game.SkipFirstStart();
+        ASSERT_TRUE(_game.Boot());
+        host = &_game.Host();
         host->RunFor(0.5);
         economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
         ASSERT_NE(economy, nullptr);
         view = RewardView::Find();
         ASSERT_NE(view, nullptr) << "the screens list has no reward popup";
-    }
-
-    void TearDown() override
-    {
-        if (host)
-        {
-            Testing::HeadlessGame::Quit(*host);
-        }
     }
 
     RewardScreen* Screen() const { return view->Screen(); }
@@ -99,9 +79,8 @@ protected:
 
     void Claim() { UiTestHooks::Click(std::string(kPopup) + "/Claim"); }
 
-    Testing::TempDir _data;
-    Platform::ManualWallClock _wall;
-    std::unique_ptr<App::GameHost> host;
+    Testing::PictureGame _game;
+    App::GameHost* host = nullptr;
     Economy::EconomyModule* economy = nullptr;
     RewardView* view = nullptr;
 };
@@ -201,25 +180,9 @@ TEST_F(RewardPopup, LooksAsStored)
     Economy::CurrencyReward reward(economy->GetCurrency("Pearls"), 25.0);
     view->Show(reward.GetController());
     UntilClaimable();
-    for (const char* world : {"TowerCamera", "TowerHud", "HUD"})
-    {
-        if (Platform::GameObject* object = UiTestHooks::Find(world))
-        {
-            if (auto* camera = object->GetComponent<Platform::Render::Camera>())
-            {
-                camera->SetEnabled(false);
-            }
-            else
-            {
-                object->SetActive(false);
-            }
-        }
-    }
-    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
-    host->Step();
-    host->GetEngine().GetRenderPipeline().Render(*device);
+    Testing::PictureGame::HideTheWorldBehindPopups();
     EXPECT_TRUE(Testing::MatchesStoredPicture(
-        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "Reward"));
+        _game.Draw(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "Reward"));
 }
 
 } // namespace

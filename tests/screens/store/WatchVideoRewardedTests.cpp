@@ -9,9 +9,6 @@
 #include "game/scene/screens/ViewManager.h"
 #include "game/state/GameStateManager.h"
 #include "platform/io/Preferences.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/scene/Scenes.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/UiTestHooks.h"
@@ -20,6 +17,7 @@
 #include "services/adverts/IAdsProvider.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
+#include "support/PictureGame.h"
 #include "support/TestEngine.h"
 
 #include <string>
@@ -168,20 +166,10 @@ namespace {
 // leave this picture alone), two of three videos watched.
 TEST(WatchVideoRewardedPicture, LooksAsStored)
 {
-    Testing::TempDir data;
-    Testing::HeadlessGame::AcceptTermsOfUse(data.Path());
-    Testing::HeadlessGame::LeaveTutorialsFinished(data.Path());
-    Platform::ManualWallClock wall;
-    App::HostOptions options;
-    options.assetsDir = TIDEMOOR_ASSETS_DIR;
-    options.dataDir = data.Path();
-    options.inlineWorker = true;
-    options.wallClock = &wall;
-    options.listenForDeepLinks = false;
-    options.rasteriseSprites = true;
-    auto host = std::make_unique<App::GameHost>(options);
-    ASSERT_TRUE(host->Boot());
-    ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host));
+    Testing::PictureGame game;
+    game.SkipFirstStart();
+    ASSERT_TRUE(game.Boot());
+    App::GameHost* host = &game.Host();
     auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
         Framework::ModulesManager::Get("WatchVideosReward"));
     ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
@@ -190,26 +178,9 @@ TEST(WatchVideoRewardedPicture, LooksAsStored)
     ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
     host->RunFor(1.0);
     ASSERT_TRUE(Shown(kPopup));
-    for (const char* world : {"TowerCamera", "TowerHud", "HUD"})
-    {
-        if (Platform::GameObject* object = UiTestHooks::Find(world))
-        {
-            if (auto* camera = object->GetComponent<Platform::Render::Camera>())
-            {
-                camera->SetEnabled(false);
-            }
-            else
-            {
-                object->SetActive(false);
-            }
-        }
-    }
-    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
-    host->Step();
-    host->GetEngine().GetRenderPipeline().Render(*device);
+    Testing::PictureGame::HideTheWorldBehindPopups();
     EXPECT_TRUE(Testing::MatchesStoredPicture(
-        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "WatchVideoRewarded"));
-    Testing::HeadlessGame::Quit(*host);
+        game.Draw(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "WatchVideoRewarded"));
 }
 
 } // namespace

@@ -1,20 +1,13 @@
-#include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
 #include "economy/generators/GeneratorsModule.h"
-#include "framework/rewards/RandomHelper.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
-#include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
-#include "support/TestEngine.h"
+#include "support/PictureGame.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -29,31 +22,20 @@ class TowerPicture : public testing::Test
 protected:
     void SetUp() override
     {
-        // The fishes start at random places: the same ones every run.
-        Framework::RandomHelper::Seed(20261226);
-        // The street clock reads the local time: ten past ten wherever the test runs.
-        setenv("TZ", "UTC", 1);
-        tzset();
-        _wall.Set(_wall.UtcNowUnixSeconds() + 10.0 * 3600.0 + 10.0 * 60.0);
-        Testing::HeadlessGame::AcceptTermsOfUse(_data.Path());
-        Testing::HeadlessGame::LeaveTutorialsFinished(_data.Path());
-        App::HostOptions options;
-        options.assetsDir = TIDEMOOR_ASSETS_DIR;
-        options.dataDir = _data.Path();
-        options.inlineWorker = true;
-        options.wallClock = &_wall;
-        options.listenForDeepLinks = false;
-        options.rasteriseSprites = true;
-        _host = std::make_unique<App::GameHost>(options);
-        ASSERT_TRUE(_host->Boot());
-        ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*_host));
+        // The fishes start at random places, and the street clock reads the local time: the same
+        // fishes and ten past ten wherever the test runs.
+        Testing::PictureGame::MakeRepeatable(20261226);
+        _game.Wall().Set(_game.Wall().UtcNowUnixSeconds() + 10.0 * 3600.0 + 10.0 * 60.0);
+        _game.SkipFirstStart();
+        ASSERT_TRUE(_game.Boot());
+        App::GameHost& host = _game.Host();
         for (int i = 0; i < 600 && _view == nullptr; i++)
         {
-            _view = _host->GetEngine().FindObjectOfType<Game::GeneratorsView>();
+            _view = host.GetEngine().FindObjectOfType<Game::GeneratorsView>();
             if (_view == nullptr || !_view->IsInitialized())
             {
                 _view = nullptr;
-                _host->Step();
+                host.Step();
             }
         }
         ASSERT_NE(_view, nullptr);
@@ -61,35 +43,17 @@ protected:
         Advance(2.5);
     }
 
-    void TearDown() override
-    {
-        if (_host)
-        {
-            Testing::HeadlessGame::Quit(*_host);
-        }
-        _host.reset();
-    }
-
     void Advance(double seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); i++)
         {
-            _host->Step();
+            _game.Host().Step();
         }
     }
 
-    Platform::Render::PixelBuffer Draw()
-    {
-        _host->Step();
-        _host->GetEngine().GetRenderPipeline().Render(*_device);
-        return _device->ReadPixels();
-    }
+    Platform::Render::PixelBuffer Draw() { return _game.Draw(); }
 
-    Testing::TempDir _data;
-    Platform::ManualWallClock _wall;
-    std::unique_ptr<Platform::Render::SdlRenderDevice> _device =
-        Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
-    std::unique_ptr<App::GameHost> _host;
+    Testing::PictureGame _game;
     Game::GeneratorsView* _view = nullptr;
 };
 
