@@ -319,6 +319,18 @@ void SpecialEventPopup::StartTicking(std::function<void()> tick)
     _ticking = scheduler.Every(kTick, std::move(tick), this, Platform::ETimeKind::Real);
 }
 
+void SpecialEventPopup::BeginEvent()
+{
+    if (!IsVisible())
+    {
+        return;
+    }
+    if (Engagement::TimedEvents::TimerEventsController* controller = Controller())
+    {
+        controller->Begin();
+    }
+}
+
 void SpecialEventPopup::OnDestroy()
 {
     _availableSubscription.Reset();
@@ -391,18 +403,6 @@ void SpecialEventNotice::UpdateCooldownText()
     text->SetParameter("TIME", TimeText(controller->CooldownEndTime() - Now()));
 }
 
-void SpecialEventNotice::LoadScene()
-{
-    if (!IsVisible())
-    {
-        return;
-    }
-    if (Engagement::TimedEvents::TimerEventsController* controller = Controller())
-    {
-        controller->Begin();
-    }
-}
-
 void SpecialEventNotice::Deserialize(const Platform::FieldReader& fields)
 {
     SpecialEventPopup::Deserialize(fields);
@@ -410,25 +410,19 @@ void SpecialEventNotice::Deserialize(const Platform::FieldReader& fields)
     _buttonText.Read(fields, "_buttonText");
 }
 
-// ---- The entry popup ---------------------------------------------------------------------------
+// ---- The popups with the missions preview ------------------------------------------------------
 
-void SpecialEventEnter::Fill(Engagement::TimedEvents::TimerEventsController* controller)
+void SpecialEventPreviewPopup::Fill(Engagement::TimedEvents::TimerEventsController* controller)
 {
     if (Engagement::Missions::MissionsModule* missions = FindMissionsModule(_missionsModule);
         missions != nullptr && _preview.Get() != nullptr)
     {
         _preview.Get()->Setup(*missions);
     }
-    if (controller == nullptr)
-    {
-        return;
-    }
-    _availableEndSubscription =
-        controller->OnAvailableEnd().Subscribe([this](Engagement::TimedEvents::TimerEvent*) { SetButtonEndedState(); });
-    StartTicking([this]() { UpdateTimeLeft(); });
+    FillPopup(controller);
 }
 
-void SpecialEventEnter::PlayShowAnimation()
+void SpecialEventPreviewPopup::PlayShowAnimation()
 {
     SpecialEventPopup::PlayShowAnimation();
     Platform::Engine::Current().GetScheduler().Delay(
@@ -440,6 +434,26 @@ void SpecialEventEnter::PlayShowAnimation()
             }
         },
         this);
+}
+
+void SpecialEventPreviewPopup::Deserialize(const Platform::FieldReader& fields)
+{
+    SpecialEventPopup::Deserialize(fields);
+    fields.Read("_missionsModule", _missionsModule);
+    _preview.Read(fields, "_preview");
+}
+
+// ---- The entry popup ---------------------------------------------------------------------------
+
+void SpecialEventEnter::FillPopup(Engagement::TimedEvents::TimerEventsController* controller)
+{
+    if (controller == nullptr)
+    {
+        return;
+    }
+    _availableEndSubscription =
+        controller->OnAvailableEnd().Subscribe([this](Engagement::TimedEvents::TimerEvent*) { SetButtonEndedState(); });
+    StartTicking([this]() { UpdateTimeLeft(); });
 }
 
 void SpecialEventEnter::SetButtonEndedState()
@@ -463,52 +477,15 @@ void SpecialEventEnter::UpdateTimeLeft()
     }
 }
 
-void SpecialEventEnter::GoToSpecialEvent()
-{
-    if (!IsVisible())
-    {
-        return;
-    }
-    if (Engagement::TimedEvents::TimerEventsController* controller = Controller())
-    {
-        controller->Begin();
-    }
-}
-
 void SpecialEventEnter::Deserialize(const Platform::FieldReader& fields)
 {
-    SpecialEventPopup::Deserialize(fields);
-    fields.Read("_missionsModule", _missionsModule);
-    _preview.Read(fields, "_preview");
+    SpecialEventPreviewPopup::Deserialize(fields);
     _timeLeft.Read(fields, "_timeLeft");
     _enterButton.Read(fields, "_enterButton");
     _buttonText.Read(fields, "_buttonText");
 }
 
 // ---- The end popup -----------------------------------------------------------------------------
-
-void SpecialEventEnd::Fill(Engagement::TimedEvents::TimerEventsController* /*controller*/)
-{
-    if (Engagement::Missions::MissionsModule* missions = FindMissionsModule(_missionsModule);
-        missions != nullptr && _preview.Get() != nullptr)
-    {
-        _preview.Get()->Setup(*missions);
-    }
-}
-
-void SpecialEventEnd::PlayShowAnimation()
-{
-    SpecialEventPopup::PlayShowAnimation();
-    Platform::Engine::Current().GetScheduler().Delay(
-        OpenDuration(),
-        [this]() {
-            if (SpecialEventMissionsPreview* preview = _preview.Get())
-            {
-                preview->SnapToCurrentElement();
-            }
-        },
-        this);
-}
 
 void SpecialEventEnd::TryRedeem()
 {
@@ -589,10 +566,8 @@ SpecialEventEndPrompt* SpecialEventEnd::FindPrompt() const
 
 void SpecialEventEnd::Deserialize(const Platform::FieldReader& fields)
 {
-    SpecialEventPopup::Deserialize(fields);
-    fields.Read("_missionsModule", _missionsModule);
+    SpecialEventPreviewPopup::Deserialize(fields);
     fields.Read("_mainFishesModule", _mainFishesModule);
-    _preview.Read(fields, "_preview");
 }
 
 } // namespace Screens::SpecialEvent

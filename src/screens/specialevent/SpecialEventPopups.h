@@ -164,6 +164,8 @@ protected:
 
     /// Every 0.1 s while the popup lives.
     void StartTicking(std::function<void()> tick);
+    /// The enter buttons: begins the event, which changes to its scene; the popup stays until then.
+    void BeginEvent();
 
     std::string _eventsModule = "SpecialEvents";
     std::string _fishesModule = "SpecialEventFishes";
@@ -190,7 +192,7 @@ class SpecialEventNotice final : public SpecialEventPopup
 {
 public:
     /// The button: enters the event (the scene changes).
-    void LoadScene();
+    void LoadScene() { BeginEvent(); }
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
@@ -209,15 +211,36 @@ private:
     Platform::ComponentRef<Platform::UI::LocalizedText> _buttonText;
 };
 
+/// A popup that shows the event's missions as their save file left them (the entry and end
+/// popups): the preview is built with the popup and glides to the current set once the popup has
+/// opened. Extra fields: "_missionsModule" (module key, "SpecialEventMissions"), "_preview" (the
+/// missions preview's object).
+class SpecialEventPreviewPopup : public SpecialEventPopup
+{
+public:
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Fill(Engagement::TimedEvents::TimerEventsController* controller) final;
+    void PlayShowAnimation() override;
+
+    /// The popup's own parts, after the preview; the controller is null before the events have
+    /// started.
+    virtual void FillPopup(Engagement::TimedEvents::TimerEventsController* /*controller*/) { }
+
+private:
+    std::string _missionsModule = "SpecialEventMissions";
+    Platform::ComponentRef<SpecialEventMissionsPreview> _preview;
+};
+
 /// The entry popup: presents the event with a read-only preview of its missions and the time left
-/// of a running event, and a button that begins it. Extra fields: "_missionsModule" (module key,
-/// "SpecialEventMissions"), "_preview" (the missions preview's object), "_timeLeft" (label
-/// object), "_enterButton", "_buttonText". Template: `assets/specialevent/SpecialEventEnter.json`.
-class SpecialEventEnter final : public SpecialEventPopup
+/// of a running event, and a button that begins it. Extra fields: "_timeLeft" (label object),
+/// "_enterButton", "_buttonText". Template: `assets/specialevent/SpecialEventEnter.json`.
+class SpecialEventEnter final : public SpecialEventPreviewPopup
 {
 public:
     /// The button: begins the event (the scene changes).
-    void GoToSpecialEvent();
+    void GoToSpecialEvent() { BeginEvent(); }
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
@@ -226,15 +249,12 @@ protected:
 
     std::string DescriptionTerm() const override { return "Enter_Description"; }
 
-    void Fill(Engagement::TimedEvents::TimerEventsController* controller) override;
-    void PlayShowAnimation() override;
+    void FillPopup(Engagement::TimedEvents::TimerEventsController* controller) override;
 
 private:
     void SetButtonEndedState();
     void UpdateTimeLeft();
 
-    std::string _missionsModule = "SpecialEventMissions";
-    Platform::ComponentRef<SpecialEventMissionsPreview> _preview;
     Platform::ComponentRef<Platform::UI::Label> _timeLeft;
     Platform::ComponentRef<Platform::UI::Button> _enterButton;
     Platform::ComponentRef<Platform::UI::LocalizedText> _buttonText;
@@ -244,10 +264,9 @@ private:
 /// redeems the event. Redeeming in the End state moves the fishes won in the event into the main
 /// game's special fishes and saves them, only then finishes the event, counts the redeem, shows
 /// the fishes in the reward popup and closes; a kill at any point redeems exactly once on the next
-/// start. Outside the End state the button does nothing. Extra fields: "_missionsModule",
-/// "_preview", "_mainFishesModule" (module key, "SpecialFishes"). Template:
-/// `assets/specialevent/SpecialEventEnd.json`.
-class SpecialEventEnd final : public SpecialEventPopup
+/// start. Outside the End state the button does nothing. Extra field: "_mainFishesModule" (module
+/// key, "SpecialFishes"). Template: `assets/specialevent/SpecialEventEnd.json`.
+class SpecialEventEnd final : public SpecialEventPreviewPopup
 {
 public:
     /// The button.
@@ -263,15 +282,10 @@ protected:
 
     std::string DescriptionTerm() const override { return "End_Description"; }
 
-    void Fill(Engagement::TimedEvents::TimerEventsController* controller) override;
-    void PlayShowAnimation() override;
-
 private:
     SpecialEventEndPrompt* FindPrompt() const;
 
-    std::string _missionsModule = "SpecialEventMissions";
     std::string _mainFishesModule = "SpecialFishes";
-    Platform::ComponentRef<SpecialEventMissionsPreview> _preview;
     bool _redeeming = false;
 
     static inline Platform::Event<> s_onRedeem;
