@@ -13,6 +13,7 @@
 #include "engagement/missions/MissionsSettings.h"
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
+#include "framework/rewards/RandomHelper.h"
 #include "game/fishes/SpecialFishModel.h"
 #include "game/fishes/SpecialFishRewards.h"
 #include "platform/app/Engine.h"
@@ -20,13 +21,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenTargets.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFields.h"
+#include "toolkit/effects/Twinkle.h"
 
 #include <algorithm>
 #include <array>
@@ -416,12 +420,79 @@ void SpecialEventPreviewSet::SetBadgeWon(bool won)
     }
 }
 
+void SpecialEventPreviewSet::AnimateSetComplete(std::function<void()> callback)
+{
+    _flash.Complete();
+    _flashCount++;
+    for (const Platform::ObjectRef& ref : _sparks)
+    {
+        Platform::GameObject* spark = ref.Get();
+        if (spark == nullptr)
+        {
+            continue;
+        }
+        if (Platform::RectTransform* rect = spark->GetTransform().AsRect())
+        {
+            const Platform::Vector2 at = rect->AnchoredPosition();
+            rect->SetAnchoredPosition(
+                {at.x + Framework::RandomHelper::Range(-kSparkJitter, kSparkJitter),
+                 at.y + Framework::RandomHelper::Range(-kSparkJitter, kSparkJitter)});
+        }
+        spark->SetActive(true);
+    }
+    Platform::UI::Image* flash = _badgeFlash.Get();
+    auto& tweens = Platform::Engine::Current().GetTweens();
+    _flash = tweens.CreateSequence(&GetGameObject());
+    if (flash != nullptr)
+    {
+        flash->SetAlpha(0.0f);
+        flash->GetGameObject().SetActive(true);
+        _flash.Append(Platform::UI::DoFade(*flash, 1.0f, kFlashUp));
+    }
+    else
+    {
+        _flash.AppendInterval(kFlashUp);
+    }
+    _flash.AppendCallback([this]() { SetBadgeWon(true); });
+    _flash.AppendInterval(kFlashHold);
+    if (flash != nullptr)
+    {
+        _flash.Append(Platform::UI::DoFade(*flash, 0.0f, kFlashDown));
+    }
+    else
+    {
+        _flash.AppendInterval(kFlashDown);
+    }
+    _flash.AppendInterval(kFlashRest);
+    _flash.OnComplete([this, callback = std::move(callback)]() {
+        if (Platform::UI::Image* image = _badgeFlash.Get())
+        {
+            image->GetGameObject().SetActive(false);
+        }
+        for (const Platform::ObjectRef& ref : _sparks)
+        {
+            Platform::GameObject* spark = ref.Get();
+            auto* shine = spark != nullptr ? spark->GetComponent<Toolkit::ShineEffect>() : nullptr;
+            if (shine != nullptr)
+            {
+                shine->Stop(false);
+            }
+        }
+        if (callback)
+        {
+            callback();
+        }
+    });
+}
+
 void SpecialEventPreviewSet::Deserialize(const Platform::FieldReader& fields)
 {
     Component::Deserialize(fields);
     _badgeIcon.Read(fields, "_badgeIcon");
     _missions.Read(fields, "_missions");
     _rewardInfo.Read(fields, "_rewardInfo");
+    _badgeFlash.Read(fields, "_badgeFlash");
+    (void)Platform::ReadRefs(fields, "_sparks", _sparks);
 }
 
 } // namespace Screens::SpecialEvent

@@ -5,10 +5,12 @@
 #include "platform/scene/ComponentRef.h"
 #include "platform/scene/DataAsset.h"
 #include "platform/time/Scheduler.h"
+#include "platform/tween/Tween.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Framework {
 class IReward;
@@ -158,11 +160,19 @@ private:
     bool _built = false;
 };
 
-/// One mission set of the preview: its badge icon and its missions' container. Fields:
-/// "_badgeIcon" (image object), "_missions" (object), "_rewardInfo" (label object, optional).
+/// One mission set of the preview and of the event's missions pages: its badge icon and its
+/// missions' container. Fields: "_badgeIcon" (image object), "_missions" (object), "_rewardInfo"
+/// (label object, optional), "_badgeFlash" (a white image over the badge, hidden; optional),
+/// "_sparks" (objects with a `ShineEffect`, hidden; optional).
 class SpecialEventPreviewSet final : public Platform::Component
 {
 public:
+    static constexpr double kFlashUp = 0.6;
+    static constexpr double kFlashHold = 0.25;
+    static constexpr double kFlashDown = 1.0;
+    static constexpr double kFlashRest = 0.6;
+    static constexpr float kSparkJitter = 12.0f;
+
     Platform::UI::Image* BadgeIcon() const { return _badgeIcon.Get(); }
 
     Platform::Transform* Missions() const { return _missions.Get(); }
@@ -170,12 +180,29 @@ public:
     /// The badge as won (a set before the current one) or still to win.
     void SetBadgeWon(bool won);
 
+    /// The set was just finished: its sparks come on, its badge flashes white (up in 0.6 s; at the
+    /// top it shows as won; 0.25 s; down in 1 s; 0.6 s), then the sparks stop and `callback` (may
+    /// be empty) runs once. A flash under way is finished first.
+    void AnimateSetComplete(std::function<void()> callback);
+
+    bool IsFlashing() const { return _flash.IsActive(); }
+
+    /// How many completion flashes the set has begun.
+    int FlashCount() const { return _flashCount; }
+
     void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void OnDestroy() override { _flash.Kill(); }
 
 private:
     Platform::ComponentRef<Platform::UI::Image> _badgeIcon;
     Platform::ComponentRef<Platform::Transform> _missions;
     Platform::ComponentRef<Platform::UI::LocalizedText> _rewardInfo;
+    Platform::ComponentRef<Platform::UI::Image> _badgeFlash;
+    std::vector<Platform::ObjectRef> _sparks;
+    Platform::Tween::Sequence _flash;
+    int _flashCount = 0;
 };
 
 } // namespace Screens::SpecialEvent

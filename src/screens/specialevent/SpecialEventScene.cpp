@@ -29,6 +29,7 @@
 #include "platform/ui/UiFields.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
+#include "screens/specialevent/SpecialEventMissionsWidget.h"
 #include "screens/store/RewardScreen.h"
 
 #include <algorithm>
@@ -248,6 +249,8 @@ void SpecialEventMissions::Clear()
 
 void SpecialEventMissions::Build()
 {
+    // A rebuild keeps the page shown; the first build opens on the current set.
+    const bool first = _pageObjects.empty();
     Clear();
     Engagement::Missions::MissionsController* controller = Missions();
     auto* module = dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get(_missionsModule));
@@ -316,6 +319,16 @@ void SpecialEventMissions::Build()
                 completed ? SpecialEventMissionPanel::ELook::Completed : SpecialEventMissionPanel::ELook::Locked);
         }
     }
+    if (SpecialEventMissionsWidget* carousel = _carousel.Get())
+    {
+        std::vector<Platform::GameObject*> built;
+        for (const auto& page : _pageObjects)
+        {
+            built.push_back(page.Get());
+        }
+        _page = std::clamp(first ? current : _page, 0, std::max(PageCount() - 1, 0));
+        carousel->Setup(built, _page);
+    }
     BuildBars();
 }
 
@@ -323,6 +336,11 @@ void SpecialEventMissions::BuildBars()
 {
     Engagement::Missions::MissionsController* controller = Missions();
     auto* module = dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get(_missionsModule));
+    if (SpecialEventMissionsProgressWidget* progress = _progress.Get(); progress != nullptr && module != nullptr)
+    {
+        progress->Refresh(*module);
+        return;
+    }
     Platform::Transform* bars = _bars.Get();
     if (controller == nullptr || module == nullptr || module->Settings() == nullptr || bars == nullptr)
     {
@@ -354,10 +372,21 @@ std::vector<SpecialEventMissionPanel*> SpecialEventMissions::Panels(int page) co
                                                                 : std::vector<SpecialEventMissionPanel*>{};
 }
 
+int SpecialEventMissions::CurrentPage() const
+{
+    const SpecialEventMissionsWidget* carousel = _carousel.Get();
+    return carousel != nullptr ? carousel->CurrentIndex() : _page;
+}
+
 void SpecialEventMissions::ScrollTo(int index)
 {
     const int count = PageCount();
     _page = std::clamp(index, 0, std::max(count - 1, 0));
+    if (SpecialEventMissionsWidget* carousel = _carousel.Get())
+    {
+        carousel->ScrollTo(_page);
+        return;
+    }
     for (int i = 0; i < count; i++)
     {
         if (Platform::GameObject* page = _pageObjects[static_cast<size_t>(i)].Get())
@@ -381,12 +410,12 @@ void SpecialEventMissions::ScrollTo(int index)
 
 void SpecialEventMissions::MovePrevious()
 {
-    ScrollTo(_page - 1);
+    ScrollTo(CurrentPage() - 1);
 }
 
 void SpecialEventMissions::MoveNext()
 {
-    ScrollTo(_page + 1);
+    ScrollTo(CurrentPage() + 1);
 }
 
 void SpecialEventMissions::ShowReward(std::shared_ptr<Framework::IRewardController> reward, std::function<void()> then)
@@ -417,10 +446,20 @@ void SpecialEventMissions::AfterMissionReward()
         EndSequence();
         return;
     }
-    // The set is done: its badge, then the next set. The set keeps its reward's controller.
+    // The set is done: its badge flashes, is paid and shown, then the next set. The set keeps its
+    // reward's controller.
+    const int finished = controller->CurrentMissionsSetIndex();
     Framework::IRewardController* badge = controller->TakeCurrentMissionsSetReward();
     std::shared_ptr<Framework::IRewardController> shown(badge, [](Framework::IRewardController*) {});
-    ShowReward(badge != nullptr ? shown : nullptr, [this]() { AfterSetReward(); });
+    auto showBadge = [this, shown = badge != nullptr ? shown : nullptr]() {
+        ShowReward(shown, [this]() { AfterSetReward(); });
+    };
+    if (SpecialEventMissionsWidget* carousel = _carousel.Get())
+    {
+        carousel->AnimateMissionsSetComplete(finished, showBadge);
+        return;
+    }
+    showBadge();
 }
 
 void SpecialEventMissions::AfterSetReward()
@@ -466,6 +505,8 @@ void SpecialEventMissions::Deserialize(const Platform::FieldReader& fields)
     _pageText.Read(fields, "_pageText");
     _bars.Read(fields, "_bars");
     fields.Read("_barTemplate", _barTemplate);
+    _carousel.Read(fields, "_carousel");
+    _progress.Read(fields, "_progress");
 }
 
 // ---- The HUD strip -----------------------------------------------------------------------------

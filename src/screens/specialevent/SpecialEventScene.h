@@ -40,6 +40,8 @@ class Slider;
 namespace Screens::SpecialEvent {
 
 class SpecialEventMissionPanel;
+class SpecialEventMissionsProgressWidget;
+class SpecialEventMissionsWidget;
 
 /// Opens the welcome popup of the event's scene once its modules have loaded, while the current
 /// event's entry badge is not owned yet (so once per event). Fields: "_modulesManager" (the event
@@ -93,7 +95,10 @@ private:
 /// "_missionsModule" (module key, "SpecialEventMissions"), "_eventsModule", "_title" (term
 /// "<event>/Missions_Title"), "_pages" (the pages' parent), "_pageTemplate", "_missionTemplate",
 /// "_previous", "_next", "_close" (button objects), "_pageText" (label object), "_bars" (the
-/// strip's parent), "_barTemplate" (a slider). Template: `assets/specialevent/SpecialEventMissions.json`.
+/// strip's parent), "_barTemplate" (a slider), or instead of the page buttons and the bars
+/// "_carousel" (a `SpecialEventMissionsWidget`: the pages slide, with a dot per set) and
+/// "_progress" (a `SpecialEventMissionsProgressWidget`: the bars move). Template:
+/// `assets/specialevent/SpecialEventMissionsScreen.json`.
 class SpecialEventMissions final : public Game::Popup
 {
 public:
@@ -107,7 +112,7 @@ public:
     /// Shows the page of that set.
     void ScrollTo(int index);
 
-    int CurrentPage() const { return _page; }
+    int CurrentPage() const;
 
     int PageCount() const { return static_cast<int>(_pageObjects.size()); }
 
@@ -147,6 +152,8 @@ private:
     Platform::ComponentRef<Platform::UI::Label> _pageText;
     Platform::ComponentRef<Platform::Transform> _bars;
     std::string _barTemplate;
+    Platform::ComponentRef<SpecialEventMissionsWidget> _carousel;
+    Platform::ComponentRef<SpecialEventMissionsProgressWidget> _progress;
     std::vector<Platform::Ref<Platform::GameObject>> _pageObjects;
     std::vector<std::vector<SpecialEventMissionPanel*>> _panels;
     std::vector<Platform::Ref<Platform::GameObject>> _barObjects;

@@ -4,6 +4,7 @@
 #include "platform/ui/UiAction.h"
 #include "screens/specialevent/SpecialEventIslands.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
+#include "screens/specialevent/SpecialEventMissionsWidget.h"
 #include "screens/specialevent/SpecialEventPopups.h"
 #include "screens/specialevent/SpecialEventScene.h"
 
@@ -28,6 +29,11 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
     components.Register<SpecialEventMissionPanel>("SpecialEventMissionPanel");
     bindings.Register<SpecialEventMissionPanel>(
         "SpecialEventMissionPanel", "TakeReward", &SpecialEventMissionPanel::TakeReward);
+    components.Register<NavigationIcon>("NavigationIcon");
+    bindings.Register<NavigationIcon>("NavigationIcon", "Tap", &NavigationIcon::Tap);
+    components.Register<SpecialEventMissionsWidget>("SpecialEventMissionsWidget");
+    components.Register<MissionsSetProgressPanel>("MissionsSetProgressPanel");
+    components.Register<SpecialEventMissionsProgressWidget>("SpecialEventMissionsProgressWidget");
     components.Register<SpecialEventWelcomePrompt>("SpecialEventWelcomePrompt");
     components.Register<SpecialEventWelcome>("SpecialEventWelcome");
     bindings.Register<SpecialEventWelcome>("SpecialEventWelcome", "TakeReward", &SpecialEventWelcome::TakeReward);

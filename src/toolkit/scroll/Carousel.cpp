@@ -30,7 +30,10 @@ void Carousel::Init()
     _screenPositions.clear();
     for (const Platform::Transform* child : container->Children())
     {
-        _screenPositions.push_back(-child->LocalPosition().x);
+        // A page placed by a layout group stands where its anchored position puts it.
+        const auto* page = child->AsRect();
+        const float placed = page != nullptr ? page->LocalPivotPosition().x : 0.0f;
+        _screenPositions.push_back(-(child->LocalPosition().x + placed));
     }
     _currentIndex = std::clamp(_currentIndex, 0, std::max(0, static_cast<int>(_screenPositions.size()) - 1));
     _desiredIndex = _currentIndex;

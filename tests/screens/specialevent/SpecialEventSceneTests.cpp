@@ -270,7 +270,7 @@ TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeA
     ClaimReward(*host); // the mission's fish
     EXPECT_TRUE(screen->InSequence()) << "the set's badge comes next";
     EXPECT_TRUE(BadgeOwned("BadgeEventSet1"));
-    host->RunFor(0.5);
+    host->RunFor(3.0);  // the badge's flash, then its reward popup
     ClaimReward(*host); // the badge
     host->RunFor(0.1);
     EXPECT_FALSE(screen->InSequence());
