@@ -46,6 +46,9 @@ void RegisterRewardsScreenTypes(Platform::Engine& engine)
         "PiggyBankNoticePanel", "GoToPiggyBank", &PiggyBankNoticePanel::GoToPiggyBank);
     components.Register<NoticeBackground>("NoticeBackground");
     components.Register<NotifyIcon>("NotifyIcon");
+    components.Register<BadgesNotify>("BadgesNotify");
+    components.Register<MapNotify>("MapNotify");
+    components.Register<StoreNotify>("StoreNotify");
     components.Register<SpinWheelIcon>("SpinWheelIcon");
     components.Register<SpinWheelNotify>("SpinWheelNotify");
     components.Register<SpinWheelSidePanelLink>("SpinWheelSidePanelLink");
