@@ -162,10 +162,7 @@ void ShopScreen::StartBuild()
                 [this](Engagement::Deals::DealController& deal) { AddDeal(deal); });
         }
         _steps.emplace_back([this](std::function<void()> next) {
-            if (MenuGroup* group = _dealsGroup.Get())
-            {
-                _menuGroups.push_back(group);
-            }
+            ListGroup(_dealsGroup);
             MarkForRebuild();
             next();
         });
@@ -176,41 +173,12 @@ void ShopScreen::StartBuild()
     {
         Framework::Log::Error(kLogClass, "No shop module \"{0}\": the shop sells no packs", _shopModule);
     }
-    const auto addPacks = [this](
-                              const std::vector<Game::CurrencyPack*>& packs,
-                              const std::string& templateKey,
-                              Game::ComponentLink<Platform::Transform>& container) {
-        for (Game::CurrencyPack* pack : packs)
-        {
-            Platform::Ref<Game::CurrencyPack> ref(pack);
-            _steps.emplace_back([this, ref, templateKey, &container](std::function<void()> next) {
-                AddRow(
-                    templateKey,
-                    container.Get(),
-                    true,
-                    [this, ref](Platform::GameObject& row) {
-                        auto* panel = row.GetComponent<CurrencyPackPanel>();
-                        if (panel != nullptr && ref.Get() != nullptr)
-                        {
-                            panel->Setup(*this, *ref.Get());
-                        }
-                    },
-                    std::move(next));
-            });
-        }
-    };
     if (settings != nullptr)
     {
-        addPacks(
+        AddPanelSteps<CurrencyPackPanel>(
             settings->SpinWheelTicketsPacks(), _spinWheelTicketsPackPanelTemplate, _spinWheelTicketsPacksContainer);
     }
-    _steps.emplace_back([this](std::function<void()> next) {
-        if (MenuGroup* group = _spinWheelTicketsPacksGroup.Get())
-        {
-            _menuGroups.push_back(group);
-        }
-        next();
-    });
+    AddGroupStep(_spinWheelTicketsPacksGroup);
     if (FreePackModule() != nullptr)
     {
         _steps.emplace_back([this](std::function<void()> next) {
@@ -229,41 +197,16 @@ void ShopScreen::StartBuild()
     }
     if (settings != nullptr)
     {
-        addPacks(settings->HardCurrencyPacks(), _hardCurrencyPackPanelTemplate, _hardCurrencyPacksContainer);
+        AddPanelSteps<CurrencyPackPanel>(
+            settings->HardCurrencyPacks(), _hardCurrencyPackPanelTemplate, _hardCurrencyPacksContainer);
     }
-    _steps.emplace_back([this](std::function<void()> next) {
-        if (MenuGroup* group = _hardCurrencyPacksGroup.Get())
-        {
-            _menuGroups.push_back(group);
-        }
-        next();
-    });
+    AddGroupStep(_hardCurrencyPacksGroup);
     if (settings != nullptr)
     {
-        for (Game::TimeJump* jump : settings->TimeJumps())
-        {
-            Platform::Ref<Game::TimeJump> ref(jump);
-            _steps.emplace_back([this, ref](std::function<void()> next) {
-                AddRow(
-                    _timeJumpPanelTemplate,
-                    _timeJumpsContainer.Get(),
-                    true,
-                    [this, ref](Platform::GameObject& row) {
-                        auto* panel = row.GetComponent<TimeJumpPanel>();
-                        if (panel != nullptr && ref.Get() != nullptr)
-                        {
-                            panel->Setup(*this, *ref.Get());
-                        }
-                    },
-                    std::move(next));
-            });
-        }
+        AddPanelSteps<TimeJumpPanel>(settings->TimeJumps(), _timeJumpPanelTemplate, _timeJumpsContainer);
     }
     _steps.emplace_back([this](std::function<void()> next) {
-        if (MenuGroup* group = _timeJumpsGroup.Get())
-        {
-            _menuGroups.push_back(group);
-        }
+        ListGroup(_timeJumpsGroup);
         ApplyDiscountSkin();
         MarkForRebuild();
         _built = true;
@@ -274,6 +217,47 @@ void ShopScreen::StartBuild()
         next();
     });
     RunNextStep();
+}
+
+template <typename Panel, typename Item>
+void ShopScreen::AddPanelSteps(
+    const std::vector<Item*>& items, const std::string& templateKey,
+    Game::ComponentLink<Platform::Transform>& container)
+{
+    for (Item* item : items)
+    {
+        Platform::Ref<Item> ref(item);
+        _steps.emplace_back([this, ref, templateKey, &container](std::function<void()> next) {
+            AddRow(
+                templateKey,
+                container.Get(),
+                true,
+                [this, ref](Platform::GameObject& row) {
+                    auto* panel = row.GetComponent<Panel>();
+                    if (panel != nullptr && ref.Get() != nullptr)
+                    {
+                        panel->Setup(*this, *ref.Get());
+                    }
+                },
+                std::move(next));
+        });
+    }
+}
+
+void ShopScreen::ListGroup(const Game::ComponentLink<MenuGroup>& group)
+{
+    if (MenuGroup* listed = group.Get())
+    {
+        _menuGroups.push_back(listed);
+    }
+}
+
+void ShopScreen::AddGroupStep(const Game::ComponentLink<MenuGroup>& group)
+{
+    _steps.emplace_back([this, &group](std::function<void()> next) {
+        ListGroup(group);
+        next();
+    });
 }
 
 void ShopScreen::RunNextStep()

@@ -150,6 +150,16 @@ private:
     void AddRow(
         const std::string& templateKey, Platform::Transform* container, bool lined,
         std::function<void(Platform::GameObject&)> setup, std::function<void()> next);
+    /// A step per item: a row of `templateKey` three to a line in `container`, its panel set up
+    /// with the item.
+    template <typename Panel, typename Item>
+    void AddPanelSteps(
+        const std::vector<Item*>& items, const std::string& templateKey,
+        Game::ComponentLink<Platform::Transform>& container);
+    /// Lists a group for the sticky title and the snaps once its rows are in.
+    void ListGroup(const Game::ComponentLink<MenuGroup>& group);
+    /// A step that lists the group.
+    void AddGroupStep(const Game::ComponentLink<MenuGroup>& group);
     void AddDealRow(Engagement::Deals::DealController& deal, std::function<void()> next);
     void MarkForRebuild();
     Platform::RectTransform* SnapTarget(EStoreGroup group) const;
