@@ -28,6 +28,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,39 @@ TEST_F(Missions, ACompletedMissionIsAnnouncedAfterARestart)
     MissionButton* button = Column().ButtonOf(*again);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->State(), MissionButton::EState::Completed) << "completed is told before viewed";
+}
+
+// The column has three buttons: missions beyond them get none, with one warning each, and a
+// button freed by a claim serves the next mission.
+TEST_F(Missions, MissionsBeyondTheButtonsGetNoneAndOneWarningEach)
+{
+    Engagement::Missions::Mission* first = MissionOf("GuidedChallenge1");
+    ASSERT_NE(first, nullptr);
+    Testing::CapturingLogSink log;
+    std::vector<std::unique_ptr<Engagement::Missions::Mission>> extra;
+    for (int i = 0; i < 4; i++)
+    {
+        extra.push_back(
+            std::make_unique<Engagement::Missions::Mission>(nullptr, first->Set(), first->Model(), 100 + i));
+        _missions->SendMissionCreate(*extra.back(), nullptr, 0.0);
+    }
+    _host->RunFor(1.0);
+    EXPECT_NE(Column().ButtonOf(*extra[0]), nullptr);
+    EXPECT_NE(Column().ButtonOf(*extra[1]), nullptr);
+    EXPECT_EQ(Column().ButtonOf(*extra[2]), nullptr);
+    EXPECT_EQ(Column().ButtonOf(*extra[3]), nullptr);
+    EXPECT_EQ(log.Count("There is more missions than missions buttons"), 2U);
+
+    _missions->SendTakeMissionReward(*extra[0], nullptr);
+    _missions->SendMissionCreate(*extra[2], nullptr, 0.0);
+    _host->RunFor(1.0);
+    EXPECT_NE(Column().ButtonOf(*extra[2]), nullptr);
+    _missions->SendTakeMissionReward(*extra[3], nullptr);
+    EXPECT_EQ(log.Count("Mission button not found"), 1U);
+    for (const auto& mission : extra)
+    {
+        _missions->SendTakeMissionReward(*mission, nullptr);
+    }
 }
 
 } // namespace
