@@ -3,10 +3,12 @@
 #include "platform/app/Engine.h"
 #include "platform/ui/UiAction.h"
 #include "screens/specialevent/SpecialEventIslands.h"
+#include "screens/specialevent/SpecialEventMapIcon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventMissionsWidget.h"
 #include "screens/specialevent/SpecialEventPopups.h"
 #include "screens/specialevent/SpecialEventScene.h"
+#include "screens/specialevent/Wave.h"
 
 namespace Screens::SpecialEvent {
 
@@ -48,6 +50,10 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
         "SpecialEventMissionsFoldout", "ShowMissions", &SpecialEventMissionsFoldout::ShowMissions);
     bindings.Register<SpecialEventMissionsFoldout>(
         "SpecialEventMissionsFoldout", "ShowExit", &SpecialEventMissionsFoldout::ShowExit);
+    components.Register<SpecialEventMapIcon>("SpecialEventMapIcon");
+    bindings.Register<SpecialEventMapIcon>(
+        "SpecialEventMapIcon", "ShowSpecialEventEnter", &SpecialEventMapIcon::ShowSpecialEventEnter);
+    components.Register<Wave>("Wave");
     components.Register<SpecialEventIslands>("SpecialEventIslands");
     components.Register<SpecialEventIslandPanel>("SpecialEventIslandPanel");
     bindings.Register<SpecialEventIslandPanel>(
