@@ -6,6 +6,7 @@
 #include "fishing/FishingTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "support/ConstantEquation.h"
+#include "support/RecordingReward.h"
 #include "support/ScriptedDraws.h"
 #include "support/TestEngine.h"
 
@@ -15,46 +16,6 @@
 #include <vector>
 
 namespace Testing {
-
-/// A reward that writes its name into a shared journal each time it is taken.
-class JournalReward final : public Framework::IReward
-{
-public:
-    JournalReward(std::string name, std::vector<std::string>& journal)
-        : _name(std::move(name))
-        , _journal(journal)
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_name, _journal);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        Controller(std::string name, std::vector<std::string>& journal)
-            : _name(std::move(name))
-            , _journal(journal)
-        { }
-
-        bool CanBeMultiplied() const override { return false; }
-
-        void Take() override { _journal.push_back(_name); }
-
-        void Take(float) override { Take(); }
-
-    private:
-        std::string _name;
-        std::vector<std::string>& _journal;
-    };
-
-private:
-    std::string _name;
-    std::vector<std::string>& _journal;
-};
 
 /// The fishing module on a test engine with three fishables ("Sardine", "Tuna", "Chest") and two
 /// authored tiers; every random float draw is scripted through `draws` (the lowest value of the
@@ -85,7 +46,8 @@ protected:
         module = resources.Load<Fishing::FishingGameModule>("FishingGame");
         for (const char* name : {"Sardine", "Tuna", "Chest"})
         {
-            resources.Load<Fishing::FishableModel>(name)->SetReward(std::make_unique<JournalReward>(name, taken));
+            resources.Load<Fishing::FishableModel>(name)->SetReward(std::make_unique<RecordingReward>(
+                [this, key = std::string(name)](std::optional<float>) { taken.push_back(key); }, false));
         }
     }
 

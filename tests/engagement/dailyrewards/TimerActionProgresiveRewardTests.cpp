@@ -6,6 +6,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/modules/ModulesManager.h"
 #include "support/CorruptInputs.h"
+#include "support/RecordingReward.h"
 #include "support/TestEngine.h"
 
 #include <memory>
@@ -22,45 +23,6 @@ using namespace Engagement::DailyRewards;
 struct TakeLog
 {
     std::vector<std::pair<int, float>> takes; // (reward index, multiplier)
-};
-
-class FakeReward final : public Framework::IReward
-{
-public:
-    FakeReward(TakeLog& log, int index)
-        : _log(log)
-        , _index(index)
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_log, _index);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        Controller(TakeLog& log, int index)
-            : _log(log)
-            , _index(index)
-        { }
-
-        bool CanBeMultiplied() const override { return true; }
-
-        void Take() override { _log.takes.emplace_back(_index, 1.0f); }
-
-        void Take(float multiplier) override { _log.takes.emplace_back(_index, multiplier); }
-
-    private:
-        TakeLog& _log;
-        int _index;
-    };
-
-    TakeLog& _log;
-    int _index;
 };
 
 constexpr double kPeriod = 100.0;
@@ -86,7 +48,8 @@ protected:
         std::vector<std::unique_ptr<Framework::IReward>> rewards;
         for (int i = 0; i < 7; ++i)
         {
-            rewards.push_back(std::make_unique<FakeReward>(log, i));
+            rewards.push_back(std::make_unique<Testing::RecordingReward>(
+                [this, i](std::optional<float> multiplier) { log.takes.emplace_back(i, multiplier.value_or(1.0f)); }));
         }
         settings.SetRewards(std::move(rewards));
         settings.SetActivateFirstReward(activateFirst);

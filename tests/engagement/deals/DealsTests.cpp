@@ -12,6 +12,7 @@
 #include "framework/timers/CountdownTimer.h"
 #include "framework/timers/TimeHelper.h"
 #include "support/CorruptInputs.h"
+#include "support/RecordingReward.h"
 #include "support/SaveFiles.h"
 
 #include <filesystem>
@@ -40,41 +41,6 @@ using Engagement::Deals::NoAdsFlag;
 struct Grants
 {
     int taken = 0;
-};
-
-class CountingReward final : public Framework::IReward
-{
-public:
-    explicit CountingReward(Grants& grants)
-        : _grants(grants)
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_grants);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        explicit Controller(Grants& grants)
-            : _grants(grants)
-        { }
-
-        bool CanBeMultiplied() const override { return false; }
-
-        void Take() override { ++_grants.taken; }
-
-        void Take(float) override { ++_grants.taken; }
-
-    private:
-        Grants& _grants;
-    };
-
-    Grants& _grants;
 };
 
 using Testing::Switch;
@@ -134,7 +100,7 @@ protected:
         module = resources.Load<DealsModule>("Deals");
         ASSERT_NE(module, nullptr);
         auto* deal = resources.Load<Engagement::Deals::Deal>(options.key);
-        deal->SetReward(std::make_unique<CountingReward>(grants));
+        deal->SetReward(Testing::RecordingReward::Counting(grants.taken));
         deal->SetActiveTimer(Countdown(options.activeSeconds));
         deal->SetCooldownTimer(Countdown(options.cooldownSeconds), options.startsInCooldown);
         deal->SetPurchases(options.limited, options.purchases);

@@ -279,7 +279,7 @@ TEST_F(MissionsControllerTest, TakingASetRewardTwiceGrantsTwiceThroughOneControl
 {
     Boot({.sets = {{.name = "A", .mode = EChangeSetMode::Manual, .missions = 1}}, .count = 1});
     auto& set = *Controller().CurrentMissionsSet();
-    set.SetReward(std::make_unique<MissionsTesting::CountedReward>(taken, "set"));
+    set.SetReward(MissionsTesting::CountedReward(taken, "set"));
     auto* first = Controller().TakeCurrentMissionsSetReward();
     auto* second = Controller().TakeCurrentMissionsSetReward();
     EXPECT_EQ(first, second);

@@ -6,6 +6,7 @@
 #include "engagement/missions/MissionsSaveData.h"
 #include "engagement/missions/ProgressiveMissionsProvider.h"
 #include "engagement/missions/RandomMissionsProvider.h"
+#include "support/RecordingReward.h"
 #include "support/SaveFiles.h"
 
 #include <filesystem>
@@ -122,45 +123,12 @@ private:
     double _needed;
 };
 
-/// Counts the grants of one mission's reward.
-class CountedReward final : public Framework::IReward
+/// A reward that counts its grants under `key`.
+inline std::unique_ptr<Framework::IReward> CountedReward(std::map<std::string, int>& taken, std::string key)
 {
-public:
-    CountedReward(std::map<std::string, int>& taken, std::string key)
-        : _taken(taken)
-        , _key(std::move(key))
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_taken, _key);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        Controller(std::map<std::string, int>& taken, std::string key)
-            : _taken(taken)
-            , _key(std::move(key))
-        { }
-
-        bool CanBeMultiplied() const override { return false; }
-
-        void Take() override { _taken[_key]++; }
-
-        void Take(float) override { _taken[_key]++; }
-
-    private:
-        std::map<std::string, int>& _taken;
-        std::string _key;
-    };
-
-    std::map<std::string, int>& _taken;
-    std::string _key;
-};
+    return std::make_unique<Testing::RecordingReward>(
+        [&taken, key = std::move(key)](std::optional<float>) { taken[key]++; }, false);
+}
 
 /// A count that the test moves.
 class FakeCount final : public Framework::IDynamicValue
@@ -274,7 +242,7 @@ protected:
                 const int kind = set.kinds.empty() ? 0 : set.kinds[static_cast<size_t>(i)];
                 const double needed = set.needed.empty() ? 1.0 : set.needed[static_cast<size_t>(i)];
                 model->SetCompleteCondition(MakeGoal(kind, key, needed));
-                model->SetReward(std::make_unique<CountedReward>(taken, key));
+                model->SetReward(CountedReward(taken, key));
             }
         }
         if (layout.dynamicCount)

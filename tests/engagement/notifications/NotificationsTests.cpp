@@ -13,6 +13,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PlatformServices.h"
+#include "support/RecordingReward.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -26,24 +27,10 @@ namespace {
 
 using namespace Engagement::Notifications;
 
-class NothingReward final : public Framework::IReward
+std::unique_ptr<Framework::IReward> NothingReward()
 {
-public:
-    std::unique_ptr<Framework::IRewardController> GetController() override { return std::make_unique<Controller>(); }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        bool CanBeMultiplied() const override { return false; }
-
-        void Take() override { }
-
-        void Take(float) override { }
-    };
-};
+    return std::make_unique<Testing::RecordingReward>([](std::optional<float>) {}, false);
+}
 
 std::unique_ptr<Framework::ITimerConfig> Countdown(int seconds)
 {
@@ -104,7 +91,7 @@ protected:
 
         const auto deal = [&](const char* key, int active, int cooldown, bool startsInCooldown) {
             auto* model = resources.Load<Engagement::Deals::Deal>(key);
-            model->SetReward(std::make_unique<NothingReward>());
+            model->SetReward(NothingReward());
             model->SetActiveTimer(active > 0 ? Countdown(active) : nullptr);
             model->SetCooldownTimer(cooldown > 0 ? Countdown(cooldown) : nullptr, startsInCooldown);
         };
@@ -114,11 +101,11 @@ protected:
         deal("Later", 30000, 3000, false);
         daily = resources.Load<Engagement::DailyRewards::TimerActionProgresiveRewardModule>("Daily");
         std::vector<std::unique_ptr<Framework::IReward>> rewards;
-        rewards.push_back(std::make_unique<NothingReward>());
+        rewards.push_back(NothingReward());
         daily->Settings().SetRewards(std::move(rewards));
         daily->Settings().SetActivateFirstReward(true);
         spin = resources.Load<Engagement::RewardedActions::TimerActionRewardedModule>("Spin");
-        spin->Settings().SetReward(std::make_unique<NothingReward>());
+        spin->Settings().SetReward(NothingReward());
         module = resources.Load<NotificationsModule>("Notifications");
         manager = std::make_unique<Framework::ModulesManager>();
         manager->SetItems({}, {}, {}, {spin, daily, resources.Load<Framework::Module>("Deals"), module});

@@ -11,6 +11,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "platform/io/FieldReader.h"
 #include "support/CorruptInputs.h"
+#include "support/RecordingReward.h"
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -29,45 +30,6 @@ struct Takes
 {
     std::vector<float> multipliers; // 1 for a plain Take()
     int plain = 0;
-};
-
-class FakeReward final : public Framework::IReward
-{
-public:
-    explicit FakeReward(Takes& takes)
-        : _takes(takes)
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_takes);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        explicit Controller(Takes& takes)
-            : _takes(takes)
-        { }
-
-        bool CanBeMultiplied() const override { return true; }
-
-        void Take() override
-        {
-            ++_takes.plain;
-            _takes.multipliers.push_back(1.0f);
-        }
-
-        void Take(float multiplier) override { _takes.multipliers.push_back(multiplier); }
-
-    private:
-        Takes& _takes;
-    };
-
-    Takes& _takes;
 };
 
 /// "Watch N videos": a counting condition the test drives through `Watch`.
@@ -188,7 +150,10 @@ protected:
         settings.SetMaxRewards(options.maxRewards);
         settings.SetRestartTimerMode(options.mode);
         settings.SetRefreshAllRewards(options.refreshAll);
-        settings.SetReward(std::make_unique<FakeReward>(takes));
+        settings.SetReward(std::make_unique<Testing::RecordingReward>([this](std::optional<float> multiplier) {
+            takes.plain += multiplier ? 0 : 1;
+            takes.multipliers.push_back(multiplier.value_or(1.0f));
+        }));
         settings.SetAccumulateActionProgress(options.accumulate);
         settings.SetRefreshActionProgress(options.refreshProgress);
         if (options.withVideos)

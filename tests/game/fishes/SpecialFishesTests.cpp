@@ -9,6 +9,7 @@
 #include "game/fishes/SpecialFishesSaveData.h"
 #include "platform/io/AtomicFile.h"
 #include "support/CorruptInputs.h"
+#include "support/RecordingReward.h"
 #include "support/SaveFiles.h"
 
 #include <set>
@@ -17,42 +18,6 @@ namespace {
 
 using namespace Game;
 using Behaviour = SpecialFishByRarityReward::EOwnedBehaviour;
-
-/// A reward that counts its takes.
-class CountedReward final : public Framework::IReward
-{
-public:
-    explicit CountedReward(int& takes)
-        : _takes(takes)
-    { }
-
-    std::unique_ptr<Framework::IRewardController> GetController() override
-    {
-        return std::make_unique<Controller>(_takes);
-    }
-
-    std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
-
-    class Controller final : public Framework::IRewardController
-    {
-    public:
-        explicit Controller(int& takes)
-            : _takes(takes)
-        { }
-
-        bool CanBeMultiplied() const override { return true; }
-
-        void Take() override { _takes++; }
-
-        void Take(float) override { _takes++; }
-
-    private:
-        int& _takes;
-    };
-
-private:
-    int& _takes;
-};
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
@@ -179,7 +144,7 @@ TEST_P(SpecialFishDraws, DrawOnlyWhatTheBehaviourAllows)
         fishes,
         &Rarity("Common"),
         c.behaviour,
-        c.withAlternative ? std::make_unique<CountedReward>(alternativeTakes) : nullptr);
+        c.withAlternative ? Testing::RecordingReward::Counting(alternativeTakes, true) : nullptr);
     std::set<std::string> seen;
     for (int i = 0; i < 60; i++)
     {
@@ -218,7 +183,7 @@ TEST_F(SpecialFishes, AnOwnedDrawTakesTheAlternativeAndOwnsNothingAgain)
         fishes,
         &Rarity("Common"),
         Behaviour::PickAnywayButTakeAlternativeReward,
-        std::make_unique<CountedReward>(alternativeTakes));
+        Testing::RecordingReward::Counting(alternativeTakes, true));
     auto controller = reward.GetController();
     auto* drawn = dynamic_cast<SpecialFishByRarityRewardController*>(controller.get());
     ASSERT_NE(drawn, nullptr);
@@ -270,7 +235,10 @@ TEST_F(SpecialFishes, ADrawWithNoCandidateGivesTheAlternativeOrNothing)
     SpecialFishesPickerContext::TryLockFish(Fish("R"));
     int alternativeTakes = 0;
     SpecialFishByRarityReward withAlternative(
-        fishes, &Rarity("Rare"), Behaviour::PickOtherIfIsPossible, std::make_unique<CountedReward>(alternativeTakes));
+        fishes,
+        &Rarity("Rare"),
+        Behaviour::PickOtherIfIsPossible,
+        Testing::RecordingReward::Counting(alternativeTakes, true));
     auto controller = withAlternative.GetController();
     ASSERT_NE(controller, nullptr);
     controller->Take();
