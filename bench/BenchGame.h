@@ -6,9 +6,8 @@
 #include "economy/generators/GeneratorModel.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
-#include "framework/blocks/ICondition.h"
 #include "framework/modules/ModulesManager.h"
-#include "platform/core/Event.h"
+#include "support/AlwaysMet.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,46 +17,6 @@
 #include <string_view>
 
 namespace Bench {
-
-/// A condition that holds from the start.
-class AlwaysMet final : public Framework::ICondition
-{
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_event);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_event);
-        }
-
-        double Progress() const override { return 1.0; }
-
-        double CompleteValue() const override { return 1.0; }
-
-        bool Check() override { return true; }
-
-        bool Start() override { return true; }
-
-        void Stop() override { }
-
-        void Reset() override { }
-
-        void Dispose() override { _event.Clear(); }
-
-    private:
-        Platform::Event<IConditionController&> _event;
-    };
-
-public:
-    std::unique_ptr<Framework::IConditionController> GetController() override { return std::make_unique<Controller>(); }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-};
 
 /// What a second tower of bench floors is made of. Floor `i` costs 10 * 8^(i % 20) coins and
 /// makes 1 + i % 7 coins a cycle, so that the floors span the whole range of prices.
@@ -160,7 +119,7 @@ public:
             if (recipe.autoCollect)
             {
                 resources.Load<Economy::Generators::GeneratorModel>(name)->SetAutoCollectCondition(
-                    std::make_unique<AlwaysMet>());
+                    std::make_unique<Testing::AlwaysMet>());
             }
         }
         const std::string settings = recipe.name + "TowerSettings";

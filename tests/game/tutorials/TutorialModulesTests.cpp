@@ -2,6 +2,7 @@
 #include "framework/modules/ModulesManager.h"
 #include "game/tutorials/TutorialModules.h"
 #include "game/tutorials/TutorialSaveData.h"
+#include "support/AlwaysMet.h"
 #include "support/CorruptInputs.h"
 #include "support/TestEngine.h"
 
@@ -169,49 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         TutorialKind{"MissionsTutorialModule", "MissionsTutorialSettings"},
         TutorialKind{"PrestigeTutorialModule", "PrestigeTutorialSettings"}));
 
-/// A condition that holds from the start.
-class AlwaysMet final : public Framework::ICondition
-{
-public:
-    std::unique_ptr<Framework::IConditionController> GetController() override { return std::make_unique<Controller>(); }
-
-    std::unique_ptr<Framework::IConditionController> GetController(double, double) override { return GetController(); }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_event);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_event);
-        }
-
-        double Progress() const override { return 1.0; }
-
-        double CompleteValue() const override { return 1.0; }
-
-        bool Check() override { return true; }
-
-        bool Start() override { return true; }
-
-        void Stop() override { }
-
-        void Reset() override { }
-
-        void Dispose() override { }
-
-    private:
-        Platform::Event<IConditionController&> _event;
-    };
-};
-
 // A player who already meets the missions tutorial's end never sees it: it is saved as finished
 // as it starts and its controller is never started.
 TEST(MissionsTutorialModule, AnEndAlreadyMetCompletesItBeforeItRuns)
@@ -229,7 +187,7 @@ TEST(MissionsTutorialModule, AnEndAlreadyMetCompletesItBeforeItRuns)
         R"({"type": "MissionsTutorialModule", "fields": {"_settings": "MissionsTutorialSettings"}})");
     auto* module = resources.Load<Game::Tutorials::MissionsTutorialModule>("MissionsTutorial");
     ASSERT_NE(module, nullptr);
-    module->Settings().SetCompletedCondition(std::make_unique<AlwaysMet>());
+    module->Settings().SetCompletedCondition(std::make_unique<Testing::AlwaysMet>());
     int initialized = 0;
     int completed = 0;
     auto onInitialize = module->OnInitialize().Subscribe([&]() { initialized++; });
