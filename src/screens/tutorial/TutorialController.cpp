@@ -5,6 +5,7 @@
 #include "economy/generators/GeneratorsModule.h"
 #include "framework/log/Log.h"
 #include "framework/modules/Module.h"
+#include "framework/modules/ModulesManager.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/GameStateModule.h"
@@ -31,7 +32,67 @@ Platform::GameObject* FindObjectNamed(std::string_view name)
     return nullptr;
 }
 
+Platform::GameObject* FindChildNamed(Platform::GameObject& root, std::string_view name)
+{
+    if (root.Name() == name)
+    {
+        return &root;
+    }
+    for (Platform::Transform* child : root.GetTransform().Children())
+    {
+        if (Platform::GameObject* found = FindChildNamed(child->GetGameObject(), name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void HiddenObjects::Hide(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+    {
+        if (Platform::GameObject* object = FindObjectNamed(name))
+        {
+            _objects.emplace_back(Platform::Ref<Platform::GameObject>(object), object->ActiveSelf());
+            object->SetActive(false);
+        }
+    }
+}
+
+void HiddenObjects::Restore()
+{
+    for (const auto& [object, wasActive] : _objects)
+    {
+        if (Platform::GameObject* live = object.Get())
+        {
+            live->SetActive(wasActive);
+        }
+    }
+    _objects.clear();
+}
+
 void TutorialController::Start()
+{
+    WaitForModule();
+}
+
+void TutorialController::AfterLoad(std::function<void()> then)
+{
+    Framework::ModulesManager* manager = _modulesManager.Get();
+    if (manager == nullptr || manager->IsLoaded())
+    {
+        then();
+        return;
+    }
+    _loadComplete = manager->OnLoadComplete().Subscribe([this, then = std::move(then)]() {
+        auto keep = then;
+        _loadComplete.Reset();
+        keep();
+    });
+}
+
+void TutorialController::WaitForModule()
 {
     Framework::TutorialModule* module = _tutorialModule.Get();
     if (module == nullptr || View() == nullptr)
@@ -53,6 +114,7 @@ void TutorialController::Start()
 void TutorialController::OnDestroy()
 {
     _initialize.Reset();
+    _loadComplete.Reset();
     Unsubscribe();
     if (_holdsTutorialActive)
     {
@@ -133,6 +195,11 @@ void TutorialController::Deserialize(const Platform::FieldReader& fields)
         _generatorsModule = generators;
     }
     fields.Read("_showCanvas", _showCanvas);
+    Framework::ModulesManager* manager = nullptr;
+    if (fields.ReadAsset("_modulesManager", manager))
+    {
+        _modulesManager = manager;
+    }
 }
 
 } // namespace Screens::Tutorial

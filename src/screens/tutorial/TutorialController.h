@@ -6,13 +6,16 @@
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Framework {
+class ModulesManager;
 class TutorialModule;
-}
+} // namespace Framework
 
 namespace Economy::Generators {
 class Generator;
@@ -37,7 +40,8 @@ class TutorialView;
 /// flow it reports its steps to, and scene lookups. Fields: "_tutorialModule" (module asset),
 /// "_tutorialView" (the overlay's object), "_gameStateModule" (module asset, "GameState"),
 /// "_generatorsModule" (module asset, "Generators"), "_showCanvas" (names of canvases of the
-/// scene lifted while the tutorial points). Main thread only.
+/// scene lifted while the tutorial points), "_modulesManager" (optional: the scene's modules
+/// manager, for tutorials that act once the scene has loaded). Main thread only.
 class TutorialController : public Platform::Component
 {
 public:
@@ -53,6 +57,13 @@ protected:
 
     /// Runs once the module has initialised.
     virtual void Begin() = 0;
+
+    /// Waits for the module to initialise (at once when it has), then `Begin`. The base `Start`.
+    void WaitForModule();
+
+    /// Runs `then` once the scene's modules have loaded: at once when they have, or when the
+    /// controller names no modules manager.
+    void AfterLoad(std::function<void()> then);
 
     /// Drops the tutorial's own subscriptions (the base drops the module's).
     virtual void Unsubscribe() { }
@@ -86,11 +97,29 @@ private:
     Platform::Ref<Game::GameStateModule> _gameStateModule;
     Platform::Ref<Economy::Generators::GeneratorsModule> _generatorsModule;
     std::vector<std::string> _showCanvas;
+    Platform::Ref<Framework::ModulesManager> _modulesManager;
     Platform::Subscription _initialize;
+    Platform::Subscription _loadComplete;
     bool _holdsTutorialActive = false;
 };
 
 /// The first object of that name in the loaded scenes, or null.
 Platform::GameObject* FindObjectNamed(std::string_view name);
+
+/// The first object of that name below `root` (itself included), or null.
+Platform::GameObject* FindChildNamed(Platform::GameObject& root, std::string_view name);
+
+/// Objects of the scene a tutorial switches off for a while, found by name, each remembered with
+/// whether it was on, so that `Restore` brings back exactly what was shown (a link that was
+/// hidden by its own rule stays hidden). Main thread only.
+class HiddenObjects final
+{
+public:
+    void Hide(const std::vector<std::string>& names);
+    void Restore();
+
+private:
+    std::vector<std::pair<Platform::Ref<Platform::GameObject>, bool>> _objects;
+};
 
 } // namespace Screens::Tutorial

@@ -4,6 +4,9 @@
 #include "platform/ui/UiAction.h"
 #include "screens/tutorial/AutoCollectTutorialController.h"
 #include "screens/tutorial/CollectTutorialController.h"
+#include "screens/tutorial/GeneralImprovementsTutorialController.h"
+#include "screens/tutorial/MissionsTutorialController.h"
+#include "screens/tutorial/PrestigeTutorialController.h"
 #include "screens/tutorial/PurchaseGeneratorTutorialController.h"
 #include "screens/tutorial/StoryText.h"
 #include "screens/tutorial/TutorialMask.h"
@@ -24,6 +27,9 @@ void RegisterTutorialScreenTypes(Platform::Engine& engine)
     types.Register<CollectTutorialController>("CollectTutorialController");
     types.Register<UpgradeGeneratorTutorialController>("UpgradeGeneratorTutorialController");
     types.Register<AutoCollectTutorialController>("AutoCollectTutorialController");
+    types.Register<MissionsTutorialController>("MissionsTutorialController");
+    types.Register<GeneralImprovementsTutorialController>("GeneralImprovementsTutorialController");
+    types.Register<PrestigeTutorialController>("PrestigeTutorialController");
 }
 
 } // namespace Screens::Tutorial

@@ -2,9 +2,14 @@
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "economy/prestige/PrestigeController.h"
+#include "economy/prestige/PrestigeModule.h"
+#include "engagement/missions/Mission.h"
+#include "engagement/missions/MissionsController.h"
 #include "engagement/missions/MissionsModule.h"
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/screens/BackKey.h"
+#include "game/scene/screens/CameraLock.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
@@ -16,14 +21,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestHooks.h"
+#include "screens/menu/BottomMenu.h"
+#include "screens/menu/MenuView.h"
+#include "screens/progress/BasicFishPanel.h"
+#include "screens/progress/FishesScreen.h"
+#include "screens/rewards/MissionButton.h"
+#include "screens/tutorial/MissionsTutorialController.h"
 #include "screens/tutorial/StoryText.h"
 #include "screens/tutorial/TutorialView.h"
 #include "support/HeadlessGame.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,6 +148,82 @@ protected:
         Run(3.0);
     }
 
+    /// From the terms to the end of the upgrade tutorial, as a player taps.
+    void PlayTheOpening()
+    {
+        AcceptTerms();
+        ReadStory(2);
+        Run(1.0);
+        ASSERT_EQ(TapFloor(BuyButton()), EClickResult::Clicked);
+        Run(2.0);
+        ASSERT_EQ(TapFloor(OpenedPart("Tank")), EClickResult::Clicked);
+        for (int i = 0; i < 30 && !Generators()->PurchaseCurrency()->CanAfford(FirstTank().UpgradeCost()); i++)
+        {
+            Run(1.2);
+            TapFloor(OpenedPart("Tank"));
+        }
+        Run(1.0);
+        ASSERT_EQ(TapFloor(OpenedPart("UpgradeButton")), EClickResult::Clicked);
+        Run(0.5);
+        ReadStory(1);
+        Run(1.0);
+        ASSERT_EQ(TutorialFile("UpgradeGeneratorTutorial"), (Bytes{0x91, 0xc3}));
+    }
+
+    static EClickResult Tap(const Platform::GameObject* node)
+    {
+        return node != nullptr ? UiTestHooks::Click(UiTestHooks::PathOf(*node)) : EClickResult::NotFound;
+    }
+
+    /// A tap through the input, for buttons that answer no click result of their own.
+    bool RealTap(const Platform::GameObject* node) const
+    {
+        return node != nullptr && Testing::HeadlessGame::Tap(*host, UiTestHooks::PathOf(*node));
+    }
+
+    static Engagement::Missions::MissionsController& Missions()
+    {
+        return *dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("Missions"))
+                    ->Controller();
+    }
+
+    static Screens::Tutorial::MissionsTutorialController* MissionsTutorial()
+    {
+        return Platform::Engine::Current().FindObjectOfType<Screens::Tutorial::MissionsTutorialController>();
+    }
+
+    /// The button the missions tutorial points at, when it is lifted out of the dimmer.
+    static Platform::GameObject* HintedButton()
+    {
+        Screens::Rewards::MissionButton* button =
+            MissionsTutorial() != nullptr ? MissionsTutorial()->CurrentMissionButton() : nullptr;
+        TutorialView* view = TutorialView::Current();
+        if (button == nullptr || view == nullptr || !view->IsLifted(*button->GetGameObject().GetTransform().AsRect()))
+        {
+            return nullptr;
+        }
+        return &button->GetGameObject();
+    }
+
+    static Platform::GameObject* MenuButton()
+    {
+        return &Screens::Menu::MenuView::Current()->GameButton()->GetGameObject();
+    }
+
+    static Economy::Prestige::PrestigeController& Prestige()
+    {
+        return *dynamic_cast<Economy::Prestige::PrestigeModule*>(Framework::ModulesManager::Get("Prestige"))
+                    ->Controller();
+    }
+
+    /// Where the map tab is built (inside the menu), or null.
+    static Platform::GameObject* MapPart(std::string_view name)
+    {
+        Game::ScreenView* map = Game::ScreenView::Find("Map");
+        Game::ScreenBehaviour* screen = map != nullptr ? map->ScreenInstance() : nullptr;
+        return screen != nullptr ? Screens::Tutorial::FindChildNamed(screen->GetGameObject(), name) : nullptr;
+    }
+
     Testing::HeadlessGame game{false};
     std::unique_ptr<App::GameHost> host;
 };
@@ -199,17 +288,14 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
     EXPECT_EQ(Step(), EStep::GuidedChallenge_1_Show)
         << "the upgrade tutorial's end (15) lets the first challenge begin";
     EXPECT_EQ(TutorialFile("UpgradeGeneratorTutorial"), (Bytes{0x91, 0xc3}));
-    EXPECT_FALSE(view->IsVisible());
-    EXPECT_FALSE(Game::GameStateManager::IsTutorialActive());
     EXPECT_EQ(view->StoryTextPanel(), nullptr) << "the overlay's pieces are gone";
-    EXPECT_FALSE(view->IsCameraLocked());
 
     auto* missions = dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("Missions"));
     ASSERT_NE(missions, nullptr);
     EXPECT_TRUE(missions->IsInitialized()) << "missions start once the flow is through the upgrade";
-    Platform::Engine::Current().FindObjectOfType<Game::BackKey>()->Press();
-    Run(1.0);
-    EXPECT_TRUE(Game::ScreenView::Find("ExitConfirmation")->IsVisible()) << "no tutorial: the back key asks to quit";
+    // The first challenge's button is lifted out of the dimmer and pointed at.
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_TRUE(Game::GameStateManager::IsTutorialActive());
     Testing::HeadlessGame::Quit(*host);
 }
 
@@ -259,6 +345,195 @@ TEST_F(FirstSession, ARestartContinuesWhereThePlayerWas)
     Run(0.5);
     EXPECT_EQ(Step(), EStep::Collect_1_Press);
     EXPECT_EQ(TutorialFile("CollectTutorial"), (Bytes{0x91, 0xc3}));
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// A new player from the terms to the first move of the tower: every later tutorial waits for
+// its moment, lets only the tap it asks for through, takes its first-time steps in order and is
+// never seen again once done, across a restart in the middle. Progress between the tutorials
+// (challenges done, coins, the move made possible) is given by the test; what the tutorials ask
+// for is tapped.
+TEST_F(FirstSession, ANewPlayerIsLedThroughEveryTutorialToTheFirstMove)
+{
+    Boot();
+    PlayTheOpening();
+    TutorialView* view = TutorialView::Current();
+    ASSERT_EQ(Step(), EStep::GuidedChallenge_1_Show);
+
+    // The missions tutorial: three challenges explained, each pointed at while open and once done.
+    const auto generator = [](int index) {
+        return Generators()->Controller()->GetGenerator(index);
+    };
+    const std::vector<std::function<void()>> doChallenge = {
+        [&]() { generator(1)->SetLevel(1); },
+        [&]() { generator(0)->SetLevel(10); },
+        [&]() { Generators()->PurchaseCurrency()->Add(1000.0); },
+    };
+    for (size_t i = 0; i < doChallenge.size(); i++)
+    {
+        SCOPED_TRACE("challenge " + std::to_string(i + 1));
+        Run(1.5);
+        ASSERT_NE(HintedButton(), nullptr) << "the start hint";
+        EXPECT_TRUE(view->IsVisible());
+        EXPECT_TRUE(Game::GameStateManager::IsTutorialActive());
+        EXPECT_EQ(TapFloor(OpenedPart("Tank")), EClickResult::Blocked);
+        ASSERT_EQ(Tap(HintedButton()), EClickResult::Clicked);
+        Run(1.0);
+        EXPECT_TRUE(Game::ScreenView::Find("MissionPopup")->IsVisible());
+        EXPECT_FALSE(view->IsVisible()) << "the hint goes as the popup opens";
+        ASSERT_EQ(UiTestHooks::Click("Screens/MissionView/Mission/Panel/Close"), EClickResult::Clicked);
+        Run(1.0);
+        doChallenge[i]();
+        Run(1.0);
+        ASSERT_NE(HintedButton(), nullptr) << "the end hint";
+        ASSERT_EQ(Tap(HintedButton()), EClickResult::Clicked);
+        Run(1.0);
+        if (i == 0)
+        {
+            // Closed without taking the reward: the end hint comes back.
+            ASSERT_EQ(UiTestHooks::Click("Screens/MissionView/Mission/Panel/Close"), EClickResult::Clicked);
+            Run(1.0);
+            ASSERT_NE(HintedButton(), nullptr) << "the end hint again";
+            ASSERT_EQ(Tap(HintedButton()), EClickResult::Clicked);
+            Run(1.0);
+        }
+        // The claim is a styled button, which answers no click result: a real tap.
+        ASSERT_TRUE(Testing::HeadlessGame::Tap(*host, "Screens/MissionView/Mission/Panel/Claim"));
+        Run(2.0);
+    }
+    EXPECT_EQ(Step(), EStep::GuidedChallenge_4_Show);
+    EXPECT_TRUE(view->IsVisible()) << "the end story";
+    ReadStory(1);
+    Run(1.0);
+    EXPECT_EQ(TutorialFile("MissionsTutorial"), (Bytes{0x91, 0xc3}));
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(Game::GameStateManager::IsTutorialActive());
+    EXPECT_FALSE(view->IsCameraLocked());
+
+    // Killed here, the player comes back to no missions hint; the fishes and map tabs are off.
+    Run(2.0);
+    host.reset();
+    Boot();
+    Run(4.0);
+    EXPECT_EQ(Step(), EStep::GuidedChallenge_4_Show);
+    view = TutorialView::Current();
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_EQ(HintedButton(), nullptr);
+    EXPECT_FALSE(Screens::Menu::MenuView::Current()->TabEnabled("Fishes"));
+    EXPECT_FALSE(Screens::Menu::MenuView::Current()->TabEnabled("Map"));
+
+    // The last challenges, claimed from their popups without the tutorial.
+    const std::vector<std::function<void()>> lastChallenges = {
+        [&]() {
+            Generators()->PurchaseCurrency()->Add(1e6);
+            for (int level = 0; level < 15; level++)
+            {
+                (void)generator(1)->Upgrade();
+            }
+        },
+        [&]() { generator(2)->SetLevel(1); },
+        [&]() { generator(1)->SetLevel(10); },
+    };
+    for (const auto& challenge : lastChallenges)
+    {
+        challenge();
+        Run(1.0);
+        Engagement::Missions::Mission* mission = Missions().CurrentMissions().front().get();
+        ASSERT_TRUE(mission->Completed());
+        (void)Missions().TakeMissionReward(*mission);
+        Run(1.0);
+    }
+    ASSERT_GE(Step(), EStep::GuidedChallenge_6_Claimed);
+
+    // The general-improvements tutorial: the Menu button, the story in the fishes tab, one fish.
+    Generators()->PurchaseCurrency()->Add(1e7);
+    Run(2.0);
+    EXPECT_EQ(Step(), EStep::ImprovesTutorial_Show);
+    ASSERT_TRUE(view->IsLifted(*MenuButton()->GetTransform().AsRect()));
+    EXPECT_EQ(TapFloor(OpenedPart("Tank")), EClickResult::Blocked);
+    ASSERT_EQ(Tap(MenuButton()), EClickResult::Clicked);
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::ImprovesButton_Press);
+    EXPECT_EQ(Screens::Menu::MenuView::Current()->Screen()->CurrentTab(), "Fishes");
+    EXPECT_TRUE(Screens::Menu::MenuView::Current()->CloseLocked());
+    auto* fishes = Game::ScreenView::Find("Fishes")->ScreenAs<Screens::Progress::FishesScreen>();
+    ASSERT_NE(fishes, nullptr);
+    ReadStory(1);
+    Screens::Progress::BasicFishPanel* first = fishes->GetImprovePanelAt(0);
+    Screens::Progress::BasicFishPanel* second = fishes->GetImprovePanelAt(1);
+    ASSERT_NE(second, nullptr);
+    ReadStory(1);
+    EXPECT_EQ(Step(), EStep::IntroduceImproves_Press);
+    EXPECT_TRUE(view->IsLifted(*first->GetGameObject().GetTransform().AsRect()));
+    ASSERT_TRUE(RealTap(&second->PurchaseButton()->GetGameObject()));
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::IntroduceImproves_Press) << "only the first fish is lifted out of the dimmer";
+    ASSERT_TRUE(RealTap(&first->PurchaseButton()->GetGameObject()));
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::PurchaseImprove_Press);
+    EXPECT_EQ(TutorialFile("GeneralImprovementsTutorial"), (Bytes{0x91, 0xc3}));
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(Screens::Menu::MenuView::Current()->CloseLocked());
+    EXPECT_TRUE(Screens::Menu::MenuView::Current()->TabEnabled("Fishes"));
+    ASSERT_EQ(UiTestHooks::Click("GameMenu/MenuView/Menu/Panel/Close"), EClickResult::Clicked);
+    Run(1.0);
+    EXPECT_FALSE(Platform::Engine::Current().FindObjectOfType<Game::GeneratorsView>() == nullptr);
+    EXPECT_FALSE(Game::CameraLock::IsLocked()) << "the tower moves again";
+
+    // The prestige tutorial, once the tower can move.
+    Prestige().SetCurrentExchangeCurrency(Prestige().MinExchangeCurrencyNeeded() * 2.0);
+    Run(2.0);
+    EXPECT_EQ(Step(), EStep::PrestigeTutorial_Show);
+    ASSERT_EQ(Tap(MenuButton()), EClickResult::Clicked);
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::PrestigeButton_Press);
+    EXPECT_EQ(Screens::Menu::MenuView::Current()->Screen()->CurrentTab(), "Map");
+    ReadStory(1);
+    EXPECT_EQ(Step(), EStep::IntroducePrestige_Press);
+    EXPECT_FALSE(view->IsVisible()) << "the second line is read over the map";
+    Run(4.0);
+    ASSERT_EQ(UiTestHooks::Click("Tutorials/TutorialFront/StoryTextPanel"), EClickResult::Clicked);
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::IntroduceMap_Press);
+    EXPECT_EQ(MapPart("ShellsRow"), nullptr) << "the shells are lifted out of the map";
+    {
+        const auto presented = UiTestHooks::ReadNode(*UiTestHooks::Find("Tutorials/TutorialFront/ShellsRow"));
+        EXPECT_GT(presented.rect.w, 1000.0f) << "the shells are presented bigger";
+        EXPECT_NEAR(presented.rect.x + presented.rect.w * 0.5f, 540.0f, 60.0f) << "in the middle";
+        EXPECT_GT(presented.rect.y, 400.0f) << "below the top bar";
+    }
+    ReadStory(1);
+    EXPECT_EQ(Step(), EStep::IntroducePrestigeCurrency_Press);
+    ReadStory(1);
+    EXPECT_EQ(Step(), EStep::IntroducePrestigeBonus_Press);
+    Run(1.0);
+    EXPECT_NE(MapPart("ShellsRow"), nullptr) << "back in the map";
+    ASSERT_EQ(Tap(MapPart("PrestigeButton")), EClickResult::Clicked);
+    Run(1.0);
+    EXPECT_EQ(Step(), EStep::OpenFranchise_Press);
+    // The back key changes nothing while the tutorial has a screen open.
+    Platform::Engine::Current().FindObjectOfType<Game::BackKey>()->Press();
+    Run(0.5);
+    EXPECT_TRUE(Game::ScreenView::Find("PrestigeConfirmation")->IsVisible());
+    ASSERT_EQ(
+        UiTestHooks::Click("Screens/PrestigeConfirmationView/PrestigeConfirmation/Panel/Confirm"),
+        EClickResult::Clicked);
+    ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host, true)) << "the move reloads the scene";
+    EXPECT_EQ(Step(), EStep::ConfirmOpenFranchise_Press);
+    EXPECT_EQ(TutorialFile("PrestigeTutorial"), (Bytes{0x91, 0xc3}));
+    Run(5.0);
+    EXPECT_TRUE(Screens::Menu::MenuView::Current()->TabEnabled("Map"));
+    EXPECT_FALSE(Game::GameStateManager::IsTutorialActive());
+
+    // What waits for the end of the first-time flow comes: the time-jump offer, a minute on.
+    Game::ViewManager::HideAll();
+    Run(70.0);
+    EXPECT_TRUE(UiTestHooks::Read("HUD/LinksSidePanel/TimeJumpLink")->active);
+    Game::ViewManager::HideAll();
+    Run(1.0);
+    Platform::Engine::Current().FindObjectOfType<Game::BackKey>()->Press();
+    Run(1.0);
+    EXPECT_TRUE(Game::ScreenView::Find("ExitConfirmation")->IsVisible()) << "no tutorial: the back key asks to quit";
     Testing::HeadlessGame::Quit(*host);
 }
 
