@@ -1,6 +1,11 @@
 #include "app/GameHost.h"
+#include "economy/generators/GeneratorsModule.h"
+#include "economy/generators/GeneratorsSettings.h"
+#include "framework/modules/ModulesManager.h"
+#include "framework/persistence/MsgPackPersistenceProvider.h"
 #include "platform/io/AtomicFile.h"
 #include "support/HeadlessGame.h"
+#include "support/ScriptedPlayer.h"
 
 #include <fstream>
 #include <map>
@@ -24,6 +29,21 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& folder)
         }
     }
     return files;
+}
+
+Economy::Generators::GeneratorsModule& Tower()
+{
+    return *dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+}
+
+uint32_t LevelsOwned()
+{
+    uint32_t levels = 0;
+    for (const auto& floor : Tower().Controller()->Generators())
+    {
+        levels += floor->Level();
+    }
+    return levels;
 }
 
 /// Lets a minute pass on both clocks with nobody playing.
@@ -69,4 +89,37 @@ TEST(HeadlessSaves, AQuitAfterAnIdleMinuteWritesOnlyWhatChanged)
     }
     EXPECT_GT(changed, 0u) << "an idle minute changes the times saved";
     EXPECT_LE(changed, end.renames - start.renames);
+}
+
+// An hour of a player who collects every batch and buys a level whenever the coins allow it: each
+// save of the coins and the tower costs the journal's flush and the folder's, not a flush of
+// every file, and the quit still leaves every file whole and durable, the journal gone.
+TEST(HeadlessSaves, AnHourOfBuyingEveryFrameStaysWithinItsSyncs)
+{
+    Testing::HeadlessGame game;
+    // Twenty frames a second buy nearly as many levels as sixty, at a third of the frames.
+    game.SetFrameStep(0.05);
+    uint32_t levels = 0;
+    {
+        auto host = game.Boot();
+        auto& controller = *Tower().Controller();
+        auto& coins = *Tower().Settings().PurchaseCurrency();
+        const Platform::AtomicFile::SyncCounts start = Platform::AtomicFile::Counts();
+        for (int frame = 0; frame < 3600 * 20; frame++)
+        {
+            (void)Testing::PlayTowerFrame(controller, coins);
+            host->Step();
+        }
+        const Platform::AtomicFile::SyncCounts end = Platform::AtomicFile::Counts();
+        levels = LevelsOwned();
+        RecordProperty("syncs", std::to_string(end.Syncs() - start.Syncs()));
+        RecordProperty("levels", std::to_string(levels));
+        EXPECT_GT(levels, 500u);
+        EXPECT_LE(end.Syncs() - start.Syncs(), 2400u) << (end.renames - start.renames) << " files replaced";
+        Testing::HeadlessGame::Quit(*host);
+    }
+    EXPECT_FALSE(
+        std::filesystem::exists(game.DataDir() / std::string(Framework::MsgPackPersistenceProvider::kJournalName)));
+    auto host = game.Boot();
+    EXPECT_EQ(LevelsOwned(), levels);
 }

@@ -9,8 +9,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Framework {
 
@@ -166,10 +170,212 @@ bool IsPlainSaveFileName(const std::string& name)
     });
 }
 
+/// The standing journal of one folder: the records of the grouped files whose content the
+/// folder's journal holds. Those files went into place without a flush of their own (the journal,
+/// replayed after a crash, is their durable copy), so every later write of one of them goes
+/// through the journal too, until the journal is settled: the files flushed, the journal removed.
+struct FolderJournal
+{
+    std::mutex mutex;
+    /// File name (no folder) to the record the journal holds for it. Guarded by `mutex`, which
+    /// is always taken after the locks of the files.
+    std::map<std::string, std::vector<uint8_t>> records;
+    bool standing = false;
+};
+
+std::mutex s_journalsMutex;
+std::map<std::string, std::shared_ptr<FolderJournal>> s_journals;
+
+std::shared_ptr<FolderJournal> JournalOf(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(s_journalsMutex);
+    auto& journal = s_journals[folder.lexically_normal().string()];
+    if (!journal)
+    {
+        journal = std::make_shared<FolderJournal>();
+    }
+    return journal;
+}
+
+/// A write whose file does not hold its record yet.
+struct DueWrite
+{
+    const std::filesystem::path* filename = nullptr;
+    std::span<const uint8_t> bytes;
+    FileState* state = nullptr;
+    uint64_t sequence = 0;
+};
+
 std::mutex s_recoveredMutex;
 /// Per folder, the engine generation (plus one) that last read its journal.
 std::map<std::string, uint64_t> s_recovered;
+
+/// Settles the standing journals when a round of saves (a pause, a quit) ends.
+void WatchRounds()
+{
+    static std::once_flag watching;
+    std::call_once(
+        watching, []() { Platform::AtomicFile::OnRoundEnd([]() { MsgPackPersistenceProvider::SettleJournals(); }); });
+}
+
+/// Flushes the files of the folder's standing journal and removes it; the journal's mutex is
+/// held. A file that does not hold its record (its write failed after the journal) is written
+/// first. False, with the journal left standing for the next start to replay, when a file
+/// cannot be made durable.
+bool SettleLocked(const std::filesystem::path& folder, FolderJournal& journal)
+{
+    if (!journal.standing)
+    {
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::symlink_status(JournalPath(folder), ec).type() == std::filesystem::file_type::not_found)
+    {
+        // The folder or its journal was removed behind the game's back: nothing is left to settle.
+        journal.records.clear();
+        journal.standing = false;
+        return true;
+    }
+    bool settled = true;
+    for (const auto& [name, bytes] : journal.records)
+    {
+        const std::filesystem::path file = folder / name;
+        std::vector<uint8_t> content;
+        std::string error;
+        const bool holds = Platform::AtomicFile::Read(file, MsgPackPersistenceProvider::kMaxFileBytes, content, error)
+                == Platform::AtomicFile::EReadResult::Read
+            && content == bytes;
+        const bool durable = holds ? Platform::AtomicFile::FlushFile(file, error)
+                                   : Platform::AtomicFile::Write(
+                                       file,
+                                       MsgPackPersistenceProvider::TemporaryPath(file),
+                                       bytes,
+                                       error,
+                                       Platform::AtomicFile::EFolderFlush::Caller);
+        if (!durable)
+        {
+            Log::Error(kLogClass, "Cannot settle {0}: {1}", file.string(), error);
+            settled = false;
+        }
+    }
+    if (!settled)
+    {
+        Log::Error(kLogClass, "The save journal of {0} stays; the next start completes its files", folder.string());
+        return false;
+    }
+    // The renames are durable before the journal goes, and its removal before any of its files
+    // is written without it.
+    Platform::AtomicFile::FlushFolder(folder);
+    ::unlink(JournalPath(folder).c_str());
+    Platform::AtomicFile::FlushFolder(folder);
+    journal.records.clear();
+    journal.standing = false;
+    return true;
+}
+
+/// Puts the due files in place: one file that no standing journal holds is replaced by itself;
+/// otherwise the journal, with every record it holds and the new ones, is written and flushed
+/// first, and then each file is renamed into place without a flush of its own. The folder's
+/// journal mutex is held. False when a file was not written (logged).
+bool PutInPlace(const std::filesystem::path& folder, FolderJournal& journal, std::span<const DueWrite> due)
+{
+    bool throughJournal = due.size() > 1;
+    for (const DueWrite& write : due)
+    {
+        throughJournal =
+            throughJournal || (journal.standing && journal.records.contains(write.filename->filename().string()));
+    }
+    std::string error;
+    auto content = Platform::AtomicFile::EContentFlush::Now;
+    auto flush = Platform::AtomicFile::EFolderFlush::Durable;
+    if (throughJournal)
+    {
+        std::map<std::string, std::vector<uint8_t>> records = journal.records;
+        for (const DueWrite& write : due)
+        {
+            records[write.filename->filename().string()].assign(write.bytes.begin(), write.bytes.end());
+        }
+        if (records.size() > kMaxJournalEntries && SettleLocked(folder, journal))
+        {
+            records.clear();
+            for (const DueWrite& write : due)
+            {
+                records[write.filename->filename().string()].assign(write.bytes.begin(), write.bytes.end());
+            }
+        }
+        if (records.size() > kMaxJournalEntries)
+        {
+            // A journal that the next start would refuse to replay must not be written.
+            Log::Error(kLogClass, "Cannot save {0} files in one group", records.size());
+            return false;
+        }
+        std::vector<SaveGroupEntry> entries;
+        entries.reserve(records.size());
+        for (const auto& [name, bytes] : records)
+        {
+            entries.push_back({folder / name, bytes});
+        }
+        const std::filesystem::path path = JournalPath(folder);
+        std::filesystem::path prefix = path;
+        prefix += std::string(MsgPackPersistenceProvider::kTemporarySuffix);
+        // The journal must be durable before the first of its files is renamed.
+        if (!Platform::AtomicFile::Write(
+                path,
+                prefix,
+                MsgPackPersistenceProvider::EncodeJournal(entries),
+                error,
+                Platform::AtomicFile::EFolderFlush::Now))
+        {
+            Log::Error(kLogClass, "Cannot save {0}: {1}", path.string(), error);
+            return false;
+        }
+        journal.records = std::move(records);
+        journal.standing = true;
+        WatchRounds();
+        content = Platform::AtomicFile::EContentFlush::Journalled;
+        flush = Platform::AtomicFile::EFolderFlush::Caller;
+    }
+    bool written = true;
+    for (const DueWrite& write : due)
+    {
+        Log::Notice(kLogClass, "Saving data to {0}", write.filename->string());
+        if (!Platform::AtomicFile::Write(
+                *write.filename,
+                MsgPackPersistenceProvider::TemporaryPath(*write.filename),
+                write.bytes,
+                error,
+                flush,
+                content))
+        {
+            // The record stays pending; behind a journal, the settle or the next start also puts
+            // it in place.
+            write.state->known.reset();
+            Log::Error(kLogClass, "Cannot save {0}: {1}", write.filename->string(), error);
+            written = false;
+            continue;
+        }
+        Remember(*write.state, *write.filename, write.bytes);
+        write.state->written = write.sequence;
+        Written(*write.filename);
+    }
+    return written;
+}
+
 } // namespace
+
+void MsgPackPersistenceProvider::SettleJournals()
+{
+    std::vector<std::pair<std::string, std::shared_ptr<FolderJournal>>> journals;
+    {
+        std::lock_guard lock(s_journalsMutex);
+        journals.assign(s_journals.begin(), s_journals.end());
+    }
+    for (const auto& [folder, journal] : journals)
+    {
+        std::lock_guard lock(journal->mutex);
+        SettleLocked(folder, *journal);
+    }
+}
 
 void MsgPackPersistenceProvider::SetWrittenHook(std::function<void(const std::filesystem::path& filename)> hook)
 {
@@ -269,6 +475,13 @@ void MsgPackPersistenceProvider::Recover(const std::filesystem::path& filename)
         return;
     }
     seen = generation;
+    {
+        // Whatever journal an earlier engine of this process left is replayed from the disk below.
+        auto standing = JournalOf(folder);
+        std::lock_guard journalLock(standing->mutex);
+        standing->records.clear();
+        standing->standing = false;
+    }
     const std::filesystem::path journal = JournalPath(folder);
     std::vector<uint8_t> bytes;
     std::string error;
@@ -419,23 +632,16 @@ bool MsgPackPersistenceProvider::WriteSequenced(
         state->written = sequence;
         return true;
     }
-    Log::Notice(kLogClass, "Saving data to {0}", filename.string());
-    std::string error;
     std::error_code ignored;
     if (filename.has_parent_path())
     {
         std::filesystem::create_directories(filename.parent_path(), ignored);
     }
-    if (!Platform::AtomicFile::Write(filename, TemporaryPath(filename), bytes, error))
-    {
-        state->known.reset();
-        Log::Error(kLogClass, "Cannot save {0}: {1}", filename.string(), error);
-        return false;
-    }
-    Remember(*state, filename, bytes);
-    state->written = sequence;
-    Written(filename);
-    return true;
+    const std::filesystem::path folder = FolderOf(filename);
+    auto journal = JournalOf(folder);
+    std::lock_guard journalLock(journal->mutex);
+    const DueWrite write{&filename, bytes, state.get(), sequence};
+    return PutInPlace(folder, *journal, std::span<const DueWrite>(&write, 1));
 }
 
 bool MsgPackPersistenceProvider::WriteGroupSequenced(
@@ -492,67 +698,21 @@ bool MsgPackPersistenceProvider::WriteGroupSequenced(
         return written;
     }
     const std::filesystem::path folder = FolderOf(entries[due.front()].filename);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::string error;
-    const std::filesystem::path journal = JournalPath(folder);
-    if (due.size() > kMaxJournalEntries)
-    {
-        // A journal that the next start would refuse to replay must not be written.
-        Log::Error(kLogClass, "Cannot save {0} files in one group", due.size());
-        return false;
-    }
-    if (due.size() > 1)
-    {
-        std::vector<SaveGroupEntry> journalled;
-        for (size_t i : due)
-        {
-            if (FolderOf(entries[i].filename).lexically_normal() != folder.lexically_normal())
-            {
-                Log::Error(kLogClass, "Cannot save {0} with files of another folder", entries[i].filename.string());
-                return false;
-            }
-            journalled.push_back({entries[i].filename, entries[i].bytes});
-        }
-        std::filesystem::path prefix = journal;
-        prefix += std::string(kTemporarySuffix);
-        // The journal must be durable before the first file of the group is renamed.
-        if (!Platform::AtomicFile::Write(
-                journal, prefix, EncodeJournal(journalled), error, Platform::AtomicFile::EFolderFlush::Now))
-        {
-            Log::Error(kLogClass, "Cannot save {0}: {1}", journal.string(), error);
-            return false;
-        }
-    }
-    // One file alone is replaced atomically without a journal; a journal's files need only one
-    // flush of the folder, before the journal goes.
-    const auto flush =
-        due.size() > 1 ? Platform::AtomicFile::EFolderFlush::Caller : Platform::AtomicFile::EFolderFlush::Durable;
+    std::vector<DueWrite> writes;
     for (size_t i : due)
     {
-        Log::Notice(kLogClass, "Saving data to {0}", entries[i].filename.string());
-        if (!Platform::AtomicFile::Write(
-                entries[i].filename, TemporaryPath(entries[i].filename), entries[i].bytes, error, flush))
+        if (FolderOf(entries[i].filename).lexically_normal() != folder.lexically_normal())
         {
-            states[i]->known.reset();
-            Log::Error(kLogClass, "Cannot save {0}: {1}", entries[i].filename.string(), error);
-            written = false;
-            // The files may now differ until the retry writes the group again; a journal left
-            // behind could later be replayed over newer files.
-            break;
+            Log::Error(kLogClass, "Cannot save {0} with files of another folder", entries[i].filename.string());
+            return false;
         }
-        Remember(*states[i], entries[i].filename, entries[i].bytes);
-        states[i]->written = sequences[i];
-        Written(entries[i].filename);
+        writes.push_back({&entries[i].filename, entries[i].bytes, states[i].get(), sequences[i]});
     }
-    if (due.size() > 1)
-    {
-        // The renames are durable before the journal goes; its removal becomes durable with the
-        // folder's next flush (a journal that comes back replays the files as they already are).
-        Platform::AtomicFile::FlushFolder(folder);
-        ::unlink(journal.c_str());
-    }
-    return written;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    auto journal = JournalOf(folder);
+    std::lock_guard journalLock(journal->mutex);
+    return PutInPlace(folder, *journal, writes) && written;
 }
 
 bool MsgPackPersistenceProvider::WriteGroup(std::span<const SaveGroupEntry> entries)

@@ -23,10 +23,14 @@ namespace Framework {
 /// moved, it is never written over in this process.
 ///
 /// Files that must change together (a grouped write) first go, all of them, into one journal
-/// file in their folder ("SaveGroup.journal", itself written atomically), then each into place,
-/// then the journal is removed. The first read or write of a folder by each engine replays a
-/// journal found there, so that a crash between the files of a group leaves them all new; a
-/// journal that is damaged is set aside and never replayed.
+/// file in their folder ("SaveGroup.journal", itself written atomically and flushed), then each
+/// into place. The journal then stands as their durable copy: the files go into place without a
+/// flush of their own, every later write of one of them rewrites the journal with all the
+/// records it holds (one flush of the journal and one of the folder, however many files), and
+/// when a round of saves ends (a pause, a quit) the journal is settled: its files are flushed and
+/// it is removed. The first read or write of a folder by each engine replays a journal found
+/// there, so that a crash at any moment leaves the group's files all old or all new; a journal
+/// that is damaged is set aside and never replayed.
 class MsgPackPersistenceProvider : public Platform::DataAsset, public IPersistenceProvider
 {
 public:
@@ -50,6 +54,11 @@ public:
     static std::filesystem::path CorruptPath(const std::filesystem::path& filename);
     /// The prefix of the temporary files a write of `filename` goes through.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& filename);
+
+    /// Flushes the files of every standing journal and removes the journals, before something
+    /// replaces the save files behind the game's back (a restore). Also at the end of each round
+    /// of saves. Any thread.
+    static void SettleJournals();
 
     /// Tests only: called after each save file is put in place (on the thread that wrote it).
     static void SetWrittenHook(std::function<void(const std::filesystem::path& filename)> hook);

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform::AtomicFile {
 
@@ -73,6 +75,9 @@ struct LatestWrite
 };
 
 std::map<std::filesystem::path, LatestWrite> s_latestWrites;
+
+/// What runs when the last open round ends. Guarded by `s_roundMutex`; called without it.
+std::vector<std::function<void()>> s_roundEndHooks;
 
 /// Flushes `folder` now, or notes it for the end of the open round.
 void FlushOrDefer(const std::filesystem::path& folder)
@@ -208,7 +213,7 @@ Read(const std::filesystem::path& path, uintmax_t maxBytes, std::vector<uint8_t>
 
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error, EFolderFlush flush)
+    std::string& error, EFolderFlush flush, EContentFlush content)
 {
     RemoveStaleTemporaries(temporaryPrefix);
     // A name of our own, created exclusively: whatever holds a fixed name (a folder, a link, a
@@ -242,9 +247,15 @@ bool Write(
             }
             done += static_cast<size_t>(put);
         }
-        // The content must be on the disk before the rename makes it the file's content.
-        s_fileSyncs.fetch_add(1, std::memory_order_relaxed);
-        if (::fsync(file.Get()) != 0)
+        // The content must be on the disk before the rename makes it the file's content (unless a
+        // journal that a crash replays holds it already).
+        bool flushed = true;
+        if (content == EContentFlush::Now)
+        {
+            s_fileSyncs.fetch_add(1, std::memory_order_relaxed);
+            flushed = ::fsync(file.Get()) == 0;
+        }
+        if (!flushed)
         {
             error = Reason("cannot flush", temporary, errno);
             file.Close();
@@ -276,6 +287,43 @@ bool Write(
         FlushFolder(folder);
     }
     return true;
+}
+
+bool FlushFile(const std::filesystem::path& path, std::string& error)
+{
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+    if (!file.IsOpen())
+    {
+        error = Reason("cannot open", path, errno);
+        return false;
+    }
+
+    struct stat info
+    { };
+
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        error = path.string() + " is not a file";
+        return false;
+    }
+    s_fileSyncs.fetch_add(1, std::memory_order_relaxed);
+    if (::fsync(file.Get()) != 0)
+    {
+        error = Reason("cannot flush", path, errno);
+        return false;
+    }
+    return true;
+}
+
+void FlushFolderAtRoundEnd(const std::filesystem::path& folder)
+{
+    FlushOrDefer(folder);
+}
+
+void OnRoundEnd(std::function<void()> hook)
+{
+    std::lock_guard lock(s_roundMutex);
+    s_roundEndHooks.push_back(std::move(hook));
 }
 
 void FlushFolder(const std::filesystem::path& folder)
@@ -312,9 +360,11 @@ bool WriteLatest(
 SaveRound::~SaveRound()
 {
     std::set<std::string> folders;
+    bool hooksRan = false;
     for (;;)
     {
         std::map<std::filesystem::path, LatestWrite> writes;
+        std::vector<std::function<void()>> hooks;
         {
             std::lock_guard lock(s_roundMutex);
             if (s_openRounds > 1)
@@ -323,12 +373,26 @@ SaveRound::~SaveRound()
                 return;
             }
             writes.swap(s_latestWrites);
-            if (writes.empty())
+            if (writes.empty() && !hooksRan)
+            {
+                hooks = s_roundEndHooks;
+            }
+            else if (writes.empty())
             {
                 s_openRounds--;
                 folders.swap(s_unflushedFolders);
                 break;
             }
+        }
+        if (writes.empty())
+        {
+            // Still inside the round: what the hooks write or flush joins the flushes below.
+            hooksRan = true;
+            for (const auto& hook : hooks)
+            {
+                hook();
+            }
+            continue;
         }
         // Still inside the round: these writes leave their folders to the flush below.
         for (const auto& [path, write] : writes)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,15 +45,28 @@ enum class EFolderFlush : int
     Caller = 2,
 };
 
+/// Whether a `Write` flushes the new content itself before the rename.
+enum class EContentFlush : int
+{
+    Now = 0,
+    /// Not at all: the bytes are durable elsewhere already (a journal that is replayed after a
+    /// crash), and the caller flushes the file (`FlushFile`) before that copy goes.
+    Journalled = 1,
+};
+
 /// Replaces `path` with `bytes`: writes a new temporary file beside it, named `temporaryPrefix`
 /// plus a random ending and created exclusively (so nothing else, a folder or another file, can
-/// hold that name), flushes it to the disk, renames it over `path` and flushes the folder (as
-/// `flush` says). A crash at any moment leaves the old or the new content at `path`; the
-/// temporaries a crash leaves behind are removed by the next write of the same file in a later
-/// run. On failure the old file is untouched and `error` says why.
+/// hold that name), flushes it to the disk (as `content` says), renames it over `path` and
+/// flushes the folder (as `flush` says). A crash at any moment leaves the old or the new content
+/// at `path`; the temporaries a crash leaves behind are removed by the next write of the same
+/// file in a later run. On failure the old file is untouched and `error` says why.
 bool Write(
     const std::filesystem::path& path, const std::filesystem::path& temporaryPrefix, std::span<const uint8_t> bytes,
-    std::string& error, EFolderFlush flush = EFolderFlush::Durable);
+    std::string& error, EFolderFlush flush = EFolderFlush::Durable, EContentFlush content = EContentFlush::Now);
+
+/// Flushes the content of the regular file at `path` to the disk; false (with `error`) when it
+/// cannot be opened or flushed.
+bool FlushFile(const std::filesystem::path& path, std::string& error);
 
 /// `Write` for a file that is rewritten whole many times in a burst (a schedule, a list): while a
 /// `SaveRound` is open the write waits for the round's end, and only the last bytes asked for a
@@ -66,9 +80,9 @@ void FlushFolder(const std::filesystem::path& folder);
 
 /// A round of writes that are made durable together: while one is open (on any thread), each
 /// `Write` flushes its own file but leaves the folder to the round, and the last open round to
-/// end flushes every folder written meanwhile once. A crash in the round leaves every file old or
-/// new, as ever; only their renames become durable together. Open one around a burst of saves
-/// (a pause, a quit) and keep it short.
+/// end runs the round-end hooks (`OnRoundEnd`) and then flushes every folder written meanwhile
+/// once. A crash in the round leaves every file old or new, as ever; only their renames become
+/// durable together. Open one around a burst of saves (a pause, a quit) and keep it short.
 class SaveRound final
 {
 public:
@@ -78,6 +92,15 @@ public:
     SaveRound(const SaveRound&) = delete;
     SaveRound& operator=(const SaveRound&) = delete;
 };
+
+/// Adds `hook`, called when the last open round ends, before its folders are flushed (a folder
+/// the hook writes in or flushes with `FlushFolderAtRoundEnd` is flushed with them). For the
+/// whole process; on the thread that ends the round.
+void OnRoundEnd(std::function<void()> hook);
+
+/// Flushes `folder` with the other folders of the open round when it ends; at once outside a
+/// round.
+void FlushFolderAtRoundEnd(const std::filesystem::path& folder);
 
 /// What this process has asked of the disk so far; tests and measurements read the difference.
 struct SyncCounts

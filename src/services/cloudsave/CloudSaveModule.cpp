@@ -2,6 +2,7 @@
 
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "framework/persistence/MsgPackPersistenceProvider.h"
 #include "framework/scenes/ScenesManager.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
@@ -75,6 +76,8 @@ ERestoreResult CloudSaveModule::RestoreAndRelaunch(std::span<const uint8_t> arch
     {
         manager->SetLockSaveGame(true);
     }
+    // A save journal left standing would be replayed over the restored files at the relaunch.
+    Framework::MsgPackPersistenceProvider::SettleJournals();
     auto& engine = Platform::Engine::Current();
     std::string error;
     const ERestoreResult result = CloudSaveArchive::Restore(archive, engine.DataDir(), error);

@@ -460,15 +460,25 @@ struct Pair
 
 } // namespace
 
-TEST(MsgPackPersistenceProviderGroup, WritesEveryFileAndLeavesNoJournal)
+// A group stands in the journal, the durable copy of its files, until a round of saves ends (a
+// pause, a quit): then its files are flushed and the journal goes.
+TEST(MsgPackPersistenceProviderGroup, WritesEveryFileAndTheEndOfARoundRemovesTheJournal)
 {
     TestEngine t;
     MsgPackPersistenceProvider provider;
     const Pair pair(t.DataDir());
-    ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
-    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(10));
-    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(11));
+    {
+        const Platform::AtomicFile::SaveRound round;
+        ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
+        EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(10));
+        EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(11));
+        EXPECT_TRUE(std::filesystem::exists(pair.Journal()));
+        // A file that does not hold its record when the round ends (its write failed) is put in
+        // place from the journal before the journal goes.
+        WriteAll(pair.tower, {0xc0});
+    }
     EXPECT_FALSE(std::filesystem::exists(pair.Journal()));
+    EXPECT_EQ(ReadAll(pair.tower), MsgPackEncode(SeededRecord(11)));
 
     int calls = 0;
     provider.WriteGroupAsync(pair.Entries(20), [&](bool written) {
@@ -480,39 +490,76 @@ TEST(MsgPackPersistenceProviderGroup, WritesEveryFileAndLeavesNoJournal)
     EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(21));
 }
 
-// A group whose files all changed goes through the journal; a file the group holds unchanged
-// is left alone, and the one that changed is then replaced by itself, without a journal.
+// A file the group holds unchanged is left alone. While the journal stands, each save of its files
+// rewrites it and flushes it and the folder, however many files changed; once it is settled, one
+// changed file is replaced by itself.
 TEST(MsgPackPersistenceProviderGroup, WritesOnlyTheFilesThatChanged)
 {
     TestEngine t;
     MsgPackPersistenceProvider provider;
     const Pair pair(t.DataDir());
     ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
+    const auto records = [&pair](uint64_t coins, uint64_t tower) {
+        return std::vector<Framework::SaveGroupEntry>{
+            {pair.coins, MsgPackEncode(SeededRecord(coins))}, {pair.tower, MsgPackEncode(SeededRecord(tower))}};
+    };
 
     struct Step
     {
         std::vector<Framework::SaveGroupEntry> entries;
+        bool settleFirst;
         uint64_t renames;
         uint64_t syncs;
+        bool journalStands;
     };
 
     const std::vector<Step> steps{
-        {pair.Entries(10), 0, 0},
-        {{{pair.coins, MsgPackEncode(SeededRecord(12))}, {pair.tower, MsgPackEncode(SeededRecord(11))}}, 1, 2},
-        // The journal (its file and the folder), both files, one flush of the folder.
-        {pair.Entries(20), 3, 5},
+        {pair.Entries(10), false, 0, 0, true},
+        {records(12, 11), false, 2, 2, true},
+        {pair.Entries(20), false, 3, 2, true},
+        // Settling flushes both files, the folder, and the folder again once the journal is gone.
+        {pair.Entries(20), true, 0, 4, false},
+        {records(22, 21), false, 1, 2, false},
+        {pair.Entries(30), false, 3, 2, true},
     };
     for (size_t i = 0; i < steps.size(); i++)
     {
         const Platform::AtomicFile::SyncCounts start = Platform::AtomicFile::Counts();
+        if (steps[i].settleFirst)
+        {
+            MsgPackPersistenceProvider::SettleJournals();
+        }
         ASSERT_TRUE(provider.WriteGroup(steps[i].entries)) << i;
         const Platform::AtomicFile::SyncCounts end = Platform::AtomicFile::Counts();
         EXPECT_EQ(end.renames - start.renames, steps[i].renames) << i;
         EXPECT_EQ(end.Syncs() - start.Syncs(), steps[i].syncs) << i;
         EXPECT_EQ(ReadAll(pair.coins), steps[i].entries[0].bytes) << i;
         EXPECT_EQ(ReadAll(pair.tower), steps[i].entries[1].bytes) << i;
-        EXPECT_FALSE(std::filesystem::exists(pair.Journal())) << i;
+        EXPECT_EQ(std::filesystem::exists(pair.Journal()), steps[i].journalStands) << i;
     }
+}
+
+// The files of a standing journal were never flushed themselves: when the machine loses them (a
+// power cut), the next start puts them back from the journal, each with its newest record, also
+// one saved by itself after the group.
+TEST(MsgPackPersistenceProviderGroup, FilesLostBeforeTheirFlushComeBackFromTheStandingJournal)
+{
+    TempDir folder;
+    const Pair pair(folder.Path());
+    {
+        TestEngine t({}, folder.Path());
+        MsgPackPersistenceProvider provider;
+        ASSERT_TRUE(provider.WriteGroup(pair.Entries(10)));
+        ASSERT_TRUE(provider.SaveData(SeededRecord(40), pair.coins));
+    }
+    WriteAll(pair.coins, {});
+    std::filesystem::remove(pair.tower);
+
+    TestEngine t({}, folder.Path());
+    MsgPackPersistenceProvider provider;
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.coins), SeededRecord(40));
+    EXPECT_EQ(provider.LoadData<SampleSaveData>(pair.tower), SeededRecord(11));
+    EXPECT_FALSE(std::filesystem::exists(pair.Journal()));
 }
 
 // A crash after the first file of a group: the next engine's first read completes the group.

@@ -1,5 +1,6 @@
 #include "framework/modules/ModuleInterfaces.h"
 #include "framework/persistence/MsgPack.h"
+#include "framework/persistence/MsgPackPersistenceProvider.h"
 #include "services/cloudsave/CloudSaveArchive.h"
 #include "services/cloudsave/CloudSaveModule.h"
 #include "services/cloudsave/GamesServiceCloudSaveProvider.h"
@@ -395,7 +396,10 @@ TEST(CloudSaveArchive, APendingRestoreThatLeavesTheDataFolderIsRefused)
 
 #include "app/GameHost.h"
 #include "economy/currencies/CurrencyController.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "economy/generators/GeneratorsPersistenceManager.h"
 #include "economy/generators/GeneratorsSettings.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
@@ -403,11 +407,14 @@ TEST(CloudSaveArchive, APendingRestoreThatLeavesTheDataFolderIsRefused)
 
 namespace {
 
+Economy::Generators::GeneratorsModule& Tower()
+{
+    return *dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+}
+
 Economy::CurrencyController& Coins()
 {
-    auto* generators =
-        dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
-    return *generators->Settings().PurchaseCurrency();
+    return *Tower().Settings().PurchaseCurrency();
 }
 
 TEST(CloudSave, ARestoredCloudCopyIsThePlayersProgressAfterTheRelaunch)
@@ -473,6 +480,11 @@ TEST(CloudSave, ARestoredCloudCopyIsThePlayersProgressAfterTheRelaunch)
             host->Step();
         }
         ASSERT_FALSE(downloaded.empty());
+        // The coins and the tower saved together just before: their journal stands, and must not
+        // come back over the restored files.
+        ASSERT_EQ(Tower().Controller()->GetGenerator(0)->Upgrade(), Economy::EPurchaseResult::Bought);
+        ASSERT_TRUE(Tower().Persistence()->Save());
+        ASSERT_TRUE(fs::exists(game.DataDir() / std::string(Framework::MsgPackPersistenceProvider::kJournalName)));
         // More coins come in while the restore runs: locked saving keeps them off the disk.
         Coins().Add(777.0);
         EXPECT_EQ(CloudSaveModule::RestoreAndRelaunch(downloaded), ERestoreResult::Restored);
