@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
+#include "screens/store/RewardLook.h"
 #include "screens/store/UiPoint.h"
 #include "screens/store/WatchVideoButton.h"
 #include "services/audio/GameAudioController.h"
@@ -39,20 +40,18 @@ namespace Tw = Platform::Tween;
 using Audio = Services::Audio::FishingGameAudioController;
 using EState = FishingGameController::EState;
 
-constexpr float kOverlayAlpha = 0.8f;
-constexpr float kHaloAlpha = 0.6f;
-constexpr float kSpinDegrees = 5760.0f;
+using Screens::Store::RewardLook::kFadeDuration;
+using Screens::Store::RewardLook::kHaloAlpha;
+using Screens::Store::RewardLook::kOverlayAlpha;
+using Screens::Store::RewardLook::kSpinDegrees;
+using Screens::Store::RewardLook::kSpinDuration;
+using Screens::Store::RewardLook::ToRender;
 constexpr float kCharacterRestY = -30.0f;
 constexpr float kCharacterGoneY = -1060.0f;
 
 Audio* Sounds()
 {
     return Audio::HasInstance() ? Audio::Instance() : nullptr;
-}
-
-Platform::Render::Color ToRender(const Economy::Color& color)
-{
-    return {color.r, color.g, color.b, color.a};
 }
 
 template <typename T>
@@ -96,9 +95,6 @@ Platform::Render::Color DarkOf(const Economy::CurrencyController* currency)
     return model != nullptr ? ToRender(model->DarkColor()) : FishingGameRewardsScreen::GenericColor;
 }
 } // namespace
-
-const Platform::Render::Color FishingGameRewardsScreen::GenericColor =
-    Platform::Render::Color::FromBytes(0xF9, 0x45, 0x80);
 
 // --- Chest ---
 
@@ -474,7 +470,7 @@ void FishingGameRewardsScreen::PlayShowAnimation()
     {
         overlay->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
         overlay->GetGameObject().SetActive(true);
-        _motion.Append(Platform::UI::DoFade(*overlay, kOverlayAlpha, 0.2));
+        _motion.Append(Platform::UI::DoFade(*overlay, kOverlayAlpha, kFadeDuration));
     }
     if (_currentRewardType != ERewardType::End)
     {
@@ -482,7 +478,7 @@ void FishingGameRewardsScreen::PlayShowAnimation()
         {
             halo->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
             halo->GetGameObject().SetActive(true);
-            _motion.Join(Platform::UI::DoFade(*halo, kHaloAlpha, 0.2));
+            _motion.Join(Platform::UI::DoFade(*halo, kHaloAlpha, kFadeDuration));
         }
     }
     _motion.AppendCallback([this]() { ShowCurrentReward(); });
@@ -512,15 +508,7 @@ void FishingGameRewardsScreen::ShowCurrentReward()
 
 void FishingGameRewardsScreen::SetRewardText(const std::string& text, Platform::Render::Color color)
 {
-    if (Platform::UI::Label* label = _rewardText.Get())
-    {
-        label->SetText(text);
-        label->SetColor(color);
-    }
-    if (Platform::UI::Graphic* stroke = _rewardTextPanelStroke.Get())
-    {
-        stroke->SetColor(color);
-    }
+    Screens::Store::RewardLook::PaintText(_rewardText.Get(), _rewardTextPanelStroke.Get(), text, color);
 }
 
 Platform::Tween::Sequence FishingGameRewardsScreen::ShowRewardPanel(float takeButtonY)
@@ -543,8 +531,8 @@ Platform::Tween::Sequence FishingGameRewardsScreen::ShowRewardPanel(float takeBu
     if (Platform::UI::Image* picture = _rewardPicture.Get())
     {
         Platform::Transform& transform = picture->GetTransform();
-        _motion.Append(ScaleTo(transform, 1.0f, 0.6));
-        _motion.Join(Tw::DoRotate(transform, kSpinDegrees, 0.6, Tw::ERotateMode::Beyond360));
+        _motion.Append(ScaleTo(transform, 1.0f, kSpinDuration));
+        _motion.Join(Tw::DoRotate(transform, kSpinDegrees, kSpinDuration, Tw::ERotateMode::Beyond360));
         _motion.Join(Platform::UI::DoColor(*picture, Platform::Render::Color::White(), 0.8).SetEase(Tw::EEase::Linear));
     }
     _motion.AppendCallback([this]() { SetActive(_rewardTextPanel, true); });

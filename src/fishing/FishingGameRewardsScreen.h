@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tween.h"
+#include "screens/store/RewardLook.h"
 #include "toolkit/behaviours/Behaviours.h"
 
 #include <string>
@@ -112,7 +113,7 @@ public:
         End = 5,
     };
 
-    static const Platform::Render::Color GenericColor;
+    static constexpr Platform::Render::Color GenericColor = Screens::Store::RewardLook::kGenericColor;
     static constexpr double REWARD_BUTTON_DELAY = 1.5;
     static constexpr double kNextRewardDelay = 0.5;
     static constexpr int kSoldPhrases = 3;

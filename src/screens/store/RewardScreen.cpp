@@ -24,6 +24,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/GraphicTweens.h"
+#include "screens/store/RewardLook.h"
 #include "screens/store/UiPoint.h"
 #include "services/audio/GameAudioController.h"
 
@@ -32,9 +33,10 @@
 namespace Screens::Store {
 
 namespace {
-constexpr float kOverlayAlpha = 0.8f;
-constexpr float kHaloAlpha = 0.6f;
-constexpr float kSpinDegrees = 5760.0f;
+using RewardLook::kHaloAlpha;
+using RewardLook::kOverlayAlpha;
+using RewardLook::kSpinDegrees;
+using RewardLook::ToRender;
 constexpr double kNextPartDuration = 0.2;
 constexpr double kSmartSuffixFrom = 10000.0;
 
@@ -49,11 +51,6 @@ std::string LargeOrPlain(const std::string& large, const std::string& plain)
     return Platform::Engine::Current().GetResources().Exists(large) ? large : plain;
 }
 
-Platform::Render::Color ToRender(const Economy::Color& color)
-{
-    return {color.r, color.g, color.b, color.a};
-}
-
 void SetActive(Platform::Component* component, bool active)
 {
     if (component != nullptr)
@@ -63,7 +60,6 @@ void SetActive(Platform::Component* component, bool active)
 }
 } // namespace
 
-const Platform::Render::Color RewardScreen::GenericColor = Platform::Render::Color::FromBytes(0xF9, 0x45, 0x80);
 const Platform::Render::Color RewardScreen::BadgesColor = Platform::Render::Color::FromBytes(0x69, 0x1C, 0x67);
 const Platform::Render::Color RewardScreen::NoAdsColor = Platform::Render::Color::FromBytes(0x69, 0x1C, 0x67);
 
@@ -97,15 +93,7 @@ void RewardScreen::Setup(std::shared_ptr<Framework::IRewardController> rewardCon
 void RewardScreen::SetText(const std::string& text, Platform::Render::Color color)
 {
     Platform::UI::Label* label = _rewardText.Get();
-    if (label != nullptr)
-    {
-        label->SetText(text);
-        label->SetColor(color);
-    }
-    if (Platform::UI::Graphic* stroke = _rewardStroke.Get())
-    {
-        stroke->SetColor(color);
-    }
+    RewardLook::PaintText(label, _rewardStroke.Get(), text, color);
     Platform::RectTransform* panel = _rewardPanel.Get();
     if (label == nullptr || panel == nullptr)
     {

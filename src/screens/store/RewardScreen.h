@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "screens/store/RewardLook.h"
 
 #include <memory>
 #include <string>
@@ -35,9 +36,9 @@ public:
     static constexpr float REWARD_PANEL_SIZE_MIN = 450.0f;
     static constexpr float REWARD_PANEL_SIZE_MAX = 900.0f;
     static constexpr float kPanelPadding = 60.0f;
-    static constexpr double kSpinDuration = 0.6;
-    static constexpr double kFadeDuration = 0.2;
-    static const Platform::Render::Color GenericColor;
+    static constexpr double kSpinDuration = RewardLook::kSpinDuration;
+    static constexpr double kFadeDuration = RewardLook::kFadeDuration;
+    static constexpr Platform::Render::Color GenericColor = RewardLook::kGenericColor;
     static const Platform::Render::Color BadgesColor;
     static const Platform::Render::Color NoAdsColor;
 
