@@ -121,6 +121,7 @@ void MenuView::InitializeScreen(Game::ScreenBehaviour& screen)
 void MenuView::Awake()
 {
     s_current = this;
+    Game::IMenuView::SetCurrent(this);
 }
 
 void MenuView::OnDestroy()
@@ -129,6 +130,7 @@ void MenuView::OnDestroy()
     {
         s_current = nullptr;
     }
+    Game::IMenuView::Release(this);
     Game::View<BottomMenu>::OnDestroy();
 }
 

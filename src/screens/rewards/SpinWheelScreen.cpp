@@ -394,8 +394,21 @@ void SpinWheelScreen::OnSpinAdded()
     }
 }
 
+void SpinWheelScreen::SetShopLinksEnabled(bool enabled)
+{
+    // The shop would take the wheel away mid-turn: its links wait for the turn.
+    for (const auto& link : _shopLinks)
+    {
+        if (Game::LinkToStore* store = link.Get())
+        {
+            store->SetEnabled(enabled);
+        }
+    }
+}
+
 void SpinWheelScreen::WatchVideoPressed()
 {
+    SetShopLinksEnabled(false);
     if (Platform::UI::Button* close = _closeButton.Get())
     {
         close->SetInteractable(false);
@@ -551,6 +564,7 @@ void SpinWheelScreen::Land()
 
 void SpinWheelScreen::SetControlsEnabled(bool enabled)
 {
+    SetShopLinksEnabled(enabled);
     if (Platform::UI::Button* close = _closeButton.Get())
     {
         close->SetInteractable(enabled);
@@ -614,6 +628,7 @@ void SpinWheelScreen::SetUpdating(bool updating)
 
 void SpinWheelScreen::OnDestroy()
 {
+    SetShopLinksEnabled(true);
     SetUpdating(false);
     _spinAdded.Reset();
     _watchPressed.Reset();
@@ -638,6 +653,7 @@ void SpinWheelScreen::Deserialize(const Platform::FieldReader& fields)
     _ticketsText.Read(fields, "_ticketsText");
     _purchaseButton.Read(fields, "_purchaseButton");
     _watchVideoButton.Read(fields, "_watchVideoButton");
+    Game::ReadComponentLinks(fields, "_shopLinks", _shopLinks);
     fields.Read("_adKey", _adKey);
 }
 

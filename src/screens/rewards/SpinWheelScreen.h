@@ -44,6 +44,10 @@ namespace Screens::Store {
 class WatchVideoButton;
 }
 
+namespace Game {
+class LinkToStore;
+}
+
 namespace Screens::Rewards {
 
 /// The wheel's face: its sprite drawn turned by its object's rotation (degrees, counter-clockwise
@@ -103,7 +107,8 @@ private:
 /// "_economyModule" (assets), "_ticketsCurrency" (currency key), "_closeButton", "_wheel",
 /// "_sectors" (in prize order), "_sectorRadius", "_spinsQuantityText" ("SPINS_CURRENT",
 /// "SPINS_TOTAL"), "_spinsCooldownText" ("COOLDOWN_TIMELEFT"), "_ticketsText" ("TICKETS"), "_purchaseButton",
-/// "_watchVideoButton", "_adKey". Template: `assets/screens/rewards/SpinWheelPopup.json`. Main thread only.
+/// "_watchVideoButton", "_shopLinks" (the shop links of the HUD and the popup, off while a turn
+/// runs or its advert plays), "_adKey". Template: `assets/screens/rewards/SpinWheelPopup.json`. Main thread only.
 class SpinWheelScreen final : public Game::Popup, public Framework::IUpdatable
 {
 public:
@@ -173,6 +178,7 @@ private:
     void TakePrize(bool notSpinWithAds);
     void Land();
     void SetControlsEnabled(bool enabled);
+    void SetShopLinksEnabled(bool enabled);
     void SetUpdating(bool updating);
     void SaveEconomy() const;
 
@@ -188,6 +194,7 @@ private:
     Game::ComponentLink<Platform::UI::LocalizedText> _ticketsText;
     Game::ComponentLink<Toolkit::StyledButton> _purchaseButton;
     Game::ComponentLink<Store::WatchVideoButton> _watchVideoButton;
+    std::vector<Game::ComponentLink<Game::LinkToStore>> _shopLinks;
     std::string _adKey = "spinWheel";
     float _sectorAngle = kStepDegrees;
     bool _setUp = false;

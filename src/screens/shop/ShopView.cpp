@@ -23,6 +23,11 @@ Game::ScreenView* ShopView::View() const
     return GetGameObject().GetComponent<Game::ScreenView>();
 }
 
+void ShopView::Awake()
+{
+    Game::IShopView::SetCurrent(this);
+}
+
 void ShopView::Start()
 {
     Services::DeepLinks::DeepLinkManager* links = Services::DeepLinks::DeepLinkManager::Instance();
@@ -115,6 +120,7 @@ void ShopView::SnapTo(Game::EStoreGroup group)
 
 void ShopView::OnDestroy()
 {
+    Game::IShopView::Release(this);
     _salesLink.Reset();
     _openScreenHide.Reset();
     if (Platform::Engine::HasCurrent())

@@ -39,6 +39,7 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -201,6 +201,8 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::SpinWheel);
     EXPECT_EQ(Text(Node("TicketsCount")), "Your tickets: " + std::to_string(static_cast<int>(tickets)));
     EXPECT_NE(Text(Node("Wheel/Sector0/Sector0Text")), "") << "each sector names its prize";
+    const std::string shopLink = Node("TicketsCount/TicketsShopLink");
+    EXPECT_TRUE(Shown(shopLink)) << "the tickets' shop link is offered";
 
     ASSERT_NE(UiTestHooks::Click(Node("Purchase")), EClickResult::NotFound);
     _host->RunFor(0.2);
@@ -211,6 +213,7 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     EXPECT_DOUBLE_EQ(_tickets->Value(), spent);
     EXPECT_EQ(_spins->Controller()->RewardsLeft(), freeSpins);
     EXPECT_TRUE(Screen()->IsSpinning());
+    EXPECT_FALSE(Shown(shopLink)) << "the shop would take the wheel away mid-turn";
 
     // The back key and the close button do nothing while the wheel turns.
     Game::ViewManager::Back();
@@ -222,6 +225,7 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     EXPECT_DOUBLE_EQ(_tickets->Value(), spent) << "the second tap paid nothing";
     ExpectPickedAtTop();
     EXPECT_EQ(Text(Node("TicketsCount")), "Your tickets: " + std::to_string(static_cast<int>(_tickets->Value())));
+    EXPECT_TRUE(Shown(shopLink)) << "back once the prize has landed";
 
     ASSERT_EQ(UiTestHooks::Click(Node("Close")), EClickResult::Clicked);
     _host->RunFor(0.6);

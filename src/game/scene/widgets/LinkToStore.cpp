@@ -40,12 +40,14 @@ void LinkToStore::SetViews(Platform::Component* menu, Platform::Component* store
 
 IShopView* LinkToStore::StoreView() const
 {
-    return FindOn<IShopView>(_storeView.Get());
+    IShopView* named = FindOn<IShopView>(_storeView.Get());
+    return named != nullptr ? named : IShopView::Current();
 }
 
 IMenuView* LinkToStore::MenuView() const
 {
-    return FindOn<IMenuView>(_menuView.Get());
+    IMenuView* named = FindOn<IMenuView>(_menuView.Get());
+    return named != nullptr ? named : IMenuView::Current();
 }
 
 void LinkToStore::Start()

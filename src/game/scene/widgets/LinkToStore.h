@@ -30,10 +30,28 @@ class IShopView
 {
 public:
     virtual ~IShopView() = default;
+
+    /// The scene's shop view, for links built before it (the HUD's); null when none.
+    static IShopView* Current() { return s_current; }
+
+    static void SetCurrent(IShopView* view) { s_current = view; }
+
+    /// Forgets `view` when it is the current one.
+    static void Release(const IShopView* view)
+    {
+        if (s_current == view)
+        {
+            s_current = nullptr;
+        }
+    }
+
     virtual void ExecuteWhenShopIsCreated(std::function<void()> callback) = 0;
     /// The shop's screen, once created.
     virtual ScreenBehaviour* ShopScreen() const = 0;
     virtual void SnapTo(EStoreGroup group) = 0;
+
+private:
+    static inline IShopView* s_current = nullptr;
 };
 
 /// What a store link needs of the bottom menu.
@@ -41,16 +59,34 @@ class IMenuView
 {
 public:
     virtual ~IMenuView() = default;
+
+    /// The scene's bottom menu, for links built before it (the HUD's); null when none.
+    static IMenuView* Current() { return s_current; }
+
+    static void SetCurrent(IMenuView* view) { s_current = view; }
+
+    /// Forgets `view` when it is the current one.
+    static void Release(const IMenuView* view)
+    {
+        if (s_current == view)
+        {
+            s_current = nullptr;
+        }
+    }
+
     /// The menu's screen, or null while it is not open.
     virtual ScreenBehaviour* MenuScreen() const = 0;
     virtual void ShowShopView(EStoreGroup snapTo) = 0;
+
+private:
+    static inline IMenuView* s_current = nullptr;
 };
 
 /// A button that opens the shop (scrolled to one of its groups), offered once its condition is
 /// met and hidden while a tutorial runs. Fields: "_linkEventButton" (object name),
 /// "_enableCondition" (condition record, optional), "_snapToOnShow" (0..4), "_hideOnDisable"
 /// (object names), "_modulesManager" (asset), "_menuView" and "_storeView" (object names of
-/// components implementing the views above; both may be missing: the link then does nothing).
+/// components implementing the views above; a link that names none uses the scene's current ones).
 /// Main thread only.
 class LinkToStore final : public Platform::Component
 {
