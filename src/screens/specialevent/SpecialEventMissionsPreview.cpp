@@ -161,6 +161,11 @@ void SpecialEventMissionPanelStyle::Deserialize(const Platform::FieldReader& fie
     Platform::UI::ReadColor(fields, "sliderFillColor", sliderFillColor);
     Platform::UI::ReadColor(fields, "sliderBackgroundColor", sliderBackgroundColor);
     Platform::UI::ReadColor(fields, "iconFillColor", iconFillColor);
+    if (Platform::Render::Color colour;
+        fields.Has("rewardTextColor") && Platform::UI::ReadColor(fields, "rewardTextColor", colour))
+    {
+        rewardTextColor = colour;
+    }
 }
 
 // ---- A mission panel -------------------------------------------------------------------------
@@ -269,6 +274,10 @@ void SpecialEventMissionPanel::ApplyStyle(const SpecialEventMissionPanelStyle* s
     if (Platform::UI::Label* label = _progressText.Get())
     {
         label->SetColor(style->textColor);
+    }
+    if (Platform::UI::Label* label = _rewardAmount.Get(); label != nullptr && style->rewardTextColor.has_value())
+    {
+        label->SetColor(*style->rewardTextColor);
     }
 }
 

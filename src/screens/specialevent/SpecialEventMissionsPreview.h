@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ struct MissionData;
 namespace Screens::SpecialEvent {
 
 /// One look of a special-event mission panel. Fields (colours): "panelFillColor",
-/// "panelStrokeColor", "textColor", "sliderFillColor", "sliderBackgroundColor", "iconFillColor".
+/// "panelStrokeColor", "textColor", "sliderFillColor", "sliderBackgroundColor", "iconFillColor",
+/// "rewardTextColor" (the reward's amount; left as the template has it when absent).
 class SpecialEventMissionPanelStyle final : public Platform::DataAsset
 {
 public:
@@ -49,6 +51,7 @@ public:
     Platform::Render::Color sliderFillColor = Platform::Render::Color::White();
     Platform::Render::Color sliderBackgroundColor = Platform::Render::Color::White();
     Platform::Render::Color iconFillColor = Platform::Render::Color::White();
+    std::optional<Platform::Render::Color> rewardTextColor;
 
     void Deserialize(const Platform::FieldReader& fields) override;
 };
