@@ -94,28 +94,35 @@ void WriteNoticeTime(std::string_view eventsModuleKey)
     (void)preferences.Save();
 }
 
+Platform::GameObject* InstantiateTemplate(std::string_view templateKey, Platform::Transform& parent)
+{
+    auto& engine = Platform::Engine::Current();
+    const auto* layout = templateKey.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(templateKey);
+    Platform::LoadedScene* scene = parent.GetGameObject().Scene();
+    if (layout == nullptr || scene == nullptr)
+    {
+        Framework::Log::Error(kLogClass, "The template \"{0}\" cannot be built", templateKey);
+        return nullptr;
+    }
+    const std::vector<Platform::GameObject*> roots = engine.GetScenes().Instantiate(*layout, *scene, &parent);
+    return roots.empty() ? nullptr : roots.front();
+}
+
 void FillFishPreview(
     Platform::Transform& container, std::string_view iconTemplate, const Game::SpecialFishesModule& fishes, int amount)
 {
-    auto& engine = Platform::Engine::Current();
-    const auto* layout =
-        iconTemplate.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(iconTemplate);
-    Platform::LoadedScene* scene = container.GetGameObject().Scene();
-    if (layout == nullptr || scene == nullptr)
-    {
-        Framework::Log::Error(kLogClass, "The fish preview's template \"{0}\" cannot be built", iconTemplate);
-        return;
-    }
     const auto& list = fishes.Settings().Fishes();
     const size_t count = std::min(list.size(), static_cast<size_t>(std::max(amount, 0)));
     for (size_t i = 0; i < count; i++)
     {
-        for (Platform::GameObject* object : engine.GetScenes().Instantiate(*layout, *scene, &container))
+        Platform::GameObject* object = InstantiateTemplate(iconTemplate, container);
+        if (object == nullptr)
         {
-            if (Platform::UI::Image* image = FirstImage(*object))
-            {
-                image->SetSprite(list[i]->Key() + "Icon");
-            }
+            return;
+        }
+        if (Platform::UI::Image* image = FirstImage(*object))
+        {
+            image->SetSprite(list[i]->Key() + "Icon");
         }
     }
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace Platform {
+class GameObject;
 class Transform;
-}
+} // namespace Platform
 
 namespace Engagement::Missions {
 class MissionsModule;
@@ -49,6 +50,10 @@ std::string NoticeTimeKey(std::string_view eventsModuleKey);
 
 /// Writes the current wall-clock timestamp under the notice key.
 void WriteNoticeTime(std::string_view eventsModuleKey);
+
+/// The one root object of the template `templateKey`, built under `parent`; null, with an error
+/// logged, when the template cannot be built.
+Platform::GameObject* InstantiateTemplate(std::string_view templateKey, Platform::Transform& parent);
 
 /// The first `amount` fishes of the module's settings, as icons built from the template under
 /// the container (each icon's first image takes the fish's "<key>Icon" sprite).

@@ -27,20 +27,6 @@ namespace {
 constexpr std::string_view kLogClass = "SpecialEventIslands";
 constexpr double kTick = 0.1;
 
-Platform::GameObject* BuildTemplate(std::string_view templateKey, Platform::Transform& parent)
-{
-    auto& engine = Platform::Engine::Current();
-    const auto* layout = templateKey.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(templateKey);
-    Platform::LoadedScene* scene = parent.GetGameObject().Scene();
-    if (layout == nullptr || scene == nullptr)
-    {
-        Framework::Log::Error(kLogClass, "The template \"{0}\" cannot be built", templateKey);
-        return nullptr;
-    }
-    const std::vector<Platform::GameObject*> roots = engine.GetScenes().Instantiate(*layout, *scene, &parent);
-    return roots.empty() ? nullptr : roots.front();
-}
-
 // The island against the map's window (the scrolled content's parent), both in the same space.
 bool WhollyOnScreen(const Platform::Transform& transform)
 {
@@ -241,7 +227,7 @@ void SpecialEventIslands::Build()
     _islands.assign(chances.size(), Platform::Ref<Platform::GameObject>());
     for (size_t i = 0; i < chances.size(); i++)
     {
-        Platform::GameObject* island = BuildTemplate(_islandTemplate, *container);
+        Platform::GameObject* island = InstantiateTemplate(_islandTemplate, *container);
         auto* panel = island != nullptr ? island->GetComponent<SpecialEventIslandPanel>() : nullptr;
         if (panel == nullptr)
         {
@@ -255,10 +241,10 @@ void SpecialEventIslands::Build()
         }
         const Engagement::TimedEvents::TimerEvent* event = chances[i].Pick();
         Platform::GameObject* button =
-            BuildTemplate((event != nullptr ? event->Key() : std::string()) + "EnterButton", *buttons);
+            InstantiateTemplate((event != nullptr ? event->Key() : std::string()) + "EnterButton", *buttons);
         if (button == nullptr)
         {
-            button = BuildTemplate(_buttonTemplate, *buttons);
+            button = InstantiateTemplate(_buttonTemplate, *buttons);
         }
         if (button != nullptr)
         {

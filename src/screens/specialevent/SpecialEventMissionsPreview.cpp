@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFields.h"
+#include "screens/specialevent/SpecialEventCommon.h"
 #include "toolkit/effects/Twinkle.h"
 
 #include <algorithm>
@@ -85,19 +86,6 @@ void Recolour(std::string& text, SpecialEventMissionPanel::ELook look)
     }
 }
 
-Platform::GameObject* Build(std::string_view templateKey, Platform::Transform& parent)
-{
-    auto& engine = Platform::Engine::Current();
-    const auto* layout = templateKey.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(templateKey);
-    Platform::LoadedScene* scene = parent.GetGameObject().Scene();
-    if (layout == nullptr || scene == nullptr)
-    {
-        Framework::Log::Error(kLogClass, "The template \"{0}\" cannot be built", templateKey);
-        return nullptr;
-    }
-    const std::vector<Platform::GameObject*> roots = engine.GetScenes().Instantiate(*layout, *scene, &parent);
-    return roots.empty() ? nullptr : roots.front();
-}
 } // namespace
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
@@ -327,7 +315,7 @@ void SpecialEventMissionsPreview::Setup(Engagement::Missions::MissionsModule& mi
     Platform::GameObject* last = nullptr;
     for (size_t p = 0; p < sets.size(); p++)
     {
-        Platform::GameObject* object = Build(_setTemplate, *content);
+        Platform::GameObject* object = InstantiateTemplate(_setTemplate, *content);
         auto* set = object != nullptr ? object->GetComponent<SpecialEventPreviewSet>() : nullptr;
         if (set == nullptr || set->Missions() == nullptr)
         {
@@ -349,7 +337,7 @@ void SpecialEventMissionsPreview::Setup(Engagement::Missions::MissionsModule& mi
         const std::vector<Engagement::Missions::MissionModel*>& models = sets[p]->Missions();
         for (size_t i = 0; i < models.size(); i++)
         {
-            Platform::GameObject* row = Build(_missionTemplate, *set->Missions());
+            Platform::GameObject* row = InstantiateTemplate(_missionTemplate, *set->Missions());
             auto* panel = row != nullptr ? row->GetComponent<SpecialEventMissionPanel>() : nullptr;
             if (panel == nullptr)
             {

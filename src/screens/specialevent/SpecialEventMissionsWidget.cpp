@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFields.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "toolkit/scroll/Carousel.h"
 
@@ -26,19 +27,6 @@ namespace Screens::SpecialEvent {
 namespace {
 constexpr std::string_view kLogClass = "SpecialEventMissionsWidget";
 
-Platform::GameObject* Build(std::string_view templateKey, Platform::Transform& parent)
-{
-    auto& engine = Platform::Engine::Current();
-    const auto* layout = templateKey.empty() ? nullptr : engine.GetResources().Load<Platform::SceneLayout>(templateKey);
-    Platform::LoadedScene* scene = parent.GetGameObject().Scene();
-    if (layout == nullptr || scene == nullptr)
-    {
-        Framework::Log::Error(kLogClass, "The template \"{0}\" cannot be built", templateKey);
-        return nullptr;
-    }
-    const std::vector<Platform::GameObject*> roots = engine.GetScenes().Instantiate(*layout, *scene, &parent);
-    return roots.empty() ? nullptr : roots.front();
-}
 } // namespace
 
 // ---- The dots ----------------------------------------------------------------------------------
@@ -129,7 +117,7 @@ void SpecialEventMissionsWidget::Setup(const std::vector<Platform::GameObject*>&
     {
         for (int i = 0; i < count; i++)
         {
-            Platform::GameObject* object = Build(_navigationIconTemplate, *container);
+            Platform::GameObject* object = InstantiateTemplate(_navigationIconTemplate, *container);
             _navigationIconObjects.emplace_back(object);
             if (object != nullptr)
             {
@@ -454,7 +442,7 @@ void SpecialEventMissionsProgressWidget::Refresh(Engagement::Missions::MissionsM
     {
         for (size_t p = 0; p < sets.size(); p++)
         {
-            Platform::GameObject* object = Build(_missionsSetProgressPanelTemplate, *container);
+            Platform::GameObject* object = InstantiateTemplate(_missionsSetProgressPanelTemplate, *container);
             _missionsSetProgressPanels.emplace_back(
                 object != nullptr ? object->GetComponent<MissionsSetProgressPanel>() : nullptr);
         }
