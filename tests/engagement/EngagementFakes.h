@@ -157,4 +157,92 @@ private:
     Switch& _state;
 };
 
+/// A condition met after `needed` counts: each raise of its event moves it one step, and a saved
+/// progress comes back through `GetController(completeValue, progress)`. Conditions of different
+/// `Kind`s are of different types, for the code that tells goals apart by their type.
+template <int Kind = 0>
+class CountingCondition final : public Framework::ICondition
+{
+public:
+    CountingCondition(Platform::Event<>& onCount, double needed)
+        : _onCount(onCount)
+        , _needed(needed)
+    { }
+
+    std::unique_ptr<Framework::IConditionController> GetController() override
+    {
+        return std::make_unique<Controller>(_onCount, _needed, 0.0);
+    }
+
+    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override
+    {
+        return std::make_unique<Controller>(_onCount, completeValue, progress);
+    }
+
+    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
+
+private:
+    class Controller final : public Framework::IConditionController
+    {
+    public:
+        Controller(Platform::Event<>& onCount, double complete, double progress)
+            : _onCount(onCount)
+            , _complete(complete)
+            , _progress(progress)
+        { }
+
+        Platform::Sink<IConditionController&> OnProgress() override
+        {
+            return Platform::Sink<IConditionController&>(_onProgress);
+        }
+
+        Platform::Sink<IConditionController&> OnComplete() override
+        {
+            return Platform::Sink<IConditionController&>(_onComplete);
+        }
+
+        double Progress() const override { return _progress; }
+
+        double CompleteValue() const override { return _complete; }
+
+        bool Check() override { return _progress >= _complete; }
+
+        bool Start() override
+        {
+            _watch = _onCount.Subscribe([this]() {
+                const bool was = Check();
+                _progress += 1.0;
+                _onProgress.Raise(*this);
+                if (!was && Check())
+                {
+                    _onComplete.Raise(*this);
+                }
+            });
+            return Check();
+        }
+
+        void Stop() override { _watch = {}; }
+
+        void Reset() override { _progress = 0.0; }
+
+        void Dispose() override
+        {
+            Stop();
+            _onProgress.Clear();
+            _onComplete.Clear();
+        }
+
+    private:
+        Platform::Event<>& _onCount;
+        double _complete;
+        double _progress;
+        Platform::Subscription _watch;
+        Platform::Event<IConditionController&> _onProgress;
+        Platform::Event<IConditionController&> _onComplete;
+    };
+
+    Platform::Event<>& _onCount;
+    double _needed;
+};
+
 } // namespace Testing

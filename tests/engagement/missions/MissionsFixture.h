@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../EngagementFakes.h"
 #include "../EngagementModuleFixture.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/MissionsPersistenceManager.h"
@@ -23,105 +24,12 @@ namespace MissionsTesting {
 /// What the test does to the goals: `Score(key)` moves the goal of the mission with that key.
 struct Goals
 {
-    Platform::Event<const std::string&> onScore;
-    int controllersAlive = 0;
+    std::map<std::string, Platform::Event<>> onScore;
 };
 
 /// A goal met after `needed` scores of one mission; `Kind` makes goals of different kinds.
 template <int Kind>
-class FakeGoal final : public Framework::ICondition
-{
-public:
-    FakeGoal(Goals& goals, std::string key, double needed)
-        : _goals(goals)
-        , _key(std::move(key))
-        , _needed(needed)
-    { }
-
-    std::unique_ptr<Framework::IConditionController> GetController() override
-    {
-        return std::make_unique<Controller>(*this, _needed, 0.0);
-    }
-
-    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override
-    {
-        return std::make_unique<Controller>(*this, completeValue, progress);
-    }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        Controller(FakeGoal& goal, double complete, double progress)
-            : _goal(goal)
-            , _complete(complete)
-            , _progress(progress)
-        {
-            _goal._goals.controllersAlive++;
-        }
-
-        ~Controller() override { _goal._goals.controllersAlive--; }
-
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_onProgress);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_onComplete);
-        }
-
-        double Progress() const override { return _progress; }
-
-        double CompleteValue() const override { return _complete; }
-
-        bool Check() override { return _progress >= _complete; }
-
-        bool Start() override
-        {
-            _watch = _goal._goals.onScore.Subscribe([this](const std::string& key) {
-                if (key != _goal._key)
-                {
-                    return;
-                }
-                const bool was = Check();
-                _progress += 1.0;
-                _onProgress.Raise(*this);
-                if (!was && Check())
-                {
-                    _onComplete.Raise(*this);
-                }
-            });
-            return Check();
-        }
-
-        void Stop() override { _watch = {}; }
-
-        void Reset() override { _progress = 0.0; }
-
-        void Dispose() override
-        {
-            Stop();
-            _onProgress.Clear();
-            _onComplete.Clear();
-        }
-
-    private:
-        FakeGoal& _goal;
-        double _complete;
-        double _progress;
-        Platform::Subscription _watch;
-        Platform::Event<IConditionController&> _onProgress;
-        Platform::Event<IConditionController&> _onComplete;
-    };
-
-    Goals& _goals;
-    std::string _key;
-    double _needed;
-};
+using FakeGoal = Testing::CountingCondition<Kind>;
 
 /// A reward that counts its grants under `key`.
 inline std::unique_ptr<Framework::IReward> CountedReward(std::map<std::string, int>& taken, std::string key)
@@ -302,7 +210,7 @@ protected:
         return *Controller().CurrentMissions().front();
     }
 
-    void Score(const std::string& key) { goals.onScore.Raise(key); }
+    void Score(const std::string& key) { goals.onScore[key].Raise(); }
 
     /// Completes the mission and takes its reward.
     void Finish(const std::string& key)
@@ -343,13 +251,13 @@ protected:
         switch (kind)
         {
             case 1:
-                return std::make_unique<FakeGoal<1>>(goals, key, needed);
+                return std::make_unique<FakeGoal<1>>(goals.onScore[key], needed);
             case 2:
-                return std::make_unique<FakeGoal<2>>(goals, key, needed);
+                return std::make_unique<FakeGoal<2>>(goals.onScore[key], needed);
             case 3:
-                return std::make_unique<FakeGoal<3>>(goals, key, needed);
+                return std::make_unique<FakeGoal<3>>(goals.onScore[key], needed);
             default:
-                return std::make_unique<FakeGoal<0>>(goals, key, needed);
+                return std::make_unique<FakeGoal<0>>(goals.onScore[key], needed);
         }
     }
 

@@ -1,3 +1,4 @@
+#include "../EngagementFakes.h"
 #include "../EngagementModuleFixture.h"
 #include "engagement/rewardedactions/TimerActionRewardedActions.h"
 #include "engagement/rewardedactions/TimerActionRewardedConditions.h"
@@ -32,91 +33,8 @@ struct Takes
     int plain = 0;
 };
 
-/// "Watch N videos": a counting condition the test drives through `Watch`.
-struct Videos
-{
-    int watched = 0;
-    Platform::Event<> onWatch;
-};
-
-class WatchCondition final : public Framework::ICondition
-{
-public:
-    WatchCondition(Videos& videos, double complete)
-        : _videos(videos)
-        , _complete(complete)
-    { }
-
-    std::unique_ptr<Framework::IConditionController> GetController() override
-    {
-        return std::make_unique<Controller>(_videos, _complete, 0.0);
-    }
-
-    std::unique_ptr<Framework::IConditionController> GetController(double completeValue, double progress) override
-    {
-        return std::make_unique<Controller>(_videos, completeValue, progress);
-    }
-
-    std::unique_ptr<Framework::IConditionConfig> GetConfig() const override { return nullptr; }
-
-private:
-    class Controller final : public Framework::IConditionController
-    {
-    public:
-        Controller(Videos& videos, double complete, double progress)
-            : _videos(videos)
-            , _complete(complete)
-            , _progress(progress)
-        { }
-
-        Platform::Sink<IConditionController&> OnProgress() override
-        {
-            return Platform::Sink<IConditionController&>(_onProgress);
-        }
-
-        Platform::Sink<IConditionController&> OnComplete() override
-        {
-            return Platform::Sink<IConditionController&>(_onComplete);
-        }
-
-        double Progress() const override { return _progress; }
-
-        double CompleteValue() const override { return _complete; }
-
-        bool Check() override { return _progress >= _complete; }
-
-        bool Start() override
-        {
-            _watch = _videos.onWatch.Subscribe([this]() {
-                const bool was = Check();
-                _progress += 1.0;
-                _onProgress.Raise(*this);
-                if (!was && Check())
-                {
-                    _onComplete.Raise(*this);
-                }
-            });
-            return Check();
-        }
-
-        void Stop() override { _watch = {}; }
-
-        void Reset() override { _progress = 0.0; }
-
-        void Dispose() override { Stop(); }
-
-    private:
-        Videos& _videos;
-        double _complete;
-        double _progress;
-        Platform::Subscription _watch;
-        Platform::Event<IConditionController&> _onProgress;
-        Platform::Event<IConditionController&> _onComplete;
-    };
-
-    Videos& _videos;
-    double _complete;
-};
+/// "Watch N videos": each raise is one video watched.
+using WatchCondition = Testing::CountingCondition<>;
 
 constexpr double kRefresh = 100.0;
 
@@ -177,7 +95,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            videos.onWatch.Raise();
+            videos.Raise();
         }
     }
 
@@ -186,7 +104,7 @@ protected:
     AllowanceOptions _options;
     TimerActionRewardedModule* module = nullptr;
     Takes takes;
-    Videos videos;
+    Platform::Event<> videos;
 };
 
 TEST_F(AllowanceFixture, ANewPlayerHasEveryRewardARunningTimerAndNoFileYet)
