@@ -59,23 +59,34 @@ bool Usable(const std::string& path)
     return node.has_value() && node->active && node->enabled;
 }
 
+/// The allowance of the watch-videos popup, or null.
+Engagement::RewardedActions::TimerActionRewardedController* WatchVideosAllowance()
+{
+    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+        Framework::ModulesManager::Get("WatchVideosReward"));
+    return module != nullptr ? module->Controller() : nullptr;
+}
+
+/// Runs frames until the adverts have started: videos are counted from then on, which comes
+/// after loading.
+void WaitForAdverts(App::GameHost& host)
+{
+    auto* ads = Framework::ModulesManager::Get("Ads");
+    ASSERT_NE(ads, nullptr);
+    for (int i = 0; i < 600 && !ads->IsInitialized(); i++)
+    {
+        host.Step();
+    }
+}
+
 // The whole game on the advert stand-in: the HUD's link opens the popup, each video is watched
 // on the stand-in, and the reward of the allowance is paid once.
 TEST(WatchVideoRewarded, TheAllowancesVideosAreWatchedFromThePopupAndItsRewardPaidOnce)
 {
     Testing::HeadlessGame game;
     auto host = game.Boot();
-    // Videos are counted once the adverts have started, which they finish after loading.
-    auto* ads = Framework::ModulesManager::Get("Ads");
-    ASSERT_NE(ads, nullptr);
-    for (int i = 0; i < 600 && !ads->IsInitialized(); i++)
-    {
-        host->Step();
-    }
-    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
-        Framework::ModulesManager::Get("WatchVideosReward"));
-    ASSERT_NE(module, nullptr);
-    auto* controller = module->Controller();
+    ASSERT_NO_FATAL_FAILURE(WaitForAdverts(*host));
+    auto* controller = WatchVideosAllowance();
     ASSERT_NE(controller, nullptr);
     const int needed = static_cast<int>(controller->ActionCompleteValue());
     ASSERT_GE(needed, 2);
@@ -170,10 +181,9 @@ TEST(WatchVideoRewardedPicture, LooksAsStored)
     game.SkipFirstStart();
     ASSERT_TRUE(game.Boot());
     App::GameHost* host = &game.Host();
-    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
-        Framework::ModulesManager::Get("WatchVideosReward"));
-    ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
-    module->Controller()->SetActionProgress(2.0);
+    auto* controller = WatchVideosAllowance();
+    ASSERT_NE(controller, nullptr);
+    controller->SetActionProgress(2.0);
     host->RunFor(0.5);
     ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
     host->RunFor(1.0);
@@ -192,17 +202,9 @@ TEST(WatchVideoRewardedWidget, FollowsTheAllowanceAndPaysItsRewardOnce)
 {
     Testing::HeadlessGame game;
     auto host = game.Boot();
-    // Videos are counted once the adverts have started, which they finish after loading.
-    auto* ads = Framework::ModulesManager::Get("Ads");
-    ASSERT_NE(ads, nullptr);
-    for (int i = 0; i < 600 && !ads->IsInitialized(); i++)
-    {
-        host->Step();
-    }
-    auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
-        Framework::ModulesManager::Get("WatchVideosReward"));
-    ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
-    auto* controller = module->Controller();
+    ASSERT_NO_FATAL_FAILURE(WaitForAdverts(*host));
+    auto* controller = WatchVideosAllowance();
+    ASSERT_NE(controller, nullptr);
     const int needed = static_cast<int>(controller->ActionCompleteValue());
     auto& engine = host->GetEngine();
     const auto* layout = engine.GetResources().Load<Platform::SceneLayout>("WatchVideoRewardedWidget");
@@ -256,10 +258,8 @@ protected:
         ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
         host->RunFor(0.6);
         ASSERT_TRUE(CanWatch());
-        auto* module = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
-            Framework::ModulesManager::Get("WatchVideosReward"));
-        ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
-        controller = module->Controller();
+        controller = WatchVideosAllowance();
+        ASSERT_NE(controller, nullptr);
     }
 
     void TearDown() override
