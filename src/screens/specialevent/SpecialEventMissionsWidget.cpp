@@ -1,9 +1,12 @@
 #include "screens/specialevent/SpecialEventMissionsWidget.h"
 
+#include "engagement/badges/Badge.h"
+#include "engagement/badges/BadgeReward.h"
 #include "engagement/missions/MissionsController.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/MissionsProvider.h"
 #include "engagement/missions/MissionsSettings.h"
+#include "engagement/timedevents/TimerEvent.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
 #include "platform/app/Engine.h"
@@ -12,6 +15,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFields.h"
 #include "platform/ui/UiSystem.h"
@@ -348,9 +352,37 @@ void SpecialEventMissionsWidget::Deserialize(const Platform::FieldReader& fields
 
 // ---- The progress strip ------------------------------------------------------------------------
 
+namespace {
+std::string BadgeIcon(const Framework::IReward* reward)
+{
+    const auto* badge = dynamic_cast<const Engagement::Badges::BadgeReward*>(reward);
+    return badge != nullptr && badge->GetBadge() != nullptr ? badge->GetBadge()->Key() + "Icon" : std::string();
+}
+
+constexpr Platform::Render::Color kLit{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Platform::Render::Color kDark{0.0f, 0.0f, 0.0f, 1.0f};
+} // namespace
+
+void MissionsSetProgressPanel::SetIcon(const std::string& sprite)
+{
+    if (Platform::UI::Image* icon = _icon.Get(); icon != nullptr && !sprite.empty())
+    {
+        icon->SetSprite(sprite);
+    }
+}
+
+void MissionsSetProgressPanel::SetIconLit(bool lit)
+{
+    if (Platform::UI::Image* icon = _icon.Get())
+    {
+        icon->SetColor(lit ? kLit : kDark);
+    }
+}
+
 void MissionsSetProgressPanel::SetAsLocked()
 {
     _progressTween.Kill();
+    SetIconLit(false);
     if (Platform::UI::Slider* slider = _progressSlider.Get())
     {
         slider->SetValue(slider->MinValue());
@@ -361,6 +393,7 @@ void MissionsSetProgressPanel::SetAsLocked()
 void MissionsSetProgressPanel::SetAsActive(int closed, int count)
 {
     _progressTween.Kill();
+    SetIconLit(true);
     if (Platform::UI::Slider* slider = _progressSlider.Get())
     {
         slider->SetMinValue(0.0f);
@@ -373,6 +406,7 @@ void MissionsSetProgressPanel::SetAsActive(int closed, int count)
 void MissionsSetProgressPanel::SetAsCompleted()
 {
     _progressTween.Kill();
+    SetIconLit(true);
     if (Platform::UI::Slider* slider = _progressSlider.Get())
     {
         slider->SetValue(slider->MaxValue());
@@ -425,6 +459,7 @@ void MissionsSetProgressPanel::Deserialize(const Platform::FieldReader& fields)
     Component::Deserialize(fields);
     _progressSlider.Read(fields, "_progressSlider");
     _progressSliderFillFull.Read(fields, "_progressSliderFillFull");
+    _icon.Read(fields, "_icon");
 }
 
 void SpecialEventMissionsProgressWidget::Refresh(Engagement::Missions::MissionsModule& module)
@@ -440,11 +475,24 @@ void SpecialEventMissionsProgressWidget::Refresh(Engagement::Missions::MissionsM
     const bool build = _missionsSetProgressPanels.empty();
     if (build)
     {
+        const Engagement::TimedEvents::TimerEventsController* events = EventsController(_specialEventsModule);
+        const Engagement::TimedEvents::TimerEvent* event = events != nullptr ? events->CurrentEvent() : nullptr;
+        if (Platform::UI::Image* entry = _entryRewardIcon.Get(); entry != nullptr && event != nullptr)
+        {
+            if (const std::string sprite = BadgeIcon(event->EntryReward()); !sprite.empty())
+            {
+                entry->SetSprite(sprite);
+            }
+        }
         for (size_t p = 0; p < sets.size(); p++)
         {
             Platform::GameObject* object = InstantiateTemplate(_missionsSetProgressPanelTemplate, *container);
-            _missionsSetProgressPanels.emplace_back(
-                object != nullptr ? object->GetComponent<MissionsSetProgressPanel>() : nullptr);
+            auto* bar = object != nullptr ? object->GetComponent<MissionsSetProgressPanel>() : nullptr;
+            _missionsSetProgressPanels.emplace_back(bar);
+            if (bar != nullptr)
+            {
+                bar->SetIcon(BadgeIcon(sets[p]->Reward()));
+            }
         }
     }
     const int current = controller->CurrentMissionsSetIndex();
@@ -492,6 +540,8 @@ void SpecialEventMissionsProgressWidget::Deserialize(const Platform::FieldReader
     Component::Deserialize(fields);
     _missionSetsProgressContainer.Read(fields, "_missionSetsProgressContainer");
     fields.Read("_missionsSetProgressPanelTemplate", _missionsSetProgressPanelTemplate);
+    _entryRewardIcon.Read(fields, "_entryRewardIcon");
+    fields.Read("_specialEventsModule", _specialEventsModule);
 }
 
 } // namespace Screens::SpecialEvent

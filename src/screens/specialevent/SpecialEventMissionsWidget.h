@@ -18,6 +18,7 @@ class GameObject;
 
 namespace Platform::UI {
 class Button;
+class Image;
 class Slider;
 } // namespace Platform::UI
 
@@ -139,15 +140,18 @@ private:
     Platform::Subscription _scrollBegin;
 };
 
-/// One bar of the progress strip: how many missions of its set are done. Locked (a later set):
-/// empty; active (the current set): its count of the set's missions; completed (an earlier set):
-/// full, with its full fill shown. Fields: "_progressSlider" (object with the slider),
-/// "_progressSliderFillFull" (object shown on a finished set's bar; optional). Main thread only.
+/// One bar of the progress strip: how many missions of its set are done, with the set's badge.
+/// Locked (a later set): empty, the badge dark; active (the current set): its count of the set's
+/// missions; completed (an earlier set): full, with its full fill shown. Fields: "_progressSlider"
+/// (object with the slider), "_progressSliderFillFull" (object shown on a finished set's bar;
+/// optional), "_icon" (image object for the badge's "<badge>Icon"; optional). Main thread only.
 class MissionsSetProgressPanel final : public Platform::Component
 {
 public:
     static constexpr double kProgressDuration = 0.2;
 
+    /// The set's badge icon.
+    void SetIcon(const std::string& sprite);
     void SetAsLocked();
     /// The current set: `closed` of `count` missions done, at once.
     void SetAsActive(int closed, int count);
@@ -166,17 +170,20 @@ protected:
 
 private:
     void SetFull(bool full);
+    void SetIconLit(bool lit);
 
     Platform::ComponentRef<Platform::UI::Slider> _progressSlider;
+    Platform::ComponentRef<Platform::UI::Image> _icon;
     Platform::ObjectRef _progressSliderFillFull;
     Platform::Tween::Tween _progressTween;
 };
 
-/// The strip above the missions pages: one bar per mission set (`MissionsSetProgressPanel`).
-/// Built once per showing of the screen; later refreshes move the current set's bar to its new
-/// count in 0.2 s and turn a set that was finished meanwhile full. Fields:
-/// "_missionSetsProgressContainer" (the bars' parent), "_missionsSetProgressPanelTemplate".
-/// Main thread only.
+/// The strip above the missions pages: the event's entry badge, then one bar per mission set
+/// (`MissionsSetProgressPanel`). Built once per showing of the screen; later refreshes move the
+/// current set's bar to its new count in 0.2 s and turn a set that was finished meanwhile full.
+/// Fields: "_missionSetsProgressContainer" (the bars' parent), "_missionsSetProgressPanelTemplate",
+/// "_entryRewardIcon" (image object for the entry badge's "<badge>Icon"; optional),
+/// "_specialEventsModule" (module key, "SpecialEvents"). Main thread only.
 class SpecialEventMissionsProgressWidget final : public Platform::Component
 {
 public:
@@ -191,6 +198,8 @@ public:
 private:
     Platform::ComponentRef<Platform::Transform> _missionSetsProgressContainer;
     std::string _missionsSetProgressPanelTemplate;
+    Platform::ComponentRef<Platform::UI::Image> _entryRewardIcon;
+    std::string _specialEventsModule = "SpecialEvents";
     std::vector<Platform::Ref<MissionsSetProgressPanel>> _missionsSetProgressPanels;
     int _currentSet = -1;
 };

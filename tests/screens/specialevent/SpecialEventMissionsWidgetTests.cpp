@@ -203,6 +203,9 @@ TEST_F(SpecialEventMissionsCarousel, TheCurrentSetsBarMovesToItsNewCountAndNoBad
     ASSERT_TRUE(bars[0] != nullptr && bars[0]->Slider() != nullptr);
     EXPECT_FLOAT_EQ(bars[0]->Slider()->Value(), 0.0f);
     EXPECT_FLOAT_EQ(bars[0]->Slider()->MaxValue(), 3.0f) << "one step per mission of the set";
+    const auto entry = UiTestHooks::Read(std::string(kPanel) + "Bars/EntryBadge");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->sprite, "BadgeCoralReefEntryIcon") << "the strip starts with the event's entry badge";
 
     // A panel takes a new state when the screen opens again.
     Game::ScreenView::Find(kScreen)->Hide();
