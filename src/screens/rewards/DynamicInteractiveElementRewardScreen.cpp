@@ -3,9 +3,12 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/CurrencyModel.h"
 #include "engagement/interactiveelements/DynamicInteractiveElementModel.h"
+#include "engagement/rewardedactions/TimerActionRewardedController.h"
+#include "engagement/rewardedactions/TimerActionRewardedModule.h"
 #include "framework/assets/AssetsHelper.h"
 #include "framework/formatting/BigNumbersHelper.h"
 #include "framework/log/Log.h"
+#include "framework/modules/ModulesManager.h"
 #include "game/scene/screens/IAdView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "platform/app/Engine.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "screens/offers/SwingingBar.h"
 #include "screens/store/WatchVideoButton.h"
+#include "screens/store/WatchVideoRewardedWidget.h"
 
 #include <cmath>
 
@@ -131,7 +135,20 @@ void DynamicInteractiveElementRewardScreen::OnOpen()
             swinging->Init();
         }
         AllowClose(true);
+        ShowWatchVideosWidget();
     });
+}
+
+void DynamicInteractiveElementRewardScreen::ShowWatchVideosWidget()
+{
+    Store::WatchVideoRewardedWidget* widget = _watchVideoRewardedWidget.Get();
+    const auto* videos = dynamic_cast<Engagement::RewardedActions::TimerActionRewardedModule*>(
+        Framework::ModulesManager::Get(_watchVideoRewardedModule));
+    if (widget != nullptr && videos != nullptr && videos->Controller() != nullptr
+        && videos->Controller()->RewardsLeft() > 0)
+    {
+        widget->Show();
+    }
 }
 
 void DynamicInteractiveElementRewardScreen::AllowClose(bool allowed)
@@ -165,6 +182,10 @@ void DynamicInteractiveElementRewardScreen::Close(float multiplier)
     if (!IsVisible())
     {
         return;
+    }
+    if (Store::WatchVideoRewardedWidget* widget = _watchVideoRewardedWidget.Get())
+    {
+        widget->Hide();
     }
     _endMultiplier = std::isfinite(multiplier) && multiplier > 1.0f ? multiplier : 1.0f;
     Hide();
@@ -209,6 +230,8 @@ void DynamicInteractiveElementRewardScreen::Deserialize(const Platform::FieldRea
         _videoValueSwingingBar.Read(fields, "_videoValueSwingingBar");
     }
     _watchVideoButtonTextLocalization.Read(fields, "_watchVideoButtonTextLocalization");
+    fields.Read("_watchVideoRewardedModule", _watchVideoRewardedModule);
+    _watchVideoRewardedWidget.Read(fields, "_watchVideoRewardedWidget");
 }
 
 void DynamicInteractiveElementRewardView::Start()

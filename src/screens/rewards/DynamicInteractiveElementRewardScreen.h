@@ -22,7 +22,8 @@ class SwingingBar;
 
 namespace Screens::Store {
 class WatchVideoButton;
-}
+class WatchVideoRewardedWidget;
+} // namespace Screens::Store
 
 namespace Screens::Rewards {
 
@@ -67,6 +68,7 @@ protected:
 
 private:
     void AllowClose(bool allowed);
+    void ShowWatchVideosWidget();
     void SetMultiplierText(float multiplier);
     float AdvertMultiplier() const;
     void End();
@@ -77,6 +79,8 @@ private:
     Game::ComponentLink<Store::WatchVideoButton> _watchVideoButton;
     Game::ComponentLink<Offers::SwingingBar> _videoValueSwingingBar;
     Game::ComponentLink<Platform::UI::LocalizedText> _watchVideoButtonTextLocalization;
+    std::string _watchVideoRewardedModule = "WatchVideosReward";
+    Game::ComponentLink<Store::WatchVideoRewardedWidget> _watchVideoRewardedWidget;
     Platform::Ref<Engagement::DynamicInteractiveElements::DynamicInteractiveElement> _element;
     Engagement::DynamicInteractiveElements::DynamicInteractiveElement::MultiplierCallback _onEnd;
     float _endMultiplier = 1.0f;

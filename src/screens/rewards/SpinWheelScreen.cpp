@@ -35,6 +35,7 @@
 #include "screens/shop/NoSpinWheelTicketsScreen.h"
 #include "screens/store/UiPoint.h"
 #include "screens/store/WatchVideoButton.h"
+#include "screens/store/WatchVideoRewardedWidget.h"
 #include "services/audio/GameAudioController.h"
 #include "toolkit/buttons/StyledButton.h"
 
@@ -435,6 +436,14 @@ void SpinWheelScreen::AdEndCallback(bool rewarded)
     }
     s_onSpinWheelAd.Raise();
     Spin(false);
+    // The video counted towards the watch-videos reward: its widget tells how far it is.
+    const Engagement::RewardedActions::TimerActionRewardedModule* videos = _watchVideoRewardedModule.Get();
+    Store::WatchVideoRewardedWidget* widget = _watchVideoRewardedWidget.Get();
+    if (widget != nullptr && videos != nullptr && videos->Controller() != nullptr
+        && videos->Controller()->RewardsLeft() > 0)
+    {
+        widget->Show();
+    }
 }
 
 void SpinWheelScreen::PurchaseSpin()
@@ -643,6 +652,8 @@ void SpinWheelScreen::Deserialize(const Platform::FieldReader& fields)
     Game::Popup::Deserialize(fields);
     ReadModule(fields, "_spinWheelModule", _spinWheelModule);
     ReadModule(fields, "_economyModule", _economyModule);
+    ReadModule(fields, "_watchVideoRewardedModule", _watchVideoRewardedModule);
+    _watchVideoRewardedWidget.Read(fields, "_watchVideoRewardedWidget");
     fields.Read("_ticketsCurrency", _ticketsCurrency);
     _closeButton.Read(fields, "_closeButton");
     _wheel.Read(fields, "_wheel");

@@ -42,7 +42,8 @@ class TimerActionRewardedModule;
 
 namespace Screens::Store {
 class WatchVideoButton;
-}
+class WatchVideoRewardedWidget;
+} // namespace Screens::Store
 
 namespace Game {
 class LinkToStore;
@@ -108,7 +109,9 @@ private:
 /// "_sectors" (in prize order), "_sectorRadius", "_spinsQuantityText" ("SPINS_CURRENT",
 /// "SPINS_TOTAL"), "_spinsCooldownText" ("COOLDOWN_TIMELEFT"), "_ticketsText" ("TICKETS"), "_purchaseButton",
 /// "_watchVideoButton", "_shopLinks" (the shop links of the HUD and the popup, off while a turn
-/// runs or its advert plays), "_adKey". Template: `assets/screens/rewards/SpinWheelPopup.json`. Main thread only.
+/// runs or its advert plays), "_watchVideoRewardedModule" (asset) and "_watchVideoRewardedWidget"
+/// (its widget, shown again after each advert turn while its reward is still to come), "_adKey". Template:
+/// `assets/screens/rewards/SpinWheelPopup.json`. Main thread only.
 class SpinWheelScreen final : public Game::Popup, public Framework::IUpdatable
 {
 public:
@@ -195,6 +198,8 @@ private:
     Game::ComponentLink<Toolkit::StyledButton> _purchaseButton;
     Game::ComponentLink<Store::WatchVideoButton> _watchVideoButton;
     std::vector<Game::ComponentLink<Game::LinkToStore>> _shopLinks;
+    Platform::Ref<Engagement::RewardedActions::TimerActionRewardedModule> _watchVideoRewardedModule;
+    Game::ComponentLink<Store::WatchVideoRewardedWidget> _watchVideoRewardedWidget;
     std::string _adKey = "spinWheel";
     float _sectorAngle = kStepDegrees;
     bool _setUp = false;

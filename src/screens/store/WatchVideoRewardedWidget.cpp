@@ -63,7 +63,10 @@ void WatchVideoRewardedWidget::Init(TimerActionRewardedModule* module)
     if (_showOnInit)
     {
         Show();
+        return;
     }
+    // Kept for a later Show: out of sight until then.
+    GetGameObject().SetActive(false);
 }
 
 void WatchVideoRewardedWidget::Show()

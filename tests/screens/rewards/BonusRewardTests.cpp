@@ -112,8 +112,10 @@ TEST_F(BonusReward, ClosingWithoutTheAdvertEndsWithOneOnceItHasGone)
     UiTestHooks::Click(std::string(kPanel) + "/Skip");
     _host->RunFor(0.1);
     EXPECT_TRUE(Shown(kPanel));
+    EXPECT_FALSE(Shown(std::string(kRoot) + "/WatchVideoRewardedWidget")) << "the videos' widget follows the intro";
     _host->RunFor(1.0);
     ASSERT_TRUE(Screen()->CanClose());
+    EXPECT_TRUE(Shown(std::string(kRoot) + "/WatchVideoRewardedWidget"));
     ASSERT_EQ(UiTestHooks::Click(std::string(kPanel) + "/Skip"), EClickResult::Clicked);
     EXPECT_EQ(_rewards, 0) << "the end comes after the outro";
     _host->RunFor(1.0);

@@ -296,10 +296,13 @@ TEST_F(SpinWheel, AnAdvertTurnUsesAFreeSpinAndStartsTheCountdown)
     EXPECT_EQ(Text(Node("Spins")), "Free spins: " + std::to_string(freeSpins) + "/" + std::to_string(freeSpins));
     EXPECT_FALSE(Shown(Node("Cooldown")));
     ASSERT_TRUE(CanWatch());
+    Platform::GameObject* videos = UiTestHooks::Find("Screens/SpinWheelView/SpinWheel/WatchVideoRewardedWidget");
+    ASSERT_NE(videos, nullptr);
 
     EXPECT_NE(UiTestHooks::Click(Node("Watch")), EClickResult::NotFound);
     _host->RunFor(20.0);
     EXPECT_EQ(_taken, 1);
+    EXPECT_TRUE(videos->ActiveInHierarchy()) << "the video counted towards the watch-videos reward";
     EXPECT_EQ(allowance->RewardsLeft(), freeSpins - 1);
     EXPECT_GE(_tickets->Value(), tickets) << "no ticket spent";
     EXPECT_TRUE(Shown(Node("Cooldown")));
