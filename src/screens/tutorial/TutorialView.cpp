@@ -24,6 +24,8 @@
 #include "screens/tutorial/StoryText.h"
 #include "screens/tutorial/TutorialMask.h"
 
+#include <cmath>
+
 namespace Screens::Tutorial {
 
 namespace {
@@ -801,6 +803,8 @@ void TutorialView::RectTransformOrigin::Return(Platform::RectTransform& componen
 {
     component.SetParent(parent.Get(), true);
     component.SetSiblingIndex(siblingIndex);
+    component.SetAnchors(anchorMin, anchorMax);
+    component.SetSizeDelta(sizeDelta);
     component.SetLocalPosition(localPosition);
     component.SetAnchoredPosition(anchoredPosition);
 }
@@ -817,9 +821,40 @@ void TutorialView::ShowRectTransform(Platform::RectTransform& component, int sib
     origin.siblingIndex = component.SiblingIndex();
     origin.localPosition = component.LocalPosition();
     origin.anchoredPosition = component.AnchoredPosition();
+    origin.anchorMin = component.AnchorMin();
+    origin.anchorMax = component.AnchorMax();
+    origin.sizeDelta = component.SizeDelta();
     _visibleComponents.emplace(&component, origin);
+    // Where it shows now, in window pixels: the HUD, the menu and the overlay are separate roots,
+    // so the move keeps that place itself rather than through the parents' spaces.
+    // Measured at its own scale 1 (a button may be popping in from 0), which it gets back after.
+    const Platform::Vector3 scale = component.LocalScale();
+    component.SetLocalScale({1.0f, 1.0f, 1.0f});
+    const Platform::UI::Canvas* canvas = Platform::UI::NearestCanvas(component);
+    const std::optional<Platform::Render::RectF> before =
+        canvas != nullptr ? std::optional(canvas->RootRectToScreen(component.RectInRoot())) : std::nullopt;
     component.SetParent(&front->GetTransform(), true);
     component.SetSiblingIndex(siblingIndex);
+    Platform::Vector2 topLeft;
+    Platform::Vector2 bottomRight;
+    if (!before || !front->ScreenToRoot({before->x, before->y}, topLeft)
+        || !front->ScreenToRoot({before->x + before->w, before->y + before->h}, bottomRight))
+    {
+        component.SetLocalScale(scale);
+        return;
+    }
+    // Fixed anchors at the front's middle, of the size it had on screen, then moved to its place.
+    const Platform::Vector2 middle{0.5f, 0.5f};
+    component.SetAnchors(middle, middle);
+    component.SetSizeDelta({std::abs(bottomRight.x - topLeft.x), std::abs(bottomRight.y - topLeft.y)});
+    const Platform::Render::RectF now = front->RootRectToScreen(component.RectInRoot());
+    Platform::Vector2 nowCorner;
+    if (front->ScreenToRoot({now.x, now.y}, nowCorner))
+    {
+        const Platform::Vector2 at = component.AnchoredPosition();
+        component.SetAnchoredPosition({at.x + topLeft.x - nowCorner.x, at.y + topLeft.y - nowCorner.y});
+    }
+    component.SetLocalScale(scale);
 }
 
 void TutorialView::HideRectTransform(Platform::RectTransform& component)

@@ -190,6 +190,9 @@ private:
         int siblingIndex = 0;
         Platform::Vector3 localPosition;
         Platform::Vector2 anchoredPosition;
+        Platform::Vector2 anchorMin;
+        Platform::Vector2 anchorMax;
+        Platform::Vector2 sizeDelta;
 
         void Return(Platform::RectTransform& component) const;
     };

@@ -10,6 +10,8 @@
 #include "screens/tutorial/TutorialView.h"
 #include "support/ScreenFixture.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,29 +153,45 @@ TEST_F(TutorialOverlay, CleanWhileTheStorySlidesOutDestroysItAtTheEndWithoutClea
     EXPECT_NE(view->StoryTextPanel(), nullptr) << "a new panel";
 }
 
-TEST_F(TutorialOverlay, ALiftedRectangleGoesBackToItsParentPlaceAndPosition)
+// Lifted from the HUD (a root of its own), a rectangle keeps its place and size on screen over
+// the dimmer, also when it is lifted while popping in from scale 0, and goes back as it was.
+TEST_F(TutorialOverlay, ALiftedRectangleKeepsItsPlaceOnScreenAndGoesBackAsItWas)
 {
-    Platform::GameObject* coins = UiTestHooks::Find("HUD/TopBar/Coins");
-    ASSERT_NE(coins, nullptr);
-    Platform::RectTransform* rect = coins->GetTransform().AsRect();
-    Platform::Transform* parent = rect->Parent();
-    const int sibling = rect->SiblingIndex();
-    const Platform::Vector2 position = rect->AnchoredPosition();
-    const auto before = UiTestHooks::Read("HUD/TopBar/Coins");
+    for (const auto& [path, poppingIn] : {std::pair{"HUD/TopBar/Coins", false}, {"HUD/BoostLink/BoostLinkPanel", true}})
+    {
+        SCOPED_TRACE(path);
+        Platform::GameObject* node = UiTestHooks::Find(path);
+        ASSERT_NE(node, nullptr);
+        Platform::RectTransform* rect = node->GetTransform().AsRect();
+        Platform::Transform* parent = rect->Parent();
+        const int sibling = rect->SiblingIndex();
+        const Platform::Vector2 position = rect->AnchoredPosition();
+        const Platform::Vector2 size = rect->SizeDelta();
+        const Platform::Vector2 anchorMin = rect->AnchorMin();
+        const auto before = UiTestHooks::ReadNode(*node);
 
-    view->ShowRectTransform(*rect, 0);
-    EXPECT_NE(rect->Parent(), parent);
-    screens.Advance(0.1);
-    const auto lifted = UiTestHooks::Find("Tutorials/TutorialFront/Coins");
-    EXPECT_NE(lifted, nullptr);
-    const auto shown = UiTestHooks::Read("Tutorials/TutorialFront/Coins");
-    ASSERT_TRUE(before && shown);
-    EXPECT_NEAR(shown->rect.x, before->rect.x, 1.0f) << "it keeps its place on screen";
+        if (poppingIn)
+        {
+            rect->SetLocalScale({0.0f, 0.0f, 1.0f});
+        }
+        view->ShowRectTransform(*rect, 0);
+        EXPECT_NE(rect->Parent(), parent);
+        rect->SetLocalScale({1.0f, 1.0f, 1.0f});
+        screens.Advance(0.1);
+        ASSERT_EQ(UiTestHooks::Find("Tutorials/TutorialFront/" + node->Name()), node);
+        const auto shown = UiTestHooks::ReadNode(*node);
+        EXPECT_NEAR(shown.rect.x, before.rect.x, 1.0f) << "it keeps its place on screen";
+        EXPECT_NEAR(shown.rect.y, before.rect.y, 1.0f);
+        EXPECT_NEAR(shown.rect.w, before.rect.w, 1.0f) << "and its size";
+        EXPECT_NEAR(shown.rect.h, before.rect.h, 1.0f);
 
-    view->HideRectTransform(*rect);
-    EXPECT_EQ(rect->Parent(), parent);
-    EXPECT_EQ(rect->SiblingIndex(), sibling);
-    EXPECT_EQ(rect->AnchoredPosition(), position);
+        view->HideRectTransform(*rect);
+        EXPECT_EQ(rect->Parent(), parent);
+        EXPECT_EQ(rect->SiblingIndex(), sibling);
+        EXPECT_EQ(rect->AnchoredPosition(), position);
+        EXPECT_EQ(rect->SizeDelta(), size);
+        EXPECT_EQ(rect->AnchorMin(), anchorMin);
+    }
 }
 
 } // namespace
