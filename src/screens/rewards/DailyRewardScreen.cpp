@@ -18,6 +18,7 @@
 #include "game/scene/screens/IAdView.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -25,6 +26,7 @@
 #include "screens/store/RewardScreen.h"
 #include "screens/store/WatchVideoButton.h"
 #include "toolkit/buttons/StyledButton.h"
+#include "toolkit/effects/Twinkle.h"
 
 #include <sstream>
 #include <typeinfo>
@@ -213,8 +215,11 @@ void DayPanel::SetState(int day, bool isFish)
         SetFishInfoEnabled(false);
         return;
     }
+    SetShine(false, false);
     if (_rewardIndex == current && canTake)
     {
+        // Today's reward sparkles: the fish on a fish day, else the reward's icon.
+        SetShine(!isFish, isFish);
         SetColor(_dayPanelImage.Get(), ActiveDayColor);
         SetColor(_backgroundImage.Get(), ActiveBackgroundColor);
         SetColor(_strokeImage.Get(), ActiveStrokeColor);
@@ -237,9 +242,22 @@ void DayPanel::SetState(int day, bool isFish)
     }
 }
 
+void DayPanel::SetShine(bool reward, bool fish)
+{
+    if (Toolkit::ShineEffect* shine = _rewardShine.Get())
+    {
+        shine->SetEnabled(reward);
+    }
+    if (Toolkit::ShineEffect* shine = _fishRewardShine.Get())
+    {
+        shine->SetEnabled(fish);
+    }
+}
+
 void DayPanel::Claim()
 {
     SetShown(_haloPanel.Get(), false);
+    SetShine(false, false);
     SetColor(_dayPanelImage.Get(), ClaimedDayColor);
     ShowAmount(_rewardIndex + 1);
     SetShown(_fishInfoButtonPanel.Get(), false);
@@ -274,9 +292,47 @@ void DayPanel::Deserialize(const Platform::FieldReader& fields)
     }
     _haloPanel.Read(fields, "_haloPanel");
     _claimedTickPanel.Read(fields, "_claimedTickPanel");
+    if (fields.Has("_rewardShine"))
+    {
+        _rewardShine.Read(fields, "_rewardShine");
+    }
+    if (fields.Has("_fishRewardShine"))
+    {
+        _fishRewardShine.Read(fields, "_fishRewardShine");
+    }
 }
 
 DailyRewardScreen::DailyRewardScreen() = default;
+
+void DailyRewardScreen::PlayShowAnimation()
+{
+    Game::Popup::PlayShowAnimation();
+    auto* rect = dynamic_cast<Platform::RectTransform*>(_characterImage.Get());
+    if (rect == nullptr)
+    {
+        return;
+    }
+    // The character comes up from just below the screen to where the calendar has it stand.
+    if (!_characterRestY.has_value())
+    {
+        _characterRestY = rect->AnchoredPosition().y;
+    }
+    _characterTween.Kill();
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, *_characterRestY - rect->SizeDelta().y});
+    _characterTween = Platform::Tween::DoAnchorPosY(*rect, *_characterRestY, kCharacterDuration)
+                          .SetEase(Platform::Tween::EEase::OutBack);
+}
+
+void DailyRewardScreen::PlayHideAnimation(std::function<void()> done)
+{
+    if (auto* rect = dynamic_cast<Platform::RectTransform*>(_characterImage.Get()))
+    {
+        _characterTween.Kill();
+        _characterTween = Platform::Tween::DoAnchorPosY(*rect, kCharacterDropY, kCharacterDuration)
+                              .SetEase(Platform::Tween::EEase::InBack);
+    }
+    Game::Popup::PlayHideAnimation(std::move(done));
+}
 
 DailyRewardScreen::~DailyRewardScreen() = default;
 
@@ -462,6 +518,7 @@ void DailyRewardScreen::Deserialize(const Platform::FieldReader& fields)
     _claimRewardButton.Read(fields, "_claimRewardButton");
     _watchVideoClaimRewardButton.Read(fields, "_watchVideoClaimRewardButton");
     fields.Read("_adKey", _adKey);
+    _characterImage.Read(fields, "_characterImage");
 }
 
 } // namespace Screens::Rewards

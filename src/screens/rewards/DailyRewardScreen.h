@@ -5,8 +5,11 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/render/Color.h"
+#include "platform/tween/Tween.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,9 @@ class Label;
 } // namespace Platform::UI
 
 namespace Toolkit {
+class ShineEffect;
 class StyledButton;
-}
+} // namespace Toolkit
 
 namespace Economy {
 class EconomyModule;
@@ -51,7 +55,8 @@ class DailyRewardScreen;
 /// day to claim now (highlighted) or to come. Fields: "_dayPanelImage", "_dayText",
 /// "_backgroundImage", "_strokeImage", "_rewardImage", "_rewardAmmountText", "_fishRewardImage",
 /// "_fishRewardFlagImage", "_fishInfoButton" (optional), "_fishInfoButtonPanel" (optional),
-/// "_haloPanel", "_claimedTickPanel". Main thread only.
+/// "_haloPanel", "_claimedTickPanel", "_rewardShine", "_fishRewardShine" (optional: the shines of
+/// the reward and fish images, on while the day can be claimed). Main thread only.
 class DayPanel final : public Platform::Component
 {
 public:
@@ -80,6 +85,7 @@ private:
     void SetSpecialFishReward(const Game::SpecialFishModel& fish);
     void SetFishInfoEnabled(bool enabled);
     void ShowAmount(int day);
+    void SetShine(bool reward, bool fish);
 
     Game::ComponentLink<Platform::UI::Image> _dayPanelImage;
     Game::ComponentLink<Platform::UI::Label> _dayText;
@@ -93,6 +99,8 @@ private:
     Game::ComponentLink<Platform::Transform> _fishInfoButtonPanel;
     Game::ComponentLink<Platform::Transform> _haloPanel;
     Game::ComponentLink<Platform::Transform> _claimedTickPanel;
+    Game::ComponentLink<Toolkit::ShineEffect> _rewardShine;
+    Game::ComponentLink<Toolkit::ShineEffect> _fishRewardShine;
     Platform::Ref<DailyRewardScreen> _screen;
     int _rewardIndex = 0;
     const Game::SpecialFishModel* _fishReward = nullptr;
@@ -105,10 +113,14 @@ private:
 /// calendar too. A claim that has started leaves both claim buttons off (a second tap pays
 /// nothing); a failed advert gives them back. Fields: those of `Game::Popup`, "_dailyRewardModule",
 /// "_economyModule" (assets), "_dayPanels", "_claimRewardButton", "_watchVideoClaimRewardButton",
-/// "_adKey". Template: `assets/screens/rewards/DailyRewardPopup.json`. Main thread only.
+/// "_adKey", "_characterImage" (rises from below the screen as the calendar comes in, drops as it
+/// goes). Template: `assets/screens/rewards/DailyRewardPopup.json`. Main thread only.
 class DailyRewardScreen final : public Game::Popup
 {
 public:
+    static constexpr double kCharacterDuration = 0.2;
+    static constexpr float kCharacterDropY = -1060.0f;
+
     DailyRewardScreen();
     ~DailyRewardScreen() override;
     DailyRewardScreen(const DailyRewardScreen&) = delete;
@@ -131,6 +143,8 @@ public:
 protected:
     void OnOpen() override;
     void OnDestroy() override;
+    void PlayShowAnimation() override;
+    void PlayHideAnimation(std::function<void()> done) override;
 
 private:
     void Setup();
@@ -142,6 +156,9 @@ private:
     std::vector<Game::ComponentLink<DayPanel>> _dayPanels;
     Game::ComponentLink<Toolkit::StyledButton> _claimRewardButton;
     Game::ComponentLink<Store::WatchVideoButton> _watchVideoClaimRewardButton;
+    Game::ComponentLink<Platform::Transform> _characterImage;
+    std::optional<float> _characterRestY;
+    Platform::Tween::Tween _characterTween;
     std::string _adKey = "x2DailyReward";
     bool _setUp = false;
     bool _claiming = false;

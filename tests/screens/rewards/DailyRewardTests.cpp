@@ -13,6 +13,7 @@
 #include "game/scene/screens/ViewManager.h"
 #include "platform/ui/UiTestHooks.h"
 #include "support/HeadlessGame.h"
+#include "toolkit/effects/Twinkle.h"
 
 #include <memory>
 #include <string>
@@ -77,6 +78,13 @@ protected:
         ASSERT_TRUE(Shown(kLink));
     }
 
+    static bool Shine(int day, const std::string& image)
+    {
+        Platform::GameObject* object = UiTestHooks::Find(Day(day, image));
+        auto* shine = object != nullptr ? object->GetComponent<Toolkit::ShineEffect>() : nullptr;
+        return shine != nullptr && shine->Enabled() && shine->IsPlaying();
+    }
+
     void Open()
     {
         ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
@@ -127,6 +135,9 @@ TEST_F(DailyReward, AClaimPaysTodaysRewardOnce)
     EXPECT_FALSE(Shown(Day(1, "Tick")));
     EXPECT_EQ(Text(Day(1, "RewardAmount")), "5");
     EXPECT_EQ(UiTestHooks::Read(Day(1, "RewardImage"))->sprite, "PearlsIcon");
+    EXPECT_TRUE(Shine(1, "RewardImage")) << "today's reward sparkles";
+    EXPECT_FALSE(Shine(2, "RewardImage"));
+    EXPECT_FALSE(Shine(1, "FishImage"));
 
     UiTestHooks::Click(Node("Claim"));
     UiTestHooks::Click(Node("Claim"));
@@ -136,6 +147,7 @@ TEST_F(DailyReward, AClaimPaysTodaysRewardOnce)
     EXPECT_EQ(_ladder->CurrentRewardIndex(), 1);
     EXPECT_TRUE(Shown(Day(1, "Tick")));
     EXPECT_FALSE(Shown(Day(1, "Halo")));
+    EXPECT_FALSE(Shine(1, "RewardImage")) << "claimed, it sparkles no more";
     TakeTheRewardPopup();
     EXPECT_DOUBLE_EQ(_pearls->Value(), pearls + 5.0) << "the reward popup only shows what was paid";
     EXPECT_FALSE(Shown(kLink));
@@ -180,6 +192,29 @@ TEST_F(DailyReward, TheCalendarShowsClaimedTodaysAndComingDays)
     EXPECT_FALSE(Shown(Day(6, "Tick")));
     EXPECT_FALSE(Shown(Day(7, "Halo")));
     EXPECT_FALSE(Shown(Day(7, "Tick")));
+}
+
+// The calendar's character comes up from below the screen as the calendar opens and drops away
+// as it closes.
+TEST_F(DailyReward, TheCharacterRisesWithTheCalendarAndDropsAsItCloses)
+{
+    ASSERT_EQ(UiTestHooks::Click(kLink), EClickResult::Clicked);
+    const std::string character = "Screens/DailyRewardView/DailyReward/Character";
+    Platform::GameObject* object = nullptr;
+    for (int frame = 0; frame < 10 && object == nullptr; frame++)
+    {
+        _host->Step();
+        object = UiTestHooks::Find(character);
+    }
+    ASSERT_NE(object, nullptr);
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&object->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_LT(rect->AnchoredPosition().y, -30.0f - rect->SizeDelta().y * 0.5f) << "below the screen at first";
+    _host->RunFor(1.0);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, -30.0f);
+    UiTestHooks::Click(Node("Close"));
+    _host->RunFor(0.15);
+    EXPECT_LT(rect->AnchoredPosition().y, -30.0f) << "dropping away";
 }
 
 } // namespace
