@@ -70,6 +70,7 @@ Engine::Engine(EngineOptions options)
     _resources = std::make_unique<Resources>(_assetsDir, _assetTypes);
     _resources->Scan();
     _renderPipeline = std::make_unique<Render::RenderPipeline>(_assetsDir, _backend->SpriteLoader(), _resources.get());
+    _drawnTweens = _renderPipeline->AddPrepare([this]() { _tweens.SampleDrawn(); });
     Render::RegisterRenderTypes(_componentTypes, _assetTypes);
     _scenes = std::make_unique<SceneSystem>(*_resources, _componentTypes, *this);
     _assetTypes.Register<SceneLayout>("SceneLayout");

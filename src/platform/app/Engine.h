@@ -197,6 +197,8 @@ private:
     TypeRegistry<Component> _componentTypes;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<Render::RenderPipeline> _renderPipeline;
+    /// Tweens stepped only for drawn frames are brought up to date before drawing.
+    Subscription _drawnTweens;
     Input::InputSystem _input;
     std::unique_ptr<SceneSystem> _scenes;
     // After the scenes, so that canvases leave it as their scenes go.

@@ -68,6 +68,20 @@ bool Node::Call(const std::function<void()>& call)
     return !killed;
 }
 
+void Node::CatchUp()
+{
+    if (drawnClock == nullptr)
+    {
+        return;
+    }
+    const double now = unscaled ? drawnClock->unscaled : drawnClock->scaled;
+    if (!killed && !paused && pauses == 0)
+    {
+        elapsed += std::max(0.0, now - drawnAt) * timeScale;
+    }
+    drawnAt = now;
+}
+
 void Node::Goto(double total)
 {
     if (killed)
@@ -129,9 +143,10 @@ void Node::Goto(double total)
         completedLoops = loopIndex;
         completed = false;
     }
-    if (loopIndex - completedLoops > kMaxPassesPerStep)
+    if (loopIndex - completedLoops > kMaxPassesPerStep || (drawnClock != nullptr && !onStepComplete))
     {
-        completedLoops = loopIndex - 1;
+        // Passes nobody hears end are not played one by one: the last one shows.
+        completedLoops = std::max(completedLoops, loopIndex - 1);
     }
     while (completedLoops < loopIndex)
     {
@@ -204,7 +219,7 @@ void Node::Kill(bool complete)
 
 bool SequenceNode::Insert(double at, const std::shared_ptr<Node>& node)
 {
-    if (!node || node.get() == this || node->nested || node->started || node->killed)
+    if (!node || node.get() == this || node->nested || node->started || node->killed || node->drawnClock != nullptr)
     {
         LogLine(ELogLevel::Warning, kLogClass, "a tween that runs, has run or sits in a sequence cannot be placed");
         return false;
@@ -358,6 +373,10 @@ double Tween::Duration() const
 double Tween::Elapsed() const
 {
     auto node = _node.lock();
+    if (node)
+    {
+        node->CatchUp();
+    }
     return node ? node->elapsed : 0.0;
 }
 
@@ -425,7 +444,13 @@ Tween& Tween::SetUnscaled(bool unscaled)
 {
     if (auto* node = Raw())
     {
+        node->CatchUp();
         node->unscaled = unscaled;
+        if (const Detail::DrawnClock* clock = node->drawnClock)
+        {
+            // From now on it counts on the other clock.
+            node->drawnAt = unscaled ? clock->unscaled : clock->scaled;
+        }
     }
     return *this;
 }
@@ -434,6 +459,7 @@ Tween& Tween::SetTimeScale(float scale)
 {
     if (auto* node = Raw())
     {
+        node->CatchUp();
         node->timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
     }
     return *this;
@@ -497,6 +523,7 @@ void Tween::Pause()
 {
     if (auto* node = Raw())
     {
+        node->CatchUp();
         node->paused = true;
     }
 }
@@ -505,6 +532,7 @@ void Tween::Play()
 {
     if (auto* node = Raw())
     {
+        node->CatchUp();
         node->paused = false;
     }
 }
@@ -513,6 +541,7 @@ void Tween::TogglePause()
 {
     if (auto* node = Raw())
     {
+        node->CatchUp();
         node->paused = !node->paused;
     }
 }
@@ -678,12 +707,15 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
     _updating = true;
     if (!_paused)
     {
+        _clock.scaled += std::max(0.0, deltaTime);
+        _clock.unscaled += std::max(0.0, unscaledDeltaTime);
+        _clock.steps++;
         // Index loop: a callback may kill tweens (they are only flagged) or make new ones (queued).
         for (size_t i = 0; i < _roots.size(); i++)
         {
             // The list holds the node for the whole pass: new nodes wait in _added.
             Detail::Node* node = _roots[i].get();
-            if (node->killed || node->nested || node->paused || node->pauses > 0)
+            if (node->killed || node->nested || node->paused || node->pauses > 0 || node->drawnClock != nullptr)
             {
                 continue;
             }
@@ -699,7 +731,8 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
     // ones that stood still need asking.
     const bool stepped = !_paused;
     std::erase_if(_roots, [stepped](const std::shared_ptr<Detail::Node>& node) {
-        return node->killed || node->nested || ((!stepped || node->paused || node->pauses > 0) && !node->OwnerAlive());
+        return node->killed || node->nested || node->drawnClock != nullptr
+            || ((!stepped || node->paused || node->pauses > 0) && !node->OwnerAlive());
     });
     _updating = false;
     for (auto& node : _added)
@@ -707,6 +740,64 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
         _roots.push_back(std::move(node));
     }
     _added.clear();
+}
+
+bool TweenEngine::StepWhenDrawn(const Tween& tween)
+{
+    std::shared_ptr<Detail::Node> node = tween.Lock();
+    if (!node || node->killed || node->nested || node->started || node->drawnClock != nullptr)
+    {
+        return false;
+    }
+    node->drawnClock = &_clock;
+    node->drawnAt = node->unscaled ? _clock.unscaled : _clock.scaled;
+    // Out of the lists stepped each frame; during a step the root list drops it afterwards.
+    std::erase(_added, node);
+    if (!_updating)
+    {
+        std::erase(_roots, node);
+    }
+    if (!_sampling && _drawn.size() >= _drawnPruneAt)
+    {
+        std::erase_if(
+            _drawn, [](const std::shared_ptr<Detail::Node>& drawn) { return drawn->killed || !drawn->OwnerAlive(); });
+        _drawnPruneAt = std::max<size_t>(16, _drawn.size() * 2);
+    }
+    _drawn.push_back(std::move(node));
+    return true;
+}
+
+void TweenEngine::SampleDrawn()
+{
+    if (_drawn.empty() || _sampling || _sampledStep == _clock.steps)
+    {
+        return;
+    }
+    _sampledStep = _clock.steps;
+    _sampling = true;
+    // Tweens made stepped-when-drawn by a callback wait for the next drawn frame.
+    const size_t count = _drawn.size();
+    bool ended = false;
+    for (size_t i = 0; i < count; i++)
+    {
+        Detail::Node* node = _drawn[i].get();
+        // A held one shows where it stood when it was held.
+        if (!node->killed)
+        {
+            node->CatchUp();
+            node->Goto(node->elapsed);
+            if (node->completed && !node->killed)
+            {
+                node->Kill(false);
+            }
+        }
+        ended = ended || node->killed;
+    }
+    if (ended)
+    {
+        std::erase_if(_drawn, [](const std::shared_ptr<Detail::Node>& node) { return node->killed; });
+    }
+    _sampling = false;
 }
 
 size_t TweenEngine::Kill(const Object* owner, bool complete)
@@ -725,25 +816,22 @@ size_t TweenEngine::Kill(const Object* owner, bool complete)
     };
     killOwned(_roots);
     killOwned(_added);
+    killOwned(_drawn);
     return count;
 }
 
 void TweenEngine::KillAll(bool complete)
 {
-    for (size_t i = 0; i < _roots.size(); i++)
+    for (auto* nodes : {&_roots, &_added, &_drawn})
     {
-        std::shared_ptr<Detail::Node> node = _roots[i];
-        if (!node->nested)
+        // Index loop: a kill's callback may make new tweens.
+        for (size_t i = 0; i < nodes->size(); i++)
         {
-            node->Kill(complete);
-        }
-    }
-    for (size_t i = 0; i < _added.size(); i++)
-    {
-        std::shared_ptr<Detail::Node> node = _added[i];
-        if (!node->nested)
-        {
-            node->Kill(complete);
+            std::shared_ptr<Detail::Node> node = (*nodes)[i];
+            if (!node->nested)
+            {
+                node->Kill(complete);
+            }
         }
     }
 }
@@ -758,22 +846,31 @@ void TweenEngine::Clear()
     {
         node->killed = true;
     }
+    for (auto& node : _drawn)
+    {
+        node->killed = true;
+    }
     if (!_updating)
     {
         _roots.clear();
         _added.clear();
+    }
+    if (!_sampling)
+    {
+        _drawn.clear();
     }
 }
 
 TweenPause TweenEngine::PauseRunning()
 {
     TweenPause pause;
-    for (const auto* nodes : {&_roots, &_added})
+    for (const auto* nodes : {&_roots, &_added, &_drawn})
     {
         for (const auto& node : *nodes)
         {
             if (!node->killed && !node->nested)
             {
+                node->CatchUp();
                 node->pauses++;
                 pause.nodes.push_back(node);
             }
@@ -788,6 +885,7 @@ void TweenEngine::Resume(TweenPause& pause)
     {
         if (auto node = weak.lock(); node && node->pauses > 0)
         {
+            node->CatchUp();
             node->pauses--;
         }
     }
@@ -804,6 +902,10 @@ size_t TweenEngine::ActiveCount() const
     for (const auto& node : _added)
     {
         count += !node->killed && !node->nested ? 1 : 0;
+    }
+    for (const auto& node : _drawn)
+    {
+        count += !node->killed && node->OwnerAlive() ? 1 : 0;
     }
     return count;
 }

@@ -3,6 +3,7 @@
 #include "platform/tween/Tween.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +63,17 @@ public:
     /// Advances every tween by the frame's game and real seconds.
     void Update(double deltaTime, double unscaledDeltaTime);
 
+    /// Steps `tween` only for frames that are drawn, just before they are (`SampleDrawn`),
+    /// instead of in every `Update`: for a purely visual tween that nothing but drawing reads
+    /// (a pulse that loops for good), so that a frame nobody draws pays nothing for it. What a
+    /// drawn frame shows is what a tween stepped each frame would show; its start value is read
+    /// when it is first drawn, and its callbacks and completion come when it is drawn. Only for
+    /// a tween that has not started and sits in no sequence; answers whether it was taken.
+    bool StepWhenDrawn(const Tween& tween);
+    /// Brings the tweens stepped when drawn up to date, once per engine step however often it
+    /// is called (the render pipeline's preparation calls it for each frame it draws).
+    void SampleDrawn();
+
     /// Kills every tween tied to `owner`; answers how many.
     size_t Kill(const Object* owner, bool complete = false);
     void KillAll(bool complete = false);
@@ -88,6 +100,12 @@ private:
 
     std::vector<std::shared_ptr<Detail::Node>> _roots;
     std::vector<std::shared_ptr<Detail::Node>> _added;
+    /// Stepped when drawn; ended ones are dropped by the next sample or when the list has grown.
+    std::vector<std::shared_ptr<Detail::Node>> _drawn;
+    Detail::DrawnClock _clock;
+    uint64_t _sampledStep = UINT64_MAX;
+    size_t _drawnPruneAt = 16;
+    bool _sampling = false;
     TweenEngine* _previous = nullptr;
     bool _updating = false;
     bool _paused = false;

@@ -5,6 +5,7 @@
 #include "platform/tween/Ease.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -37,6 +38,16 @@ struct TweenValue
 };
 
 namespace Detail {
+
+/// Game and real seconds the engine has stepped (while not paused as a whole), for the tweens
+/// stepped only when drawn.
+struct DrawnClock
+{
+    double scaled = 0.0;
+    double unscaled = 0.0;
+    /// Engine steps so far: a drawn frame brings those tweens up to date once.
+    uint64_t steps = 0;
+};
 
 /// One tween, sequence or callback slot of the engine. Times are in seconds, held in double so
 /// that an endless loop stays exact for days. Owned by the engine (a running root) or by the
@@ -85,6 +96,10 @@ public:
     /// Calls `call` unless the node died; answers whether it still lives afterwards.
     bool Call(const std::function<void()>& call);
 
+    /// Stepped only when drawn: adds the time its clock ran since it was last brought up to
+    /// date (none while it is paused) to `elapsed`. Called before anything changes how it runs.
+    void CatchUp();
+
     double delay = 0.0;
     int loops = 1;
     ELoopType loopType = ELoopType::Restart;
@@ -111,6 +126,10 @@ public:
     /// Inside a sequence: the engine no longer runs it by itself.
     bool nested = false;
     Node* parent = nullptr;
+    /// Set for a node stepped only when drawn: the engine's clock, and its reading when
+    /// `elapsed` was last brought up to date.
+    const DrawnClock* drawnClock = nullptr;
+    double drawnAt = 0.0;
 
 protected:
     EEase EffectiveEase(EEase fallback) const { return ease == EEase::Unset ? fallback : ease; }

@@ -366,6 +366,132 @@ TEST(TweenEngine, AnOwnerDestroyedByItsOwnCallbackStopsTheRest)
     EXPECT_EQ(after, 0);
 }
 
+/// The same pulse twice: one stepped every frame, one stepped only when drawn.
+struct DrawnPair
+{
+    Fixture f;
+    float drawn = 1.0f;
+    Tween stepped;
+    Tween sampled;
+
+    explicit DrawnPair(const Platform::Object* owner = nullptr)
+    {
+        stepped = Pulse(owner, f.value);
+        f.value = 1.0f;
+        sampled = Pulse(owner, drawn);
+        EXPECT_TRUE(f.tweens.StepWhenDrawn(sampled));
+    }
+
+    Tween Pulse(const Platform::Object* owner, float& target)
+    {
+        return f.tweens
+            .To<float>(
+                owner, [&target]() { return target; }, [&target](float v) { target = v; }, 1.05f, 0.4)
+            .SetEase(EEase::InOutSine)
+            .SetLoops(-1, ELoopType::Yoyo);
+    }
+
+    void Frame(double dt, bool draw)
+    {
+        const float before = drawn;
+        f.tweens.Update(dt, dt);
+        EXPECT_EQ(drawn, before) << "a frame nobody draws leaves it alone";
+        if (draw)
+        {
+            f.tweens.SampleDrawn();
+            EXPECT_FLOAT_EQ(drawn, f.value);
+        }
+    }
+};
+
+TEST(TweenEngine, ATweenSteppedWhenDrawnShowsWhatAStepEveryFrameWould)
+{
+    DrawnPair p;
+    const double steps[] = {1.0 / 60.0, 0.05, 0.3, 1.0 / 30.0, 0.011};
+    for (int i = 0; i < 200; i++)
+    {
+        p.Frame(steps[i % 5], i % 3 != 1);
+    }
+    EXPECT_NE(p.drawn, 1.0f);
+    // Held by a freeze, paused by its own code, slowed, the whole engine paused: every way of
+    // standing still or running slower counts the same.
+    Platform::Tween::TweenPause freeze = p.f.tweens.PauseRunning();
+    for (int i = 0; i < 30; i++)
+    {
+        p.Frame(0.05, i % 4 == 0);
+    }
+    p.f.tweens.Resume(freeze);
+    p.Frame(0.07, false);
+    for (Tween* t : {&p.stepped, &p.sampled})
+    {
+        t->Pause();
+    }
+    p.Frame(0.2, true);
+    for (Tween* t : {&p.stepped, &p.sampled})
+    {
+        t->Play();
+        t->SetTimeScale(0.5f);
+    }
+    p.Frame(0.13, true);
+    p.f.tweens.SetPaused(true);
+    p.Frame(0.3, false);
+    p.f.tweens.SetPaused(false);
+    p.Frame(0.1, true);
+    // An hour behind a minimised window: thousands of passes caught up at once.
+    for (int i = 0; i < 60 * 60 * 10; i++)
+    {
+        p.Frame(0.1, false);
+    }
+    p.Frame(0.1, true);
+    EXPECT_EQ(p.f.tweens.ActiveCount(), 2u);
+}
+
+TEST(TweenEngine, ATweenSteppedWhenDrawnEndsWithItsOwnerAndOnlyFreshRootsAreTaken)
+{
+    auto owner = std::make_unique<Owner>();
+    DrawnPair p(owner.get());
+    p.Frame(0.1, true);
+    owner->Destroy();
+    owner.reset();
+    EXPECT_EQ(p.f.tweens.ActiveCount(), 0u);
+    const float last = p.drawn;
+    p.Frame(0.1, true);
+    EXPECT_EQ(p.drawn, last) << "an ended owner's target is never written again";
+    EXPECT_FALSE(p.sampled.IsActive());
+
+    Fixture f;
+    Tween started = f.Linear(1.0f, 1.0);
+    f.tweens.Update(0.1, 0.1);
+    EXPECT_FALSE(f.tweens.StepWhenDrawn(started));
+    Tween placed = f.Linear(1.0f, 1.0);
+    Sequence sequence = f.tweens.CreateSequence().Append(placed);
+    EXPECT_FALSE(f.tweens.StepWhenDrawn(placed));
+    Tween drawn = f.Linear(1.0f, 1.0);
+    ASSERT_TRUE(f.tweens.StepWhenDrawn(drawn));
+    EXPECT_FALSE(f.tweens.StepWhenDrawn(drawn));
+    f.tweens.CreateSequence().Append(drawn);
+    f.tweens.KillAll();
+    EXPECT_FALSE(drawn.IsActive());
+    EXPECT_EQ(f.tweens.ActiveCount(), 0u);
+}
+
+TEST(TweenEngine, TheFrameLoopStepsTweensWhenDrawnOnlyForTheFramesItDraws)
+{
+    Testing::TestEngine t;
+    Platform::GameObject& object = t.Engine().CreateGameObject("Fish");
+    Platform::Transform& transform = object.GetTransform();
+    Tween pulse = Platform::Tween::DoScale(transform, Platform::Vector3{2.0f, 2.0f, 1.0f}, 1.0).SetEase(EEase::Linear);
+    ASSERT_TRUE(t.Engine().GetTweens().StepWhenDrawn(pulse));
+    t.Advance(0.5, 0.25);
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.0f);
+    t.Engine().GetRenderPipeline().Prepare();
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.5f);
+    t.Engine().Destroy(object);
+    t.Advance(1.0, 0.25);
+    t.Engine().GetRenderPipeline().Prepare();
+    EXPECT_EQ(t.Engine().GetTweens().ActiveCount(), 0u);
+}
+
 TEST(TweenTargets, RotationsTurnTheShortWayOrBeyondAFullTurn)
 {
     Testing::TestEngine t;

@@ -58,6 +58,8 @@ void FishRenderer::Init(int32_t sortingLayerId, int orderInLayer, Platform::Rend
     Platform::Transform& pulsed = _renderer ? _renderer->GetTransform() : Transform();
     _animTween = Platform::Tween::DoScale(pulsed, Platform::Vector3{kPulseScaleX, kPulseScaleY, 1.0f}, kPulseDuration);
     _animTween.SetEase(Platform::Tween::EEase::InOutSine).SetLoops(-1, Platform::Tween::ELoopType::Yoyo);
+    // Nothing but drawing looks at the pulse: a frame nobody draws does not step it.
+    pulsed.Host().GetTweens().StepWhenDrawn(_animTween);
 }
 
 void FishRenderer::Stop()
