@@ -1,6 +1,7 @@
 #include "toolkit/cameras/DragAxis.h"
 
 #include "platform/scene/Transform.h"
+#include "toolkit/easing/EasingCurves.h"
 #include "toolkit/input/PointerInputController.h"
 
 #include <algorithm>
@@ -143,6 +144,18 @@ void DragAxis::Push(float impulse, float maxSpeed)
     }
     _speed = std::clamp(_speed + impulse, -maxSpeed, maxSpeed);
     _speedSign = SignOf(_speed);
+}
+
+float AxisAutoMove::At(double now, bool& arrived) const
+{
+    const double elapsed = now - _startedAt;
+    arrived = elapsed > _duration || _duration <= 0.0f;
+    if (arrived)
+    {
+        return _to;
+    }
+    return static_cast<float>(
+        EasingCurves::Evaluate(EasingCurves::Curve::QuadEaseOut, elapsed, _from, _to - _from, _duration));
 }
 
 } // namespace Toolkit

@@ -113,4 +113,37 @@ private:
     float _speed = 0.0f;
 };
 
+/// An eased move of a draggable camera to a point along its axis (quad ease-out over a span of
+/// game time): the snap back inside its limits, or a move the game asks for. Main thread only.
+class AxisAutoMove final
+{
+public:
+    /// From `from` to `to` over `duration` seconds from `now`; with no duration it arrives at the
+    /// next look.
+    void Start(float from, float to, float duration, double now)
+    {
+        _from = from;
+        _to = to;
+        _duration = duration;
+        _startedAt = now;
+        _active = true;
+    }
+
+    bool Active() const { return _active; }
+
+    /// Ends the move where the camera is.
+    void Stop() { _active = false; }
+
+    /// The position along the axis at `now`; the target once the duration has passed, and then
+    /// `arrived` (the camera stops the move once it stands there).
+    float At(double now, bool& arrived) const;
+
+private:
+    float _from = 0.0f;
+    float _to = 0.0f;
+    float _duration = 0.0f;
+    double _startedAt = 0.0;
+    bool _active = false;
+};
+
 } // namespace Toolkit

@@ -7,7 +7,6 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/scene/GameObject.h"
 #include "toolkit/cameras/ZoomCamera.h"
-#include "toolkit/easing/EasingCurves.h"
 #include "toolkit/input/PointerInputController.h"
 
 #include <algorithm>
@@ -130,10 +129,11 @@ void HorizontalDraggableCamera::Move(Vector3 delta)
 
 void HorizontalDraggableCamera::AutoMove(Vector3 position)
 {
-    _isAutoMoving = true;
-    _autoMoveStartingPosition = Transform().Position();
-    _autoMoveDestinyPosition = {std::clamp(position.x, _minLimit, _maxLimit), position.y, position.z};
-    _autoMoveTime = Platform::Engine::Current().GetTime().GameTime();
+    _autoMove.Start(
+        Transform().Position().x,
+        std::clamp(position.x, _minLimit, _maxLimit),
+        _autoMoveDuration,
+        Platform::Engine::Current().GetTime().GameTime());
 }
 
 void HorizontalDraggableCamera::AutoMove(float xPosition)
@@ -188,26 +188,17 @@ void HorizontalDraggableCamera::OnLateUpdate()
 {
     auto& time = Platform::Engine::Current().GetTime();
     const auto frameTime = static_cast<float>(time.DeltaTime());
-    if (_isAutoMoving)
+    if (_autoMove.Active())
     {
         _drag.StopFollowing();
-        const double elapsed = time.GameTime() - _autoMoveTime;
-        if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
+        bool arrived = false;
+        const float x = _autoMove.At(time.GameTime(), arrived);
+        const Vector3 current = Transform().Position();
+        MoveTo({x, current.y, current.z});
+        if (arrived)
         {
-            MoveTo(_autoMoveDestinyPosition);
-            _isAutoMoving = false;
+            _autoMove.Stop();
             _isMovingCamera = false;
-        }
-        else
-        {
-            const Vector3 current = Transform().Position();
-            const auto x = static_cast<float>(EasingCurves::Evaluate(
-                EasingCurves::Curve::QuadEaseOut,
-                elapsed,
-                _autoMoveStartingPosition.x,
-                _autoMoveDestinyPosition.x - _autoMoveStartingPosition.x,
-                _autoMoveDuration));
-            MoveTo({x, current.y, current.z});
         }
     }
     else if (!_drag.Locked() && !_drag.Drag(*this, DragTuning(), frameTime))

@@ -60,7 +60,7 @@ public:
 
     bool IsMovingCamera() const { return _isMovingCamera; }
 
-    bool IsAutoMoving() const { return _isAutoMoving; }
+    bool IsAutoMoving() const { return _autoMove.Active(); }
 
     void OnLateUpdate() override;
     void Deserialize(const Platform::FieldReader& fields) override;
@@ -97,10 +97,7 @@ private:
     float _maxLimit = 0.0f;
     float _zoomFactor = 1.0f;
     DragAxis _drag{0};
-    Platform::Vector3 _autoMoveStartingPosition;
-    Platform::Vector3 _autoMoveDestinyPosition;
-    double _autoMoveTime = 0.0;
-    bool _isAutoMoving = false;
+    AxisAutoMove _autoMove;
     bool _isMovingCamera = false;
     std::vector<std::pair<Platform::Ref<Platform::Transform>, float>> _parallaxMovement;
     Platform::Subscription _zoomSubscription;

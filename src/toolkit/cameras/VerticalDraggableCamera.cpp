@@ -7,7 +7,6 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "toolkit/cameras/ZoomCamera.h"
-#include "toolkit/easing/EasingCurves.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
 
@@ -103,9 +102,9 @@ void VerticalDraggableCamera::Init()
 
 void VerticalDraggableCamera::Stop()
 {
-    if (_isAutoMoving)
+    if (_autoMove.Active())
     {
-        _isAutoMoving = false;
+        _autoMove.Stop();
         _onAutoMoveEnd.Raise();
     }
     _drag.StopGlide();
@@ -190,12 +189,11 @@ void VerticalDraggableCamera::Move(Vector3 delta)
 
 void VerticalDraggableCamera::AutoMove(Vector3 position, float duration)
 {
-    const float y = std::clamp(position.y, _minSoftLimit, _maxSoftLimit);
-    _isAutoMoving = true;
-    _autoMoveStartingPosition = Transform().Position();
-    _autoMoveDestinyPosition = {position.x, y, position.z};
-    _autoMoveDuration = duration;
-    _autoMoveTime = Platform::Engine::Current().GetTime().GameTime();
+    _autoMove.Start(
+        Transform().Position().y,
+        std::clamp(position.y, _minSoftLimit, _maxSoftLimit),
+        duration,
+        Platform::Engine::Current().GetTime().GameTime());
 }
 
 void VerticalDraggableCamera::AutoMove(float yPosition, float duration)
@@ -270,27 +268,18 @@ bool VerticalDraggableCamera::OutOfTheLimits() const
 void VerticalDraggableCamera::OnLateUpdate()
 {
     const float frameTime = FrameTime();
-    if (_isAutoMoving)
+    if (_autoMove.Active())
     {
         _drag.StopFollowing();
-        const double elapsed = Platform::Engine::Current().GetTime().GameTime() - _autoMoveTime;
-        if (elapsed > _autoMoveDuration || _autoMoveDuration <= 0.0f)
+        bool arrived = false;
+        const float y = _autoMove.At(Platform::Engine::Current().GetTime().GameTime(), arrived);
+        const Vector3 current = Transform().Position();
+        MoveTo({current.x, y, current.z});
+        if (arrived)
         {
-            MoveTo(_autoMoveDestinyPosition);
-            _isAutoMoving = false;
+            _autoMove.Stop();
             _isMovingCamera = false;
             _onAutoMoveEnd.Raise();
-        }
-        else
-        {
-            const Vector3 current = Transform().Position();
-            const auto y = static_cast<float>(EasingCurves::Evaluate(
-                EasingCurves::Curve::QuadEaseOut,
-                elapsed,
-                _autoMoveStartingPosition.y,
-                _autoMoveDestinyPosition.y - _autoMoveStartingPosition.y,
-                _autoMoveDuration));
-            MoveTo({current.x, y, current.z});
         }
     }
     else if (!_drag.Locked() && !(_enableDrag && _drag.Drag(*this, DragTuning(), frameTime)))
@@ -328,7 +317,7 @@ void VerticalDraggableCamera::MoveAlong(float delta)
 
 void VerticalDraggableCamera::SnapBack(float target)
 {
-    AutoMove(target, 0.02f);
+    AutoMove(target, _autoMoveDuration);
 }
 
 void VerticalDraggableCamera::Wheel()

@@ -79,10 +79,10 @@ public:
 
     bool IsMovingCamera() const { return _isMovingCamera; }
 
-    bool IsAutoMoving() const { return _isAutoMoving; }
+    bool IsAutoMoving() const { return _autoMove.Active(); }
 
     /// Gliding or moving by itself: a press now stops it rather than tapping the world.
-    bool IsMovingByItself() const { return _isAutoMoving || _drag.Speed() != 0.0f; }
+    bool IsMovingByItself() const { return _autoMove.Active() || _drag.Speed() != 0.0f; }
 
     /// Stops a glide or an auto move where the camera is.
     void Stop();
@@ -156,10 +156,7 @@ private:
     float _maxRigidLimit = 0.0f;
     float _zoomFactor = 1.0f;
     DragAxis _drag{1};
-    Platform::Vector3 _autoMoveStartingPosition;
-    Platform::Vector3 _autoMoveDestinyPosition;
-    double _autoMoveTime = 0.0;
-    bool _isAutoMoving = false;
+    AxisAutoMove _autoMove;
     bool _isMovingCamera = false;
     float _lastAccelerometerPosition = 0.0f;
     std::vector<std::pair<Platform::Ref<Platform::Transform>, float>> _parallaxMovement;
