@@ -391,10 +391,16 @@ void Localisation::Load(const std::string& language)
     _language = language;
     _terms.clear();
     _warned.clear();
-    _hasTable = false;
+    _fallback.clear();
+    _fallbackLoaded = false;
+    _hasTable = ReadTable(language, _terms);
+}
+
+bool Localisation::ReadTable(const std::string& language, TermTable& terms) const
+{
     if (_folder.empty() || !IsSafeLanguageName(language))
     {
-        return;
+        return false;
     }
     const auto path = _folder / (language + ".json");
     const std::string file = path.string();
@@ -403,12 +409,12 @@ void Localisation::Load(const std::string& language)
     if (error)
     {
         LogLine(ELogLevel::Warning, kLogClass, "no texts for " + language + " (" + file + ")");
-        return;
+        return false;
     }
     if (size > kMaxFileBytes)
     {
         LogLine(ELogLevel::Error, kLogClass, file + " is too large to be a table of texts");
-        return;
+        return false;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -417,16 +423,32 @@ void Localisation::Load(const std::string& language)
     if (document.is_discarded() || !document.is_object())
     {
         LogLine(ELogLevel::Error, kLogClass, file + " is not a JSON object of texts");
-        return;
+        return false;
     }
-    const auto terms = document.find("terms");
-    if (terms == document.end() || !terms->is_object())
+    const auto found = document.find("terms");
+    if (found == document.end() || !found->is_object())
     {
         LogLine(ELogLevel::Error, kLogClass, file + ": \"terms\" should be an object of term -> text");
-        return;
+        return false;
     }
-    Flatten(*terms, std::string(), 0, _terms, file);
-    _hasTable = true;
+    Flatten(*found, std::string(), 0, terms, file);
+    return true;
+}
+
+const std::string* Localisation::FallbackText(std::string_view term)
+{
+    if (_language == kDefaultLanguage)
+    {
+        return nullptr;
+    }
+    if (!_fallbackLoaded)
+    {
+        // Read once per language switch, and only when a term is missing.
+        _fallbackLoaded = true;
+        (void)ReadTable(std::string(kDefaultLanguage), _fallback);
+    }
+    const auto it = _fallback.find(term);
+    return it != _fallback.end() ? &it->second : nullptr;
 }
 
 bool Localisation::SetLanguage(std::string_view language)
@@ -459,6 +481,10 @@ std::optional<std::string> Localisation::TryTranslate(std::string_view term)
     {
         return it->second;
     }
+    if (const std::string* english = FallbackText(term))
+    {
+        return *english;
+    }
     return std::nullopt;
 }
 
@@ -469,16 +495,23 @@ bool Localisation::Has(std::string_view term)
 
 std::string Localisation::Translate(std::string_view term)
 {
-    if (auto text = TryTranslate(term))
+    EnsureLoaded();
+    if (auto it = _terms.find(term); it != _terms.end())
     {
-        return *text;
+        return it->second;
     }
+    const std::string* english = FallbackText(term);
     // Without any table (no texts shipped, as in bare tests) every key shows as it is, quietly.
-    if (_hasTable && _warned.insert(std::string(term)).second)
+    if ((_hasTable || english != nullptr) && _warned.insert(std::string(term)).second)
     {
-        LogLine(ELogLevel::Warning, kLogClass, "no " + _language + " text for the term \"" + std::string(term) + "\"");
+        LogLine(
+            ELogLevel::Warning,
+            kLogClass,
+            english != nullptr
+                ? "no " + _language + " text for the term \"" + std::string(term) + "\", showing the English one"
+                : "no " + _language + " text for the term \"" + std::string(term) + "\"");
     }
-    return std::string(term);
+    return english != nullptr ? *english : std::string(term);
 }
 
 std::string Localisation::Translate(std::string_view term, const Parameters& parameters)

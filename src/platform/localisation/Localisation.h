@@ -48,9 +48,10 @@ std::string FormatText(std::string_view text, const Parameters& parameters, std:
 /// localisation folder, "<Language>.json": {"language": "English", "terms": {"Coins_Name":
 /// "Coins", "TankLevel": {"IncomeMultiplier": "x{MULTIPLIER} income"}}}; nested objects are
 /// categories, reached as "TankLevel/IncomeMultiplier". The current language is kept in the
-/// preference "Language". A missing term shows its key and is warned about once (when the
-/// language has a table at all). A corrupt or
-/// oversized file is logged and leaves the language without terms. Main thread only.
+/// preference "Language". A term the language lacks shows its English text, and a term English
+/// lacks too shows its key; either is warned about once per term (when there is a table at all).
+/// A corrupt or oversized file is logged and leaves the language without terms of its own (its
+/// texts then come from English). Main thread only.
 class Localisation final
 {
 public:
@@ -76,10 +77,11 @@ public:
     /// Raised with the new language after it has become current.
     Sink<const std::string&> OnLanguageChange() { return Sink<const std::string&>(_onLanguageChange); }
 
-    /// The text of a term, or the term itself (warned about once) when it is missing.
+    /// The text of a term in the current language, else in English, else the term itself (the
+    /// last two warned about once per term).
     std::string Translate(std::string_view term);
     std::string Translate(std::string_view term, const Parameters& parameters);
-    /// The text when the term exists.
+    /// The text when the term exists in the current language or in English (no warning).
     std::optional<std::string> TryTranslate(std::string_view term);
     bool Has(std::string_view term);
 
@@ -89,8 +91,14 @@ public:
     size_t TermCount();
 
 private:
+    using TermTable = std::map<std::string, std::string, std::less<>>;
+
     void EnsureLoaded();
     void Load(const std::string& language);
+    /// Reads a language's file into `terms`; false (logged) when it has no usable table.
+    bool ReadTable(const std::string& language, TermTable& terms) const;
+    /// The English text of a term while another language is current, else null.
+    const std::string* FallbackText(std::string_view term);
 
     std::filesystem::path _folder;
     Preferences* _preferences;
@@ -98,7 +106,10 @@ private:
     bool _loaded = false;
     /// The language's file was read.
     bool _hasTable = false;
-    std::map<std::string, std::string, std::less<>> _terms;
+    TermTable _terms;
+    /// English, read on the first term the current language lacks.
+    TermTable _fallback;
+    bool _fallbackLoaded = false;
     std::set<std::string, std::less<>> _warned;
     Event<const std::string&> _onLanguageChange;
 };

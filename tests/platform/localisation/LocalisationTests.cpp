@@ -3,6 +3,7 @@
 #include "support/TestEngine.h"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -167,6 +168,30 @@ TEST(Localisation, AMissingTermShowsItsKeyAndWarnsOnce)
     EXPECT_FALSE(texts.TryTranslate("Shop/Title").has_value());
 }
 
+TEST(Localisation, ATermMissingInFrenchShowsTheEnglishTextAndWarnsOncePerTerm)
+{
+    Fixture f;
+    Localisation texts(f.dir.Path(), &f.preferences);
+    ASSERT_TRUE(texts.SetLanguage("French"));
+    EXPECT_EQ(texts.Translate("Coins_Name"), "Pièces");
+    // Parameters and categories work on the English text as on a French one.
+    EXPECT_EQ(texts.Translate("Reward", {{"AMOUNT", "5"}, {"0", "perles"}}), "You won 5 perles!");
+    EXPECT_EQ(texts.Translate("Reward"), "You won {AMOUNT} {0}!");
+    EXPECT_EQ(texts.Translate("TankLevel/IncomeMultiplier"), "x{MULTIPLIER} income");
+    EXPECT_EQ(texts.TryTranslate("Reward"), std::optional<std::string>("You won {AMOUNT} {0}!"));
+    // A term English lacks too still shows its key.
+    EXPECT_EQ(texts.Translate("Shop/Title"), "Shop/Title");
+    EXPECT_EQ(texts.Translate("Shop/Title"), "Shop/Title");
+    EXPECT_EQ(f.log.Count("\"Reward\""), 1u);
+    EXPECT_EQ(f.log.Count("\"TankLevel/IncomeMultiplier\""), 1u);
+    EXPECT_EQ(f.log.Count("\"Shop/Title\""), 1u);
+    EXPECT_EQ(f.log.Count("\"Coins_Name\""), 0u);
+    // Back in English the text is English's own: no further warning.
+    ASSERT_TRUE(texts.SetLanguage("English"));
+    EXPECT_EQ(texts.Translate("Reward"), "You won {AMOUNT} {0}!");
+    EXPECT_EQ(f.log.Count("\"Reward\""), 1u);
+}
+
 TEST(Localisation, ChangingLanguageStoresItAndRaisesTheEventOnce)
 {
     Fixture f;
@@ -200,7 +225,8 @@ TEST(Localisation, BadFilesAndStoredLanguagesFallBack)
     EXPECT_EQ(texts.CurrentLanguage(), "English");
     EXPECT_TRUE(texts.SetLanguage("Broken"));
     EXPECT_EQ(texts.TermCount(), 0u);
-    EXPECT_EQ(texts.Translate("Coins_Name"), "Coins_Name");
+    // A language whose table cannot be read shows English rather than keys.
+    EXPECT_EQ(texts.Translate("Coins_Name"), "Coins");
     EXPECT_TRUE(texts.SetLanguage("Wrong"));
     EXPECT_EQ(texts.Translate("B"), "fine");
     EXPECT_EQ(texts.Translate("A"), "A");
