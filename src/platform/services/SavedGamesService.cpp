@@ -46,6 +46,7 @@ SavedGamesOptions SavedGamesService::OptionsFor(const std::filesystem::path& dat
     options.folder = CloudRoot(dataDir) / "local-player";
     options.network = switches.network;
     options.fail = switches.savedGamesFail;
+    options.switchesFile = dataDir / ServicesSwitches::kFileName;
     return options;
 }
 
@@ -98,11 +99,20 @@ bool SavedGamesService::IsValidName(const std::string& name)
 
 ESavedGameStatus SavedGamesService::Gate(const std::string& name) const
 {
-    if (!_options.network)
+    bool network = _options.network;
+    bool fail = _options.fail;
+    if (!_options.switchesFile.empty())
+    {
+        // A signed-in player keeps the service, but not the network: every request asks again.
+        const ServicesSwitches switches = ServicesSwitches::ReadFile(_options.switchesFile);
+        network = switches.network;
+        fail = switches.savedGamesFail;
+    }
+    if (!network)
     {
         return ESavedGameStatus::NetworkError;
     }
-    if (_options.fail)
+    if (fail)
     {
         return ESavedGameStatus::InternalError;
     }

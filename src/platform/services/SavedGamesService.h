@@ -45,6 +45,9 @@ struct SavedGamesOptions
     bool fail = false;
     /// Frames between a request and its answer.
     int delayFrames = 2;
+    /// When set, "network" and "savedGames" are read again from this services file at every
+    /// request (over the two flags above), so a network lost after sign-in fails the next request.
+    std::filesystem::path switchesFile;
 };
 
 /// The saved-games service on a desktop: a folder per signed-in player (two installs can share one
@@ -85,7 +88,8 @@ public:
     static std::filesystem::path CloudRoot(const std::filesystem::path& dataDir);
     /// The options of the local player's saved games, as "services.json" in the data folder says:
     /// {"network": false} fails every request as a network error, {"savedGames": "fail"} as an
-    /// internal error. A missing or unreadable file gives working saved games.
+    /// internal error. A missing or unreadable file gives working saved games. The file is read
+    /// again at every request, so switching the network off in a running game takes effect.
     static SavedGamesOptions OptionsFor(const std::filesystem::path& dataDir);
     /// Whether the network can be reached, as "services.json" says (reachable by default).
     static bool IsNetworkReachable(const std::filesystem::path& dataDir);

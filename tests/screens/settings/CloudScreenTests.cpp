@@ -6,6 +6,7 @@
 #include "framework/timers/DateTime.h"
 #include "game/scene/screens/ScreenView.h"
 #include "platform/io/ZipArchive.h"
+#include "platform/services/SavedGamesService.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/settings/CloudScreen.h"
 #include "services/cloudsave/CloudSaveModule.h"
@@ -62,12 +63,13 @@ Services::CloudSave::ICloudSaveProvider& Provider()
     return *module->Controller();
 }
 
-std::map<std::string, std::vector<uint8_t>> SaveFiles(const fs::path& folder)
+/// The files of a folder by name, with their bytes; with `extension`, only those.
+std::map<std::string, std::vector<uint8_t>> Files(const fs::path& folder, const std::string& extension = {})
 {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::directory_iterator(folder))
     {
-        if (entry.path().extension() == ".gd")
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
         {
             std::ifstream in(entry.path(), std::ios::binary);
             files[entry.path().filename().string()] =
@@ -75,6 +77,11 @@ std::map<std::string, std::vector<uint8_t>> SaveFiles(const fs::path& folder)
         }
     }
     return files;
+}
+
+std::map<std::string, std::vector<uint8_t>> SaveFiles(const fs::path& folder)
+{
+    return Files(folder, ".gd");
 }
 
 /// A player past the tutorials, signed in to the local games service, on the settings' cloud panel.
@@ -217,6 +224,62 @@ TEST_F(CloudPanel, AFailingServiceHidesTheWaitingOverlayAndSaysTheSaveFailed)
     EXPECT_EQ(Read("Panel/Info").term, "Cloud_SavedGame_Empty") << "the controls keep their state";
     EXPECT_FALSE(Read("Panel/Load").enabled);
 }
+
+/// An action of the panel tried once the network has gone, with the player still signed in.
+struct OfflineCase
+{
+    const char* name;
+    const char* button;
+    const char* confirmation;
+    const char* failedTerm;
+};
+
+void PrintTo(const OfflineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CloudPanelOffline : public CloudPanel, public ::testing::WithParamInterface<OfflineCase>
+{ };
+
+TEST_P(CloudPanelOffline, HidesTheWaitingOverlaySaysWhatFailedAndChangesNothing)
+{
+    Open();
+    Settle();
+    Act("Save", "ConfirmSave");
+    Settle();
+    ASSERT_EQ(Read("Panel/Info").term, "Cloud_SavedGame");
+    const fs::path copy =
+        Platform::SavedGamesService::CloudRoot(game.DataDir()) / "local-player" / "savedata.savedgame";
+    ASSERT_TRUE(fs::exists(copy));
+    const auto copyBefore = Files(copy.parent_path());
+    ASSERT_TRUE(Framework::FlushPendingSaves());
+    const auto before = SaveFiles(game.DataDir());
+
+    std::ofstream(game.DataDir() / "services.json") << R"({"network": false})";
+    Act(GetParam().button, GetParam().confirmation);
+    Settle();
+    EXPECT_FALSE(WaitingShown());
+    const auto status = Read("Panel/Status");
+    EXPECT_TRUE(status.active);
+    EXPECT_EQ(status.term, GetParam().failedTerm);
+    EXPECT_EQ(Read("Panel/Info").term, "Cloud_SavedGame") << "the controls keep their state";
+    EXPECT_TRUE(Read("Panel/Load").enabled);
+    EXPECT_TRUE(Read("Panel/Delete").enabled);
+    EXPECT_FALSE(host->GetEngine().GetApplication().RelaunchRequested());
+    EXPECT_FALSE(Framework::ScenesManager::CurrentModulesManager()->LockSaveGame());
+    EXPECT_EQ(SaveFiles(game.DataDir()), before);
+    ASSERT_TRUE(fs::exists(copy)) << "the copy stays in the cloud";
+    EXPECT_EQ(Files(copy.parent_path()), copyBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cloud, CloudPanelOffline,
+    ::testing::Values(
+        OfflineCase{"Save", "Save", "ConfirmSave", "Cloud_SaveFailed"},
+        OfflineCase{"Load", "Load", "ConfirmLoad", "Cloud_LoadFailed"},
+        OfflineCase{"Delete", "Delete", "ConfirmDelete", "Cloud_DeleteFailed"}),
+    [](const ::testing::TestParamInfo<OfflineCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CloudPanel, LoadPutsTheCopyInPlaceAndTheGameRelaunchesOnIt)
 {
