@@ -31,6 +31,7 @@
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventMissionsWidget.h"
 #include "screens/store/RewardScreen.h"
+#include "services/audio/GameAudioController.h"
 
 #include <algorithm>
 #include <string>
@@ -674,14 +675,6 @@ void SpecialEventMissionsFoldout::ShowMissions()
     }
 }
 
-void SpecialEventMissionsFoldout::ShowExit()
-{
-    if (Game::ScreenView* view = Game::ScreenView::Find(_exitScreen))
-    {
-        view->Show();
-    }
-}
-
 void SpecialEventMissionsFoldout::OnDestroy()
 {
     _initialize.Reset();
@@ -705,13 +698,20 @@ void SpecialEventMissionsFoldout::Deserialize(const Platform::FieldReader& field
     _foldout.Read(fields, "_foldout");
     _foldoutText.Read(fields, "_foldoutText");
     fields.Read("_missionsScreen", _missionsScreen);
-    fields.Read("_exitScreen", _exitScreen);
     Platform::UI::ReadColor(fields, "_missionTakeRewardColor", _missionTakeRewardColor);
     Platform::UI::ReadColor(fields, "_missionActiveColor", _missionActiveColor);
     Platform::UI::ReadColor(fields, "_missionInactiveColor", _missionInactiveColor);
 }
 
 // ---- The exit tab ------------------------------------------------------------------------------
+
+void SpecialEventExit::OnOpen()
+{
+    if (auto* audio = Services::Audio::GameAudioController::Instance())
+    {
+        audio->PlayGenericButtonSound();
+    }
+}
 
 void SpecialEventExit::ExitSpecialEvent()
 {
@@ -725,12 +725,68 @@ void SpecialEventExit::ExitSpecialEvent()
 
 void SpecialEventExit::Deserialize(const Platform::FieldReader& fields)
 {
-    Popup::Deserialize(fields);
+    Screen::Deserialize(fields);
     Framework::Scene* scene = nullptr;
     if (fields.ReadAsset("_gameScene", scene))
     {
         _gameScene = scene;
     }
+}
+
+void SpecialEventExitView::Start()
+{
+    Attach();
+}
+
+void SpecialEventExitView::Attach()
+{
+    Game::ScreenView* view = Game::ScreenView::Find(_exitScreen);
+    if (view == nullptr)
+    {
+        if (_tries++ < kFindTries)
+        {
+            _retry = Platform::Engine::Current().GetScheduler().NextFrame([this]() { Attach(); }, this);
+        }
+        else
+        {
+            Framework::Log::Error(kLogClass, "No view of the exit tab \"{0}\" to follow", _exitScreen);
+        }
+        return;
+    }
+    _onShow = view->OnShow().Subscribe([this]() { SetHiddenShown(false); });
+    _onHide = view->OnHide().Subscribe([this]() { SetHiddenShown(true); });
+    if (view->IsVisible())
+    {
+        SetHiddenShown(false);
+    }
+}
+
+void SpecialEventExitView::SetHiddenShown(bool shown)
+{
+    for (const Platform::ObjectRef& object : _hideOnShow)
+    {
+        if (Platform::GameObject* live = object.Get())
+        {
+            live->SetActive(shown);
+        }
+    }
+}
+
+void SpecialEventExitView::OnDestroy()
+{
+    _onShow.Reset();
+    _onHide.Reset();
+    if (Platform::Engine::HasCurrent())
+    {
+        Platform::Engine::Current().GetScheduler().Cancel(_retry);
+    }
+}
+
+void SpecialEventExitView::Deserialize(const Platform::FieldReader& fields)
+{
+    Component::Deserialize(fields);
+    fields.Read("_exitScreen", _exitScreen);
+    Platform::ReadRefs(fields, "_hideOnShow", _hideOnShow);
 }
 
 } // namespace Screens::SpecialEvent

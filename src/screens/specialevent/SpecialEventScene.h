@@ -168,16 +168,14 @@ private:
 /// the missions screen. Hidden once every set is done. Fields: "_missionsModule", "_panel" (the
 /// strip), "_icons" (their parent), "_iconTemplate", "_progress" (a filled image), "_notify"
 /// (object), "_notifyText" (label), "_foldout" (the part that opens), "_foldoutText" (label: "-"
-/// open, "+" closed), "_missionsScreen" and "_exitScreen" (the templates of the missions screen
-/// and the exit tab, opened through their views), and the colours
+/// open, "+" closed), "_missionsScreen" (the template of the missions screen, opened through its
+/// view), and the colours
 /// "_missionTakeRewardColor", "_missionActiveColor", "_missionInactiveColor".
 class SpecialEventMissionsFoldout final : public Platform::Component
 {
 public:
     void SwitchFoldout();
     void ShowMissions();
-    /// The exit tab's button.
-    void ShowExit();
     void OpenFoldout();
     void CloseFoldout();
 
@@ -206,7 +204,6 @@ private:
     Platform::ComponentRef<Platform::Transform> _foldout;
     Platform::ComponentRef<Platform::UI::Label> _foldoutText;
     std::string _missionsScreen = "SpecialEventMissionsScreen";
-    std::string _exitScreen = "SpecialEventExit";
     Platform::Render::Color _missionTakeRewardColor{1.0f, 1.0f, 1.0f, 1.0f};
     Platform::Render::Color _missionActiveColor{1.0f, 1.0f, 1.0f, 1.0f};
     Platform::Render::Color _missionInactiveColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -218,10 +215,11 @@ private:
     Platform::ScheduleHandle _refresh;
 };
 
-/// The exit tab of the event's scene: the island of the tower and a button back to it; the scene
-/// changes and the tower finds everything as it was. Fields: "_gameScene" (the tower's scene
-/// asset). Template: `assets/specialevent/SpecialEventExit.json`.
-class SpecialEventExit final : public Game::Popup
+/// The exit tab of the event scene's bottom menu: the island of the tower and a button back to it;
+/// the scene changes and the tower finds everything as it was. Fields: "_gameScene" (the tower's
+/// scene asset). Template: `assets/specialevent/SpecialEventExit.json`, laid out for the menu's
+/// content area.
+class SpecialEventExit final : public Game::Screen
 {
 public:
     /// The button.
@@ -229,8 +227,39 @@ public:
 
     void Deserialize(const Platform::FieldReader& fields) override;
 
+protected:
+    void OnOpen() override;
+
 private:
     Platform::Ref<Framework::Scene> _gameScene;
+};
+
+/// The scene side of the exit tab: while the tab is shown, the scene's objects listed in
+/// "_hideOnShow" (the missions strip and the character behind the menu) are hidden, and they come
+/// back once it has hidden. Fields: "_exitScreen" (the exit tab's template, whose view it follows),
+/// "_hideOnShow" (object names). Main thread only.
+class SpecialEventExitView final : public Platform::Component
+{
+public:
+    void Deserialize(const Platform::FieldReader& fields) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    /// The screens are built with the scene: the view is looked for over a few frames.
+    static constexpr int kFindTries = 120;
+
+    void Attach();
+    void SetHiddenShown(bool shown);
+
+    std::string _exitScreen = "SpecialEventExit";
+    std::vector<Platform::ObjectRef> _hideOnShow;
+    int _tries = 0;
+    Platform::Subscription _onShow;
+    Platform::Subscription _onHide;
+    Platform::ScheduleHandle _retry;
 };
 
 } // namespace Screens::SpecialEvent

@@ -48,8 +48,6 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
         "SpecialEventMissionsFoldout", "SwitchFoldout", &SpecialEventMissionsFoldout::SwitchFoldout);
     bindings.Register<SpecialEventMissionsFoldout>(
         "SpecialEventMissionsFoldout", "ShowMissions", &SpecialEventMissionsFoldout::ShowMissions);
-    bindings.Register<SpecialEventMissionsFoldout>(
-        "SpecialEventMissionsFoldout", "ShowExit", &SpecialEventMissionsFoldout::ShowExit);
     components.Register<SpecialEventMapIcon>("SpecialEventMapIcon");
     bindings.Register<SpecialEventMapIcon>(
         "SpecialEventMapIcon", "ShowSpecialEventEnter", &SpecialEventMapIcon::ShowSpecialEventEnter);
@@ -59,6 +57,7 @@ void RegisterSpecialEventScreenTypes(Platform::Engine& engine)
     bindings.Register<SpecialEventIslandPanel>(
         "SpecialEventIslandPanel", "ShowSpecialEventEnter", &SpecialEventIslandPanel::ShowSpecialEventEnter);
     components.Register<SpecialEventExit>("SpecialEventExit");
+    components.Register<SpecialEventExitView>("SpecialEventExitView");
     bindings.Register<SpecialEventExit>("SpecialEventExit", "ExitSpecialEvent", &SpecialEventExit::ExitSpecialEvent);
 }
 

@@ -1,5 +1,8 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/improvements/GeneralImprovementsController.h"
+#include "economy/improvements/GeneralImprovementsModule.h"
+#include "economy/improvements/Improvement.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/MissionsPersistenceManager.h"
 #include "engagement/missions/MissionsSettings.h"
@@ -212,7 +215,15 @@ TEST_F(SpecialEventMissionsCarousel, TheCurrentSetsBarMovesToItsNewCountAndNoBad
     host->RunFor(1.0);
     auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
     ASSERT_NE(economy, nullptr);
-    economy->GetCurrency("Pearls")->Add(10.0); // the first mission: earn 10 pearls
+    // The first mission: buy a fish.
+    auto* fishes = dynamic_cast<Economy::Improvements::GeneralImprovementsModule*>(
+        Framework::ModulesManager::Get("GeneralImprovements"));
+    ASSERT_TRUE(fishes != nullptr && fishes->Controller() != nullptr);
+    ASSERT_FALSE(fishes->Controller()->CurrentImprovements().empty());
+    economy->GetCurrency("Coins")->Add(1e7);
+    ASSERT_EQ(
+        fishes->Controller()->PurchaseImprovement(*fishes->Controller()->CurrentImprovements().front()),
+        Economy::EPurchaseResult::Bought);
     host->RunFor(0.2);
     Open();
     auto panels = screen->Panels(0);

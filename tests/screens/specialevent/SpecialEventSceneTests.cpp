@@ -1,5 +1,8 @@
 #include "economy/currencies/CurrencyController.h"
 #include "economy/currencies/EconomyModule.h"
+#include "economy/generators/Generator.h"
+#include "economy/generators/GeneratorsController.h"
+#include "economy/generators/GeneratorsModule.h"
 #include "engagement/badges/Badge.h"
 #include "engagement/missions/Mission.h"
 #include "engagement/missions/MissionsController.h"
@@ -9,6 +12,7 @@
 #include "engagement/timedevents/TimerEventsController.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
 #include "game/state/GameStateManager.h"
@@ -28,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,23 @@ bool Loaded(App::GameHost& host, const char* modules)
     return manager != nullptr && manager->IsLoaded() && Framework::ScenesManager::IsActive();
 }
 
+constexpr const char* kHudTabs = "EventMenu/EventMenuView/EventTabs/";
+constexpr const char* kMenuTabs = "EventMenu/EventMenuView/SpecialEventMenu/Panel/Tabs/";
+constexpr const char* kMenuContent = "EventMenu/EventMenuView/SpecialEventMenu/Panel/Content/";
+
+/// Presses a tab of the menu's strip (its toolkit button answers no click result of its own).
+void PressTab(const std::string& tab)
+{
+    const EClickResult result = UiTestHooks::Click(std::string(kMenuTabs) + tab);
+    EXPECT_TRUE(result == EClickResult::Clicked || result == EClickResult::Blocked) << tab;
+}
+
+bool StripShown()
+{
+    const auto strip = UiTestHooks::Read("EventHud/MissionsStrip");
+    return strip.has_value() && strip->active;
+}
+
 bool IsOpen(const char* assetKey)
 {
     Game::ScreenView* view = Game::ScreenView::Find(assetKey);
@@ -73,6 +95,21 @@ Economy::CurrencyController& Currency(const char* key)
     auto* economy = dynamic_cast<Economy::EconomyModule*>(Framework::ModulesManager::Get("Economy"));
     EXPECT_NE(economy, nullptr);
     return *economy->GetCurrency(key);
+}
+
+/// The tower's floor levels, in floor order.
+std::vector<uint32_t> Floors()
+{
+    std::vector<uint32_t> levels;
+    auto* tower = dynamic_cast<Economy::Generators::GeneratorsModule*>(Framework::ModulesManager::Get("Generators"));
+    if (tower != nullptr && tower->Controller() != nullptr)
+    {
+        for (const auto& floor : tower->Controller()->Generators())
+        {
+            levels.push_back(floor->Level());
+        }
+    }
+    return levels;
 }
 
 Engagement::Missions::MissionsController& EventMissions()
@@ -132,6 +169,7 @@ protected:
         ASSERT_NE(controller, nullptr);
         ASSERT_EQ(controller->State(), Screens::SpecialEvent::EEventState::Available);
         coins = Currency("Coins").Value();
+        floors = Floors();
         BeforeEntering();
         controller->Begin();
         ASSERT_TRUE(StepUntil(*host, [&] { return Loaded(*host, "SpecialEventModules"); }));
@@ -155,6 +193,7 @@ protected:
     Testing::HeadlessGame game;
     std::unique_ptr<App::GameHost> host;
     double coins = 0.0;
+    std::vector<uint32_t> floors;
 };
 
 TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchangedTower)
@@ -169,16 +208,27 @@ TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchange
     ClaimReward(*host);
     ASSERT_FALSE(IsOpen("SpecialEventWelcome"));
 
-    Game::ScreenView::Find("SpecialEventExit")->Show();
+    // The bottom strip opens the menu on the exit tab, which hides the missions strip behind it.
+    ASSERT_EQ(UiTestHooks::Click(std::string(kHudTabs) + "EventTabExit"), EClickResult::Clicked);
     host->RunFor(0.6);
     ASSERT_TRUE(IsOpen("SpecialEventExit"));
     EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::SpecialEvent_Exit);
-    EXPECT_EQ(
-        UiTestHooks::Click("SpecialEventScreens/SpecialEventExitView/SpecialEventExit/Panel/Exit"),
-        EClickResult::Clicked);
+    EXPECT_FALSE(StripShown());
+    // The fishes tab takes its place and gives the strip back.
+    PressTab("TabFishes");
+    host->RunFor(0.6);
+    EXPECT_FALSE(IsOpen("SpecialEventExit"));
+    ASSERT_TRUE(IsOpen("SpecialEventFishesTab"));
+    EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::Fishes);
+    EXPECT_TRUE(StripShown());
+    PressTab("TabExit");
+    host->RunFor(0.6);
+    ASSERT_TRUE(IsOpen("SpecialEventExit"));
+    EXPECT_EQ(UiTestHooks::Click(std::string(kMenuContent) + "SpecialEventExit/Exit"), EClickResult::Clicked);
     ASSERT_TRUE(Testing::HeadlessGame::WaitUntilLoaded(*host, true));
     EXPECT_FALSE(Game::GameStateManager::IsSpecialEvent());
     EXPECT_DOUBLE_EQ(Currency("Coins").Value(), coins);
+    EXPECT_EQ(Floors(), floors);
     EXPECT_TRUE(BadgeOwned("BadgeCoralReefEntry"));
     host->RunFor(1.0);
     EXPECT_FALSE(IsOpen("SpecialEventNotice")) << "the launch link was answered before the event";
@@ -190,18 +240,30 @@ TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchange
     EXPECT_FALSE(IsOpen("SpecialEventWelcome"));
 }
 
-TEST_F(SpecialEventScene, AMissionsRewardThenTheSetsBadgeThenTheNextSet)
+TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
 {
     Game::ScreenView::Find("SpecialEventWelcome")->Hide();
     host->RunFor(0.5);
     auto* strip = host->GetEngine().FindObjectOfType<Screens::SpecialEvent::SpecialEventMissionsFoldout>();
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->Waiting(), 0);
+    ASSERT_EQ(EventMissions().CurrentMissions().size(), 3u);
 
-    Currency("Pearls").Add(10.0); // the first mission: earn 10 pearls
+    // Three fishes bought in the event's fishes tab finish the two buying missions.
+    Currency("Coins").Add(1e7);
+    Game::CurrencyView* counter = Game::CurrencyView::Of(&Currency("Coins"));
+    ASSERT_NE(counter, nullptr) << "the event's HUD counts the coins the tab spends";
+    counter->Add(1e7);
     host->RunFor(0.2);
-    EXPECT_EQ(strip->Waiting(), 1);
+    ASSERT_EQ(UiTestHooks::Click(std::string(kHudTabs) + "EventTabFishes"), EClickResult::Clicked);
+    host->RunFor(1.0);
+    ASSERT_TRUE(IsOpen("SpecialEventFishesTab"));
+    ASSERT_EQ(UiTestHooks::Click(std::string(kMenuContent) + "Fishes/FishesPanel/BuyAll"), EClickResult::Clicked);
+    host->RunFor(1.0);
+    EXPECT_EQ(strip->Waiting(), 2);
     EXPECT_TRUE(strip->IsOpen());
+    ASSERT_EQ(UiTestHooks::Click("EventMenu/EventMenuView/SpecialEventMenu/Panel/Close"), EClickResult::Clicked);
+    host->RunFor(0.6);
 
     Game::ScreenView::Find("SpecialEventMissionsScreen")->Show();
     host->RunFor(0.6);
@@ -212,9 +274,11 @@ TEST_F(SpecialEventScene, AMissionsRewardThenTheSetsBadgeThenTheNextSet)
     auto panels = screen->Panels(0);
     ASSERT_EQ(panels.size(), 3u);
     EXPECT_EQ(panels[0]->Look(), ELook::TakeReward);
-    EXPECT_EQ(panels[1]->Look(), ELook::Active);
+    EXPECT_EQ(panels[1]->Look(), ELook::TakeReward);
+    EXPECT_EQ(panels[2]->Look(), ELook::Active);
     EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Locked);
 
+    // Their pearls are the third mission's pearls earned.
     const double pearls = Currency("Pearls").Value();
     panels[0]->TakeReward();
     host->Step();
@@ -224,8 +288,24 @@ TEST_F(SpecialEventScene, AMissionsRewardThenTheSetsBadgeThenTheNextSet)
     ClaimReward(*host);
     host->RunFor(0.1);
     EXPECT_FALSE(screen->InSequence());
-    EXPECT_EQ(strip->Waiting(), 0);
     EXPECT_EQ(screen->Panels(0)[0]->Look(), ELook::Completed);
+    screen->Panels(0)[1]->TakeReward();
+    host->RunFor(0.5);
+    ClaimReward(*host);
+    host->RunFor(0.1);
+    EXPECT_DOUBLE_EQ(Currency("Pearls").Value(), pearls + 10.0);
+    ASSERT_EQ(screen->Panels(0)[2]->Look(), ELook::TakeReward);
+
+    screen->Panels(0)[2]->TakeReward();
+    host->RunFor(0.5);
+    ClaimReward(*host); // the mission's fish
+    host->RunFor(3.0);  // the badge's flash, then its reward popup
+    ClaimReward(*host); // the set's badge
+    host->RunFor(0.1);
+    EXPECT_TRUE(BadgeOwned("BadgeEventSet1"));
+    EXPECT_EQ(EventMissions().CurrentMissionsSetIndex(), 1);
+    EXPECT_EQ(screen->CurrentPage(), 1);
+    EXPECT_EQ(strip->Waiting(), 0);
 }
 
 /// The player left the event with the first set's last mission done and its reward waiting.
@@ -298,6 +378,17 @@ TEST_F(SpecialEventScenePicture, TheMissionsScreen)
     host->GetEngine().GetRenderPipeline().Render(*device);
     EXPECT_TRUE(Testing::MatchesStoredPicture(
         device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "SpecialEventMissions"));
+}
+
+TEST_F(SpecialEventScenePicture, TheSceneWithItsTabStrip)
+{
+    Game::ScreenView::Find("SpecialEventWelcome")->Hide();
+    host->RunFor(1.0);
+    auto device = Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920);
+    host->Step();
+    host->GetEngine().GetRenderPipeline().Render(*device);
+    EXPECT_TRUE(Testing::MatchesStoredPicture(
+        device->ReadPixels(), std::filesystem::path(TIDEMOOR_TESTDATA_DIR) / "pictures", "SpecialEventScene"));
 }
 
 } // namespace
