@@ -239,13 +239,11 @@ void SpecialEventIslands::Build()
         {
             rect->SetAnchoredPosition({_islandPositions[2 * i], _islandPositions[2 * i + 1]});
         }
+        // An event may bring an enter button of its own; the others take the common one.
         const Engagement::TimedEvents::TimerEvent* event = chances[i].Pick();
-        Platform::GameObject* button =
-            InstantiateTemplate((event != nullptr ? event->Key() : std::string()) + "EnterButton", *buttons);
-        if (button == nullptr)
-        {
-            button = InstantiateTemplate(_buttonTemplate, *buttons);
-        }
+        const std::string own = (event != nullptr ? event->Key() : std::string()) + "EnterButton";
+        Platform::GameObject* button = InstantiateTemplate(
+            Platform::Engine::Current().GetResources().Exists(own) ? std::string_view(own) : _buttonTemplate, *buttons);
         if (button != nullptr)
         {
             button->SetActive(false);
