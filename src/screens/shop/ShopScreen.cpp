@@ -144,19 +144,7 @@ void ShopScreen::StartBuild()
                 {
                     continue;
                 }
-                const std::string& key = deal->Key();
-                _steps.emplace_back([this, key](std::function<void()> next) {
-                    Engagement::Deals::DealsModule* module = DealsModule();
-                    Engagement::Deals::DealController* live = module != nullptr && module->Controller() != nullptr
-                        ? module->Controller()->GetDealByKey(key)
-                        : nullptr;
-                    if (live == nullptr)
-                    {
-                        next();
-                        return;
-                    }
-                    AddDealRow(*live, std::move(next));
-                });
+                _steps.emplace_back(DealRowStep(deal->Key()));
             }
             _dealActive = controller->OnDealActive().Subscribe(
                 [this](Engagement::Deals::DealController& deal) { AddDeal(deal); });
@@ -325,24 +313,27 @@ void ShopScreen::AddRow(
         });
 }
 
+ShopScreen::Step ShopScreen::DealRowStep(std::string key)
+{
+    return [this, key = std::move(key)](std::function<void()> next) {
+        Engagement::Deals::DealsModule* module = DealsModule();
+        Engagement::Deals::DealController* live =
+            module != nullptr && module->Controller() != nullptr ? module->Controller()->GetDealByKey(key) : nullptr;
+        if (live == nullptr)
+        {
+            next();
+            return;
+        }
+        AddDealRow(*live, std::move(next));
+    };
+}
+
 void ShopScreen::AddDeal(Engagement::Deals::DealController& deal)
 {
     if (!_built)
     {
-        const std::string& key = deal.Key();
         // Joins the build after the deals already listed.
-        _steps.emplace_front([this, key](std::function<void()> next) {
-            Engagement::Deals::DealsModule* module = DealsModule();
-            Engagement::Deals::DealController* live = module != nullptr && module->Controller() != nullptr
-                ? module->Controller()->GetDealByKey(key)
-                : nullptr;
-            if (live == nullptr)
-            {
-                next();
-                return;
-            }
-            AddDealRow(*live, std::move(next));
-        });
+        _steps.emplace_front(DealRowStep(deal.Key()));
         return;
     }
     AddDealRow(deal, []() {});

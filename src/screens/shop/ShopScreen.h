@@ -160,6 +160,8 @@ private:
     void ListGroup(const Game::ComponentLink<MenuGroup>& group);
     /// A step that lists the group.
     void AddGroupStep(const Game::ComponentLink<MenuGroup>& group);
+    /// The step that adds the row of the deal of that key, when the deal still runs by then.
+    Step DealRowStep(std::string key);
     void AddDealRow(Engagement::Deals::DealController& deal, std::function<void()> next);
     void MarkForRebuild();
     Platform::RectTransform* SnapTarget(EStoreGroup group) const;
