@@ -41,12 +41,7 @@ bool Shown(const std::string& path)
 TEST(DealPopup, ShowsOneDealAtATimeAndClosesWhenItsOwnDealEnds)
 {
     ShopTestGame shop;
-    shop.game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
-    auto host = shop.Boot();
-    Testing::HeadlessGame::Quit(*host);
-    host.reset();
-    shop.game.Wall().Set(shop.game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
-    host = shop.Boot();
+    auto host = shop.BootFiveDaysAfterTheFirstStart();
     DealController* starter = Deal("Starter");
     DealController* weekend = Deal("Weekend");
     ASSERT_TRUE(starter != nullptr && weekend != nullptr);
@@ -89,12 +84,7 @@ TEST(DealPopup, ShowsOneDealAtATimeAndClosesWhenItsOwnDealEnds)
 TEST(DealPopup, ASpecialFishRewardShowsItsTileWhichOpensTheFishPopup)
 {
     ShopTestGame shop;
-    shop.game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
-    auto host = shop.Boot();
-    Testing::HeadlessGame::Quit(*host);
-    host.reset();
-    shop.game.Wall().Set(shop.game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
-    host = shop.Boot();
+    auto host = shop.BootFiveDaysAfterTheFirstStart();
     DealController* starter = Deal("Starter");
     ASSERT_NE(starter, nullptr);
     auto* view = Screens::Shop::DealView::Find();

@@ -112,12 +112,7 @@ TEST(ShopScreen, ADealRowThatGoesFoldsUpFirst)
 {
     // Five days on, the starter deal is on sale.
     ShopTestGame shop;
-    shop.game.Wall().Set(3'900'000'000.0 - 2'208'988'800.0);
-    auto host = shop.Boot();
-    Testing::HeadlessGame::Quit(*host);
-    host.reset();
-    shop.game.Wall().Set(shop.game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
-    host = shop.Boot();
+    auto host = shop.BootFiveDaysAfterTheFirstStart();
     ShopScreen* screen = OpenShop(*host);
     ASSERT_NE(screen, nullptr);
     auto* rows = Platform::UI::UiTestHooks::Find(std::string("Screens/") + kList + "Deals/DealsRows");

@@ -46,6 +46,21 @@ public:
         return host;
     }
 
+    /// A first start in 2093, as the deals' calendar counts it.
+    static constexpr double kFirstStart = 3'900'000'000.0 - 2'208'988'800.0;
+
+    /// A player who first played five days ago comes back, with the starter and the weekend deal
+    /// on sale: that first session, then today's host.
+    std::unique_ptr<App::GameHost> BootFiveDaysAfterTheFirstStart()
+    {
+        game.Wall().Set(kFirstStart);
+        auto host = Boot();
+        HeadlessGame::Quit(*host);
+        host.reset();
+        game.Wall().Set(game.Wall().UtcNowUnixSeconds() + 5.0 * 86400.0);
+        return Boot();
+    }
+
     static Services::Purchases::InAppPurchasesModule& Purchases()
     {
         auto* module =
