@@ -16,6 +16,8 @@
 #include "screens/tutorial/StoryText.h"
 #include "screens/tutorial/TutorialView.h"
 
+#include <algorithm>
+
 namespace Screens::Tutorial {
 
 namespace {
@@ -200,6 +202,14 @@ Platform::Tween::Tween PrestigeTutorialController::Present(Platform::RectTransfo
     return Platform::Tween::DoAnchorPos(rect, {at.x + target.x - pivot.x, at.y + target.y - pivot.y}, kPresentSeconds);
 }
 
+float PrestigeTutorialController::PresentScale(const Platform::RectTransform& rect)
+{
+    // A row as wide as the map would leave the screen at full size: it grows only as far as fits.
+    const float width = rect.GetRect().width;
+    const float room = rect.RootRect().GetRect().width * kPresentWidth;
+    return width > 0.0f ? std::min(kPresentScale, room / width) : kPresentScale;
+}
+
 Platform::Tween::Tween PrestigeTutorialController::ReturnHome(Platform::RectTransform& rect)
 {
     Platform::Vector2 home = rect.AnchoredPosition();
@@ -239,7 +249,7 @@ void PrestigeTutorialController::OnTextNext(int32_t index)
             _motion.Kill();
             _motion = Platform::Engine::Current().GetTweens().CreateSequence(&GetGameObject());
             _motion.Append(Present(*currency));
-            _motion.Join(Platform::Tween::DoScale(*currency, kPresentScale, kPresentSeconds));
+            _motion.Join(Platform::Tween::DoScale(*currency, PresentScale(*currency), kPresentSeconds));
             return;
         }
         case 2:
@@ -256,7 +266,7 @@ void PrestigeTutorialController::OnTextNext(int32_t index)
             _motion.Append(ReturnHome(*currency));
             _motion.Join(Platform::Tween::DoScale(*currency, 1.0f, kReturnSeconds));
             _motion.Join(Present(*bonus));
-            _motion.Join(Platform::Tween::DoScale(*bonus, kPresentScale, kPresentSeconds));
+            _motion.Join(Platform::Tween::DoScale(*bonus, PresentScale(*bonus), kPresentSeconds));
             return;
         }
         default:

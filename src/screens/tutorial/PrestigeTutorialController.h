@@ -37,6 +37,8 @@ class PrestigeTutorialController final : public TutorialController
 public:
     static constexpr Platform::Vector2 kPresentAt{0.0f, 200.0f};
     static constexpr float kPresentScale = 1.8f;
+    /// The most of the screen's width a presented part may take.
+    static constexpr float kPresentWidth = 0.95f;
     static constexpr double kPresentSeconds = 0.5;
     static constexpr double kReturnSeconds = 0.3;
 
@@ -64,6 +66,8 @@ private:
     /// Moves a lifted part to the middle of the screen, scaled up, remembering where it was.
     Platform::Tween::Tween Present(Platform::RectTransform& rect);
     Platform::Tween::Tween ReturnHome(Platform::RectTransform& rect);
+    /// Up to `kPresentScale`, as far as the part fits the screen's width.
+    static float PresentScale(const Platform::RectTransform& rect);
 
     Platform::Ref<Economy::Prestige::PrestigeModule> _prestigeModule;
     std::string _mapTab = "Map";

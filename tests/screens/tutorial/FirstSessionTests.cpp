@@ -499,6 +499,8 @@ TEST_F(FirstSession, ANewPlayerIsLedThroughEveryTutorialToTheFirstMove)
     {
         const auto presented = UiTestHooks::ReadNode(*UiTestHooks::Find("Tutorials/TutorialFront/ShellsRow"));
         EXPECT_GT(presented.rect.w, 1000.0f) << "the shells are presented bigger";
+        EXPECT_GE(presented.rect.x, 0.0f) << "as far as they fit the screen";
+        EXPECT_LE(presented.rect.x + presented.rect.w, 1080.0f);
         EXPECT_NEAR(presented.rect.x + presented.rect.w * 0.5f, 540.0f, 60.0f) << "in the middle";
         EXPECT_GT(presented.rect.y, 400.0f) << "below the top bar";
     }
