@@ -1,13 +1,18 @@
+#include "economy/currencies/CurrencyConditions.h"
 #include "economy/currencies/CurrencyController.h"
+#include "economy/currencies/CurrencyReward.h"
 #include "economy/currencies/EconomyModule.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsController.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "economy/improvements/GeneralImprovementsConditions.h"
 #include "engagement/badges/Badge.h"
 #include "engagement/missions/Mission.h"
+#include "engagement/missions/MissionModel.h"
 #include "engagement/missions/MissionsController.h"
 #include "engagement/missions/MissionsModule.h"
 #include "engagement/missions/MissionsPersistenceManager.h"
+#include "engagement/missions/MissionsProvider.h"
 #include "engagement/missions/MissionsSettings.h"
 #include "engagement/timedevents/TimerEventsController.h"
 #include "framework/modules/ModulesManager.h"
@@ -306,6 +311,37 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     EXPECT_EQ(EventMissions().CurrentMissionsSetIndex(), 1);
     EXPECT_EQ(screen->CurrentPage(), 1);
     EXPECT_EQ(strip->Waiting(), 0);
+}
+
+TEST_F(SpecialEventScene, EverySetAsksOnlyForWhatTheEventSceneOffers)
+{
+    auto* module =
+        dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
+    ASSERT_TRUE(module != nullptr && module->Settings() != nullptr);
+    const auto sets = module->Settings()->MissionsSets();
+    ASSERT_FALSE(sets.empty());
+    for (size_t index = 0; index < sets.size(); index++)
+    {
+        // Fishes bought in the tab, or pearls earned, which only the set's own rewards pay there.
+        double pearlsPaid = 0.0;
+        double pearlsAsked = 0.0;
+        for (const Engagement::Missions::MissionModel* mission : sets[index]->Missions())
+        {
+            const Framework::ICondition* goal = mission->CompleteCondition();
+            const auto* pearls = dynamic_cast<const Economy::ChangeCurrencyValueCondition*>(goal);
+            ASSERT_TRUE(
+                dynamic_cast<const Economy::Improvements::GeneralImprovementPurchaseCondition*>(goal) != nullptr
+                || (pearls != nullptr && pearls->Currency() == &Currency("Pearls")))
+                << "set " << index << ", mission " << mission->Key();
+            pearlsAsked += pearls != nullptr ? pearls->ComputeTarget() : 0.0;
+            if (const auto* reward = dynamic_cast<const Economy::CurrencyReward*>(mission->Reward());
+                reward != nullptr && reward->Currency() == &Currency("Pearls") && pearls == nullptr)
+            {
+                pearlsPaid += reward->CurrencyValue();
+            }
+        }
+        EXPECT_GE(pearlsPaid, pearlsAsked) << "set " << index << " cannot be finished in the event";
+    }
 }
 
 /// The player left the event with the first set's last mission done and its reward waiting.
