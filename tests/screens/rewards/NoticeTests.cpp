@@ -280,6 +280,36 @@ TEST_F(HudNotices, ThePiggyBankCounterFoldsUnderItsPopupAndStartsAgainFromTheCon
     EXPECT_FALSE(notice->IsVisible());
 }
 
+// A crack while amounts wait for the switch empties the bank: nothing is left to count up, and
+// no counter comes in that would have nothing to fold it away.
+TEST_F(HudNotices, ACrackWhileAmountsWaitDropsThemAndThePendingCounter)
+{
+    auto* module = ModuleOf<Engagement::PiggyBank::PiggyBankModule>("PiggyBank");
+    ASSERT_NE(module, nullptr);
+    auto* notice = UiTestHooks::Find("HUD/Notices")->GetComponent<Screens::Rewards::PiggyBankNoticePanel>();
+    ASSERT_NE(notice, nullptr);
+    NoticePanel::SetEnableNotices(false);
+    module->Controller()->AddCurrency(5.0);
+    EXPECT_EQ(notice->QueuedAmounts(), 1U);
+    module->Controller()->Crack();
+    NoticePanel::SetEnableNotices(true);
+    host->RunFor(0.5);
+    EXPECT_FALSE(notice->IsVisible());
+    EXPECT_EQ(notice->QueuedAmounts(), 0U);
+}
+
+// A move told while notices are held back is dropped when the player opens the map meanwhile.
+TEST_F(HudNotices, OpeningTheMapDropsAWaitingPrestigeNotice)
+{
+    auto* prestige = ModuleOf<Economy::Prestige::PrestigeModule>("Prestige");
+    ASSERT_NE(prestige, nullptr);
+    NoticePanel::SetEnableNotices(false);
+    prestige->Controller()->SetPrestigeAvailable(true);
+    Screens::Progress::MapView::Current()->Show();
+    host->RunFor(1.0);
+    EXPECT_FALSE(Shown(kPrestigeNotice));
+}
+
 // A notice as it slides in under the counters.
 TEST(NoticePicture, LooksAsStored)
 {
