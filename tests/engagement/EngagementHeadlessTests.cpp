@@ -18,6 +18,7 @@
 #include "services/purchases/InAppPurchaseProduct.h"
 #include "services/purchases/InAppPurchaseResult.h"
 #include "support/HeadlessGame.h"
+#include "support/SaveFiles.h"
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -110,10 +111,7 @@ TEST(EngagementHeadless, TheShippedDealsFollowTheSessionsAcrossRestarts)
 
     Testing::HeadlessGame::Quit(*host);
     host.reset();
-    std::ifstream in(game.DataDir() / "Deals_2.gd", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    Engagement::Deals::DealsSaveData record;
-    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+    const auto record = Testing::ReadRecord<Engagement::Deals::DealsSaveData>(game.DataDir() / "Deals_2.gd");
     ASSERT_NE(record.GetDealByKey("NoAds"), nullptr);
     EXPECT_EQ(record.GetDealByKey("NoAds")->state, 3);
     EXPECT_EQ(record.GetDealByKey("Weekend")->state, 2);
@@ -264,10 +262,7 @@ TEST(EngagementHeadless, AWeekendDealPaidLaterCountsTowardsItsLimit)
     }
     Testing::HeadlessGame::Quit(*host);
     host.reset();
-    std::ifstream in(game.DataDir() / "Deals_2.gd", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    Engagement::Deals::DealsSaveData record;
-    ASSERT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
+    const auto record = Testing::ReadRecord<Engagement::Deals::DealsSaveData>(game.DataDir() / "Deals_2.gd");
     ASSERT_NE(record.GetDealByKey("Weekend"), nullptr);
     EXPECT_EQ(record.GetDealByKey("Weekend")->state, 1);
     EXPECT_EQ(record.GetDealByKey("Weekend")->timesPurchased, 0);

@@ -20,7 +20,7 @@ Record ReadRecord(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    Record record;
+    Record record{};
     EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << file;
     return record;
 }

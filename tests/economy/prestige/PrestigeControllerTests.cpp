@@ -2,6 +2,7 @@
 #include "economy/generators/GeneratorsSaveData.h"
 #include "economy/prestige/PrestigeFixture.h"
 #include "framework/persistence/MsgPackPersistenceProvider.h"
+#include "support/SaveFiles.h"
 
 #include <filesystem>
 
@@ -17,15 +18,7 @@ protected:
     Testing::CapturingLogSink log;
 };
 
-template <typename T>
-T ReadRecord(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    T record{};
-    EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << path;
-    return record;
-}
+using Testing::ReadRecord;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "game/fishes/WeeklySpecialFishesSaveData.h"
 #include "platform/io/AtomicFile.h"
 #include "support/CorruptInputs.h"
+#include "support/SaveFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -124,11 +125,7 @@ protected:
 
     WeeklySpecialFishesSaveData ReadWeeklyFile() const
     {
-        std::ifstream file(WeeklyFile(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        WeeklySpecialFishesSaveData record;
-        EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record));
-        return record;
+        return Testing::ReadRecord<WeeklySpecialFishesSaveData>(WeeklyFile());
     }
 
     void WriteWeeklyFile(const WeeklySpecialFishesSaveData& record) const

@@ -11,6 +11,7 @@
 #include "game/state/GameStateSettings.h"
 #include "game/state/SaveDataV1.h"
 #include "support/HeadlessGame.h"
+#include "support/SaveFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -39,15 +40,6 @@ void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <typename T>
-T Decode(const fs::path& file)
-{
-    T record{};
-    const std::vector<uint8_t> bytes = ReadBytes(file);
-    EXPECT_TRUE(Framework::MsgPackDecode(std::span<const uint8_t>(bytes), record)) << file;
-    return record;
 }
 
 /// The four upgraders of the loading scene over a data folder, with an economy of coins, pearls
@@ -133,7 +125,7 @@ TEST_F(SaveMigrationTest, AnOldGameStateBecomesTheNewRecordAndItsBackup)
     WriteBytes(File("GameState_1.gd.bak"), {0x01, 0x02});
     Load();
 
-    const auto record = Decode<Game::GameStateSaveData>(File("GameState_2.gd"));
+    const auto record = Testing::ReadRecord<Game::GameStateSaveData>(File("GameState_2.gd"));
     EXPECT_EQ(record.saveTimestamp, 3.9e9);
     EXPECT_EQ(record.sessionsCount, 12);
     EXPECT_EQ(record.currentFirstTimeFlowStep, 45);
@@ -214,7 +206,7 @@ TEST_P(SaveMigrationSessions, TheSessionsElementMayBeABoolean)
     WriteBytes(File("GameState_1.gd"), writer.Take());
     Load();
 
-    EXPECT_EQ(Decode<Game::GameStateSaveData>(File("GameState_2.gd")).sessionsCount, c.sessions);
+    EXPECT_EQ(Testing::ReadRecord<Game::GameStateSaveData>(File("GameState_2.gd")).sessionsCount, c.sessions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,7 +220,7 @@ TEST_F(SaveMigrationTest, CurrencyAmountsByPositionGetTheirKeys)
     WriteRecord("Economy_1.gd", EconomySaveData_v1{std::vector<double>{10.0, 20.0}});
     Load();
 
-    const auto record = Decode<Economy::EconomySaveData>(File("Economy_2.gd"));
+    const auto record = Testing::ReadRecord<Economy::EconomySaveData>(File("Economy_2.gd"));
     EXPECT_EQ(*record.GetCurrencyDataByKey("Coins"), Economy::CurrencyData(std::string("Coins"), 10.0));
     EXPECT_EQ(*record.GetCurrencyDataByKey("Pearls"), Economy::CurrencyData(std::string("Pearls"), 20.0));
     EXPECT_EQ(*record.GetCurrencyDataByKey("Tickets"), Economy::CurrencyData(std::string("Tickets"), 3.0));
@@ -262,7 +254,7 @@ TEST_P(SaveMigrationMissions, MissionsMoveIntoTheirSets)
     WriteRecord("Missions_1.gd", old);
     Load();
 
-    const auto record = Decode<Engagement::Missions::MissionsSaveData>(File("Missions_2.gd"));
+    const auto record = Testing::ReadRecord<Engagement::Missions::MissionsSaveData>(File("Missions_2.gd"));
     EXPECT_EQ(record.currentMissionsSetIndex, c.setIndex);
     EXPECT_EQ(record.currentSetMissionsIndices, c.indices);
     ASSERT_TRUE(record.currentMissions);
@@ -284,7 +276,7 @@ TEST_F(SaveMigrationTest, DealsKeepTheCurrentDealActive)
     WriteRecord("Deals_1.gd", DealsSaveData_v1{"Starter", 4e9});
     Load();
 
-    const auto record = Decode<Engagement::Deals::DealsSaveData>(File("Deals_2.gd"));
+    const auto record = Testing::ReadRecord<Engagement::Deals::DealsSaveData>(File("Deals_2.gd"));
     ASSERT_TRUE(record.unlockedDeals);
     EXPECT_EQ(*record.unlockedDeals, (std::vector<Engagement::Deals::DealData>{{"Starter", 2, 4e9, 0}}));
 }
@@ -331,10 +323,10 @@ TEST(SaveMigration, AHeadlessStartOnVersionOneFilesLeavesTheNewFilesAndBackups)
         EXPECT_TRUE(fs::exists(data / (std::string(name) + "_1.gd.bak"))) << name;
         EXPECT_FALSE(fs::exists(data / (std::string(name) + "_1.gd"))) << name;
     }
-    const auto economy = Decode<Economy::EconomySaveData>(data / "Economy_2.gd");
+    const auto economy = Testing::ReadRecord<Economy::EconomySaveData>(data / "Economy_2.gd");
     ASSERT_NE(economy.GetCurrencyDataByKey("Coins"), nullptr);
     EXPECT_GE(economy.GetCurrencyDataByKey("Coins")->Ammount(), 1234.0);
-    EXPECT_EQ(Decode<Game::GameStateSaveData>(data / "GameState_2.gd").sessionsCount, 7);
+    EXPECT_EQ(Testing::ReadRecord<Game::GameStateSaveData>(data / "GameState_2.gd").sessionsCount, 7);
     Testing::HeadlessGame::Quit(*host);
 }
 
