@@ -3,8 +3,10 @@
 #include "framework/assets/AssetsHelper.h"
 #include "framework/log/Log.h"
 #include "framework/modules/ModulesManager.h"
+#include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/io/FieldWriter.h"
+#include "platform/localisation/Localisation.h"
 #include "services/adverts/AdsModule.h"
 #include "services/adverts/IAdsProvider.h"
 
@@ -113,7 +115,10 @@ void CompleteRewardedAdsConditionController::Reset()
 
 std::string CompleteRewardedAdsConditionController::MissionDescription() const
 {
-    return Framework::Log::Format("Watch {0} videos", {Framework::CountText(_completeValue)});
+    const Platform::Localisation::Parameters parameters{{"0", Framework::CountText(_completeValue)}};
+    return Platform::Engine::HasCurrent()
+        ? Platform::Engine::Current().GetLocalisation().Translate(kMissionDescriptionKey, parameters)
+        : Platform::Localisation::FormatText(kMissionDescriptionKey, parameters);
 }
 
 void CompleteRewardedAdsConditionController::SetMissionIcon(Framework::Image& image) const

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 using Services::Adverts::AdsModule;
 using Services::Adverts::CompleteRewardedAdsCondition;
@@ -73,6 +75,19 @@ TEST_F(RewardedAdsCondition, CompletesOnTheThirdRewardedCloseAndIgnoresClosesWit
     EXPECT_FALSE(controller->Check());
     EXPECT_DOUBLE_EQ(controller->Progress(), 0.0);
     EXPECT_DOUBLE_EQ(controller->CompleteValue(), 3.0);
+}
+
+// The goal reads in the player's language and counts in its plural forms.
+TEST_F(RewardedAdsCondition, ItsGoalReadsInThePlayersLanguageWithThePluralOfItsCount)
+{
+    engine.Engine().GetLocalisation().SetTerm(
+        std::string(Services::Adverts::CompleteRewardedAdsConditionController::kMissionDescriptionKey),
+        "Watch {0, plural, one {# video} other {# videos}}");
+    for (const auto& [needed, text] : {std::pair{1.0, "Watch 1 video"}, std::pair{3.0, "Watch 3 videos"}})
+    {
+        auto condition = Condition(needed);
+        EXPECT_EQ(condition->GetController()->MissionDescription(), text);
+    }
 }
 
 TEST_F(RewardedAdsCondition, ARestoredControllerAtItsGoalIsCompleteAtOnce)
