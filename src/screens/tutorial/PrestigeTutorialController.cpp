@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
+#include "screens/menu/BottomMenu.h"
 #include "screens/menu/MenuView.h"
 #include "screens/progress/ConfirmPrestigeScreen.h"
 #include "screens/progress/MapView.h"
@@ -311,6 +312,8 @@ void PrestigeTutorialController::StoryEnded()
             *lifted = nullptr;
         }
         View()->Hide();
+        // The dimmer is gone: the other tabs would lead away from the map before the move.
+        SetOtherTabsEnabled(false);
         if (Platform::GameObject* button = MapPart(_prestigeButton))
         {
             View()->ShowUiHand(button->GetTransform(), {-0.5f, 0.1f, 0.0f}, 210.0f, {1.0f, 1.0f, 1.0f});
@@ -354,8 +357,37 @@ void PrestigeTutorialController::ConfirmationShown()
     });
 }
 
+void PrestigeTutorialController::SetOtherTabsEnabled(bool enabled)
+{
+    Menu::MenuView* menu = Menu::MenuView::Current();
+    const Menu::BottomMenu* strip = menu != nullptr ? menu->Screen() : nullptr;
+    if (strip == nullptr)
+    {
+        return;
+    }
+    if (!enabled)
+    {
+        _lockedTabs.clear();
+        for (const std::string& tab : strip->Tabs())
+        {
+            if (tab != _mapTab && menu->TabEnabled(tab))
+            {
+                _lockedTabs.push_back(tab);
+                menu->SetTabEnabled(tab, false);
+            }
+        }
+        return;
+    }
+    for (const std::string& tab : _lockedTabs)
+    {
+        menu->SetTabEnabled(tab, true);
+    }
+    _lockedTabs.clear();
+}
+
 void PrestigeTutorialController::Prestiged()
 {
+    SetOtherTabsEnabled(true);
     RegisterStep(EStep::ConfirmOpenFranchise_Press);
     View()->HideUiHand();
     View()->HideAction();

@@ -63,6 +63,9 @@ private:
     void StoryEnded();
     void ConfirmationShown();
     void Prestiged();
+    /// Switches the menu's other tabs off while the move is pointed at (remembering which were
+    /// on), or back on.
+    void SetOtherTabsEnabled(bool enabled);
     /// Moves a lifted part to the middle of the screen, scaled up, remembering where it was.
     Platform::Tween::Tween Present(Platform::RectTransform& rect);
     Platform::Tween::Tween ReturnHome(Platform::RectTransform& rect);
@@ -80,6 +83,7 @@ private:
     std::string _bonusPanel = "Bonus";
     std::string _prestigeButton = "PrestigeButton";
     HiddenObjects _hidden;
+    std::vector<std::string> _lockedTabs;
     Platform::Ref<Platform::RectTransform> _liftedButton;
     /// The shells and the bonus, out of the map (under the overlay's front) while presented.
     Platform::Ref<Platform::RectTransform> _currencyRect;

@@ -510,6 +510,7 @@ TEST_F(FirstSession, ANewPlayerIsLedThroughEveryTutorialToTheFirstMove)
     EXPECT_EQ(Step(), EStep::IntroducePrestigeBonus_Press);
     Run(1.0);
     EXPECT_NE(MapPart("ShellsRow"), nullptr) << "back in the map";
+    EXPECT_FALSE(Screens::Menu::MenuView::Current()->TabEnabled("Shop")) << "no way off the map before the move";
     ASSERT_EQ(Tap(MapPart("PrestigeButton")), EClickResult::Clicked);
     Run(1.0);
     EXPECT_EQ(Step(), EStep::OpenFranchise_Press);
@@ -525,6 +526,7 @@ TEST_F(FirstSession, ANewPlayerIsLedThroughEveryTutorialToTheFirstMove)
     EXPECT_EQ(TutorialFile("PrestigeTutorial"), (Bytes{0x91, 0xc3}));
     Run(5.0);
     EXPECT_TRUE(Screens::Menu::MenuView::Current()->TabEnabled("Map"));
+    EXPECT_TRUE(Screens::Menu::MenuView::Current()->TabEnabled("Shop"));
     EXPECT_FALSE(Game::GameStateManager::IsTutorialActive());
 
     // What waits for the end of the first-time flow comes: the time-jump offer, a minute on.
