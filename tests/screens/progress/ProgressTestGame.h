@@ -6,7 +6,6 @@
 #include "framework/modules/ModulesManager.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/menu/MenuView.h"
 #include "support/HeadlessGame.h"
@@ -96,21 +95,7 @@ protected:
     }
 
     /// A real tap on the centre of a node, as a player's finger.
-    bool Tap(const std::string& path)
-    {
-        const auto node = Platform::UI::UiTestHooks::Read(path);
-        if (!node || !node->active)
-        {
-            return false;
-        }
-        const Platform::Vector2 centre{node->rect.x + node->rect.w * 0.5f, node->rect.y + node->rect.h * 0.5f};
-        auto& input = _host->GetEngine().GetInput();
-        input.InjectPointerDown(0, centre);
-        _host->Step();
-        input.InjectPointerUp(0, centre);
-        _host->Step();
-        return true;
-    }
+    bool Tap(const std::string& path) { return Testing::HeadlessGame::Tap(*_host, path); }
 
     static bool IsOpen(const char* assetKey)
     {

@@ -9,7 +9,6 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
-#include "platform/ui/UiTestHooks.h"
 
 namespace Testing {
 
@@ -119,18 +118,7 @@ double TowerFixture::Coins() const
 
 bool TowerFixture::ClickAt(std::string_view path)
 {
-    const auto node = Platform::UI::UiTestHooks::Read(path);
-    if (!node || !node->active)
-    {
-        return false;
-    }
-    const Platform::Vector2 centre{node->rect.x + node->rect.w * 0.5f, node->rect.y + node->rect.h * 0.5f};
-    auto& input = _host->GetEngine().GetInput();
-    input.InjectPointerDown(0, centre);
-    _host->Step();
-    input.InjectPointerUp(0, centre);
-    _host->Step();
-    return true;
+    return HeadlessGame::Tap(*_host, std::string(path));
 }
 
 } // namespace Testing
