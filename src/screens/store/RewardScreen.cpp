@@ -189,7 +189,8 @@ void RewardScreen::SetReward(Framework::IRewardController* rewardController)
         if (const Game::SpecialFishModel* model = fish->Reward().Fish())
         {
             SetIcon(model->LargeIconKey());
-            SetText(model->Name(), GenericColor);
+            // The fish's name in the player's language, not its asset's name.
+            SetText(Translate(model->NameTerm()), GenericColor);
         }
         return;
     }

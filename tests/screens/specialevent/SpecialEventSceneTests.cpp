@@ -260,6 +260,8 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     ASSERT_NE(counter, nullptr) << "the event's HUD counts the coins the tab spends";
     counter->Add(1e7);
     host->RunFor(0.2);
+    const auto badge = UiTestHooks::Read(std::string(kHudTabs) + "EventTabFishes/EventTabFishesBadge");
+    EXPECT_TRUE(badge.has_value() && badge->active) << "the strip's fishes tab shows what became affordable";
     ASSERT_EQ(UiTestHooks::Click(std::string(kHudTabs) + "EventTabFishes"), EClickResult::Clicked);
     host->RunFor(1.0);
     ASSERT_TRUE(IsOpen("SpecialEventFishesTab"));
@@ -303,6 +305,9 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
 
     screen->Panels(0)[2]->TakeReward();
     host->RunFor(0.5);
+    const auto fish = UiTestHooks::Read("SpecialEventScreens/RewardView/Reward/RewardPanel/RewardText");
+    ASSERT_TRUE(fish.has_value());
+    EXPECT_EQ(fish->text, "Mint Ray") << "the fish's name, not its asset's";
     ClaimReward(*host); // the mission's fish
     host->RunFor(3.0);  // the badge's flash, then its reward popup
     ClaimReward(*host); // the set's badge
