@@ -23,6 +23,7 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/scene/Scenes.h"
 #include "platform/time/Clock.h"
+#include "support/FishTankSprites.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -44,14 +45,7 @@ public:
     {
         _model = engine.GetResources().Load<Economy::Generators::GeneratorModel>(generator);
         _panel.GetTransform().SetLocalPosition({-0.255f, y - 0.225f, 0.0f});
-        Sprite(engine, std::string(generator) + "Tank", {0.0f, y, 0.0f}, Order() - 1);
-        Sprite(engine, std::string(generator) + "TankFront", {0.0f, y, 0.0f}, Order() + 1);
-        auto& mask = engine.CreateGameObject("Mask").AddComponent<Platform::Render::SpriteMask>();
-        mask.SetSprite(std::string(generator) + "Tank");
-        mask.GetTransform().SetLocalPosition({0.0f, y, 0.0f});
-        mask.SetCustomRangeActive(true);
-        mask.SetBackRange(0, Order() - 1);
-        mask.SetFrontRange(0, Order());
+        Testing::AddFishTankSprites(engine, generator, {0.0f, y, 0.0f}, Order());
     }
 
     /// Fishes and walkers on this floor.
@@ -93,14 +87,6 @@ public:
 
 private:
     int Order() const { return 10 + 10 * _index; }
-
-    static void Sprite(Platform::Engine& engine, std::string key, Platform::Vector3 at, int order)
-    {
-        auto& sprite = engine.CreateGameObject(key).AddComponent<Platform::Render::SpriteRenderer>();
-        sprite.SetSprite(key);
-        sprite.SetSortingOrder(order);
-        sprite.GetTransform().SetLocalPosition(at);
-    }
 
     Platform::GameObject& _panel;
     const Economy::Generators::GeneratorModel* _model = nullptr;

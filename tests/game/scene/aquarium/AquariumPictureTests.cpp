@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/FishTankSprites.h"
 #include "support/PictureCheck.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,7 @@ public:
         , _order(order)
     {
         _model = engine.GetResources().Load<Economy::Generators::GeneratorModel>(generator);
-        Sprite(engine, std::string(generator) + "Tank", centre, order - 1);
-        Sprite(engine, std::string(generator) + "TankFront", centre, order + 1);
-        auto& mask = engine.CreateGameObject("Mask").AddComponent<Platform::Render::SpriteMask>();
-        mask.SetSprite(std::string(generator) + "Tank");
-        mask.GetTransform().SetLocalPosition(centre);
-        mask.SetCustomRangeActive(true);
-        mask.SetBackRange(0, order - 1);
-        mask.SetFrontRange(0, order);
+        Testing::AddFishTankSprites(engine, generator, centre, order);
         _panel.GetTransform().SetLocalPosition(
             {centre.x - (Game::Fish::X_MIN + Game::Fish::X_MAX) * 0.5f,
              centre.y - (Game::Fish::Y_MIN + Game::Fish::Y_MAX) * 0.5f,
@@ -63,14 +57,6 @@ public:
     Economy::Improvements::GeneralImprovementsController* Improvements() const override { return nullptr; }
 
 private:
-    static void Sprite(Platform::Engine& engine, std::string key, Platform::Vector3 at, int order)
-    {
-        auto& sprite = engine.CreateGameObject(key).AddComponent<Platform::Render::SpriteRenderer>();
-        sprite.SetSprite(key);
-        sprite.SetSortingOrder(order);
-        sprite.GetTransform().SetLocalPosition(at);
-    }
-
     Platform::GameObject& _panel;
     const Economy::Generators::GeneratorModel* _model = nullptr;
     int _order = 0;
