@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestEngine.h"
+#include "support/WorldFloorPanel.h"
 #include "toolkit/cameras/HorizontalDraggableCamera.h"
 #include "toolkit/cameras/VerticalDraggableCamera.h"
 #include "toolkit/cameras/ZoomCamera.h"
@@ -301,18 +302,8 @@ TEST_F(TowerCamera, TheWheelOverAPanelLaidOutInTheWorldStillMovesTheView)
 {
     Init();
     auto& engine = _engine.Engine();
-    engine.GetResources().AddSource("Floor", R"({"type": "SceneLayout", "fields": {"objects": [
-      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
-        {"name": "Panel", "rect": true, "components": [{"type": "Image"}]}]}]}})");
-    auto objects = engine.GetScenes().Instantiate(
-        *engine.GetResources().Load<SceneLayout>("Floor"), engine.GetScenes().Persistent());
-    ASSERT_EQ(objects.size(), 1u);
     // Every window point lands on the middle of the floor's panel.
-    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
-        [](Vector2 world) { return world; },
-        [](Vector2) {
-            return Vector2{0.0f, 0.0f};
-        });
+    ASSERT_NE(Testing::AddWorldFloorPanel(engine, "Panel", R"([{"type": "Image"}])"), nullptr);
     PlaceAt(20.0f);
     In().InjectPointerMove(0, kCentre);
     Step();
@@ -373,20 +364,11 @@ TEST_F(TowerCamera, APressWhileItGlidesStopsItAndIsNoTapOnTheWorldsButtons)
     auto& engine = _engine.Engine();
     engine.CreateGameObject("EventSystem").AddComponent<Toolkit::BetterInputModule>();
     Init();
-    engine.GetResources().AddSource("Floor", R"({"type": "SceneLayout", "fields": {"objects": [
-      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
-        {"name": "Buy", "rect": true, "components": [{"type": "Image"}, {"type": "Button"}]}]}]}})");
-    auto objects = engine.GetScenes().Instantiate(
-        *engine.GetResources().Load<SceneLayout>("Floor"), engine.GetScenes().Persistent());
-    ASSERT_EQ(objects.size(), 1u);
     // Every window point lands on the middle of the floor's button, wherever the camera is.
-    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
-        [](Vector2 world) { return world; },
-        [](Vector2) {
-            return Vector2{0.0f, 0.0f};
-        });
+    GameObject* floor = Testing::AddWorldFloorPanel(engine, "Buy", R"([{"type": "Image"}, {"type": "Button"}])");
+    ASSERT_NE(floor, nullptr);
     int taps = 0;
-    objects[0]->GetTransform().Children().front()->GetGameObject().GetComponent<UI::Button>()->OnClick().AddListener(
+    floor->GetTransform().Children().front()->GetGameObject().GetComponent<UI::Button>()->OnClick().AddListener(
         [&taps]() { taps++; });
     auto tap = [this]() {
         In().InjectPointerDown(0, kCentre);

@@ -7,6 +7,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Canvas.h"
 #include "support/TestEngine.h"
+#include "support/WorldFloorPanel.h"
 #include "toolkit/input/BetterInputModule.h"
 #include "toolkit/input/PointerInputController.h"
 #include "toolkit/input/ScreenDeviceHelper.h"
@@ -174,18 +175,8 @@ TEST_F(PointerInput, ThePinchIsZeroAtFirstThenPositiveAsTheFingersClose)
 TEST_F(PointerInput, AnObjectInFrontOfTheWorldPanelsTakesTheTouchButNotFromTheScreenPanels)
 {
     auto& engine = _engine.Engine();
-    engine.GetResources().AddSource("WorldPanel", R"({"type": "SceneLayout", "fields": {"objects": [
-      {"name": "Floor", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 2}}], "children": [
-        {"name": "Button", "rect": true, "components": [{"type": "Image"}]}]}]}})");
-    auto objects = engine.GetScenes().Instantiate(
-        *engine.GetResources().Load<SceneLayout>("WorldPanel"), engine.GetScenes().Persistent());
-    ASSERT_EQ(objects.size(), 1u);
     // Every window point lands on the middle of the floor's panel.
-    objects[0]->GetComponent<UI::Canvas>()->SetWorldMapping(
-        [](Vector2 world) { return world; },
-        [](Vector2) {
-            return Vector2{0.0f, 0.0f};
-        });
+    ASSERT_NE(Testing::AddWorldFloorPanel(engine, "Button", R"([{"type": "Image"}])"), nullptr);
     In().InjectPointerDown(0, {100.0f, 100.0f});
     Step();
     ASSERT_TRUE(_controller->IsTouchingUI()) << "the floor's panel lies under the touch";
