@@ -38,21 +38,8 @@ public:
     /// until it has loaded. `onSetUp` runs once the tower is set up, before anything initialises.
     void Start()
     {
+        AddTower();
         auto& resources = t.Engine().GetResources();
-        std::string list;
-        for (const auto& floor : floors)
-        {
-            list += (list.empty() ? "\"" : ", \"") + floor.name + "\"";
-            resources.AddSource(floor.name, FloorJson(floor));
-        }
-        std::string fields = R"("_generators": [)" + list + "]";
-        for (const auto& [key, value] : settings)
-        {
-            fields += ", \"" + key + "\": " + value;
-        }
-        resources.AddSource("GeneratorsSettings", R"({"type": "GeneratorsSettings", "fields": {)" + fields + "}}");
-        resources.AddSource(
-            "Generators", R"({"type": "GeneratorsModule", "fields": {"_settings": "GeneratorsSettings"}})");
         std::string boostFields;
         for (const auto& [key, value] : boostSettings)
         {
@@ -62,27 +49,8 @@ public:
             "TemporaryBoostsSettings", R"({"type": "TemporaryBoostsSettings", "fields": {)" + boostFields + "}}");
         resources.AddSource("TemporaryBoost", R"({"type": "TemporaryBoostModule", "fields": {
             "_settings": "TemporaryBoostsSettings", "_generators": "Generators"}})");
-        module = resources.Load<Economy::Generators::GeneratorsModule>("Generators");
         boost = resources.Load<Economy::Boost::TemporaryBoostModule>("TemporaryBoost");
-        for (const auto& floor : floors)
-        {
-            auto* model = resources.Load<Economy::Generators::GeneratorModel>(floor.name);
-            if (floor.autoCollect)
-            {
-                auto condition = std::make_unique<ManualCondition>();
-                condition->met = conditionsMet;
-                conditions[floor.name] = condition.get();
-                model->SetAutoCollectCondition(std::move(condition));
-            }
-        }
-        manager.SetItems({}, {}, {}, {economy, module, boost});
-        manager.Load();
-        t.StepUntil([&] { return module->IsSetup(); });
-        if (onSetUp)
-        {
-            onSetUp();
-        }
-        t.StepUntil([&] { return manager.IsLoaded(); });
+        LoadModules({economy, module, boost});
         if (!Floor(0).IsOwned())
         {
             Floor(0).SetLevel(1);

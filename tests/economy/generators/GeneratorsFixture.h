@@ -82,6 +82,14 @@ public:
     /// manager, and runs until it has loaded.
     void Start()
     {
+        AddTower();
+        LoadModules({economy, module});
+    }
+
+    /// Adds the tower's assets and loads the tower's module, its auto-collecting floors on manual
+    /// conditions; nothing is set up yet.
+    void AddTower()
+    {
         auto& resources = t.Engine().GetResources();
         std::string list;
         for (const FloorSetup& floor : floors)
@@ -112,7 +120,13 @@ public:
                 model->SetAutoCollectCondition(std::move(condition));
             }
         }
-        manager.SetItems({}, {}, {}, {economy, module});
+    }
+
+    /// Sets up and initialises `modules` through the fixture's manager, in that order, and runs
+    /// until it has loaded; `onSetUp` runs once the tower is set up, before anything initialises.
+    void LoadModules(std::vector<Framework::Module*> modules)
+    {
+        manager.SetItems({}, {}, {}, std::move(modules));
         manager.Load();
         t.StepUntil([&] { return module->IsSetup(); });
         if (onSetUp)
