@@ -98,6 +98,7 @@ void Node::Goto(double total)
         total = 0.0;
     }
     elapsed = total;
+    valueBehind = false;
     const double passes = loops < 0 ? std::numeric_limits<double>::infinity() : std::max(loops, 1);
     const double pass = LoopDuration();
     if (total < delay)
@@ -179,6 +180,11 @@ void Node::Kill(bool complete)
     if (killed)
     {
         return;
+    }
+    if (valueBehind && !complete)
+    {
+        // Stops where a tween stepped every frame would stand.
+        Goto(elapsed);
     }
     if (complete && !completed)
     {
@@ -720,7 +726,22 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
                 continue;
             }
             const double delta = (node->unscaled ? unscaledDeltaTime : deltaTime) * node->timeScale;
-            node->Goto(node->elapsed + std::max(0.0, delta));
+            const double total = node->elapsed + std::max(0.0, delta);
+            if (node->valuesWhenDrawn && node->started && node->loops == 1 && !node->onUpdate
+                && total - node->delay < node->passLength)
+            {
+                // Halfway, with nothing to call: a full step would only set the value.
+                if (!node->OwnerAlive())
+                {
+                    node->killed = true;
+                    continue;
+                }
+                node->elapsed = total;
+                node->valueBehind = true;
+                _valuesBehind = true;
+                continue;
+            }
+            node->Goto(total);
             if (node->completed && !node->killed)
             {
                 node->Kill(false);
@@ -767,13 +788,42 @@ bool TweenEngine::StepWhenDrawn(const Tween& tween)
     return true;
 }
 
+bool TweenEngine::SetValuesWhenDrawn(const Tween& tween)
+{
+    Detail::Node* node = tween.Raw();
+    if (node == nullptr || !node->SetsValue() || node->nested || node->drawnClock != nullptr || node->loops != 1
+        || node->onUpdate)
+    {
+        return false;
+    }
+    node->valuesWhenDrawn = true;
+    node->passLength = node->LoopDuration();
+    return true;
+}
+
 void TweenEngine::SampleDrawn()
 {
-    if (_drawn.empty() || _sampling || _sampledStep == _clock.steps)
+    if (_sampling || _sampledStep == _clock.steps)
     {
         return;
     }
     _sampledStep = _clock.steps;
+    if (_valuesBehind)
+    {
+        _valuesBehind = false;
+        // Halfway and with nothing to call, so setting the value is all a step does here.
+        for (const auto& node : _roots)
+        {
+            if (node->valueBehind && !node->killed)
+            {
+                node->Goto(node->elapsed);
+            }
+        }
+    }
+    if (_drawn.empty())
+    {
+        return;
+    }
     _sampling = true;
     // Tweens made stepped-when-drawn by a callback wait for the next drawn frame.
     const size_t count = _drawn.size();

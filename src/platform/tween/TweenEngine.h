@@ -70,8 +70,16 @@ public:
     /// when it is first drawn, and its callbacks and completion come when it is drawn. Only for
     /// a tween that has not started and sits in no sequence; answers whether it was taken.
     bool StepWhenDrawn(const Tween& tween);
-    /// Brings the tweens stepped when drawn up to date, once per engine step however often it
-    /// is called (the render pipeline's preparation calls it for each frame it draws).
+    /// Sets `tween`'s values between its start and its end only for frames that are drawn (and
+    /// when the interface is looked at, `SampleDrawn`): for a move nothing but drawing reads
+    /// halfway. It still starts, ends and calls back on the frames it would, with the same time
+    /// to the bit, so whatever waits for its end sees no difference; a kill stops it where a
+    /// tween stepped each frame would stand. Only for a one-pass value tween without an update
+    /// callback, outside sequences; answers whether it was taken.
+    bool SetValuesWhenDrawn(const Tween& tween);
+    /// Brings the tweens stepped when drawn and the values left for drawing up to date, once per
+    /// engine step however often it is called (the render pipeline's preparation calls it for
+    /// each frame it draws).
     void SampleDrawn();
 
     /// Kills every tween tied to `owner`; answers how many.
@@ -104,6 +112,8 @@ private:
     std::vector<std::shared_ptr<Detail::Node>> _drawn;
     Detail::DrawnClock _clock;
     uint64_t _sampledStep = UINT64_MAX;
+    /// Some running tween left its value for the next drawn frame.
+    bool _valuesBehind = false;
     size_t _drawnPruneAt = 16;
     bool _sampling = false;
     TweenEngine* _previous = nullptr;

@@ -93,6 +93,9 @@ public:
     /// Tweened values only: run from the given end value to the current one.
     virtual void SetFrom() { }
 
+    /// Whether it sets one value (not a sequence).
+    virtual bool SetsValue() const { return false; }
+
     /// Calls `call` unless the node died; answers whether it still lives afterwards.
     bool Call(const std::function<void()>& call);
 
@@ -130,6 +133,12 @@ public:
     /// `elapsed` was last brought up to date.
     const DrawnClock* drawnClock = nullptr;
     double drawnAt = 0.0;
+    /// Set for a one-pass tween whose values between its start and its end only drawing reads:
+    /// a step that neither starts nor ends it counts its time, and the next drawn frame sets the
+    /// value. `passLength` is its length, `valueBehind` tells that its time moved since it last set one.
+    bool valuesWhenDrawn = false;
+    bool valueBehind = false;
+    double passLength = 0.0;
 
 protected:
     EEase EffectiveEase(EEase fallback) const { return ease == EEase::Unset ? fallback : ease; }
@@ -155,6 +164,8 @@ public:
     { }
 
     double LoopDuration() const override { return _duration; }
+
+    bool SetsValue() const override { return true; }
 
     void SetRelative(bool relative) override { _relative = relative; }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -473,6 +474,70 @@ TEST(TweenEngine, ATweenSteppedWhenDrawnEndsWithItsOwnerAndOnlyFreshRootsAreTake
     f.tweens.KillAll();
     EXPECT_FALSE(drawn.IsActive());
     EXPECT_EQ(f.tweens.ActiveCount(), 0u);
+}
+
+TEST(TweenEngine, AMoveWithValuesWhenDrawnEndsOnTheSameFrameAndStandsWhereAStepEveryFrameWould)
+{
+    Fixture f;
+    float lazy = 0.0f;
+    std::vector<std::pair<int, double>> ends;
+    int frame = 0;
+    const auto make = [&](float& target, int which) {
+        Tween t = f.tweens
+                      .To<float>(
+                          nullptr, [&target]() { return target; }, [&target](float v) { target = v; }, 10.0f, 1.3)
+                      .SetEase(EEase::InOutQuad)
+                      .SetDelay(0.1);
+        t.OnComplete([&, which, t]() { ends.emplace_back(which, t.Elapsed()); });
+        return t;
+    };
+    Tween stepped = make(f.value, 0);
+    Tween drawn = make(lazy, 1);
+    ASSERT_TRUE(f.tweens.SetValuesWhenDrawn(drawn));
+    const double steps[] = {1.0 / 60.0, 0.05, 0.013, 1.0 / 30.0};
+    bool checkedHalfway = false;
+    for (; frame < 200 && ends.size() < 2; frame++)
+    {
+        f.tweens.Update(steps[frame % 4], steps[frame % 4]);
+        if (frame == 20)
+        {
+            EXPECT_NE(lazy, f.value) << "halfway, a frame nobody draws does not set it";
+            f.tweens.SampleDrawn();
+            EXPECT_EQ(lazy, f.value);
+            checkedHalfway = true;
+        }
+    }
+    EXPECT_TRUE(checkedHalfway);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].second, ends[1].second) << "both end in one frame, with the same time to the bit";
+    EXPECT_EQ(lazy, 10.0f);
+
+    // Killed halfway, it stands where the stepped one stands; an update callback makes it step.
+    float other = 0.0f;
+    f.value = 0.0f;
+    Tween a = f.Linear(4.0f, 1.0);
+    Tween b = f.tweens
+                  .To<float>(
+                      nullptr, [&]() { return other; }, [&](float v) { other = v; }, 4.0f, 1.0)
+                  .SetEase(EEase::Linear);
+    ASSERT_TRUE(f.tweens.SetValuesWhenDrawn(b));
+    f.Run(0.5);
+    a.Kill();
+    b.Kill();
+    EXPECT_FLOAT_EQ(other, 2.0f);
+    EXPECT_EQ(other, f.value);
+    int updates = 0;
+    Tween watched = f.tweens
+                        .To<float>(
+                            nullptr, [&]() { return other; }, [&](float v) { other = v; }, 0.0f, 1.0)
+                        .SetEase(EEase::Linear);
+    ASSERT_TRUE(f.tweens.SetValuesWhenDrawn(watched));
+    watched.OnUpdate([&] { updates++; });
+    f.Run(0.5);
+    EXPECT_EQ(updates, 2);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+    EXPECT_FALSE(f.tweens.SetValuesWhenDrawn(f.tweens.CreateSequence()));
+    EXPECT_FALSE(f.tweens.SetValuesWhenDrawn(f.Linear(1.0f, 1.0).SetLoops(2)));
 }
 
 TEST(TweenEngine, TheFrameLoopStepsTweensWhenDrawnOnlyForTheFramesItDraws)

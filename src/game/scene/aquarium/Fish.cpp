@@ -138,6 +138,8 @@ Fish::MoveWithSpeed(Vector3 endPosition, float speed, Platform::Tween::EEase eas
     const double duration = std::sqrt(dx * dx + dy * dy + dz * dz) / speed;
     Platform::Tween::Tween move = Platform::Tween::DoLocalMove(Transform(), endPosition, duration);
     move.SetEase(ease);
+    // Only drawing and taps look at a fish halfway; they bring it up to date first.
+    Transform().Host().GetTweens().SetValuesWhenDrawn(move);
     if (onComplete)
     {
         move.OnComplete(std::move(onComplete));

@@ -3,6 +3,8 @@
 #include "framework/rewards/RandomHelper.h"
 #include "game/scene/street/CloudsManager.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/IComponentHost.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenTargets.h"
 
 #include <cmath>
@@ -33,6 +35,8 @@ void Cloud::Init(CloudsManager& manager, float endPositionX)
     _drift.Kill();
     Platform::Ref<CloudsManager> owner(&manager);
     _drift = Platform::Tween::DoMove(Transform(), {endPositionX, start.y, start.z}, duration);
+    // Only drawing looks at a cloud halfway.
+    Transform().Host().GetTweens().SetValuesWhenDrawn(_drift);
     _drift.SetEase(Platform::Tween::EEase::Linear).OnComplete([this, owner]() {
         if (CloudsManager* pool = owner.Get())
         {

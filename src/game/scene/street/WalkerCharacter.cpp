@@ -5,6 +5,8 @@
 #include "game/scene/street/WalkerCharacterAI.h"
 #include "game/scene/street/WalkerCharactersPool.h"
 #include "game/scene/street/WalkerCharactersSpawner.h"
+#include "platform/scene/IComponentHost.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenTargets.h"
 
 #include <cmath>
@@ -69,6 +71,8 @@ Platform::Tween::Tween WalkerCharacter::MoveTo(float xPosition, std::function<vo
     const double duration = std::abs(xPosition - Transform().LocalPosition().x) / pace;
     Platform::Tween::Tween move = Platform::Tween::DoLocalMoveX(Transform(), xPosition, duration);
     move.SetEase(Platform::Tween::EEase::Linear);
+    // Only drawing looks at a walker halfway.
+    Transform().Host().GetTweens().SetValuesWhenDrawn(move);
     if (onComplete)
     {
         move.OnComplete(std::move(onComplete));

@@ -71,6 +71,8 @@ TEST_F(CloudsFixture, OneFewerCloudThanAskedIsInTheSkyAtTheStart)
         EXPECT_EQ(Drifting().size(), c.placed) << c.startClouds << " start clouds";
         for (Cloud* cloud : Drifting())
         {
+            // Read as a drawn frame sees it: a cloud halfway is set for drawing only.
+            t.Engine().GetRenderPipeline().Prepare();
             const auto at = cloud->Transform().Position();
             EXPECT_GE(at.x, -2.0f);
             EXPECT_LE(at.x, 1.5f);
@@ -106,8 +108,10 @@ TEST_F(CloudsFixture, ACloudCrossesInAHundredSecondsAndTheNextComesAfterTheDrawn
     t.Advance(0.2, 0.1);
     ASSERT_EQ(Drifting().size(), 1u);
     Cloud* cloud = Drifting().front();
+    t.Engine().GetRenderPipeline().Prepare();
     EXPECT_NEAR(cloud->Transform().Position().x, -2.0f, 0.01f);
     t.Advance(50.0, 0.1);
+    t.Engine().GetRenderPipeline().Prepare();
     EXPECT_NEAR(cloud->Transform().Position().x, 0.0f, 0.01f) << "0.04 units per second";
     // The pool holds one cloud: the next one waits for it, trying again every second.
     t.Advance(49.8, 0.1);
@@ -116,5 +120,6 @@ TEST_F(CloudsFixture, ACloudCrossesInAHundredSecondsAndTheNextComesAfterTheDrawn
     EXPECT_TRUE(Drifting().empty()) << "back in the pool at x = 2";
     t.Advance(1.1, 0.1);
     ASSERT_EQ(Drifting().size(), 1u) << "the waiting cloud goes out within a second";
+    t.Engine().GetRenderPipeline().Prepare();
     EXPECT_NEAR(Drifting().front()->Transform().Position().x, -2.0f, 0.05f);
 }

@@ -52,6 +52,8 @@ protected:
         for (double time = 0.0; time < end; time += 0.05)
         {
             t.Step(0.05);
+            // Read as a drawn frame sees it: a walker halfway is set for drawing only.
+            t.Engine().GetRenderPipeline().Prepare();
             const auto walkers = spawner.Walkers();
             if (!walkers.empty())
             {
@@ -107,6 +109,7 @@ TEST_F(WalkersFixture, StreetWalkersPassByOrVisitTheTicketOffice)
         t.Step();
         ASSERT_EQ(spawner.Walkers().size(), 1u) << c.name;
         WalkerCharacter* walker = spawner.Walkers().front();
+        t.Engine().GetRenderPipeline().Prepare();
         const auto start = walker->Transform().LocalPosition();
         // It has taken its first step in the frame it came.
         EXPECT_NEAR(start.x, c.movesLeft ? 1.6f : -1.6f, 0.25f / 60.0f + 1e-4f) << c.name;
@@ -143,6 +146,7 @@ TEST_F(WalkersFixture, VisitorsBuyTicketsForASecondAndAquariumVisitorsWatchTheTa
     const double toDoor = 1.35 / 0.25;
     const double toOffice = std::hypot(0.2, 0.575 - 0.458) / (0.25 * 0.6);
     t.Advance(toDoor + toOffice + 0.5, 0.05);
+    t.Engine().GetRenderPipeline().Prepare();
     EXPECT_NEAR(walker->Transform().LocalPosition().x, 0.05f, 1e-3f);
     EXPECT_STREQ(walker->Renderer()->Playing(), "idle");
     t.Advance(1.0, 0.05);
@@ -156,6 +160,7 @@ TEST_F(WalkersFixture, VisitorsBuyTicketsForASecondAndAquariumVisitorsWatchTheTa
     walker = watchers.Walkers().front();
     EXPECT_FALSE(walker->AI()->MovesLeft());
     t.Advance((1.6 - 0.5) / 0.25 + 0.1, 0.05);
+    t.Engine().GetRenderPipeline().Prepare();
     EXPECT_NEAR(walker->Transform().LocalPosition().x, -0.5f, 1e-3f) << "in front of the tank";
     EXPECT_STREQ(walker->Renderer()->Playing(), "idle");
     t.Advance(2.8, 0.05);
