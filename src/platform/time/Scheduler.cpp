@@ -3,6 +3,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Platform {
 
@@ -22,9 +23,32 @@ ScheduleHandle Scheduler::Add(Entry entry)
     }
     else
     {
+        Note(entry);
         _entries.push_back(std::move(entry));
     }
     return handle;
+}
+
+void Scheduler::Note(const Entry& entry)
+{
+    if (entry.cancelled || entry.pauses > 0)
+    {
+        return;
+    }
+    switch (entry.kind)
+    {
+        case EKind::NextFrame:
+        case EKind::EveryFrame:
+            _frameCalls = true;
+            break;
+        case EKind::Delay:
+        case EKind::Every:
+        {
+            double& bound = entry.clock == ETimeKind::Game ? _nextGameDue : _nextRealDue;
+            bound = std::min(bound, entry.due);
+            break;
+        }
+    }
 }
 
 ScheduleHandle Scheduler::NextFrame(std::function<void()> call, const Object* owner)
@@ -175,6 +199,7 @@ void Scheduler::Resume(SchedulePause& pause)
             if (--entry.pauses == 0)
             {
                 entry.due += entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+                Note(entry);
             }
         }
     }
@@ -200,6 +225,11 @@ void Scheduler::Run(const Time& time)
 {
     _gameNow = time.GameTime();
     _realNow = time.RealtimeSinceStartup();
+    if (!_frameCalls && _gameNow + kTimeEpsilon < _nextGameDue && _realNow + kTimeEpsilon < _nextRealDue)
+    {
+        // Nothing is due: the walk would only find calls of ended owners, which wait for the next.
+        return;
+    }
     _running = true;
     // Index loop: calls may schedule (into _added) or cancel (flag) while we walk.
     for (size_t i = 0; i < _entries.size(); i++)
@@ -271,6 +301,13 @@ void Scheduler::Run(const Time& time)
         }
     }
     _added.clear();
+    _frameCalls = false;
+    _nextGameDue = std::numeric_limits<double>::infinity();
+    _nextRealDue = std::numeric_limits<double>::infinity();
+    for (const Entry& entry : _entries)
+    {
+        Note(entry);
+    }
 }
 
 void Scheduler::Clear()

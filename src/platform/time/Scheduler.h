@@ -99,6 +99,8 @@ private:
     };
 
     ScheduleHandle Add(Entry entry);
+    /// Lowers the bounds below for a call that waits (and runs).
+    void Note(const Entry& entry);
 
     std::vector<Entry> _entries;
     std::vector<Entry> _added;
@@ -106,6 +108,11 @@ private:
     double _gameNow = 0.0;
     double _realNow = 0.0;
     bool _running = false;
+    /// No call is due before these game and real times, and whether one runs every or the next
+    /// frame: a frame before them with no such call has nothing to look at. Only ever too early.
+    double _nextGameDue = 0.0;
+    double _nextRealDue = 0.0;
+    bool _frameCalls = false;
 };
 
 } // namespace Platform

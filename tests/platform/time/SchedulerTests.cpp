@@ -1,5 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using Platform::ETimeKind;
@@ -181,5 +185,35 @@ TEST(Scheduler, PausedCallsCanStillBeCancelledOrLoseTheirOwner)
     scheduler.Resume(pause);
     t.Advance(0.5, 0.1);
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scheduler.PendingCount(), 0u);
+}
+
+TEST(Scheduler, CallsFallingDueAfterAQuietStretchRunOnTime)
+{
+    // No call runs every frame here, so most frames have nothing due and look at nothing.
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    auto& object = t.Engine().CreateGameObject("Owner");
+    std::vector<std::string> calls;
+    const auto at = [&](const char* name) {
+        return [&calls, &t, name] {
+            calls.push_back(
+                std::string(name) + "@" + std::to_string(std::lround(t.Engine().GetTime().GameTime() * 10)));
+        };
+    };
+    scheduler.Delay(1.0, at("held"));
+    scheduler.Delay(10.0, at("far"));
+    scheduler.Delay(2.0, at("owned"), &object);
+    scheduler.Delay(0.3, [&, at] { scheduler.Delay(0.4, at("fromACall")); });
+    scheduler.Delay(1.5, at("real"), nullptr, ETimeKind::Real);
+    t.Advance(0.5, 0.1);
+    Platform::SchedulePause pause = scheduler.PauseRunning();
+    t.Engine().Destroy(object);
+    t.Advance(5.0, 0.1);
+    EXPECT_EQ(scheduler.PendingCount(), 4u) << "all but the owned one, which went with its owner";
+    scheduler.Resume(pause);
+    // Half a second was left to the held call when the pause began, a fifth to the one made by a call.
+    t.Advance(10.0, 0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fromACall@57", "held@60", "real@65", "far@150"}));
     EXPECT_EQ(scheduler.PendingCount(), 0u);
 }
