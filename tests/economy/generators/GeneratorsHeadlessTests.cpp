@@ -42,16 +42,23 @@ protected:
 
     static Economy::CurrencyController& Coins() { return *Tower().Settings().CollectCurrency(); }
 
+    static Economy::Generators::Generator& Guppies() { return *Tower().Controller()->GetGenerator(0); }
+
+    /// With plenty of coins, buys the first floor, then `more` levels of it at once.
+    static void BuyGuppies(uint32_t more)
+    {
+        Coins().Set(1e6);
+        ASSERT_EQ(Guppies().Upgrade(), Economy::EPurchaseResult::Bought);
+        Guppies().SetNextUpgradeLevels(more);
+        ASSERT_EQ(Guppies().Upgrade(), Economy::EPurchaseResult::Bought);
+    }
+
     /// A tower whose first floor collects by itself, quit normally.
     void PlayAnAutoCollectingTower()
     {
         auto host = Boot();
-        Coins().Set(1e6);
-        auto& guppies = *Tower().Controller()->GetGenerator(0);
-        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
-        guppies.SetNextUpgradeLevels(9);
-        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
-        ASSERT_TRUE(guppies.AutoCollect());
+        ASSERT_NO_FATAL_FAILURE(BuyGuppies(9));
+        ASSERT_TRUE(Guppies().AutoCollect());
         host->RunFor(2.0);
         Quit(*host);
     }
@@ -142,11 +149,8 @@ TEST_F(GeneratorsHeadless, ASecondRunLaterGrowsTheCoinsByTheCappedOfflineIncome)
     {
         auto host = Boot();
         // Ten levels of the first floor hire its auto-collect.
-        Coins().Set(1e6);
-        auto& guppies = *Tower().Controller()->GetGenerator(0);
-        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
-        guppies.SetNextUpgradeLevels(9);
-        ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
+        ASSERT_NO_FATAL_FAILURE(BuyGuppies(9));
+        auto& guppies = Guppies();
         ASSERT_NE(guppies.Model().AutoCollectCondition(), nullptr);
         ASSERT_EQ(guppies.Level(), 10u);
         ASSERT_TRUE(guppies.AutoCollect());
@@ -240,7 +244,7 @@ TEST_F(GeneratorsHeadless, ASavedCountdownLongerThanTheCycleStartsAtTheCycle)
     }
     Wall().Advance(60.0);
     auto host = Boot();
-    auto& guppies = *Tower().Controller()->GetGenerator(0);
+    auto& guppies = Guppies();
     EXPECT_LE(guppies.NextGenerationTimeLeft(), 1.0f);
     const double before = Coins().FrameCurrencyValue();
     host->RunFor(3.0);
@@ -251,11 +255,8 @@ TEST_F(GeneratorsHeadless, ASavedCountdownLongerThanTheCycleStartsAtTheCycle)
 TEST_F(GeneratorsHeadless, HandCollectedCoinsReachTheDiskWithinSeconds)
 {
     auto host = Boot();
-    Coins().Set(1e6);
-    auto& guppies = *Tower().Controller()->GetGenerator(0);
-    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
-    guppies.SetNextUpgradeLevels(8);
-    ASSERT_EQ(guppies.Upgrade(), Economy::EPurchaseResult::Bought);
+    ASSERT_NO_FATAL_FAILURE(BuyGuppies(8));
+    auto& guppies = Guppies();
     ASSERT_FALSE(guppies.AutoCollect());
     for (int frame = 0; frame < 20 * 60; frame++)
     {
