@@ -254,8 +254,10 @@ void Engine::RunUpdates(uint32_t flag)
     for (size_t i = 0; i < count; i++)
     {
         Component* component = list[i].Get();
+        // IsActiveAndEnabled() spelt out: this runs for every updated component every frame.
         if (component == nullptr || (component->_updateFlags & flag) == 0 || !component->_started
-            || !component->IsActiveAndEnabled())
+            || !component->_enabled || !component->IsAlive() || component->_gameObject == nullptr
+            || !component->_gameObject->ActiveInHierarchy())
         {
             continue;
         }

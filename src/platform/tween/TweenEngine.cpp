@@ -730,12 +730,9 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
             if (node->valuesWhenDrawn && node->started && node->loops == 1 && !node->onUpdate
                 && total - node->delay < node->passLength)
             {
-                // Halfway, with nothing to call: a full step would only set the value.
-                if (!node->OwnerAlive())
-                {
-                    node->killed = true;
-                    continue;
-                }
+                // Halfway, with nothing to call: a full step would only set the value. An owner
+                // that ended meanwhile is seen at the end or the next drawn frame, before either
+                // touches anything of it.
                 node->elapsed = total;
                 node->valueBehind = true;
                 _valuesBehind = true;
