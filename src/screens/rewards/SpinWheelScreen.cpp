@@ -397,13 +397,19 @@ void SpinWheelScreen::OnSpinAdded()
 
 void SpinWheelScreen::SetShopLinksEnabled(bool enabled)
 {
-    // The shop would take the wheel away mid-turn: its links wait for the turn.
+    // The shop would take the wheel away mid-turn: its links, and the HUD's, wait for the turn.
     for (const auto& link : _shopLinks)
     {
         if (Game::LinkToStore* store = link.Get())
         {
             store->SetEnabled(enabled);
         }
+    }
+    // A copy: a link shown again may start another.
+    const std::vector<Game::LinkToStore*> live = Game::LinkToStore::Live();
+    for (Game::LinkToStore* store : live)
+    {
+        store->SetEnabled(enabled);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/rewards/FrameworkRewards.h"
 #include "game/scene/screens/ScreenView.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/scene/widgets/LinkToStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/rewards/NotifyIcon.h"
@@ -56,6 +57,19 @@ void OpenTheSecondFloor(App::GameHost& host)
     generators->Controller()->GetGenerator(1)->SetLevel(1);
     host.RunFor(0.1);
     ASSERT_TRUE(Shown(kLink));
+}
+
+/// The HUD's shop link on a counter ("Coins", "Pearls").
+Game::LinkToStore* HudLink(const std::string& counter)
+{
+    for (Game::LinkToStore* link : Game::LinkToStore::Live())
+    {
+        if (link->GetGameObject().Name() == counter)
+        {
+            return link;
+        }
+    }
+    return nullptr;
 }
 
 std::string Text(const std::string& path)
@@ -203,6 +217,9 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     EXPECT_NE(Text(Node("Wheel/Sector0/Sector0Text")), "") << "each sector names its prize";
     const std::string shopLink = Node("TicketsCount/TicketsShopLink");
     EXPECT_TRUE(Shown(shopLink)) << "the tickets' shop link is offered";
+    Game::LinkToStore* pearlsLink = HudLink("Pearls");
+    ASSERT_NE(pearlsLink, nullptr);
+    EXPECT_TRUE(pearlsLink->IsOffered());
 
     ASSERT_NE(UiTestHooks::Click(Node("Purchase")), EClickResult::NotFound);
     _host->RunFor(0.2);
@@ -214,6 +231,7 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     EXPECT_EQ(_spins->Controller()->RewardsLeft(), freeSpins);
     EXPECT_TRUE(Screen()->IsSpinning());
     EXPECT_FALSE(Shown(shopLink)) << "the shop would take the wheel away mid-turn";
+    EXPECT_FALSE(pearlsLink->IsOffered()) << "the HUD's counters open no shop mid-turn either";
 
     // The back key and the close button do nothing while the wheel turns.
     Game::ViewManager::Back();
@@ -226,10 +244,16 @@ TEST_F(SpinWheel, ATicketTurnPaysOneTicketAndLandsOnThePrize)
     ExpectPickedAtTop();
     EXPECT_EQ(Text(Node("TicketsCount")), "Your tickets: " + std::to_string(static_cast<int>(_tickets->Value())));
     EXPECT_TRUE(Shown(shopLink)) << "back once the prize has landed";
+    EXPECT_TRUE(pearlsLink->IsOffered());
 
     ASSERT_EQ(UiTestHooks::Click(Node("Close")), EClickResult::Clicked);
     _host->RunFor(0.6);
     EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty());
+
+    // A tap on the pearls counter opens the shop.
+    ASSERT_EQ(UiTestHooks::Click("HUD/TopBar/Pearls"), EClickResult::Clicked);
+    _host->RunFor(1.0);
+    EXPECT_EQ(Game::ViewManager::CurrentScreen(), Game::ViewManager::EScreen::Shop);
 }
 
 // The ticket and the prize are on disk before the wheel has stopped: a process killed mid-turn

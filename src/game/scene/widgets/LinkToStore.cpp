@@ -52,6 +52,7 @@ IMenuView* LinkToStore::MenuView() const
 
 void LinkToStore::Start()
 {
+    s_live.push_back(this);
     if (Platform::UI::Button* button = _linkEventButton.Get())
     {
         _click = button->OnClick().Subscribe([this]() { GoToStore(); });
@@ -182,6 +183,7 @@ void LinkToStore::OpenShop()
 
 void LinkToStore::OnDestroy()
 {
+    std::erase(s_live, this);
     _tutorial.Reset();
     _loadComplete.Reset();
     _complete.Reset();

@@ -91,6 +91,14 @@ private:
 class LinkToStore final : public Platform::Component
 {
 public:
+    LinkToStore() = default;
+    LinkToStore(const LinkToStore&) = delete;
+    LinkToStore& operator=(const LinkToStore&) = delete;
+    LinkToStore(LinkToStore&&) = delete;
+    LinkToStore& operator=(LinkToStore&&) = delete;
+
+    ~LinkToStore() override { std::erase(s_live, this); }
+
     bool Enabled() const { return _enabled; }
 
     /// True shows the link unless a tutorial runs; false hides it. The same value does nothing.
@@ -101,6 +109,10 @@ public:
 
     /// The button's action: opens the shop, once it exists.
     void GoToStore();
+
+    /// Every link of the scene now alive (the HUD's counters and the popups' own), in the order
+    /// they started.
+    static const std::vector<LinkToStore*>& Live() { return s_live; }
 
     void SetCondition(std::unique_ptr<Framework::ICondition> condition) { _enableCondition = std::move(condition); }
 
@@ -138,6 +150,7 @@ private:
     bool _enabled = true;
     bool _offered = false;
     bool _settled = false;
+    static inline std::vector<LinkToStore*> s_live;
     Platform::Subscription _tutorial;
     Platform::Subscription _loadComplete;
     Platform::Subscription _complete;
