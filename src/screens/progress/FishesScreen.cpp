@@ -36,19 +36,54 @@ FishesScreen::FishesScreen() = default;
 
 FishesScreen::~FishesScreen() = default;
 
-Platform::Vector2 FishesScreen::GetFishPanelAnchorPos(int index)
+Platform::Vector2 FishesScreen::GetFishPanelAnchorPos(int index, bool withOffers)
 {
     const int column = index % kImprovesRowSize;
     const int row = index / kImprovesRowSize;
+    const float belowOffers = withOffers && row >= kRowsAboveOffers ? kOffersSpace : 0.0f;
     return {
         kImprovesStartX + static_cast<float>(column) * kImprovePanelWidth,
-        kImprovesStartY - static_cast<float>(row) * kImprovePanelHeight};
+        kImprovesStartY - static_cast<float>(row) * kImprovePanelHeight - belowOffers};
 }
 
-float FishesScreen::ContentHeight(int count)
+float FishesScreen::ContentHeight(int count, bool withOffers)
 {
     const int rows = std::max(1, (count + kImprovesRowSize - 1) / kImprovesRowSize);
-    return static_cast<float>(rows) * kImprovePanelHeight + kImprovesPadding;
+    return static_cast<float>(rows) * kImprovePanelHeight + kImprovesPadding + (withOffers ? kOffersSpace : 0.0f);
+}
+
+float FishesScreen::OffersTop(int count)
+{
+    // Where the next row's background would start.
+    const int rows = std::max(1, (count + kImprovesRowSize - 1) / kImprovesRowSize);
+    const int above = std::min(rows, kRowsAboveOffers);
+    return GetFishPanelAnchorPos(above * kImprovesRowSize, false).y + kRowBackgroundOffset;
+}
+
+bool FishesScreen::ShowsOffers() const
+{
+    const Platform::GameObject* offers = _specialFishesWidget.Get();
+    return offers != nullptr && offers->ActiveSelf();
+}
+
+void FishesScreen::FitContent(int count)
+{
+    const bool withOffers = ShowsOffers();
+    const float height = ContentHeight(count, withOffers);
+    if (Platform::RectTransform* container = _fishesContainer.Get())
+    {
+        container->SetSizeDelta({container->SizeDelta().x, height});
+    }
+    const Platform::UI::ScrollView* scroll = _fishesScrollRect.Get();
+    if (Platform::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr)
+    {
+        content->SetSizeDelta({content->SizeDelta().x, height});
+    }
+    Platform::GameObject* offers = _specialFishesWidget.Get();
+    if (Platform::RectTransform* rect = withOffers ? offers->GetTransform().AsRect() : nullptr)
+    {
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, OffersTop(count)});
+    }
 }
 
 FishesView* FishesScreen::Context() const
@@ -124,7 +159,7 @@ void FishesScreen::Setup()
         }
     }
     _built = false;
-    BuildNext(0, 1);
+    BuildNext(0);
 }
 
 void FishesScreen::RefreshPurchaseAll()
@@ -157,7 +192,7 @@ void FishesScreen::RefreshPurchaseAllPrice()
         *currency, view->PurchaseAllImprovesCost(), false, enabled ? kEnabledSuffixColor : ""));
 }
 
-void FishesScreen::BuildNext(int index, int rows)
+void FishesScreen::BuildNext(int index)
 {
     _setupRoutine = {};
     auto* controller = Controller();
@@ -169,25 +204,15 @@ void FishesScreen::BuildNext(int index, int rows)
     const auto& list = controller->CurrentImprovements();
     if (static_cast<size_t>(index) >= list.size())
     {
-        const float height = static_cast<float>(rows) * kImprovePanelHeight + kImprovesPadding;
-        container->SetSizeDelta({container->SizeDelta().x, height});
-        const Platform::UI::ScrollView* scroll = _fishesScrollRect.Get();
-        if (Platform::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr)
-        {
-            content->SetSizeDelta({content->SizeDelta().x, height});
-        }
+        FitContent(static_cast<int>(list.size()));
         _built = true;
         return;
     }
     if (index % kImprovesRowSize == 0)
     {
-        if (index > 0)
-        {
-            rows++;
-        }
         if (Platform::RectTransform* backgrounds = _backgroundRowsContainer.Get())
         {
-            const float y = GetFishPanelAnchorPos(index).y + kRowBackgroundOffset;
+            const float y = PanelAnchorPos(index).y + kRowBackgroundOffset;
             Framework::AssetsHelper::Instantiate<Platform::RectTransform>(
                 _backgroundRowTemplate, *backgrounds, [y](Platform::RectTransform* row) {
                     if (row != nullptr)
@@ -199,8 +224,8 @@ void FishesScreen::BuildNext(int index, int rows)
     }
     AddPanel(*list[static_cast<size_t>(index)], index);
     // One tile a frame: opening the tab never stalls a frame on a long list.
-    _setupRoutine = Platform::Engine::Current().GetScheduler().NextFrame(
-        [this, index, rows]() { BuildNext(index + 1, rows); }, this);
+    _setupRoutine =
+        Platform::Engine::Current().GetScheduler().NextFrame([this, index]() { BuildNext(index + 1); }, this);
 }
 
 void FishesScreen::AddPanel(Economy::Improvements::Improvement& improvement, int position)
@@ -211,7 +236,7 @@ void FishesScreen::AddPanel(Economy::Improvements::Improvement& improvement, int
         return;
     }
     const int globalIndex = improvement.GlobalIndex();
-    const Platform::Vector2 at = GetFishPanelAnchorPos(position);
+    const Platform::Vector2 at = PanelAnchorPos(position);
     Framework::AssetsHelper::Instantiate<BasicFishPanel>(
         _fishPanelTemplate, *container, [this, life = LifeToken(), globalIndex, at](BasicFishPanel* panel) {
             if (panel == nullptr || life.expired())
@@ -269,6 +294,10 @@ void FishesScreen::ImprovementApplied(
 
 void FishesScreen::ReorderList(int from)
 {
+    if (_built)
+    {
+        FitContent(static_cast<int>(Panels().size()));
+    }
     _reorderTween.Kill();
     auto& tweens = Platform::Engine::Current().GetTweens();
     _reorderTween = tweens.CreateSequence(&GetGameObject());
@@ -283,7 +312,7 @@ void FishesScreen::ReorderList(int from)
         const auto a = static_cast<double>(k - static_cast<size_t>(std::max(0, from)));
         Platform::Tween::Sequence step = tweens.CreateSequence(&panels[k]->GetGameObject());
         Platform::Tween::Tween move =
-            Platform::Tween::DoAnchorPos(*rect, GetFishPanelAnchorPos(static_cast<int>(k)), kReorderMoveDuration);
+            Platform::Tween::DoAnchorPos(*rect, PanelAnchorPos(static_cast<int>(k)), kReorderMoveDuration);
         move.SetDelay(a * kReorderStagger);
         step.Append(move);
         Platform::Tween::Tween pulse = Platform::Tween::DoScale(*rect, kReorderPulseScale, kReorderPulseDuration);

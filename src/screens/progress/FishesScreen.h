@@ -37,8 +37,10 @@ class SpecialFishesWidget;
 /// The fishes tab of the bottom menu: the general improvements on offer as a grid of tiles,
 /// three to a row, built one tile a frame when the tab opens; a bought tile leaves, the tiles
 /// behind it slide into the free places and the newly offered improvement's tile joins at the
-/// end. The buy-all button buys the longest run from the head that the coins cover. Below, the
-/// weekly special-fish offers. While a purchase's tiles still move, taps on tiles are ignored.
+/// end. The buy-all button buys the longest run from the head that the coins cover. The weekly
+/// special-fish offers scroll with the grid, between its first rows and the rest, so the panel
+/// keeps two full rows of tiles in view. While a purchase's tiles still move, taps on tiles are
+/// ignored.
 /// Fields: "_fishesPanel", "_purchaseAllButton" (binds "FishesScreen.ImproveAll"),
 /// "_purchaseAllPriceText", "_fishesScrollRect", "_fishesContainer", "_backgroundRowsContainer",
 /// "_fishPanelTemplate", "_backgroundRowTemplate" (template keys), "_specialFishesWidget"
@@ -54,6 +56,10 @@ public:
     static constexpr int kImprovesRowSize = 3;
     /// A row's background sits this far above its tiles' anchor.
     static constexpr float kRowBackgroundOffset = 460.0f;
+    /// The special-fish offers sit below this many rows of tiles (or below all of them when fewer).
+    static constexpr int kRowsAboveOffers = 2;
+    /// The rows below the offers move down by this much: the offers' height and one gap between rows.
+    static constexpr float kOffersSpace = 400.0f;
     static constexpr double kReorderMoveDuration = 0.1;
     static constexpr double kReorderStagger = 0.03;
     static constexpr double kReorderPulseDuration = 0.05;
@@ -65,10 +71,19 @@ public:
     FishesScreen(const FishesScreen&) = delete;
     FishesScreen& operator=(const FishesScreen&) = delete;
 
-    /// Where the tile of list position `index` sits in the grid.
-    static Platform::Vector2 GetFishPanelAnchorPos(int index);
-    /// The grid's content height for `count` tiles.
-    static float ContentHeight(int count);
+    /// Where the tile of list position `index` sits in the grid; `withOffers` leaves the offers'
+    /// space below the first rows.
+    static Platform::Vector2 GetFishPanelAnchorPos(int index, bool withOffers);
+    /// The scrolled content's height for `count` tiles (and the offers, `withOffers`).
+    static float ContentHeight(int count, bool withOffers);
+    /// The offers' top in the scrolled content for `count` tiles.
+    static float OffersTop(int count);
+
+    /// Where this tab puts the tile of list position `index`.
+    Platform::Vector2 PanelAnchorPos(int index) const { return GetFishPanelAnchorPos(index, ShowsOffers()); }
+
+    /// The special-fish offers are shown in this tab (the special event's tab leaves them out).
+    bool ShowsOffers() const;
 
     /// The buy-all button.
     void ImproveAll();
@@ -107,10 +122,12 @@ private:
     void Setup();
     void RefreshPurchaseAll();
     void RefreshPurchaseAllPrice();
-    void BuildNext(int index, int rows);
+    void BuildNext(int index);
     void AddPanel(Economy::Improvements::Improvement& improvement, int position);
     void ImprovementApplied(Economy::Improvements::Improvement& bought, Economy::Improvements::Improvement& appended);
     void ReorderList(int from);
+    /// Sizes the scrolled content for `count` tiles and puts the offers below their rows.
+    void FitContent(int count);
     void Warning();
 
     Platform::ComponentRef<Platform::Transform> _fishesPanel;

@@ -9,6 +9,7 @@
 #include "screens/progress/FishesView.h"
 #include "screens/progress/ProgressTestGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,7 +63,7 @@ protected:
         {
             indexes.push_back(panels[k]->Improvement() != nullptr ? panels[k]->Improvement()->GlobalIndex() : -1);
             const Platform::Vector2 at = panels[k]->GetGameObject().GetTransform().AsRect()->AnchoredPosition();
-            const Platform::Vector2 want = FishesScreen::GetFishPanelAnchorPos(static_cast<int>(k));
+            const Platform::Vector2 want = screen->PanelAnchorPos(static_cast<int>(k));
             placed = placed && std::abs(at.x - want.x) < 0.01f && std::abs(at.y - want.y) < 0.01f;
         }
         return indexes;
@@ -78,14 +79,44 @@ protected:
     }
 };
 
-TEST(FishesGrid, PlacesThreeTilesARowDownwards)
+TEST(FishesGrid, PlacesThreeTilesARowDownwardsWithTheOffersBelowTheSecondRow)
 {
-    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(0).x, -360.0f);
-    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(2).x, 360.0f);
-    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(6).x, -360.0f);
-    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(6).y, -1515.0f);
-    EXPECT_EQ(FishesScreen::ContentHeight(7), 1590.0f);
-    EXPECT_EQ(FishesScreen::ContentHeight(0), 550.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(0, true).x, -360.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(2, true).x, 360.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(5, true).y, -995.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(6, true).x, -360.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(6, false).y, -1515.0f);
+    EXPECT_EQ(FishesScreen::GetFishPanelAnchorPos(6, true).y, -1515.0f - FishesScreen::kOffersSpace);
+    EXPECT_EQ(FishesScreen::ContentHeight(7, false), 1590.0f);
+    EXPECT_EQ(FishesScreen::ContentHeight(0, false), 550.0f);
+    EXPECT_EQ(FishesScreen::ContentHeight(7, true), 1590.0f + FishesScreen::kOffersSpace);
+    // The offers follow the last row when there are fewer than two.
+    EXPECT_EQ(FishesScreen::OffersTop(2), -535.0f);
+    EXPECT_EQ(FishesScreen::OffersTop(6), -1055.0f);
+    EXPECT_EQ(FishesScreen::OffersTop(12), -1055.0f);
+}
+
+TEST_F(FishesTab, TwoFullRowsShowAboveTheOffersWhichScrollWithThem)
+{
+    OpenFishes();
+    const std::vector<BasicFishPanel*> panels = Screen()->Panels();
+    ASSERT_GE(panels.size(), 7u) << "the shipped offer fills more than two rows";
+    const auto scroll = UiTestHooks::Read(std::string(kTab) + "Scroll");
+    const auto offers = UiTestHooks::Read(std::string(kTab) + "Scroll/Content/Offers");
+    ASSERT_TRUE(scroll && offers);
+    float secondRowBottom = 0.0f;
+    for (size_t k = 0; k < 6; k++)
+    {
+        const Platform::Render::RectF tile = UiTestHooks::ReadNode(panels[k]->GetGameObject()).rect;
+        EXPECT_GE(tile.y, scroll->rect.y) << "tile " << k;
+        EXPECT_LE(tile.Bottom(), scroll->rect.Bottom()) << "tile " << k << " is cut off";
+        secondRowBottom = std::max(secondRowBottom, tile.Bottom());
+    }
+    EXPECT_GT(offers->rect.y, secondRowBottom) << "the offers overlap the second row";
+    const Platform::Render::RectF third = UiTestHooks::ReadNode(panels[6]->GetGameObject()).rect;
+    EXPECT_GT(third.y, offers->rect.Bottom()) << "the third row overlaps the offers";
+    const auto content = UiTestHooks::Read(std::string(kTab) + "Scroll/Content");
+    EXPECT_GE(content->rect.Bottom(), UiTestHooks::ReadNode(panels.back()->GetGameObject()).rect.Bottom());
 }
 
 TEST_F(FishesTab, BuyAllStateFollowsTheCoins)
@@ -217,11 +248,13 @@ TEST_F(FishesTab, GridRowsAndHidingMidBuild)
     ASSERT_EQ(backgrounds.size(), (tiles + 2) / 3);
     for (size_t r = 0; r < backgrounds.size(); r++)
     {
-        EXPECT_FLOAT_EQ(backgrounds[r]->AsRect()->AnchoredPosition().y, -15.0f - 520.0f * static_cast<float>(r));
+        EXPECT_FLOAT_EQ(
+            backgrounds[r]->AsRect()->AnchoredPosition().y,
+            FishesScreen::GetFishPanelAnchorPos(static_cast<int>(r) * 3, true).y + 460.0f);
     }
     const auto* content = UiTestHooks::Find(std::string(kTab) + "Scroll/Content");
     EXPECT_FLOAT_EQ(
-        content->GetTransform().AsRect()->SizeDelta().y, FishesScreen::ContentHeight(static_cast<int>(tiles)));
+        content->GetTransform().AsRect()->SizeDelta().y, FishesScreen::ContentHeight(static_cast<int>(tiles), true));
 }
 
 TEST_F(FishesTab, TheMenuBadgeAnnouncesImprovementsNotSeenYet)

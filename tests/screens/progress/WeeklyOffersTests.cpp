@@ -26,7 +26,8 @@ protected:
         Game::ScreenView* view = Game::ScreenView::Find("Fishes");
         auto* screen = view != nullptr ? view->ScreenAs<Screens::Progress::FishesScreen>() : nullptr;
         ASSERT_NE(screen, nullptr);
-        auto* offers = UiTestHooks::Find(UiTestHooks::PathOf(screen->GetGameObject()) + "/FishesPanel/Offers");
+        auto* offers =
+            UiTestHooks::Find(UiTestHooks::PathOf(screen->GetGameObject()) + "/FishesPanel/Scroll/Content/Offers");
         ASSERT_NE(offers, nullptr);
         _widget = offers->GetComponent<SpecialFishesWidget>();
         ASSERT_NE(_widget, nullptr);
