@@ -208,9 +208,13 @@ void SpecialEventMissionPanel::SetProgress(double progress, double completeValue
 void SpecialEventMissionPanel::SetLook(ELook look)
 {
     _look = look;
-    SetActive(_progress, look == ELook::Active || look == ELook::TakeReward);
+    // A waiting reward's button takes the bar's place; where nothing can take it (the preview) the
+    // full bar stays.
+    const bool takeable = look == ELook::TakeReward && _onTake;
+    SetActive(_progress, look == ELook::Active || (look == ELook::TakeReward && !takeable));
     SetActive(_completed.Get(), look == ELook::Completed);
-    SetActive(_takeReward.Get(), look == ELook::TakeReward && _onTake);
+    SetActive(_takeReward.Get(), takeable);
+    SetActive(_notifyIcon.Get(), takeable);
     SetActive(_description, look != ELook::Completed);
     if (look == ELook::Completed)
     {
@@ -281,6 +285,7 @@ void SpecialEventMissionPanel::Deserialize(const Platform::FieldReader& fields)
     _rewardIcon.Read(fields, "_rewardIcon");
     _rewardAmount.Read(fields, "_rewardAmount");
     _takeReward.Read(fields, "_takeReward");
+    _notifyIcon.Read(fields, "_notifyIcon");
     for (size_t i = 0; i < kStyleFields.size(); i++)
     {
         SpecialEventMissionPanelStyle* style = nullptr;

@@ -71,8 +71,9 @@ std::string RewardIconSprite(const Framework::IReward* reward);
 /// One mission in a special-event mission list, in one of four looks: locked, in progress (or
 /// active), reward waiting, completed. Fields (object names): "_panelFill", "_iconImage",
 /// "_description", "_progress" (a slider), "_progressText", "_completed", "_rewardIcon",
-/// "_rewardAmount", "_takeReward" (the button shown while the reward waits; optional), and the
-/// looks "_lockedStyle", "_activeStyle", "_takeRewardStyle", "_completedStyle"
+/// "_rewardAmount", "_takeReward" (the button shown while the reward waits; optional),
+/// "_notifyIcon" (the bouncing mark beside that button, up exactly while it shows; optional), and
+/// the looks "_lockedStyle", "_activeStyle", "_takeRewardStyle", "_completedStyle"
 /// (`SpecialEventMissionPanelStyle` assets). Template:
 /// `assets/specialevent/SpecialEventMissionPanel.json`.
 class SpecialEventMissionPanel final : public Platform::Component
@@ -124,6 +125,7 @@ private:
     Platform::ComponentRef<Platform::UI::Image> _rewardIcon;
     Platform::ComponentRef<Platform::UI::Label> _rewardAmount;
     Platform::ComponentRef<Platform::Transform> _takeReward;
+    Platform::ComponentRef<Platform::Transform> _notifyIcon;
     Platform::Ref<SpecialEventMissionPanelStyle> _styles[4];
     Engagement::Missions::Mission* _mission = nullptr;
     std::function<void(Engagement::Missions::Mission&)> _onTake;

@@ -330,7 +330,39 @@ void SpecialEventMissions::Build()
         _page = std::clamp(first ? current : _page, 0, std::max(PageCount() - 1, 0));
         carousel->Setup(built, _page);
     }
+    OrderCurrentPage();
     BuildBars();
+}
+
+void SpecialEventMissions::OrderCurrentPage()
+{
+    // The running missions lead, in the order they were handed out; behind them the set's other
+    // missions in its order, so a rewarded one goes behind the running ones and those finished
+    // before it, and the ones still to come close the list.
+    const Engagement::Missions::MissionsController* controller = Missions();
+    const int current = controller != nullptr ? controller->CurrentMissionsSetIndex() : -1;
+    if (current < 0 || current >= static_cast<int>(_panels.size()))
+    {
+        return;
+    }
+    const std::vector<SpecialEventMissionPanel*>& panels = _panels[static_cast<size_t>(current)];
+    std::vector<bool> placed(panels.size(), false);
+    for (const auto& mission : controller->CurrentMissions())
+    {
+        const int index = mission->Index();
+        if (index >= 0 && index < static_cast<int>(panels.size()) && panels[static_cast<size_t>(index)] != nullptr)
+        {
+            panels[static_cast<size_t>(index)]->GetGameObject().GetTransform().SetAsLastSibling();
+            placed[static_cast<size_t>(index)] = true;
+        }
+    }
+    for (size_t i = 0; i < panels.size(); i++)
+    {
+        if (!placed[i] && panels[i] != nullptr)
+        {
+            panels[i]->GetGameObject().GetTransform().SetAsLastSibling();
+        }
+    }
 }
 
 void SpecialEventMissions::BuildBars()
@@ -447,8 +479,9 @@ void SpecialEventMissions::AfterMissionReward()
         EndSequence();
         return;
     }
-    // The set is done: its badge flashes, is paid and shown, then the next set. The set keeps its
-    // reward's controller.
+    // The set is done: its last panel joins the finished ones, its badge flashes, is paid and
+    // shown, then the next set. The set keeps its reward's controller.
+    OrderCurrentPage();
     const int finished = controller->CurrentMissionsSetIndex();
     Framework::IRewardController* badge = controller->TakeCurrentMissionsSetReward();
     std::shared_ptr<Framework::IRewardController> shown(badge, [](Framework::IRewardController*) {});

@@ -116,7 +116,8 @@ public:
 
     int PageCount() const { return static_cast<int>(_pageObjects.size()); }
 
-    /// The panels of one page, in the set's order.
+    /// The panels of one page, in the set's order (the current set's page lists its running
+    /// missions first, then the others in the set's order).
     std::vector<SpecialEventMissionPanel*> Panels(int page) const;
 
     /// A reward sequence is under way (the close button is off).
@@ -133,6 +134,7 @@ private:
     void Build();
     void Clear();
     void BuildBars();
+    void OrderCurrentPage();
     void AfterMissionReward();
     void AfterSetReward();
     void EndSequence();

@@ -24,8 +24,11 @@
 #include "platform/app/Engine.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTestHooks.h"
+#include "screens/rewards/NotifyIcon.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventScene.h"
@@ -33,6 +36,7 @@
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +154,61 @@ void ClaimReward(App::GameHost& host)
         host.RunFor(0.1);
     }
     host.RunFor(0.5); // its closing motion
+}
+
+/// The set's mission indices of a page's panels, top to bottom as the page lists them.
+std::vector<size_t> ShownOrder(const Screens::SpecialEvent::SpecialEventMissions& screen, int page)
+{
+    const auto panels = screen.Panels(page);
+    std::vector<size_t> order;
+    const Platform::Transform* list =
+        !panels.empty() && panels[0] != nullptr ? panels[0]->GetGameObject().GetTransform().Parent() : nullptr;
+    if (list == nullptr)
+    {
+        return order;
+    }
+    for (const Platform::Transform* row : list->Children())
+    {
+        const auto found = std::find_if(panels.begin(), panels.end(), [row](const auto* panel) {
+            return panel != nullptr && &panel->GetGameObject().GetTransform() == row;
+        });
+        if (found != panels.end())
+        {
+            order.push_back(static_cast<size_t>(found - panels.begin()));
+        }
+    }
+    return order;
+}
+
+/// The bouncing mark beside a panel's take-reward button.
+Screens::Rewards::NotifyIcon* Mark(const Screens::SpecialEvent::SpecialEventMissionPanel& panel)
+{
+    for (Platform::Transform* child : panel.GetGameObject().GetTransform().Children())
+    {
+        if (auto* mark = child->GetGameObject().GetComponent<Screens::Rewards::NotifyIcon>())
+        {
+            return mark;
+        }
+    }
+    return nullptr;
+}
+
+/// Whether the mark is up and hops over the next two seconds.
+bool Bounces(App::GameHost& host, Screens::Rewards::NotifyIcon& mark)
+{
+    auto* rect = dynamic_cast<Platform::RectTransform*>(&mark.GetGameObject().GetTransform());
+    if (rect == nullptr || !mark.GetGameObject().ActiveInHierarchy())
+    {
+        return false;
+    }
+    const float rest = rect->AnchoredPosition().y;
+    float highest = rest;
+    for (int i = 0; i < 40; i++)
+    {
+        host.RunFor(0.05);
+        highest = std::max(highest, rect->AnchoredPosition().y);
+    }
+    return highest > rest + 10.0f;
 }
 
 /// A returning player whose special event is open (drawn to be the coral reef) enters it.
@@ -284,6 +343,11 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     EXPECT_EQ(panels[1]->Look(), ELook::TakeReward);
     EXPECT_EQ(panels[2]->Look(), ELook::Active);
     EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Locked);
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{0, 1, 2}));
+    // A waiting reward's button carries a bouncing mark; a running mission has none.
+    ASSERT_NE(Mark(*panels[0]), nullptr);
+    EXPECT_TRUE(Bounces(*host, *Mark(*panels[0])));
+    EXPECT_FALSE(Mark(*panels[2])->GetGameObject().ActiveInHierarchy());
 
     // Their pearls are the third mission's pearls earned.
     const double pearls = Currency("Pearls").Value();
@@ -291,17 +355,23 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     host->Step();
     EXPECT_DOUBLE_EQ(Currency("Pearls").Value(), pearls + 5.0);
     EXPECT_TRUE(screen->InSequence()) << "the close button waits for the reward popup";
+    EXPECT_FALSE(Mark(*panels[0])->GetGameObject().ActiveInHierarchy()) << "taken: the mark goes at once";
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{0, 1, 2})) << "it moves once the popup has closed";
     host->RunFor(0.5);
     ClaimReward(*host);
     host->RunFor(0.1);
     EXPECT_FALSE(screen->InSequence());
     EXPECT_EQ(screen->Panels(0)[0]->Look(), ELook::Completed);
+    EXPECT_FALSE(Mark(*screen->Panels(0)[0])->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{1, 2, 0})) << "behind the running missions";
     screen->Panels(0)[1]->TakeReward();
     host->RunFor(0.5);
     ClaimReward(*host);
     host->RunFor(0.1);
     EXPECT_DOUBLE_EQ(Currency("Pearls").Value(), pearls + 10.0);
     ASSERT_EQ(screen->Panels(0)[2]->Look(), ELook::TakeReward);
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{2, 0, 1})) << "behind those finished before it";
+    EXPECT_TRUE(Bounces(*host, *Mark(*screen->Panels(0)[2]))) << "the third one's reward waits";
 
     screen->Panels(0)[2]->TakeReward();
     host->RunFor(0.5);
@@ -385,11 +455,13 @@ TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeA
     EXPECT_EQ(panels[0]->Look(), ELook::Completed);
     EXPECT_EQ(panels[1]->Look(), ELook::Completed);
     ASSERT_EQ(panels[2]->Look(), ELook::TakeReward);
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{2, 0, 1})) << "the running mission leads";
 
     panels[2]->TakeReward();
     host->RunFor(0.5);
     ClaimReward(*host); // the mission's fish
     EXPECT_TRUE(screen->InSequence()) << "the set's badge comes next";
+    EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{0, 1, 2})) << "behind the finished ones, before the flash";
     EXPECT_TRUE(BadgeOwned("BadgeEventSet1"));
     host->RunFor(3.0);  // the badge's flash, then its reward popup
     ClaimReward(*host); // the badge
