@@ -61,12 +61,12 @@ std::string TimeJump::PriceString() const
 
 void TimeJump::SetPicture(Framework::Image& image) const
 {
-    Framework::AssetsHelper::SetSprite(ViewKey() + "TimeJumpPicture", image);
+    Framework::AssetsHelper::SetSprite(_overrideViewKey ? ViewKey() + "TimeJumpPicture" : kSharedSprite, image);
 }
 
 void TimeJump::SetIcon(Framework::Image& image) const
 {
-    Framework::AssetsHelper::SetSprite(ViewKey() + "TimeJumpIcon", image);
+    Framework::AssetsHelper::SetSprite(_overrideViewKey ? ViewKey() + "TimeJumpIcon" : kSharedSprite, image);
 }
 
 void TimeJump::FromConfig(const TimeJumpConfig& config)

@@ -39,8 +39,13 @@ public:
     std::string Name() const override;
     /// The price in its currency, without decimals; empty without a price.
     std::string PriceString() const override;
+    /// The jump's picture and icon: the shared time-jump sprite, or "<view key>TimeJumpPicture"
+    /// and "<view key>TimeJumpIcon" for a jump that names a look of its own ("_overrideViewKey").
     void SetPicture(Framework::Image& image) const override;
     void SetIcon(Framework::Image& image) const;
+
+    /// The sprite every jump without a look of its own shows.
+    static constexpr const char* kSharedSprite = "TimeJumpPicture";
 
     /// Takes a remote record: time, minimum-reward flag and price (none unless a currency price).
     void FromConfig(const TimeJumpConfig& config);

@@ -217,6 +217,10 @@ TEST(ShopScreen, ATimeJumpIsConfirmedAndShortOfPearlsOffersThem)
     ASSERT_TRUE(ShopTestGame::Tap(row + "Buy"));
     host->RunFor(1.0);
     ASSERT_TRUE(ShopTestGame::IsOpen("ConfirmPurchase"));
+    const auto picture = ShopTestGame::Read("ConfirmPurchaseView/ConfirmPurchase/Panel/Picture");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture->active);
+    EXPECT_EQ(picture->sprite, "TimeJumpIcon") << "the jump's picture, not a blank square";
     ASSERT_TRUE(ShopTestGame::Tap("ConfirmPurchaseView/ConfirmPurchase/Panel/Confirm"));
     host->RunFor(1.0);
     EXPECT_TRUE(ShopTestGame::IsOpen("NoHardCurrency")) << "6 pearls short";
