@@ -21,6 +21,7 @@
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
+#include "platform/tween/TweenTargets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -551,6 +552,17 @@ void SpecialEventMissionsFoldout::Start()
     {
         panel->GetGameObject().SetActive(false);
     }
+    // The strip starts as the template says, without the motion.
+    _isOpen ? OpenFoldout() : CloseFoldout();
+    _foldoutTween.Kill();
+    if (auto* rect = dynamic_cast<Platform::RectTransform*>(_missionsFoldout.Get()))
+    {
+        const float height = _isOpen ? _openHeight : _closedHeight;
+        if (height > 0.0f)
+        {
+            rect->SetSizeDelta({rect->SizeDelta().x, height});
+        }
+    }
     auto* module = dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get(_missionsModule));
     if (module == nullptr)
     {
@@ -663,6 +675,10 @@ void SpecialEventMissionsFoldout::Refresh()
             static_cast<float>(controller->CurrentSetMissionsCompleted())
             / static_cast<float>(std::max(set->MissionsCount(), 1)));
     }
+    if (Platform::UI::Image* background = _progressBackground.Get())
+    {
+        background->SetColor(_waiting > 0 ? _missionTakeRewardColor : _missionCompletedColor);
+    }
     SetActive(_notify.Get(), _waiting > 0);
     if (Platform::UI::Label* text = _notifyText.Get())
     {
@@ -688,6 +704,7 @@ void SpecialEventMissionsFoldout::OpenFoldout()
     {
         text->SetText("-");
     }
+    ResizeFoldout(_openHeight);
 }
 
 void SpecialEventMissionsFoldout::CloseFoldout()
@@ -698,6 +715,18 @@ void SpecialEventMissionsFoldout::CloseFoldout()
     {
         text->SetText("+");
     }
+    ResizeFoldout(_closedHeight);
+}
+
+void SpecialEventMissionsFoldout::ResizeFoldout(float height)
+{
+    _foldoutTween.Kill();
+    auto* rect = dynamic_cast<Platform::RectTransform*>(_missionsFoldout.Get());
+    if (rect == nullptr || height <= 0.0f)
+    {
+        return;
+    }
+    _foldoutTween = Platform::Tween::DoSizeDelta(*rect, {rect->SizeDelta().x, height}, kFoldoutDuration);
 }
 
 void SpecialEventMissionsFoldout::ShowMissions()
@@ -712,6 +741,7 @@ void SpecialEventMissionsFoldout::OnDestroy()
 {
     _initialize.Reset();
     _subscriptions.clear();
+    _foldoutTween.Kill();
     if (Platform::Engine::HasCurrent())
     {
         Platform::Engine::Current().GetScheduler().Cancel(_refresh);
@@ -726,11 +756,17 @@ void SpecialEventMissionsFoldout::Deserialize(const Platform::FieldReader& field
     _icons.Read(fields, "_icons");
     fields.Read("_iconTemplate", _iconTemplate);
     _progress.Read(fields, "_progress");
+    _progressBackground.Read(fields, "_progressBackground");
     _notify.Read(fields, "_notify");
     _notifyText.Read(fields, "_notifyText");
     _foldout.Read(fields, "_foldout");
     _foldoutText.Read(fields, "_foldoutText");
+    _missionsFoldout.Read(fields, "_missionsFoldout");
+    fields.Read("_openHeight", _openHeight);
+    fields.Read("_closedHeight", _closedHeight);
+    fields.Read("_isOpen", _isOpen);
     fields.Read("_missionsScreen", _missionsScreen);
+    Platform::UI::ReadColor(fields, "_missionCompletedColor", _missionCompletedColor);
     Platform::UI::ReadColor(fields, "_missionTakeRewardColor", _missionTakeRewardColor);
     Platform::UI::ReadColor(fields, "_missionActiveColor", _missionActiveColor);
     Platform::UI::ReadColor(fields, "_missionInactiveColor", _missionInactiveColor);

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRef.h"
 #include "platform/time/Scheduler.h"
+#include "platform/tween/Tween.h"
 
 #include <functional>
 #include <memory>
@@ -168,14 +169,19 @@ private:
 /// state (not begun, running, reward waiting), the set's progress and a notify badge that counts
 /// the waiting rewards; the strip opens by itself when a reward is waiting, and its button opens
 /// the missions screen. Hidden once every set is done. Fields: "_missionsModule", "_panel" (the
-/// strip), "_icons" (their parent), "_iconTemplate", "_progress" (a filled image), "_notify"
-/// (object), "_notifyText" (label), "_foldout" (the part that opens), "_foldoutText" (label: "-"
-/// open, "+" closed), "_missionsScreen" (the template of the missions screen, opened through its
-/// view), and the colours
+/// strip), "_icons" (their parent), "_iconTemplate", "_progress" (a filled image),
+/// "_progressBackground" (image behind it: the take-reward colour while a reward waits, else the
+/// completed colour), "_notify" (object), "_notifyText" (label), "_foldout" (the part that opens),
+/// "_foldoutText" (label: "-" open, "+" closed), "_missionsFoldout" (the part whose height follows:
+/// "_openHeight" open, "_closedHeight" closed, in 0.2 s), "_missionsScreen" (the template of the
+/// missions screen, opened through its view), "_isOpen" (how it starts), and the colours
+/// "_missionCompletedColor",
 /// "_missionTakeRewardColor", "_missionActiveColor", "_missionInactiveColor".
 class SpecialEventMissionsFoldout final : public Platform::Component
 {
 public:
+    static constexpr double kFoldoutDuration = 0.2;
+
     void SwitchFoldout();
     void ShowMissions();
     void OpenFoldout();
@@ -195,17 +201,23 @@ protected:
 private:
     void Init();
     void Refresh();
+    void ResizeFoldout(float height);
 
     std::string _missionsModule = "SpecialEventMissions";
     Platform::ComponentRef<Platform::Transform> _panel;
     Platform::ComponentRef<Platform::Transform> _icons;
     std::string _iconTemplate;
     Platform::ComponentRef<Platform::UI::Image> _progress;
+    Platform::ComponentRef<Platform::UI::Image> _progressBackground;
     Platform::ComponentRef<Platform::Transform> _notify;
     Platform::ComponentRef<Platform::UI::Label> _notifyText;
     Platform::ComponentRef<Platform::Transform> _foldout;
     Platform::ComponentRef<Platform::UI::Label> _foldoutText;
+    Platform::ComponentRef<Platform::Transform> _missionsFoldout;
+    float _openHeight = 0.0f;
+    float _closedHeight = 0.0f;
     std::string _missionsScreen = "SpecialEventMissionsScreen";
+    Platform::Render::Color _missionCompletedColor{1.0f, 1.0f, 1.0f, 1.0f};
     Platform::Render::Color _missionTakeRewardColor{1.0f, 1.0f, 1.0f, 1.0f};
     Platform::Render::Color _missionActiveColor{1.0f, 1.0f, 1.0f, 1.0f};
     Platform::Render::Color _missionInactiveColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -215,6 +227,7 @@ private:
     Platform::Subscription _initialize;
     std::vector<Platform::Subscription> _subscriptions;
     Platform::ScheduleHandle _refresh;
+    Platform::Tween::Tween _foldoutTween;
 };
 
 /// The exit tab of the event scene's bottom menu: the island of the tower and a button back to it;

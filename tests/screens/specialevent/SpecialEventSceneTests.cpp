@@ -312,6 +312,15 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->Waiting(), 0);
     ASSERT_EQ(EventMissions().CurrentMissions().size(), 3u);
+    const auto idleBar = UiTestHooks::Read("EventHud/MissionsStrip/StripProgress");
+    ASSERT_TRUE(idleBar.has_value());
+    // The player folds the strip away: it shrinks to its button row.
+    const float openHeight = UiTestHooks::Read("EventHud/MissionsStrip")->rect.h;
+    ASSERT_EQ(UiTestHooks::Click("EventHud/MissionsStrip/StripFoldout"), EClickResult::Clicked);
+    host->RunFor(0.3);
+    EXPECT_FALSE(strip->IsOpen());
+    EXPECT_LT(UiTestHooks::Read("EventHud/MissionsStrip")->rect.h, openHeight * 0.5f);
+    EXPECT_FALSE(UiTestHooks::Read("EventHud/MissionsStrip/StripIcons")->active);
 
     // Three fishes bought in the event's fishes tab finish the two buying missions.
     Currency("Coins").Add(1e7);
@@ -327,7 +336,11 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     ASSERT_EQ(UiTestHooks::Click(std::string(kMenuContent) + "Fishes/FishesPanel/BuyAll"), EClickResult::Clicked);
     host->RunFor(1.0);
     EXPECT_EQ(strip->Waiting(), 2);
-    EXPECT_TRUE(strip->IsOpen());
+    EXPECT_TRUE(strip->IsOpen()) << "a waiting reward unfolds the strip";
+    host->RunFor(0.3);
+    EXPECT_FLOAT_EQ(UiTestHooks::Read("EventHud/MissionsStrip")->rect.h, openHeight);
+    EXPECT_NE(UiTestHooks::Read("EventHud/MissionsStrip/StripProgress")->color, idleBar->color)
+        << "the bar behind the progress says a reward waits";
     ASSERT_EQ(UiTestHooks::Click("EventMenu/EventMenuView/SpecialEventMenu/Panel/Close"), EClickResult::Clicked);
     host->RunFor(0.6);
 
@@ -386,6 +399,7 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     EXPECT_EQ(EventMissions().CurrentMissionsSetIndex(), 1);
     EXPECT_EQ(screen->CurrentPage(), 1);
     EXPECT_EQ(strip->Waiting(), 0);
+    EXPECT_EQ(UiTestHooks::Read("EventHud/MissionsStrip/StripProgress")->color, idleBar->color);
 }
 
 TEST_F(SpecialEventScene, EverySetAsksOnlyForWhatTheEventSceneOffers)
