@@ -45,6 +45,14 @@ std::string Truncated(double value)
 {
     return std::isfinite(value) ? std::to_string(static_cast<long long>(std::trunc(value))) : std::string("0");
 }
+
+/// A growing multiplier's value once the next level's share is added to what the levels bought
+/// so far hold (nothing before the first level).
+std::string Following(double current, double share)
+{
+    const double next = current == 0.0 ? share : current + share;
+    return Offers::GeneralNumber(std::isfinite(next) ? next : 0.0);
+}
 } // namespace
 
 std::string SpecialImprovementPanel::FormatEffect(EEffect effect, double current, int level)
@@ -95,7 +103,7 @@ std::string SpecialImprovementPanel::NextLevelMultiplier(Framework::IActionContr
     const int next = level + 1;
     if (auto* income = dynamic_cast<ImproveGeneratorsIncomeActionController*>(mechanic))
     {
-        return Truncated(income->GetMultiplier(next));
+        return Following(income->CurrentMultiplier(), income->GetMultiplier(next));
     }
     if (auto* rate = dynamic_cast<ImproveGeneratorsRateActionController*>(mechanic))
     {
@@ -111,11 +119,12 @@ std::string SpecialImprovementPanel::NextLevelMultiplier(Framework::IActionContr
     }
     if (auto* offline = dynamic_cast<ImproveOfflineRewardActionController*>(mechanic))
     {
-        return Truncated(static_cast<double>(offline->GetMultiplier(next)));
+        return Following(
+            static_cast<double>(offline->CurrentMultiplier()), static_cast<double>(offline->GetMultiplier(next)));
     }
     if (auto* prestige = dynamic_cast<ImprovePrestigeCurrencyRewardActionController*>(mechanic))
     {
-        return Truncated(prestige->GetMultiplier(next));
+        return Following(prestige->CurrentMultiplier(), prestige->GetMultiplier(next));
     }
     return {};
 }

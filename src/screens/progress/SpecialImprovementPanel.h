@@ -52,7 +52,8 @@ public:
     /// The effect text a mechanic shows at a level ("x3", "+12%", "-10%"); empty for a mechanic
     /// the row does not describe.
     static std::string EffectText(Framework::IActionController* mechanic, int level);
-    /// The description's "MULTIPLIER": what the next level brings; empty as above.
+    /// The description's "MULTIPLIER": what the next level brings (for a multiplier, the whole
+    /// multiplier the player holds once it is bought); empty as above.
     static std::string NextLevelMultiplier(Framework::IActionController* mechanic, int level);
 
     void Setup(Economy::SpecialImprovements::SpecialImprovement& improvement);

@@ -154,6 +154,50 @@ TEST_F(SpecialImprovementsTab, UpgradesARowForPearlsOrOffersPearls)
         SpecialImprovementPanel::EffectText(improvement.MechanicController(), 1));
 }
 
+// A multiplier's levels add up: the description names the whole multiplier the next level
+// leaves, as the row's effect shows it once bought (not the level's share, cut to a whole number).
+TEST_F(SpecialImprovementsTab, ADescriptionNamesTheMultiplierTheNextLevelLeaves)
+{
+    struct Step
+    {
+        const char* key;
+        const char* beforeFirst;
+        const char* afterFirst;
+    };
+
+    // Night Shift's shares are 1.5, then 0.5 a level; Bigger Catch's are 1 + the level.
+    const std::vector<Step> steps{{"NightShift", "1.5", "2"}, {"BiggerCatch", "2", "5"}};
+    OpenUpgrades();
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.key);
+        SpecialImprovementPanel* panel = nullptr;
+        for (SpecialImprovementPanel* candidate : Screen()->Panels())
+        {
+            panel = candidate->Improvement()->Model().Key() == step.key ? candidate : panel;
+        }
+        ASSERT_NE(panel, nullptr);
+        // The rows share their names, so their parts are read below the row itself.
+        auto part = [panel](const char* name) {
+            for (Platform::Transform* child : panel->GetGameObject().GetTransform().Children())
+            {
+                if (child->GetGameObject().Name() == name)
+                {
+                    return UiTestHooks::ReadNode(child->GetGameObject());
+                }
+            }
+            return Platform::UI::NodeState{};
+        };
+        EXPECT_EQ(part("Description").parameters["MULTIPLIER"], step.beforeFirst);
+        SetCurrency("Pearls", panel->Improvement()->NextLevelUpgradeCost());
+        panel->Upgrade();
+        _host->Step();
+        ASSERT_EQ(panel->Improvement()->Level(), 1);
+        EXPECT_EQ(part("Effect").text, std::string("x") + step.beforeFirst);
+        EXPECT_EQ(part("Description").parameters["MULTIPLIER"], step.afterFirst);
+    }
+}
+
 TEST_F(SpecialImprovementsTab, ARowAtItsMaximumShowsTheMarkInsteadOfTheButton)
 {
     Economy::SpecialImprovements::SpecialImprovement& improvement = *Improvements().SpecialImprovements()[0];
