@@ -253,7 +253,7 @@ void SpecialImprovementPanel::SetCostText()
         return;
     }
     cost->SetText(
-        "<size=2em><voffset=-0.15em><sprite name=\"" + currency->Model()->Icon() + "\"></voffset></size>"
+        "<sprite name=\"" + currency->Model()->Icon() + "\"> "
         + Framework::BigNumbersHelper::FormatWithSuffix(_specialImprovement->NextLevelUpgradeCost(), false));
 }
 
