@@ -159,19 +159,12 @@ void GeneralImprovementsTutorialController::BeginTutorial()
     View()->SetCameraLocked(true);
     View()->Show([this]() {
         Menu::MenuView* menu = Menu::MenuView::Current();
-        Platform::Transform* button = menu != nullptr ? menu->GameButton() : nullptr;
         Game::ScreenView* fishes = FishesScreenView();
-        if (button == nullptr || fishes == nullptr)
+        if (fishes == nullptr || PointAtMenuButton() == nullptr)
         {
             Framework::Log::Error(kLogClass, "No Menu button or fishes tab to lead to");
             return;
         }
-        if (Platform::RectTransform* rect = button->AsRect())
-        {
-            _liftedButton = rect;
-            View()->ShowRectTransform(*rect, 0);
-        }
-        View()->ShowUiHand(*button, {0.0f, 0.25f, 0.0f}, 180.0f, {0.6f, 0.6f, 1.0f});
         SetTabEnabled(true);
         if (Progress::FishesView* view = Progress::FishesView::Current())
         {
@@ -205,11 +198,7 @@ void GeneralImprovementsTutorialController::FishesShown()
             return;
         }
         SetScrolling(FishesScreenView(), false);
-        if (Platform::RectTransform* button = _liftedButton.Get())
-        {
-            View()->HideRectTransform(*button);
-        }
-        _liftedButton = nullptr;
+        PutMenuButtonBack();
         _hidden.Hide(_hideComponents);
         if (Menu::MenuView* menu = Menu::MenuView::Current())
         {

@@ -64,7 +64,6 @@ private:
     HiddenObjects _hidden;
     Platform::Ref<Game::CurrencyView> _purchaseCurrencyView;
     Platform::Ref<Progress::BasicFishPanel> _improve0Panel;
-    Platform::Ref<Platform::RectTransform> _liftedButton;
     FreeScreenWait _freeScreen;
     Platform::ScheduleHandle _counterRetry;
     int _counterTries = 0;

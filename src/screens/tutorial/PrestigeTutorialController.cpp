@@ -116,19 +116,12 @@ void PrestigeTutorialController::BeginTutorial()
     View()->SetCameraLocked(true);
     View()->Show([this]() {
         Menu::MenuView* menu = Menu::MenuView::Current();
-        Platform::Transform* button = menu != nullptr ? menu->GameButton() : nullptr;
         Game::ScreenView* map = MapScreenView();
-        if (button == nullptr || map == nullptr)
+        if (map == nullptr || PointAtMenuButton() == nullptr)
         {
             Framework::Log::Error(kLogClass, "No Menu button or map to lead to");
             return;
         }
-        if (Platform::RectTransform* rect = button->AsRect())
-        {
-            _liftedButton = rect;
-            View()->ShowRectTransform(*rect, 0);
-        }
-        View()->ShowUiHand(*button, {0.0f, 0.25f, 0.0f}, 180.0f, {0.6f, 0.6f, 1.0f});
         // The tab opens; the prestige notice's way to the map stays shut during the tutorial.
         SetMapEnabled(false, true);
         menu->SetLastTab(_mapTab);
@@ -154,11 +147,7 @@ void PrestigeTutorialController::MapShown()
         {
             return;
         }
-        if (Platform::RectTransform* button = _liftedButton.Get())
-        {
-            View()->HideRectTransform(*button);
-        }
-        _liftedButton = nullptr;
+        PutMenuButtonBack();
         _hidden.Hide(_hideComponents);
         if (Menu::MenuView* menu = Menu::MenuView::Current())
         {

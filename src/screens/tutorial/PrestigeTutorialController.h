@@ -84,7 +84,6 @@ private:
     std::string _prestigeButton = "PrestigeButton";
     HiddenObjects _hidden;
     std::vector<std::string> _lockedTabs;
-    Platform::Ref<Platform::RectTransform> _liftedButton;
     /// The shells and the bonus, out of the map (under the overlay's front) while presented.
     Platform::Ref<Platform::RectTransform> _currencyRect;
     Platform::Ref<Platform::RectTransform> _bonusRect;

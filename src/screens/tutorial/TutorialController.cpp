@@ -13,6 +13,7 @@
 #include "platform/io/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "screens/menu/MenuView.h"
 #include "screens/tutorial/TutorialView.h"
 
 namespace Screens::Tutorial {
@@ -120,6 +121,32 @@ void TutorialController::OnDestroy()
     {
         SetTutorialActive(false);
     }
+}
+
+Platform::Transform* TutorialController::PointAtMenuButton()
+{
+    Menu::MenuView* menu = Menu::MenuView::Current();
+    Platform::Transform* button = menu != nullptr ? menu->GameButton() : nullptr;
+    if (button == nullptr)
+    {
+        return nullptr;
+    }
+    if (Platform::RectTransform* rect = button->AsRect())
+    {
+        _liftedMenuButton = rect;
+        View()->ShowRectTransform(*rect, 0);
+    }
+    View()->ShowUiHand(*button, {0.0f, 0.25f, 0.0f}, 180.0f, {0.6f, 0.6f, 1.0f});
+    return button;
+}
+
+void TutorialController::PutMenuButtonBack()
+{
+    if (Platform::RectTransform* button = _liftedMenuButton.Get())
+    {
+        View()->HideRectTransform(*button);
+    }
+    _liftedMenuButton = nullptr;
 }
 
 void TutorialController::SetTutorialActive(bool active)

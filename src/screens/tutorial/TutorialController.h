@@ -91,6 +91,13 @@ protected:
     /// while it holds the flag (the scene is left) clears it.
     void SetTutorialActive(bool active);
 
+    /// Lifts the bottom menu's Menu button over the dimmer with the hand on it, for a tutorial
+    /// that leads into a tab; null (nothing shown) when the scene has no menu.
+    Platform::Transform* PointAtMenuButton();
+
+    /// Puts the button `PointAtMenuButton` lifted back under the dimmer.
+    void PutMenuButtonBack();
+
 private:
     Platform::Ref<Framework::TutorialModule> _tutorialModule;
     Game::ComponentLink<TutorialView> _tutorialView;
@@ -100,6 +107,7 @@ private:
     Platform::Ref<Framework::ModulesManager> _modulesManager;
     Platform::Subscription _initialize;
     Platform::Subscription _loadComplete;
+    Platform::Ref<Platform::RectTransform> _liftedMenuButton;
     bool _holdsTutorialActive = false;
 };
 
