@@ -1,3 +1,5 @@
+#include "game/fishes/SpecialFishModel.h"
+#include "game/fishes/SpecialFishesSettings.h"
 #include "platform/app/Engine.h"
 #include "platform/io/FieldReader.h"
 #include "platform/scene/Scenes.h"
@@ -74,6 +76,21 @@ TEST_F(AllTemplates, EveryShippedTemplateBuildsWithoutALogLine)
     for (const std::string& key : keys)
     {
         EXPECT_EQ(BuildAndCollectLog(Engine(), key), "") << key;
+    }
+}
+
+// A special fish swims in its floor's tank and at sea in its "<Key>Renderer" look: without it,
+// owning the fish or meeting it on a fishing trip logs an error and shows nothing.
+TEST_F(AllTemplates, EverySpecialFishHasItsLook)
+{
+    auto& resources = Engine().GetResources();
+    const auto* settings = resources.Load<Game::SpecialFishesSettings>("SpecialFishesSettings");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->Fishes().empty());
+    for (const Game::SpecialFishModel* fish : settings->Fishes())
+    {
+        ASSERT_NE(fish, nullptr);
+        EXPECT_NE(resources.Load<Platform::SceneLayout>(fish->Key() + "Renderer"), nullptr) << fish->Key();
     }
 }
 
