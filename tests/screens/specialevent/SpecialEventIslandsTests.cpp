@@ -9,6 +9,7 @@
 #include "screens/menu/MenuView.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventIslands.h"
+#include "screens/specialevent/SpecialEventTestSupport.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
 
@@ -20,14 +21,10 @@
 
 namespace {
 
+using Testing::SpecialEvents::Timer;
+
 using Screens::SpecialEvent::EEventState;
 using Screens::SpecialEvent::SpecialEventIslandPanel;
-
-std::string Timer(double seconds)
-{
-    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
-        + std::to_string(seconds) + "}}";
-}
 
 // Events open for three seconds at a time, one after the other.
 TEST(SpecialEventIslands, OneIslandPerEventWhileAvailableRemovedAtTheEndAndBuiltAgainForTheNext)

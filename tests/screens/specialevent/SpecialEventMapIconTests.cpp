@@ -5,6 +5,7 @@
 #include "platform/ui/UiTestHooks.h"
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMapIcon.h"
+#include "screens/specialevent/SpecialEventTestSupport.h"
 #include "screens/specialevent/Wave.h"
 #include "support/HeadlessGame.h"
 
@@ -15,14 +16,10 @@
 
 namespace {
 
+using Testing::SpecialEvents::Timer;
+
 using Platform::UI::UiTestHooks;
 using Screens::SpecialEvent::EEventState;
-
-std::string Timer(double seconds)
-{
-    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
-        + std::to_string(seconds) + "}}";
-}
 
 bool LinkShown()
 {

@@ -18,6 +18,7 @@
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventMissionsWidget.h"
 #include "screens/specialevent/SpecialEventScene.h"
+#include "screens/specialevent/SpecialEventTestSupport.h"
 #include "screens/store/RewardScreen.h"
 #include "support/HeadlessGame.h"
 
@@ -30,6 +31,8 @@
 
 namespace {
 
+using Testing::SpecialEvents::StepUntil;
+
 using Platform::UI::EClickResult;
 using Platform::UI::UiTestHooks;
 using Screens::SpecialEvent::MissionsSetProgressPanel;
@@ -41,21 +44,6 @@ using Screens::SpecialEvent::SpecialEventPreviewSet;
 
 constexpr const char* kScreen = "SpecialEventMissionsScreen";
 constexpr const char* kPanel = "SpecialEventScreens/SpecialEventMissionsView/SpecialEventMissionsScreen/Panel/";
-
-std::string Timer(double seconds)
-{
-    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
-        + std::to_string(seconds) + "}}";
-}
-
-bool StepUntil(App::GameHost& host, const std::function<bool()>& done, int frames = 3000)
-{
-    for (int i = 0; i < frames && !done(); i++)
-    {
-        host.Step();
-    }
-    return done();
-}
 
 /// Claims the reward popup as a player does and waits for its closing motion.
 void ClaimReward(App::GameHost& host)
@@ -100,10 +88,7 @@ class SpecialEventMissionsCarousel : public testing::Test
 protected:
     void SetUp() override
     {
-        std::ofstream(game.DataDir() / "remote-config.json")
-            << R"({"SpecialEventsSettings": "{\"useAvailableTimer\": true, \"useEndTimer\": true, \"cooldownTimerConfig\": )"
-            << Timer(0) << R"(, \"availableTimerConfig\": )" << Timer(100000) << R"(, \"endTimerConfig\": )"
-            << Timer(100000) << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}]}"})";
+        Testing::SpecialEvents::OpenTheCoralReefEvent(game.DataDir());
         game.SetLaunchUrl("tidemoor-idle://special-event");
         host = game.Boot();
         host->RunFor(0.3);
@@ -246,21 +231,7 @@ TEST_F(SpecialEventMissionsCarousel, TheCurrentSetsBarMovesToItsNewCountAndNoBad
 class SpecialEventMissionsCarouselSetEnds : public SpecialEventMissionsCarousel
 {
 protected:
-    void BeforeEntering() override
-    {
-        auto* module =
-            dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
-        ASSERT_TRUE(module != nullptr && module->Settings() != nullptr);
-        Engagement::Missions::MissionsPersistenceManager writer(*module, *module->Settings());
-        writer.Data().currentMissionsSetIndex = 0;
-        writer.Data().currentSetMissionsIndices = std::vector<int32_t>{3};
-        Engagement::Missions::MissionData waiting;
-        waiting.key = "SpecialEventMission3";
-        waiting.completeValue = 10;
-        waiting.progress = 10;
-        writer.Data().currentMissions = std::vector<Engagement::Missions::MissionData>{waiting};
-        ASSERT_TRUE(writer.Save());
-    }
+    void BeforeEntering() override { Testing::SpecialEvents::SaveTheFirstSetsLastMissionWaiting(); }
 };
 
 TEST_F(SpecialEventMissionsCarouselSetEnds, TheFinishedSetFlashesItsBadgeOnceThenItsRewardThenTheNextPage)

@@ -18,6 +18,7 @@
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventPopups.h"
+#include "screens/specialevent/SpecialEventTestSupport.h"
 #include "screens/store/RewardScreen.h"
 #include "support/HeadlessGame.h"
 
@@ -29,6 +30,8 @@
 
 namespace {
 
+using Testing::SpecialEvents::Timer;
+
 using EEventState = Screens::SpecialEvent::EEventState;
 using ELook = Screens::SpecialEvent::SpecialEventMissionPanel::ELook;
 using Platform::UI::UiTestHooks;
@@ -37,12 +40,6 @@ constexpr const char* kNotice = "SpecialEventNotice";
 constexpr const char* kEnter = "SpecialEventEnter";
 constexpr const char* kEnd = "SpecialEventEnd";
 constexpr const char* kLink = "tidemoor-idle://special-event";
-
-std::string Timer(double seconds)
-{
-    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
-        + std::to_string(seconds) + "}}";
-}
 
 /// Remote configuration that makes the special events' timers short.
 void ShortEvents(const std::filesystem::path& dataDir, double cooldown, double available, double active, bool autoBegin)

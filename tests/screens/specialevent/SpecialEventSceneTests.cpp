@@ -32,6 +32,7 @@
 #include "screens/specialevent/SpecialEventCommon.h"
 #include "screens/specialevent/SpecialEventMissionsPreview.h"
 #include "screens/specialevent/SpecialEventScene.h"
+#include "screens/specialevent/SpecialEventTestSupport.h"
 #include "screens/store/RewardScreen.h"
 #include "support/HeadlessGame.h"
 #include "support/PictureCheck.h"
@@ -47,28 +48,11 @@
 
 namespace {
 
+using Testing::SpecialEvents::StepUntil;
+
 using ELook = Screens::SpecialEvent::SpecialEventMissionPanel::ELook;
 using Platform::UI::EClickResult;
 using Platform::UI::UiTestHooks;
-
-std::string Timer(double seconds)
-{
-    return R"({\"type\": \"com.Orvanta.VantrelFramework.CountdownTimerConfig\", \"data\": {\"useRealTime\": true, \"countdownDuration\": )"
-        + std::to_string(seconds) + "}}";
-}
-
-bool StepUntil(App::GameHost& host, const std::function<bool()>& done, int frames = 3000)
-{
-    for (int i = 0; i < frames; i++)
-    {
-        if (done())
-        {
-            return true;
-        }
-        host.Step();
-    }
-    return done();
-}
 
 bool Loaded(App::GameHost& host, const char* modules)
 {
@@ -217,10 +201,7 @@ class SpecialEventScene : public testing::Test
 protected:
     void SetUp() override
     {
-        std::ofstream(game.DataDir() / "remote-config.json")
-            << R"({"SpecialEventsSettings": "{\"useAvailableTimer\": true, \"useEndTimer\": true, \"cooldownTimerConfig\": )"
-            << Timer(0) << R"(, \"availableTimerConfig\": )" << Timer(100000) << R"(, \"endTimerConfig\": )"
-            << Timer(100000) << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}]}"})";
+        Testing::SpecialEvents::OpenTheCoralReefEvent(game.DataDir());
         // Started from the event's link: the notice answers it once, not again back from the event.
         game.SetLaunchUrl("tidemoor-idle://special-event");
         if (Pictures())
@@ -437,21 +418,7 @@ TEST_F(SpecialEventScene, EverySetAsksOnlyForWhatTheEventSceneOffers)
 class SpecialEventSceneLastMissionWaits : public SpecialEventScene
 {
 protected:
-    void BeforeEntering() override
-    {
-        auto* module =
-            dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
-        ASSERT_TRUE(module != nullptr && module->Settings() != nullptr);
-        Engagement::Missions::MissionsPersistenceManager writer(*module, *module->Settings());
-        writer.Data().currentMissionsSetIndex = 0;
-        writer.Data().currentSetMissionsIndices = std::vector<int32_t>{3};
-        Engagement::Missions::MissionData waiting;
-        waiting.key = "SpecialEventMission3";
-        waiting.completeValue = 10;
-        waiting.progress = 10;
-        writer.Data().currentMissions = std::vector<Engagement::Missions::MissionData>{waiting};
-        ASSERT_TRUE(writer.Save());
-    }
+    void BeforeEntering() override { Testing::SpecialEvents::SaveTheFirstSetsLastMissionWaiting(); }
 };
 
 TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeAndTheNextSet)
