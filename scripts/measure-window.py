@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Measures what the game's window costs: the loading screen and the empty main scene against
-a bare SDL frame (clear and present) of the same size, all at the 60 fps cap. For each it reads
+"""Measures what the game's window costs: the loading screen, the empty main scene and the main
+scene with the ten floors owned (a tower saved by `IdleFrameBench --write-tower`, when that
+benchmark is built) against a bare SDL frame (clear and present) of the same size, all at the
+60 fps cap. For each it reads
 /proc while the program runs: CPU of the main thread and of the whole process (every thread,
 including the GL driver's), the number of threads, and resident memory (now and peak).
 
@@ -8,6 +10,7 @@ Run it in a desktop session or through scripts/measure-window.sh, which starts a
 server when there is no display."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -83,7 +86,12 @@ def main():
     parser.add_argument("--build", default=os.path.join(root, "build", "release"))
     parser.add_argument("--seconds", type=float, default=10.0, help="length of each measurement")
     parser.add_argument("--settle", type=float, default=2.0, help="wait after the marker before measuring")
+    parser.add_argument("--tower-writer", default=None,
+                        help="IdleFrameBench that writes the ten-floor tower (default: in --build, else build/rel)")
     args = parser.parse_args()
+    writers = [args.tower_writer] if args.tower_writer else [
+        os.path.join(args.build, "bench", "IdleFrameBench"), os.path.join(root, "build", "rel", "bench", "IdleFrameBench")]
+    writer = next((w for w in writers if os.access(w, os.X_OK)), None)
     tool = os.path.join(args.build, "src", "app", "tidemoor-window-cost")
     game = os.path.join(args.build, "src", "app", "tidemoor")
     run = args.settle + args.seconds + 5
@@ -95,6 +103,18 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tidemoor-measure-") as data:
         results.append(measure("empty main scene", [game, "--data-dir", data], "Scene Main is active",
                                args.settle, args.seconds))
+    if writer is None:
+        print("(no IdleFrameBench built: the ten-floor tower is left out)")
+    else:
+        with tempfile.TemporaryDirectory(prefix="tidemoor-measure-") as work:
+            tower = os.path.join(work, "tower")
+            subprocess.run([writer, "--write-tower", tower], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, env=dict(os.environ, SDL_VIDEODRIVER="dummy",
+                                                               SDL_AUDIODRIVER="dummy"))
+            data = os.path.join(work, "data")
+            shutil.copytree(tower, data)
+            results.append(measure("ten owned floors", [game, "--data-dir", data], "Scene Main is active",
+                                   args.settle, args.seconds))
     bare = results[0]["main"]
     print(f"{'':18} {'main thread':>12} {'vs bare':>8} {'process':>9} {'threads':>8} {'RSS MB':>7} {'peak MB':>8}")
     for r in results:
