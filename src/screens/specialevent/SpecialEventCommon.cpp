@@ -4,6 +4,7 @@
 #include "engagement/timedevents/TimerEvent.h"
 #include "engagement/timedevents/TimerEventsModule.h"
 #include "framework/log/Log.h"
+#include "framework/modules/Module.h"
 #include "framework/modules/ModulesManager.h"
 #include "framework/timers/TimeHelper.h"
 #include "game/fishes/SpecialFishModel.h"
@@ -12,12 +13,14 @@
 #include "game/scene/screens/IOfflineRewardView.h"
 #include "game/scene/screens/ScreenBehaviour.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/scene/tower/GeneratorsView.h"
 #include "game/state/GameStateManager.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Image.h"
 #include "screens/tutorial/TutorialView.h"
+#include "toolkit/cameras/VerticalDraggableCamera.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +30,7 @@ namespace Screens::SpecialEvent {
 
 namespace {
 constexpr std::string_view kLogClass = "SpecialEvent";
+constexpr std::string_view kFirstTutorialKey = "PurchaseGeneratorTutorial";
 
 template <typename T>
 T* FindModule(std::string_view key, std::string_view kind)
@@ -127,6 +131,18 @@ void FillFishPreview(
     }
 }
 
+namespace {
+
+/// The tutorial that begins once the tower has glided down has not been played to its end.
+bool FirstTutorialPending()
+{
+    const auto* tutorial =
+        dynamic_cast<const Framework::TutorialModule*>(Framework::ModulesManager::Get(kFirstTutorialKey));
+    return tutorial != nullptr && !tutorial->IsCompleted();
+}
+
+} // namespace
+
 // ---- The start-up wait ------------------------------------------------------------------------
 
 StartupWait::~StartupWait()
@@ -188,6 +204,14 @@ void StartupWait::Check()
         tutorial != nullptr && tutorial->IsVisible())
     {
         _blocker = tutorial->OnHide().Subscribe([this]() { Restart(); });
+        return;
+    }
+    if (auto* tower = Platform::Engine::Current().FindObjectOfType<Game::GeneratorsView>(); tower != nullptr
+        && tower->DraggableCamera() != nullptr && tower->DraggableCamera()->IsAutoMoving() && FirstTutorialPending())
+    {
+        // The first tutorial takes over where the tower's glide ends: a popup opened during the
+        // glide would sit over the floor it lifts, out of the player's reach.
+        _blocker = tower->DraggableCamera()->OnAutoMoveEnd().Subscribe([this]() { Restart(); });
         return;
     }
     if (Game::GameStateManager::IsTutorialActive())

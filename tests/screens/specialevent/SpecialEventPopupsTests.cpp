@@ -222,6 +222,31 @@ TEST(SpecialEventNotice, CountsDownWhileCoolingDownThenOpensTheEventAndALinkBrin
     Testing::HeadlessGame::Quit(*host);
 }
 
+// A player who left at the terms of use accepts them at the next start: the tower glides down
+// and the first tutorial lifts the first floor. A notice opened during the glide would cover
+// that floor while the tutorial's dimmer holds every other tap: it waits for the tutorial.
+TEST(SpecialEventNotice, LeavesTheFirstTutorialTheTowerAfterTheTermsOfUse)
+{
+    Testing::HeadlessGame game(false);
+    game.ShowSpecialEventNotices();
+    {
+        auto host = game.Boot();
+        host->RunFor(1.0);
+        ASSERT_TRUE(IsOpen("TermsOfUse"));
+        Testing::HeadlessGame::Quit(*host);
+    }
+    Game::GameStateManager::ResetProcessState();
+    auto host = game.Boot();
+    host->RunFor(1.0);
+    ASSERT_EQ(
+        UiTestHooks::Click("Screens/TermsOfUseView/TermsOfUse/Panel/Accept"), Platform::UI::EClickResult::Clicked);
+    ASSERT_TRUE(Testing::SpecialEvents::StepUntil(*host, [] { return Game::GameStateManager::IsTutorialActive(); }));
+    host->RunFor(5.0);
+    EXPECT_FALSE(IsOpen(kNotice));
+    EXPECT_TRUE(Game::GameStateManager::IsTutorialActive());
+    Testing::HeadlessGame::Quit(*host);
+}
+
 // ---- The entry popup -----------------------------------------------------------------------
 
 TEST(SpecialEventEnter, OpensByItselfOnceEverWithTheMissionsPreviewAndBeginsTheEvent)
