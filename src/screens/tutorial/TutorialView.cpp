@@ -58,8 +58,6 @@ void TutorialView::Awake()
 {
     s_current = this;
     const auto& layers = Platform::Render::RenderPipeline::CurrentLayers();
-    _defaultLayer = layers.IdOf("Default");
-    _layoutLayer = layers.IdOf("Layout");
     _tutorialLayer = layers.IdOf("Tutorial");
     if (TutorialMask* mask = _overlayMask.Get())
     {
@@ -714,7 +712,7 @@ void TutorialView::ShowGeneratorPanel(Game::GeneratorPanel& panel)
         {
             return;
         }
-        _visibleGeneratorsPanels.push_back(panelRef);
+        _visibleGeneratorsPanels.push_back({panelRef, floor->SortingLayerId(), floor->CanvasSortingLayerId()});
         floor->SetSortingLayerId(_tutorialLayer);
         floor->SetCanvasSortingLayerId(_tutorialLayer);
         if (TutorialMask* mask = _overlayMask.Get())
@@ -738,16 +736,20 @@ void TutorialView::ShowGeneratorPanel(Game::GeneratorPanel& panel)
 
 void TutorialView::HideGeneratorPanel(Game::GeneratorPanel& panel)
 {
-    auto it = std::find_if(_visibleGeneratorsPanels.begin(), _visibleGeneratorsPanels.end(), [&panel](const auto& ref) {
-        return ref.Get() == &panel;
-    });
+    auto it =
+        std::find_if(_visibleGeneratorsPanels.begin(), _visibleGeneratorsPanels.end(), [&panel](const auto& lifted) {
+            return lifted.panel.Get() == &panel;
+        });
     if (it == _visibleGeneratorsPanels.end())
     {
         return;
     }
+    // Back to the layers it was lifted from: the floor's panel is drawn over its tank only while
+    // both keep their own order.
+    const LiftedFloor lifted = *it;
     _visibleGeneratorsPanels.erase(it);
-    panel.SetSortingLayerId(_layoutLayer);
-    panel.SetCanvasSortingLayerId(_defaultLayer);
+    panel.SetSortingLayerId(lifted.layer);
+    panel.SetCanvasSortingLayerId(lifted.canvasLayer);
     if (TutorialMask* mask = _overlayMask.Get())
     {
         mask->RemoveHole(&panel);
@@ -756,8 +758,8 @@ void TutorialView::HideGeneratorPanel(Game::GeneratorPanel& panel)
 
 bool TutorialView::IsLifted(const Game::GeneratorPanel& panel) const
 {
-    return std::any_of(_visibleGeneratorsPanels.begin(), _visibleGeneratorsPanels.end(), [&panel](const auto& ref) {
-        return ref.Get() == &panel;
+    return std::any_of(_visibleGeneratorsPanels.begin(), _visibleGeneratorsPanels.end(), [&panel](const auto& lifted) {
+        return lifted.panel.Get() == &panel;
     });
 }
 

@@ -209,8 +209,6 @@ private:
     Game::ComponentLink<Platform::UI::EventTrigger> _overlayTrigger;
     Game::ComponentLink<Platform::UI::Canvas> _frontCanvas;
     int _liftedCanvasOrder = 33;
-    int32_t _defaultLayer = 0;
-    int32_t _layoutLayer = 1;
     int32_t _tutorialLayer = 3;
     Piece _gameHand{kGameHandAddress, false};
     Piece _uiHand{kUiHandAddress, true};
@@ -226,7 +224,16 @@ private:
     Platform::Tween::Tween _overlayTweener;
     Platform::Tween::Tween _storyTweener;
     Platform::Tween::Tween _actionTweener;
-    std::vector<Platform::Ref<Game::GeneratorPanel>> _visibleGeneratorsPanels;
+
+    /// A lifted floor and the sorting layers it goes back to.
+    struct LiftedFloor
+    {
+        Platform::Ref<Game::GeneratorPanel> panel;
+        int32_t layer = 0;
+        int32_t canvasLayer = 0;
+    };
+
+    std::vector<LiftedFloor> _visibleGeneratorsPanels;
     std::map<const Platform::RectTransform*, RectTransformOrigin> _visibleComponents;
     std::map<const Platform::UI::Canvas*, int> _liftedCanvases;
     Game::CameraLock _cameraLock{"Tutorial"};

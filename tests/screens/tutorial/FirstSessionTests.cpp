@@ -231,6 +231,8 @@ protected:
 TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
 {
     Boot();
+    const int32_t floorLayer = FirstFloor()->SortingLayerId();
+    const int32_t panelLayer = FirstFloor()->CanvasSortingLayerId();
     AcceptTerms();
     ASSERT_EQ(Step(), EStep::PickCoins_Press) << "10 coins buy the first tank: no gift";
     TutorialView* view = TutorialView::Current();
@@ -283,6 +285,10 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
     Run(0.5);
     EXPECT_EQ(FirstTank().Level(), 2u);
     EXPECT_EQ(Step(), EStep::UpgradeFirstTank_Press);
+    // The first floor goes back to its own layers: its panel (name, income, upgrade button)
+    // drawn over its tank again, not hidden behind it.
+    EXPECT_EQ(FirstFloor()->SortingLayerId(), floorLayer);
+    EXPECT_EQ(FirstFloor()->CanvasSortingLayerId(), panelLayer);
     ReadStory(1);
     Run(1.0);
     EXPECT_EQ(Step(), EStep::GuidedChallenge_1_Show)
