@@ -218,6 +218,14 @@ bool GameHost::Boot()
         engine.GetApplication().Fail("the first scene cannot be loaded");
         return false;
     }
+    // The first scene to become active ends the start-up; the frame that shows it is counted.
+    _startupDone = Framework::ScenesManager::OnStateChange().Subscribe([this]() {
+        if (Framework::ScenesManager::IsActive())
+        {
+            _startupDone.Reset();
+            _startupFramePending = true;
+        }
+    });
     return true;
 }
 
@@ -236,6 +244,16 @@ void GameHost::Step()
         }
     }
     _engine->Frame();
+    if (_startupFramePending)
+    {
+        // Logged once the frame is drawn: in a window the scene is on screen now.
+        _startupFramePending = false;
+        const Framework::Scene* scene = Framework::ScenesManager::CurrentScene();
+        Framework::Log::Notice(
+            kLogClass,
+            "Start-up done: " + (scene != nullptr ? scene->Key() : std::string("?")) + " shown after "
+                + std::to_string(_engine->GetTime().FrameCount()) + " frames");
+    }
 }
 
 void GameHost::RunFor(double seconds)

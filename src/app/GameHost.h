@@ -95,6 +95,9 @@ private:
     std::unique_ptr<Platform::AdPanelPresenter> _adPanel;
     Platform::Subscription _dumpAtQuit;
     Platform::Subscription _dumpOnKey;
+    Platform::Subscription _startupDone;
+    /// Set when the first scene became active during a frame: the end of that frame ends the start-up.
+    bool _startupFramePending = false;
 };
 
 } // namespace App

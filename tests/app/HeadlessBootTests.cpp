@@ -86,6 +86,8 @@ TEST(HeadlessBoot, ExecutableRunsForFiveSecondsAndExitsCleanly)
     EXPECT_EQ(RunCommand(command, output), 0) << output;
     EXPECT_NE(output.find("activating Main"), std::string::npos) << output;
     EXPECT_NE(output.find("[NOTICE][ScenesManager] Scene Main is active"), std::string::npos) << output;
+    // scripts/measure-startup.py reads this line.
+    EXPECT_NE(output.find("[NOTICE][GameHost] Start-up done: Main shown after "), std::string::npos) << output;
 }
 
 TEST(HeadlessBoot, BadFlagExitsWithCodeTwo)
