@@ -50,9 +50,10 @@ TEST(HeadlessBoot, TheGameBootsToActiveOnTheRealAssets)
     EXPECT_EQ(Framework::ScenesManager::CurrentScene()->Key(), "Main");
 }
 
-TEST(HeadlessBoot, TheMainSceneIsActiveWithinFortyFramesWhetherOrNotAdvertsFill)
+TEST(HeadlessBoot, TheMainSceneIsActiveWithinThirtyFramesWhetherOrNotAdvertsFill)
 {
-    // The adverts finish their start after loading: a network without adverts holds no one up.
+    // The adverts finish their start after loading, and the app services connect while it goes
+    // on: a network without adverts holds no one up.
     for (const char* services : {"{}", R"({"adFill": false})"})
     {
         CapturingLogSink log;
@@ -65,7 +66,7 @@ TEST(HeadlessBoot, TheMainSceneIsActiveWithinFortyFramesWhetherOrNotAdvertsFill)
         App::GameHost host(options);
         ASSERT_TRUE(host.Boot());
         int frames = 0;
-        while (frames < 40 && !Framework::ScenesManager::IsActive())
+        while (frames < 30 && !Framework::ScenesManager::IsActive())
         {
             host.Step();
             frames++;

@@ -1,6 +1,7 @@
 #include "services/connections/AppServicesConnection.h"
 
 #include "framework/log/Log.h"
+#include "platform/io/FieldReader.h"
 #include "platform/services/AppServicesPlatform.h"
 #include "platform/services/PlatformServices.h"
 
@@ -10,22 +11,34 @@ namespace {
 constexpr std::string_view kLogClass = "AppServicesConnection";
 }
 
+void AppServicesConnection::Deserialize(const Platform::FieldReader& fields)
+{
+    ServiceConnection::Deserialize(fields);
+    fields.Read("_callbackWaitForConnect", _callbackWaitForConnect);
+}
+
 void AppServicesConnection::Setup(Framework::Callback callback)
 {
+    bool connect = false;
     switch (ConnectMode())
     {
         case EConnectMode::AlwaysOnInit:
-            Connect(std::move(callback));
-            return;
+            connect = true;
+            break;
         case EConnectMode::OnInitIfConnectedBefore:
-            if (Remembered(0) == 1)
-            {
-                Connect(std::move(callback));
-                return;
-            }
+            connect = Remembered(0) == 1;
             break;
         case EConnectMode::Manual:
             break;
+    }
+    if (connect && _callbackWaitForConnect)
+    {
+        Connect(std::move(callback));
+        return;
+    }
+    if (connect)
+    {
+        Connect(nullptr);
     }
     if (callback)
     {

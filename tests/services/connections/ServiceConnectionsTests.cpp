@@ -76,6 +76,22 @@ TEST_F(ServiceConnections, AppServicesConnectAnswersAfterTheDependencyCheckAndIs
     EXPECT_EQ(next.ConnectState(), EConnectState::Connecting);
 }
 
+TEST_F(ServiceConnections, AppServicesNotWaitingCallsBackAtOnceAndConnectsWhenTheCheckAnswers)
+{
+    auto& connection = Make<AppServicesConnection>("App");
+    connection.SetCallbackWaitForConnect(false);
+    Recorder recorder(connection);
+    int calls = 0;
+    connection.Setup([&calls]() { calls++; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(connection.ConnectState(), EConnectState::Connecting);
+    engine.Advance(1.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(connection.IsConnected());
+    EXPECT_NE(connection.App(), nullptr);
+    EXPECT_EQ(recorder.states, (std::vector{EConnectState::Connecting, EConnectState::Connected}));
+}
+
 TEST_F(ServiceConnections, AppServicesMissingDependenciesLeaveItDisconnectedWithAnError)
 {
     Platform::ServicesSwitches switches;
