@@ -1,7 +1,10 @@
 #include "game/fishes/SpecialFishModel.h"
 #include "game/state/ShopSettings.h"
 #include "game/state/TimeJump.h"
+#include "platform/render/Color.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
+#include "platform/ui/Image.h"
 #include "screens/offers/FishInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
@@ -96,6 +99,35 @@ TEST_P(ScreenPicture, LooksAsStored)
     // A misspelt field or binding of the template is logged while it builds.
     const auto problems = screens.Problems();
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// A tap around these popups closes them; the overlay that takes the tap keeps the dark sea
+// colour of every other popup instead of the button's own tint.
+TEST(PopupOverlay, AnOverlayThatTakesTheTapStaysTheHouseDimmer)
+{
+    const auto dimmer = Platform::Render::Color::ParseHex("#0B3C5D").value();
+    for (const PictureRow& row :
+         {PictureRow{"", "TemporaryBoostPopup"},
+          PictureRow{"", "FishInfo", &PrepareFishInfo},
+          PictureRow{"", "GeneratorInfo"},
+          PictureRow{"", "Settings", &PrepareSettings}})
+    {
+        SCOPED_TRACE(row.assetKey);
+        Testing::ScreenFixture screens;
+        if (row.prepare != nullptr)
+        {
+            row.prepare(screens);
+        }
+        const auto popup = screens.Open(row.assetKey);
+        ASSERT_TRUE(popup.IsOpen());
+        Platform::GameObject* overlay = popup.Find("Overlay");
+        ASSERT_NE(overlay, nullptr);
+        const auto* image = overlay->GetComponent<Platform::UI::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Color().r, dimmer.r);
+        EXPECT_EQ(image->Color().g, dimmer.g);
+        EXPECT_EQ(image->Color().b, dimmer.b);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
