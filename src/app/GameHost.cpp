@@ -1,9 +1,12 @@
 #include "app/GameHost.h"
 
 #include "app/GameTypes.h"
+#include "economy/expansions/GeneratorExpansionsController.h"
 #include "framework/log/Log.h"
 #include "framework/scenes/Scene.h"
 #include "framework/scenes/ScenesManager.h"
+#include "game/state/FtueStateController.h"
+#include "game/state/GameStateManager.h"
 #include "platform/app/AdPanelPresenter.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/core/CrashReporter.h"
@@ -17,6 +20,8 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/text/sdl/SdlGlyphSource.h"
 #include "platform/ui/UiTestHooks.h"
+#include "screens/store/AdView.h"
+#include "toolkit/input/ScreenDeviceHelper.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,11 +77,26 @@ bool WriteDump(Platform::Engine& engine, const std::filesystem::path& file)
     }
     return true;
 }
+
+/// A host is a new run of the game: what the game keeps process-wide (the player's state and
+/// lifetime statistics, the first-time step, the last advert's time, the floors' waiting rewards,
+/// the screen's measure) starts as in a new process, not as an earlier host in the same process
+/// left it. The game's own relaunch is a new process; tests boot many hosts in one. Subscribers of
+/// the static events stay: they belong to whoever subscribed, and leave with their subscriptions.
+void ForgetEarlierRuns()
+{
+    Game::GameStateManager::ResetValues();
+    Game::FtueStateController::ResetValues();
+    Screens::Store::AdView::ResetValues();
+    Economy::Expansions::GeneratorExpansionsController::ResetValues();
+    Toolkit::ScreenDeviceHelper::Reset();
+}
 } // namespace
 
 GameHost::GameHost(HostOptions options)
     : _options(std::move(options))
 {
+    ForgetEarlierRuns();
     std::error_code ec;
     std::filesystem::create_directories(_options.dataDir, ec);
     if (ec)

@@ -26,6 +26,11 @@ std::unique_ptr<App::GameHost> HeadlessGame::Boot()
         AcceptTermsOfUse(_data.Path(), _eventNoticeSeen);
         LeaveTutorialsFinished(_data.Path());
     }
+    else if (_eventNoticeSeen)
+    {
+        // A new player's first run never shows the notice, but a restart after it would.
+        MarkSpecialEventNoticeSeen(_data.Path());
+    }
     App::HostOptions options;
     options.assetsDir = TIDEMOOR_ASSETS_DIR;
     options.dataDir = _data.Path();
@@ -59,21 +64,25 @@ bool HeadlessGame::WaitUntilLoaded(App::GameHost& host, bool mustLeaveFirst)
 void HeadlessGame::AcceptTermsOfUse(const std::filesystem::path& dataDir, bool eventNoticeSeen)
 {
     Platform::Preferences preferences(dataDir / std::string(Platform::Preferences::kFileName));
-    bool changed = false;
     if (!preferences.HasKey(Screens::Events::TermsOfUse::kAcceptedKey))
     {
         preferences.SetInt(Screens::Events::TermsOfUse::kAcceptedKey, 1);
-        changed = true;
+        EXPECT_TRUE(preferences.Save());
     }
+    if (eventNoticeSeen)
+    {
+        MarkSpecialEventNoticeSeen(dataDir);
+    }
+}
+
+void HeadlessGame::MarkSpecialEventNoticeSeen(const std::filesystem::path& dataDir)
+{
+    Platform::Preferences preferences(dataDir / std::string(Platform::Preferences::kFileName));
     const std::string notice = Screens::SpecialEvent::NoticeTimeKey("SpecialEvents");
-    if (eventNoticeSeen && !preferences.HasKey(notice))
+    if (!preferences.HasKey(notice))
     {
         // Seen "in the future": the notice does not come back by itself in any test's time.
         preferences.SetString(notice, "1e12");
-        changed = true;
-    }
-    if (changed)
-    {
         EXPECT_TRUE(preferences.Save());
     }
 }

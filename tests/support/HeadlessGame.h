@@ -30,6 +30,9 @@ public:
     /// with `eventNoticeSeen` the special event's notice too (so that it does not come up over
     /// the game at the start).
     static void AcceptTermsOfUse(const std::filesystem::path& dataDir, bool eventNoticeSeen = true);
+    /// Leaves the special event's notice seen in the data folder, so that it does not come up over
+    /// the game at a start.
+    static void MarkSpecialEventNoticeSeen(const std::filesystem::path& dataDir);
     /// Leaves every tutorial finished in the data folder (their files say so), as a player's
     /// earlier sessions would; files already there are kept.
     static void LeaveTutorialsFinished(const std::filesystem::path& dataDir);
@@ -44,7 +47,8 @@ public:
     /// an hour of play at 60 frames a second is 216,000 frames, too dear under the sanitizers.
     void SetFrameStep(double seconds) { _frameStep = seconds; }
 
-    /// The hosts booted from now on play a player who has never seen the special event's notice.
+    /// The hosts booted from now on play a player who has never seen the special event's notice
+    /// (otherwise it is left seen before every boot, a new player's too).
     void ShowSpecialEventNotices() { _eventNoticeSeen = false; }
 
     /// The hosts booted from now on rasterise their sprites, for pictures of the whole game.

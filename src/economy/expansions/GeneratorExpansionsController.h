@@ -91,6 +91,9 @@ public:
 
     static int CanClaimSomeRewardCount() { return s_canClaimSomeRewardCount; }
 
+    /// No reward waiting, as a new process starts; subscribers stay. Each host of the game starts so.
+    static void ResetValues() { s_canClaimSomeRewardCount = 0; }
+
     /// A floor's `CanClaimReward` changed.
     static Platform::Sink<GeneratorExpansionsController&> OnCanClaimRewardChange();
     /// The number of floors with a reward went from 0 to 1 (true) or from 1 to 0 (false).

@@ -93,7 +93,10 @@ public:
     /// The step of that name; none when no step has it.
     static std::optional<EFirstTimeFlowStep> StepByName(std::string_view name);
 
-    /// For tests: the state a new process starts with.
+    /// The step a new process starts with; its subscribers stay. Each host of the game starts so.
+    static void ResetValues() { s_currentFirstTimeFlowStep = EFirstTimeFlowStep::None; }
+
+    /// For tests: ResetValues, and the static event emptied.
     static void ResetProcessState();
 
     /// Raised for every step taken.

@@ -319,7 +319,7 @@ float GameStateManager::GameSeconds()
     return s_sessionStartGameSeconds + static_cast<float>(std::nearbyint(Framework::TimeHelper::GameTime()));
 }
 
-void GameStateManager::ResetProcessState()
+void GameStateManager::ResetValues()
 {
     s_firstOpenTimestamp = 0.0;
     s_sessionStartGameSeconds = 0.0f;
@@ -337,9 +337,15 @@ void GameStateManager::ResetProcessState()
     s_totalSpecialEventRedeemed = 0;
     s_isPayer = false;
     s_noAds = false;
-    Engagement::Deals::NoAdsFlag::Reset();
+    Engagement::Deals::NoAdsFlag::Set(false);
     s_isSpecialEvent = false;
     s_firstTime = false;
+}
+
+void GameStateManager::ResetProcessState()
+{
+    ResetValues();
+    Engagement::Deals::NoAdsFlag::Reset();
     s_onSessionChange.Clear();
     s_onTutorialActiveChange.Clear();
     s_onMaxAllGeneratorsLevelChange.Clear();

@@ -83,7 +83,9 @@ public:
     /// rounded to the nearest second (halves to even).
     static float GameSeconds();
 
-    /// For tests: the state a new process starts with, static events emptied.
+    /// The state a new process starts with; its subscribers stay. Each host of the game starts so.
+    static void ResetValues();
+    /// For tests: ResetValues, and the static events emptied.
     static void ResetProcessState();
 
     static Platform::Sink<> OnSessionChange() { return Platform::Sink<>(s_onSessionChange); }

@@ -151,10 +151,15 @@ void AdView::CheckLostAd()
     }
 }
 
-void AdView::ResetProcessState()
+void AdView::ResetValues()
 {
     s_lastAdTime = -99999.0;
     s_checkedLostAd = false;
+}
+
+void AdView::ResetProcessState()
+{
+    ResetValues();
     s_onRewardedAdComplete.Clear();
     s_onRewardedAdFail.Clear();
     s_onInterstitialAdComplete.Clear();

@@ -106,7 +106,10 @@ public:
         return Platform::Sink<const std::string&, const Services::Adverts::ImpressionData&>(s_onImpression);
     }
 
-    /// For tests: the spacing and the lost-advert check as a new process starts them.
+    /// The spacing and the lost-advert check as a new process starts them; the subscribers of the
+    /// static events stay. Each host of the game starts so.
+    static void ResetValues();
+    /// For tests: ResetValues, and the static events emptied.
     static void ResetProcessState();
 
     void Deserialize(const Platform::FieldReader& fields) override;
