@@ -34,11 +34,16 @@ public:
         CountingReward& _owner;
     };
 
-    std::unique_ptr<IRewardController> GetController() override { return std::make_unique<Controller>(*this); }
+    std::unique_ptr<IRewardController> GetController() override
+    {
+        controllersMade++;
+        return std::make_unique<Controller>(*this);
+    }
 
     std::unique_ptr<Framework::IRewardConfig> GetConfig() const override { return nullptr; }
 
     std::vector<float> takes;
+    int controllersMade = 0;
 };
 
 struct RewardsTest : testing::Test
@@ -64,14 +69,16 @@ TEST_F(RewardsTest, MultipleRewardsTakesEachThroughANewController)
     Framework::MultipleRewards multiple(std::move(rewards));
     auto controller = multiple.GetController();
     auto& typed = dynamic_cast<Framework::MultipleRewardsController&>(*controller);
-    const IRewardController* before = typed.RewardControllers()[0].get();
     EXPECT_EQ(typed.RewardControllers().size(), 3U);
     EXPECT_EQ(typed.RewardControllers()[1], nullptr);
     EXPECT_TRUE(first->takes.empty());
     controller->Take(3.0f);
     EXPECT_EQ(first->takes, std::vector<float>({3.0f}));
     EXPECT_EQ(second->takes, std::vector<float>({3.0f}));
-    EXPECT_NE(typed.RewardControllers()[0].get(), before);
+    // A fresh controller for the next take (an address compare would pass or fail as the heap
+    // happens to reuse the freed one).
+    EXPECT_EQ(first->controllersMade, 2);
+    EXPECT_EQ(second->controllersMade, 2);
     EXPECT_NE(typed.RewardControllers()[2], nullptr);
 }
 
