@@ -12,6 +12,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#if defined(__GLIBC__)
+    #include <malloc.h>
+#endif
 
 #ifndef TIDEMOOR_DEFAULT_ASSETS_DIR
     #define TIDEMOOR_DEFAULT_ASSETS_DIR "assets"
@@ -24,10 +27,24 @@ void RequestStop(int /*signal*/)
 {
     s_stopRequested = true;
 }
+
+/// Pictures are rasterised, converted and uploaded through buffers of up to a few megabytes
+/// that live for one upload. By default the allocator soon starts taking such blocks from the
+/// heap, where they leave holes that stay resident; mapped on their own, they go back to the
+/// system when freed. The fixed trim threshold keeps the heap's top from being handed back and
+/// taken again on every frame.
+void TuneAllocator()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     App::ParseResult parsed = App::ParseCommandLine(args);
     if (!parsed.Ok())
