@@ -203,6 +203,9 @@ void GeneratorsView::Init()
         location->InstantiateRoofAsync({0.0f, y, -1.0f});
     }
     RefreshGlobalBar();
+    // The bar's line is written from its term, so a change of language writes it again.
+    _languageChange = Platform::Engine::Current().GetLocalisation().OnLanguageChange().Subscribe(
+        [this](const std::string&) { RefreshGlobalBar(); });
 
     if (Toolkit::VerticalDraggableCamera* camera = _draggableCamera.Get())
     {
@@ -320,6 +323,7 @@ void GeneratorsView::OnDestroy()
     _loadComplete.Reset();
     _cameraLock.Reset();
     _openScreenHide.Reset();
+    _languageChange.Reset();
     _levelChanges.clear();
     if (Platform::Engine::HasCurrent())
     {

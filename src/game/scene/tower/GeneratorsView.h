@@ -178,6 +178,7 @@ private:
     Platform::Subscription _loadComplete;
     Platform::Subscription _cameraLock;
     Platform::Subscription _openScreenHide;
+    Platform::Subscription _languageChange;
     std::vector<Platform::Subscription> _levelChanges;
     Platform::ScheduleHandle _glide;
     Platform::Event<> _onInitialize;

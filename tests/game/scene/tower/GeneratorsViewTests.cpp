@@ -10,6 +10,8 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/LevelsUpgrade.h"
+#include "platform/app/Engine.h"
+#include "platform/localisation/Localisation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiTestHooks.h"
@@ -170,6 +172,9 @@ TEST_F(GeneratorsViewHeadless, GlobalBarFollowsEveryLevelChange)
     ASSERT_TRUE(bar && bar->value);
     EXPECT_FLOAT_EQ(*bar->value, 2.0f);
     EXPECT_EQ(Platform::UI::UiTestHooks::Read("TowerHud/GlobalPanel/GlobalBarText")->text, "Floors at level 10");
+    // A language picked in the settings rewrites the bar's line at once.
+    ASSERT_TRUE(Platform::Engine::Current().GetLocalisation().SetLanguage("French"));
+    EXPECT_EQ(Platform::UI::UiTestHooks::Read("TowerHud/GlobalPanel/GlobalBarText")->text, "Étages au niveau 10");
 }
 
 } // namespace
