@@ -3,7 +3,8 @@
 // instruction count of one frame where the machine lets us count them (perf events), else 0.
 //
 // `IdleFrameBench --write-tower DIR` instead leaves a data folder with that tower saved in DIR
-// (every floor owned), for scripts/measure-idle-frame.sh to run the game on.
+// (every floor owned, a returning player past the first-time flow), for
+// scripts/measure-idle-frame.sh and play tests to run the game on.
 #include "BenchSupport.h"
 #include "OwnedTower.h"
 
@@ -111,8 +112,8 @@ void BM_IdleHeadlessFrame(benchmark::State& state)
 
 BENCHMARK(BM_IdleHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
-/// Boots the game on `folder`, buys every floor and quits through the game's own quit path, which
-/// saves.
+/// Boots the game on `folder`, buys every floor, finishes the first-time flow and quits through
+/// the game's own quit path, which saves.
 int WriteTower(const char* folder)
 {
     Bench::QuietLog quiet;
@@ -125,6 +126,11 @@ int WriteTower(const char* folder)
         return 1;
     }
     Bench::BuyEveryFloor(host, *view);
+    if (!Bench::FinishFirstTimeFlow(host))
+    {
+        std::fprintf(stderr, "IdleFrameBench: the first-time flow could not be finished\n");
+        return 1;
+    }
     host.GetEngine().GetApplication().Quit();
     host.Step();
     return 0;

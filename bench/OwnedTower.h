@@ -15,6 +15,10 @@
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
 #include "game/scene/tower/OpenedGeneratorPanel.h"
+#include "game/state/FtueStateController.h"
+#include "game/state/GameStateModule.h"
+#include "screens/events/TermsOfUse.h"
+#include "screens/specialevent/SpecialEventCommon.h"
 
 namespace Bench {
 
@@ -66,6 +70,52 @@ inline void BuyEveryFloor(App::GameHost& host, Game::GeneratorsView& view)
     {
         host.Step();
     }
+}
+
+/// Takes the player past the first-time flow as a returning player would have: the terms
+/// accepted, every tutorial finished, the flow at its last step (so that the missions run) and
+/// the special event's notice seen just now (so that neither it nor the event's entry popup
+/// comes up over the tower at the next start). False when the game state is missing.
+inline bool FinishFirstTimeFlow(App::GameHost& host)
+{
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+    constexpr std::string_view kGameState = "GameState";
+    Screens::Events::TermsOfUse::Accept(kGameState);
+    Screens::SpecialEvent::WriteNoticeTime("SpecialEvents");
+    auto* manager = host.GetEngine().GetResources().Load<Framework::ModulesManager>("MainModules");
+    if (manager == nullptr)
+    {
+        return false;
+    }
+    for (Framework::Module* module : manager->Modules())
+    {
+        auto* tutorial = dynamic_cast<Framework::TutorialModule*>(module);
+        if (tutorial != nullptr && !tutorial->IsCompleted())
+        {
+            tutorial->Complete();
+        }
+    }
+    auto* state = dynamic_cast<Game::GameStateModule*>(Framework::ModulesManager::Get(kGameState));
+    Game::FtueStateController* flow = state != nullptr ? state->FtueState() : nullptr;
+    if (flow == nullptr)
+    {
+        return false;
+    }
+    while (!Game::FtueStateController::IsLastStep())
+    {
+        const auto next =
+            static_cast<EStep>(static_cast<int32_t>(Game::FtueStateController::CurrentFirstTimeFlowStep()) + 1);
+        flow->RegisterFirstTimeFlowStep(next, next == Game::FtueStateController::LastStep());
+        if (Game::FtueStateController::CurrentFirstTimeFlowStep() != next)
+        {
+            return false;
+        }
+    }
+    for (int i = 0; i < 60; i++)
+    {
+        host.Step();
+    }
+    return true;
 }
 
 /// What lives in the tower: fishes in the tanks and walkers in the street.
