@@ -26,7 +26,9 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiTestHooks.h"
 #include "screens/rewards/NotifyIcon.h"
 #include "screens/specialevent/SpecialEventCommon.h"
@@ -283,6 +285,32 @@ TEST_F(SpecialEventScene, WelcomesOncePayingTheEntryBadgeAndGoesBackToAnUnchange
     ASSERT_TRUE(StepUntil(*host, [&] { return Loaded(*host, "SpecialEventModules"); }));
     host->RunFor(1.0);
     EXPECT_FALSE(IsOpen("SpecialEventWelcome"));
+}
+
+// The welcome's title stays on its ribbon and the counters stay on the screen.
+TEST_F(SpecialEventScene, TheWelcomeTitleAndTheCountersKeepInsideTheirPlaces)
+{
+    ASSERT_TRUE(IsOpen("SpecialEventWelcome"));
+    Platform::GameObject* title =
+        UiTestHooks::Find("SpecialEventScreens/SpecialEventWelcomeView/SpecialEventWelcome/Panel/Ribbon/Title");
+    ASSERT_NE(title, nullptr);
+    auto* label = title->GetComponent<Platform::UI::Label>();
+    ASSERT_NE(label, nullptr);
+    const Platform::Rect size = title->GetTransform().AsRect()->RectInRoot();
+    const Platform::Text::TextLayout& shown =
+        label->LayoutFor(host->GetEngine().GetFonts(), 1.0f, size.width, size.height);
+    EXPECT_EQ(shown.LineCount(), 1) << shown.PlainText();
+    EXPECT_LE(shown.width, size.width);
+
+    const auto screen = UiTestHooks::Read("EventHud");
+    ASSERT_TRUE(screen.has_value());
+    for (const char* counter : {"EventHud/Coins", "EventHud/Pearls"})
+    {
+        const auto node = UiTestHooks::Read(counter);
+        ASSERT_TRUE(node.has_value()) << counter;
+        EXPECT_GE(node->rect.x, screen->rect.x) << counter;
+        EXPECT_LE(node->rect.x + node->rect.w, screen->rect.x + screen->rect.w) << counter;
+    }
 }
 
 TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
