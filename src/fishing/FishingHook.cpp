@@ -8,9 +8,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/io/FieldReader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenTargets.h"
 #include "services/audio/GameAudioController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace Fishing {
 
@@ -40,6 +45,29 @@ Platform::Vector2 FishingHook::Local() const
 {
     const Platform::Vector3 p = Transform().LocalPosition();
     return {p.x, p.y};
+}
+
+float FishingHook::XLimit() const
+{
+    float limit = X_LIMIT;
+    const Platform::Transform* parent = Transform().Parent();
+    const auto* camera = parent != nullptr ? parent->GetGameObject().GetComponent<Platform::Render::Camera>() : nullptr;
+    if (camera != nullptr)
+    {
+        limit = std::min(limit, camera->VisibleWorld().w * 0.5f);
+    }
+    if (const auto* sprite = GetGameObject().GetComponent<Platform::Render::SpriteRenderer>())
+    {
+        const Platform::Vector2 size = sprite->Size();
+        const Platform::Vector3 scale = Transform().LocalScale();
+        const float width = std::abs(size.x * scale.x);
+        const float height = std::abs(size.y * scale.y);
+        // Tilted, the hook swings out by at most its height times the sine of the tilt, whatever
+        // point it turns about.
+        const float tilt = kTilt * std::numbers::pi_v<float> / 180.0f;
+        limit -= width * 0.5f * std::cos(tilt) + height * std::sin(tilt);
+    }
+    return std::max(0.0f, limit);
 }
 
 void FishingHook::Init()
@@ -166,15 +194,16 @@ void FishingHook::Move(float x)
     float v = (x - _xOffset) * TOUCH_SENSIBILITY;
     // Past the edge the hook stays there and the drag's offset follows the finger, so a
     // reversal moves the hook at once.
-    if (v < -X_LIMIT)
+    const float limit = XLimit();
+    if (v < -limit)
     {
-        _xOffset -= -X_LIMIT - v;
-        v = -X_LIMIT;
+        _xOffset -= -limit - v;
+        v = -limit;
     }
-    else if (v > X_LIMIT)
+    else if (v > limit)
     {
-        _xOffset -= X_LIMIT - v;
-        v = X_LIMIT;
+        _xOffset -= limit - v;
+        v = limit;
     }
     _lastPos = x;
     Platform::Vector3 p = Transform().LocalPosition();

@@ -40,6 +40,7 @@ public:
     static constexpr double REEL_DURATION = 1.5;
     static constexpr float TOUCH_SENSIBILITY = 2.0f;
     static constexpr float TOUCH_ENABLE_Y_POS = -1.5f;
+    /// The playfield's half width; the hook stops short of it where the camera shows less.
     static constexpr float X_LIMIT = 0.5f;
     static constexpr float HOOK_POS_X_MIN = -0.0325f;
     static constexpr float HOOK_POS_X_MAX = -0.01f;
@@ -97,6 +98,10 @@ private:
     void Tilt(EMovement movement);
     void LeaveUpdates();
     Platform::Vector2 Local() const;
+    /// How far the hook's local x may go either side: the playfield's half width, less what the
+    /// camera does not show and the hook's own half width (tilted as far as it tilts), so that
+    /// the whole hook stays in sight.
+    float XLimit() const;
 
     Platform::Ref<FishingGameModule> _fishingGameModule;
     Platform::ComponentRef<DeepSeaView> _deepSeaView;

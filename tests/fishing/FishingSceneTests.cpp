@@ -4,7 +4,12 @@
 #include "game/fishes/SpecialFishesSettings.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/screens/ScreenView.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "screens/store/WatchVideoButton.h"
+
+#include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,46 @@ TEST_F(FishingSceneTest, TheHookCatchesOnlyWhileRisingAndTheLimitReelsInAtOnceTh
     host->Step();
     EXPECT_DOUBLE_EQ(Pearls(), pearlsBefore + 4.0);
     EXPECT_FALSE(Hook().GetGameObject().ActiveSelf());
+}
+
+// However far the finger drags, the whole hook stays in the water the camera shows, and a turn of
+// the finger moves it back at once.
+TEST_F(FishingSceneTest, TheHookIsSteeredNoFurtherThanTheVisibleWater)
+{
+    auto& input = host->GetEngine().GetInput();
+    input.InjectPointerDown(0, {540.0f, 960.0f});
+    host->Step();
+    input.InjectPointerUp(0, {540.0f, 960.0f});
+    host->Step();
+    ASSERT_TRUE(StepUntil([&] { return Hook().CanMove(); }, 400)) << "steering comes during the dive";
+    auto* sprite = Hook().GetGameObject().GetComponent<Platform::Render::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    const auto* camera = Root("FishingCamera")->GetComponent<Platform::Render::Camera>();
+    ASSERT_NE(camera, nullptr);
+
+    for (const float edge : {1400.0f, -320.0f})
+    {
+        input.InjectPointerDown(0, {540.0f, 1200.0f});
+        host->Step();
+        for (int i = 1; i <= 20; i++)
+        {
+            input.InjectPointerMove(0, {540.0f + (edge - 540.0f) * static_cast<float>(i) / 20.0f, 1200.0f});
+            host->Step();
+        }
+        const Platform::Render::RectF water = camera->VisibleWorld();
+        const std::optional<Platform::Render::RectF> hook = sprite->WorldBounds();
+        ASSERT_TRUE(hook.has_value() && hook->w > 0.0f);
+        EXPECT_GE(hook->x, water.x - 1e-4f) << "dragged to " << edge;
+        EXPECT_LE(hook->x + hook->w, water.x + water.w + 1e-4f) << "dragged to " << edge;
+        EXPECT_GT(std::abs(Hook().Transform().LocalPosition().x), 0.3f) << "it reached the edge";
+
+        const float atEdge = Hook().Transform().LocalPosition().x;
+        input.InjectPointerMove(0, {edge - (edge > 540.0f ? 30.0f : -30.0f), 1200.0f});
+        host->Step();
+        EXPECT_LT(std::abs(Hook().Transform().LocalPosition().x), std::abs(atEdge)) << "back at once";
+        input.InjectPointerUp(0, {edge, 1200.0f});
+        host->Step();
+    }
 }
 
 TEST_F(FishingSceneTest, TheRewardsCountThePearlsUpAndAnAdvertMultipliesThemOnceThenTheTowerKeepsThem)
