@@ -17,6 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Label.h"
@@ -778,8 +779,19 @@ void TutorialView::ShowCanvas(const std::vector<Platform::UI::Canvas*>& canvases
         {
             if (Platform::UI::Canvas* canvas = ref.Get())
             {
-                _liftedCanvases.try_emplace(canvas, canvas->SortingOrder());
-                canvas->SetSortingOrder(_liftedCanvasOrder);
+                auto* group = canvas->GetGameObject().GetComponent<Platform::UI::CanvasGroup>();
+                if (group == nullptr)
+                {
+                    group = &canvas->GetGameObject().AddComponent<Platform::UI::CanvasGroup>();
+                }
+                const auto [lifted, added] =
+                    _liftedCanvases.try_emplace(canvas, LiftedCanvas{canvas->SortingOrder(), group->BlocksRaycasts()});
+                (void)lifted;
+                if (added)
+                {
+                    canvas->SetSortingOrder(_liftedCanvasOrder);
+                    group->SetBlocksRaycasts(false);
+                }
             }
         }
     });
@@ -795,7 +807,11 @@ void TutorialView::HideCanvas(const std::vector<Platform::UI::Canvas*>& canvases
         }
         if (auto it = _liftedCanvases.find(canvas); it != _liftedCanvases.end())
         {
-            canvas->SetSortingOrder(it->second);
+            canvas->SetSortingOrder(it->second.sortingOrder);
+            if (auto* group = canvas->GetGameObject().GetComponent<Platform::UI::CanvasGroup>())
+            {
+                group->SetBlocksRaycasts(it->second.blocksRaycasts);
+            }
             _liftedCanvases.erase(it);
         }
     }

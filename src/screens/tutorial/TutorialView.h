@@ -121,7 +121,9 @@ public:
     void ShowGeneratorPanel(Game::GeneratorPanel& panel);
     void HideGeneratorPanel(Game::GeneratorPanel& panel);
 
-    /// Draws the canvases above the dimmer / back at the order they had.
+    /// Draws the canvases above the dimmer / back at the order they had. A lifted canvas is there
+    /// to be seen: touches pass through it to the dimmer (a tap on a presented counter moves the
+    /// story on as a tap beside it does).
     void ShowCanvas(const std::vector<Platform::UI::Canvas*>& canvases);
     void HideCanvas(const std::vector<Platform::UI::Canvas*>& canvases);
 
@@ -235,7 +237,15 @@ private:
 
     std::vector<LiftedFloor> _visibleGeneratorsPanels;
     std::map<const Platform::RectTransform*, RectTransformOrigin> _visibleComponents;
-    std::map<const Platform::UI::Canvas*, int> _liftedCanvases;
+
+    /// A lifted canvas: the order it draws at again, and whether its group took touches.
+    struct LiftedCanvas
+    {
+        int sortingOrder = 0;
+        bool blocksRaycasts = true;
+    };
+
+    std::map<const Platform::UI::Canvas*, LiftedCanvas> _liftedCanvases;
     Game::CameraLock _cameraLock{"Tutorial"};
     Platform::Event<> _onHide;
 };

@@ -11,6 +11,7 @@
 #include "game/scene/screens/BackKey.h"
 #include "game/scene/screens/CameraLock.h"
 #include "game/scene/screens/ScreenView.h"
+#include "game/scene/screens/ViewManager.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
@@ -306,6 +307,25 @@ TEST_F(FirstSession, ANewPlayerIsLedFromTheFirstTankToTheMissions)
 }
 
 // A player short of the first tank's price gets a bag worth exactly that price, once.
+// The keeper presents the coins, then the pearls, each counter lifted over the dimmer: a tap on
+// the counter itself moves the story on as a tap on the dimmer does (the counters' shop links
+// stay off).
+TEST_F(FirstSession, ATapOnThePresentedCounterMovesTheStoryOn)
+{
+    Boot();
+    AcceptTerms();
+    ASSERT_EQ(Step(), EStep::PickCoins_Press);
+    Run(4.0);
+    ASSERT_TRUE(RealTap(UiTestHooks::Find("HUD/TopBar/Coins")));
+    Run(0.5);
+    EXPECT_EQ(Step(), EStep::SoftCurrencyPanel_Press);
+    Run(4.0);
+    ASSERT_TRUE(RealTap(UiTestHooks::Find("HUD/TopBar/Pearls")));
+    Run(0.5);
+    EXPECT_EQ(Step(), EStep::HardCurrencyPanel_Press);
+    EXPECT_TRUE(Game::ViewManager::CurrentScreens().empty()) << "no shop opened";
+}
+
 TEST_F(FirstSession, APlayerShortOfThePriceIsGivenItOnce)
 {
     Boot();
