@@ -6,6 +6,8 @@
 #include "game/scene/screens/ScreenView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiTestHooks.h"
 #include "screens/store/WatchVideoButton.h"
 
 #include <cmath>
@@ -48,6 +50,23 @@ TEST_F(FishingSceneTest, EachTierIsFilledInItsBandAndOnlyWhenItStartsAboveTheBot
     EXPECT_EQ(pearls, 3);
     EXPECT_EQ(coins, 1);
     EXPECT_GT(view->DecorationCount(), 0u);
+}
+
+// The prompt waits in the sky, clear of the fisherman in his boat.
+TEST_F(FishingSceneTest, TheStartPromptLeavesTheFishermanInSight)
+{
+    const auto prompt = Platform::UI::UiTestHooks::Read("FishingHud/TouchToStart/TouchToStartText");
+    ASSERT_TRUE(prompt.has_value() && prompt->active);
+    Platform::GameObject* boat = Root("Boat");
+    ASSERT_NE(boat, nullptr);
+    const auto* camera = Root("FishingCamera")->GetComponent<Platform::Render::Camera>();
+    ASSERT_NE(camera, nullptr);
+    for (Platform::Transform* part : boat->GetTransform().Children())
+    {
+        const Platform::Vector3 at = part->Position();
+        const Platform::Vector2 shown = camera->WorldToScreen({at.x, at.y});
+        EXPECT_LT(prompt->rect.y + prompt->rect.h, shown.y) << part->GetGameObject().Name();
+    }
 }
 
 TEST_F(FishingSceneTest, TheHookCatchesOnlyWhileRisingAndTheLimitReelsInAtOnceThenPaysExactlyOnce)
