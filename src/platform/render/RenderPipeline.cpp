@@ -247,6 +247,7 @@ void RenderPipeline::Render(IRenderDevice& device)
     _clearedBy = nullptr;
     DrawPasses(device);
     device.Present();
+    _sprites.EndFrame();
 }
 
 void RenderPipeline::DrawWorld(IRenderDevice& device)

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace Platform::Render {
@@ -325,6 +326,32 @@ void SpriteCache::Clear()
     ForgetDevice();
 }
 
+void SpriteCache::EndFrame()
+{
+    if (++_framesInPeriod < kSweepFrames)
+    {
+        return;
+    }
+    _framesInPeriod = 0;
+    for (auto it = _textures.begin(); it != _textures.end();)
+    {
+        std::vector<Raster>& rasters = it->second;
+        std::erase_if(rasters, [this](const Raster& raster) {
+            if (raster.period == _period)
+            {
+                return false;
+            }
+            if (_device != nullptr && raster.texture.id != 0)
+            {
+                _device->DestroyTexture(raster.texture.id);
+            }
+            return true;
+        });
+        it = rasters.empty() ? _textures.erase(it) : std::next(it);
+    }
+    _period++;
+}
+
 void SpriteCache::SetLoader(ISpriteLoader* loader)
 {
     ForgetDevice();
@@ -357,15 +384,16 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     {
         rasters = _textures.emplace(std::string(key), std::vector<Raster>{}).first;
     }
-    for (const Raster& raster : rasters->second)
+    for (Raster& raster : rasters->second)
     {
         if (raster.w == w && raster.h == h && raster.silhouette == silhouette)
         {
+            raster.period = _period;
             return raster.texture;
         }
     }
     // A bitmap decodes at its own size whatever was asked; the asked size still finds it.
-    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}});
+    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}, _period});
     std::vector<uint32_t> pixels;
     SpriteTexture texture;
     if (_loader != nullptr)

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/null/NullRenderDevice.h"
@@ -70,6 +71,46 @@ TEST(SpriteCache, RasterisesOncePerSizeStepAndKeepsTheTexture)
     // Huge scales stay within the texture limit.
     EXPECT_LE(cache.Texture(device, "Fish", 1000.0f).size.w, SpriteCache::kMaxTextureSide);
     EXPECT_FALSE(cache.Texture(device, "Missing", 1.0f));
+}
+
+TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverAWholeSweepPeriod)
+{
+    TempDir dir;
+    Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100"><rect/></svg>)");
+    Write(dir.Path() / "Backdrop.svg", R"(<svg viewBox="0 0 400 400"><rect/></svg>)");
+    TestEngine t(TestEngine::Options{dir.Path()});
+    auto& camera = t.Engine().CreateGameObject("Camera").AddComponent<Camera>();
+    camera.SetOrthographicSize(9.6f);
+    auto& fish = t.Engine().CreateGameObject("Fish").AddComponent<SpriteRenderer>();
+    fish.SetSprite("Fish");
+    auto& backdrop = t.Engine().CreateGameObject("Backdrop").AddComponent<SpriteRenderer>();
+    backdrop.SetSprite("Backdrop");
+    NullRenderDevice device;
+    RenderPipeline& pipeline = t.Engine().GetRenderPipeline();
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; i++)
+        {
+            pipeline.Render(device);
+        }
+    };
+    frames(1);
+    ASSERT_EQ(device.LiveTextures(), 2u);
+
+    // Hidden late in a period, the backdrop outlives that period and goes with the next one.
+    frames(SpriteCache::kSweepFrames - 2);
+    backdrop.GetGameObject().SetActive(false);
+    frames(1);
+    EXPECT_EQ(device.LiveTextures(), 2u);
+    frames(SpriteCache::kSweepFrames);
+    EXPECT_EQ(device.LiveTextures(), 1u);
+    // The fish, drawn all along, kept its texture: nothing was rasterised again.
+    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 2);
+
+    // Shown again, the backdrop is rasterised anew.
+    backdrop.GetGameObject().SetActive(true);
+    frames(1);
+    EXPECT_EQ(device.LiveTextures(), 2u);
+    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 3);
 }
 
 TEST(Color, ParsesSixAndEightDigitHexAndRefusesTheRest)
