@@ -1,7 +1,9 @@
 #include "screens/shop/MenuGroup.h"
 
 #include "platform/io/FieldReader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LocalizedText.h"
 
 namespace Screens::Shop {
@@ -27,6 +29,22 @@ void MenuGroup::SetColor(Platform::Render::Color color)
     if (Platform::UI::Image* panel = _titlePanel.Get())
     {
         panel->SetColor(color);
+    }
+}
+
+void MenuGroup::SetTitleShown(bool shown)
+{
+    if (Platform::UI::Image* panel = _titlePanel.Get(); panel != nullptr && panel->Enabled() != shown)
+    {
+        panel->SetEnabled(shown);
+    }
+    if (Platform::UI::LocalizedText* text = _titleText.Get())
+    {
+        if (auto* label = text->GetGameObject().GetComponent<Platform::UI::Label>();
+            label != nullptr && label->Enabled() != shown)
+        {
+            label->SetEnabled(shown);
+        }
     }
 }
 

@@ -28,6 +28,9 @@ public:
     /// Tints the title panel (the discount skin's colours).
     void SetColor(Platform::Render::Color color);
 
+    /// Draws the title or leaves its place empty (the list keeps its room).
+    void SetTitleShown(bool shown);
+
     void Deserialize(const Platform::FieldReader& fields) override;
 
 private:

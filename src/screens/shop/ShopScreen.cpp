@@ -523,18 +523,22 @@ void ShopScreen::OnScrollRectMove()
     {
         return;
     }
-    // The title bar names the last group whose own title has reached it.
+    // The title bar names the last group whose own title has reached it. A title that has
+    // reached the bar is not drawn, so that a list stopped with a title partly under the bar
+    // (a snap near the end) shows the group's name once; below the bar it is drawn again.
     const float barBottom = bar->RectInRoot().y;
     const MenuGroup* current = _menuGroups.front();
-    for (const MenuGroup* group : _menuGroups)
+    for (MenuGroup* group : _menuGroups)
     {
         const Platform::UI::Image* panel = group->TitlePanel();
         const Platform::RectTransform* rect =
             panel != nullptr ? panel->GetGameObject().GetTransform().AsRect() : nullptr;
-        if (rect != nullptr && TopInRoot(*rect) >= barBottom - 0.3f)
+        const bool reached = rect != nullptr && TopInRoot(*rect) >= barBottom - 0.3f;
+        if (reached)
         {
             current = group;
         }
+        group->SetTitleShown(!reached);
     }
     const std::string term = current->TitleTerm();
     if (!term.empty() && term != title->Term())

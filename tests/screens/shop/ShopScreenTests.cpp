@@ -8,6 +8,7 @@
 #include "game/scene/screens/ViewManager.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "screens/shop/DealPanel.h"
@@ -160,6 +161,47 @@ TEST(ShopScreen, SnapsToAGroupAndTheStickyTitleFollows)
     screen = OpenShop(*host);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->TitleTerm(), "Store_Deals_Title");
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// The pearls group lies too near the list's end to reach the top: the snap stops at the end,
+// with the group's own title partly under the sticky bar. A title the bar has reached is not
+// drawn (the bar names its group), so the name shows once; one below the bar is drawn again.
+TEST(ShopScreen, AGroupsNameShowsOnceWhereverTheListStops)
+{
+    ShopTestGame shop;
+    auto host = shop.Boot();
+    ShopScreen* screen = OpenShop(*host, ShopScreen::EStoreGroup::HardCurrencyPacks);
+    ASSERT_TRUE(screen != nullptr && screen->IsBuilt());
+    ASSERT_EQ(screen->MenuGroups().size(), 4u);
+    const auto rectOf = [](Platform::Component* part) {
+        return Platform::UI::UiTestHooks::ReadNode(part->GetGameObject()).rect;
+    };
+    auto* bar = Platform::UI::UiTestHooks::Find("Screens/ShopView/Shop/StorePanel/Scroll/TitlePanel");
+    ASSERT_NE(bar, nullptr);
+    const Platform::Render::RectF barRect = Platform::UI::UiTestHooks::ReadNode(*bar).rect;
+    const float barBottom = barRect.y + barRect.h;
+    const auto drawnUnderTheBar = [&](const Screens::Shop::MenuGroup* group) {
+        Platform::UI::Image* title = group->TitlePanel();
+        return title->IsActiveAndEnabled() && rectOf(title).y < barBottom - 0.5f;
+    };
+    EXPECT_EQ(screen->TitleTerm(), "Store_HardCurrency_Title");
+    for (const auto* group : screen->MenuGroups())
+    {
+        EXPECT_FALSE(drawnUnderTheBar(group)) << group->TitleTerm();
+    }
+    EXPECT_TRUE(screen->MenuGroups()[3]->TitlePanel()->IsActiveAndEnabled()) << "the time jumps' title, below the bar";
+
+    auto* scroll = Platform::UI::UiTestHooks::Find("Screens/ShopView/Shop/StorePanel/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->GetComponent<Platform::UI::ScrollView>()->SetVerticalNormalizedPosition(1.0f);
+    host->RunFor(0.5);
+    EXPECT_EQ(screen->TitleTerm(), "Store_Deals_Title");
+    EXPECT_TRUE(screen->MenuGroups()[2]->TitlePanel()->IsActiveAndEnabled()) << "back below the bar";
+    for (const auto* group : screen->MenuGroups())
+    {
+        EXPECT_FALSE(drawnUnderTheBar(group)) << group->TitleTerm();
+    }
     Testing::HeadlessGame::Quit(*host);
 }
 
