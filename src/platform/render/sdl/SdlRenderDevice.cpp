@@ -2,6 +2,7 @@
 
 #include "platform/core/LogSink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace Platform::Render {
 namespace {
 constexpr std::string_view kLogClass = "SdlRenderDevice";
 constexpr int kMaxTextureSide = 16384;
+/// Rings of edge texels around a packed texture.
+constexpr int kRing = 1;
+/// The white block of a page.
+constexpr int kWhiteSide = 4;
 
 SDL_BlendMode ToSdl(EBlendMode blend)
 {
@@ -22,17 +27,51 @@ SDL_Color ToSdl(const Color& color)
 {
     return {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), Color::ToByte(color.a)};
 }
+
+uint32_t Pack(SDL_Color c)
+{
+    return (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) | (static_cast<uint32_t>(c.b) << 8)
+        | static_cast<uint32_t>(c.a);
+}
+
+SDL_Rect ToSdl(const RectI& rect)
+{
+    return {rect.x, rect.y, rect.w, rect.h};
+}
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer)
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures)
     : _renderer(renderer)
-{ }
+    , _packs(packTextures)
+{
+    SDL_RendererInfo info{};
+    if (_packs && renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0)
+    {
+        // 0 is "no limit".
+        if (info.max_texture_width > 0)
+        {
+            _pageSize.w = std::min(_pageSize.w, info.max_texture_width);
+        }
+        if (info.max_texture_height > 0)
+        {
+            _pageSize.h = std::min(_pageSize.h, info.max_texture_height);
+        }
+    }
+    _packs = _packs && _pageSize.w >= 64 && _pageSize.h >= 64;
+}
 
 SdlRenderDevice::~SdlRenderDevice()
 {
     for (auto& [id, entry] : _textures)
     {
-        SDL_DestroyTexture(entry.texture);
+        if (entry.page < 0)
+        {
+            SDL_DestroyTexture(entry.texture);
+        }
+    }
+    for (Page& page : _pages)
+    {
+        SDL_DestroyTexture(page.texture);
     }
     if (_ownsRenderer && _renderer != nullptr)
     {
@@ -44,7 +83,7 @@ SdlRenderDevice::~SdlRenderDevice()
     }
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h)
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h, bool packTextures)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
@@ -59,10 +98,90 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h)
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto device = std::make_unique<SdlRenderDevice>(renderer);
+    auto device = std::make_unique<SdlRenderDevice>(renderer, packTextures);
     device->_surface = surface;
     device->_ownsRenderer = true;
     return device;
+}
+
+int SdlRenderDevice::AddPage()
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, _pageSize.w, _pageSize.h);
+    if (texture == nullptr)
+    {
+        LogLine(ELogLevel::Error, kLogClass, std::string("Cannot make a texture page: ") + SDL_GetError());
+        return -1;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Page page;
+    page.texture = texture;
+    page.size = _pageSize;
+    page.packer = AtlasPacker(_pageSize.w + 2 * kRing, _pageSize.h + 2 * kRing);
+    const std::optional<RectI> slot = page.packer.Allocate(kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing);
+    page.white = {slot->x, slot->y, kWhiteSide, kWhiteSide};
+    const std::vector<uint32_t> white(static_cast<size_t>(kWhiteSide) * kWhiteSide, 0xFFFFFFFFu);
+    UploadPacked(texture, page.size, page.white, white.data());
+    _pages.push_back(std::move(page));
+    return static_cast<int>(_pages.size()) - 1;
+}
+
+bool SdlRenderDevice::Place(int w, int h, int& page, RectI& region)
+{
+    // Larger textures keep their own: a page that one of them fills is too dear for the few draw
+    // calls it saves.
+    const int64_t pageArea = static_cast<int64_t>(_pageSize.w) * _pageSize.h;
+    if (!_packs || w > _pageSize.w || h > _pageSize.h || static_cast<int64_t>(w) * h * 3 > pageArea)
+    {
+        return false;
+    }
+    for (size_t i = 0; i <= _pages.size(); i++)
+    {
+        if (i == _pages.size() && AddPage() < 0)
+        {
+            return false;
+        }
+        // In the packer's places (one texel right and down of the page's) a ring's corner is
+        // where the texture's own first texel sits on the page.
+        if (std::optional<RectI> slot = _pages[i].packer.Allocate(w + 2 * kRing, h + 2 * kRing))
+        {
+            page = static_cast<int>(i);
+            region = {slot->x, slot->y, w, h};
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlRenderDevice::UploadPacked(SDL_Texture* page, SizeI pageSize, const RectI& region, const uint32_t* rgba)
+{
+    const int w = region.w;
+    const int h = region.h;
+    const int ringW = w + 2 * kRing;
+    const int ringH = h + 2 * kRing;
+    std::vector<uint32_t> texels(static_cast<size_t>(ringW) * static_cast<size_t>(ringH), 0u);
+    if (rgba != nullptr)
+    {
+        for (int y = 0; y < ringH; y++)
+        {
+            const int sy = std::clamp(y - kRing, 0, h - 1);
+            const uint32_t* from = rgba + static_cast<size_t>(sy) * static_cast<size_t>(w);
+            uint32_t* to = texels.data() + static_cast<size_t>(y) * static_cast<size_t>(ringW);
+            std::copy(from, from + w, to + kRing);
+            for (int i = 0; i < kRing; i++)
+            {
+                to[i] = from[0];
+                to[kRing + w + i] = from[w - 1];
+            }
+        }
+    }
+    // Where the ring would reach past the page's edge, the page's own clamping repeats the edge.
+    const RectI ring{region.x - kRing, region.y - kRing, ringW, ringH};
+    const RectI onPage = ring.Intersect({0, 0, pageSize.w, pageSize.h});
+    const SDL_Rect rect = ToSdl(onPage);
+    const uint32_t* first = texels.data() + static_cast<size_t>(onPage.y - ring.y) * static_cast<size_t>(ringW)
+        + static_cast<size_t>(onPage.x - ring.x);
+    SDL_UpdateTexture(page, &rect, first, ringW * 4);
 }
 
 TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
@@ -71,24 +190,51 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
     {
         return 0;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (texture == nullptr)
+    TextureEntry entry;
+    entry.size = {w, h};
+    if (Place(w, h, entry.page, entry.region))
     {
-        LogLine(ELogLevel::Error, kLogClass, std::string("Cannot make a texture: ") + SDL_GetError());
-        return 0;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (rgba != nullptr)
-    {
-        SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
+        const Page& page = _pages[static_cast<size_t>(entry.page)];
+        entry.texture = page.texture;
+        UploadPacked(page.texture, page.size, entry.region, rgba);
+        {
+            std::fprintf(
+                stderr,
+                "PACK %dx%d page %d at %d,%d pages %zu\n",
+                w,
+                h,
+                entry.page,
+                entry.region.x,
+                entry.region.y,
+                _pages.size());
+        }
     }
     else
     {
-        std::vector<uint32_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-        SDL_UpdateTexture(texture, nullptr, clear.data(), w * 4);
+        SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture == nullptr)
+        {
+            LogLine(ELogLevel::Error, kLogClass, std::string("Cannot make a texture: ") + SDL_GetError());
+            return 0;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (rgba != nullptr)
+        {
+            SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
+        }
+        else
+        {
+            std::vector<uint32_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+            SDL_UpdateTexture(texture, nullptr, clear.data(), w * 4);
+        }
+        entry.texture = texture;
+        entry.region = {0, 0, w, h};
+        {
+            std::fprintf(stderr, "OWN %dx%d\n", w, h);
+        }
     }
     const TextureId id = _nextId++;
-    _textures[id] = {texture, {w, h}};
+    _textures[id] = entry;
     return id;
 }
 
@@ -97,6 +243,12 @@ void SdlRenderDevice::UpdateTexture(TextureId id, const uint32_t* rgba)
     auto it = _textures.find(id);
     if (it == _textures.end() || rgba == nullptr)
     {
+        return;
+    }
+    if (it->second.page >= 0)
+    {
+        const Page& page = _pages[static_cast<size_t>(it->second.page)];
+        UploadPacked(page.texture, page.size, it->second.region, rgba);
         return;
     }
     SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.size.w * 4);
@@ -109,7 +261,16 @@ void SdlRenderDevice::DestroyTexture(TextureId id)
     {
         return;
     }
-    SDL_DestroyTexture(it->second.texture);
+    const TextureEntry& entry = it->second;
+    if (entry.page >= 0)
+    {
+        const RectI& r = entry.region;
+        _pages[static_cast<size_t>(entry.page)].packer.Free({r.x, r.y, r.w + 2 * kRing, r.h + 2 * kRing});
+    }
+    else
+    {
+        SDL_DestroyTexture(entry.texture);
+    }
     _textures.erase(it);
 }
 
@@ -119,21 +280,67 @@ SizeI SdlRenderDevice::TextureSize(TextureId id) const
     return it == _textures.end() ? SizeI{} : it->second.size;
 }
 
+SDL_Texture* SdlRenderDevice::NativeTexture(TextureId id) const
+{
+    auto it = _textures.find(id);
+    return it == _textures.end() ? nullptr : it->second.texture;
+}
+
+SdlRenderDevice::Page* SdlRenderDevice::FlatPage()
+{
+    if (!_packs)
+    {
+        return nullptr;
+    }
+    if (_pages.empty() && AddPage() < 0)
+    {
+        _packs = false;
+        return nullptr;
+    }
+    return &_pages[static_cast<size_t>(std::clamp(_lastPage, 0, static_cast<int>(_pages.size()) - 1))];
+}
+
+void SdlRenderDevice::Modulate(SDL_Texture* texture, TextureState& state, Color color, EBlendMode blend)
+{
+    const SDL_Color c = ToSdl(color);
+    const uint32_t mod = Pack(c);
+    if (mod != state.mod)
+    {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        state.mod = mod;
+    }
+    if (blend != state.blend)
+    {
+        SDL_SetTextureBlendMode(texture, ToSdl(blend));
+        state.blend = blend;
+    }
+}
+
 void SdlRenderDevice::DrawQuad(const Quad& quad)
 {
     if (quad.dst.IsEmpty() || quad.color.a <= 0.0f)
     {
         return;
     }
+    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
     if (quad.texture == 0)
     {
         if (quad.rotation == 0.0f)
         {
+            if (Page* page = FlatPage())
+            {
+                // A flat rectangle is the page's white texels tinted: it joins the run of quads
+                // drawn from that page.
+                Modulate(page->texture, page->state, quad.color, quad.blend);
+                const SDL_Rect white{page->white.x + 1, page->white.y + 1, page->white.w - 2, page->white.h - 2};
+                SDL_RenderCopyF(_renderer, page->texture, &white, &dst);
+                return;
+            }
             const SDL_Color c = ToSdl(quad.color);
             SDL_SetRenderDrawBlendMode(_renderer, ToSdl(quad.blend));
             SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-            const SDL_FRect rect{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
-            SDL_RenderFillRectF(_renderer, &rect);
+            SDL_RenderFillRectF(_renderer, &dst);
             return;
         }
         // A turned flat rectangle: two triangles about the pivot.
@@ -160,31 +367,39 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
     {
         return;
     }
-    SDL_Texture* texture = it->second.texture;
-    const SDL_Color c = ToSdl(quad.color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(texture, ToSdl(quad.blend));
-    SDL_Rect src;
-    const SDL_Rect* srcPtr = nullptr;
+    TextureEntry& entry = it->second;
+    TextureState& state = entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].state : entry.state;
+    Modulate(entry.texture, state, quad.color, quad.blend);
+    // As SDL does for a texture of its own, a part reaching past the texture's edges is cut at them.
+    SDL_Rect src{0, 0, entry.size.w, entry.size.h};
     if (!quad.src.IsEmpty())
     {
-        src = {
+        const SDL_Rect asked{
             static_cast<int>(std::lround(quad.src.x)),
             static_cast<int>(std::lround(quad.src.y)),
             static_cast<int>(std::lround(quad.src.w)),
             static_cast<int>(std::lround(quad.src.h))};
-        srcPtr = &src;
+        const SDL_Rect whole = src;
+        if (SDL_IntersectRect(&asked, &whole, &src) == SDL_FALSE)
+        {
+            return;
+        }
     }
-    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
+    src.x += entry.region.x;
+    src.y += entry.region.y;
+    if (entry.page >= 0)
+    {
+        _lastPage = entry.page;
+    }
     if (quad.rotation == 0.0f && !quad.flipX && !quad.flipY)
     {
-        SDL_RenderCopyF(_renderer, texture, srcPtr, &dst);
+        SDL_RenderCopyF(_renderer, entry.texture, &src, &dst);
         return;
     }
     const SDL_FPoint centre{quad.pivot.x * quad.dst.w, quad.pivot.y * quad.dst.h};
     const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(_renderer, texture, srcPtr, &dst, quad.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(
+        _renderer, entry.texture, &src, &dst, quad.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::DrawGeometry(
@@ -194,23 +409,6 @@ void SdlRenderDevice::DrawGeometry(
     {
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (textureId != 0)
-    {
-        auto it = _textures.find(textureId);
-        if (it == _textures.end())
-        {
-            return;
-        }
-        texture = it->second.texture;
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, ToSdl(blend));
-    }
-    else
-    {
-        SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
-    }
     for (int index : indices)
     {
         if (index < 0 || static_cast<size_t>(index) >= vertices.size())
@@ -218,15 +416,70 @@ void SdlRenderDevice::DrawGeometry(
             return;
         }
     }
+    SDL_Texture* texture = nullptr;
+    // Texture coordinates map onto the texels' place in the SDL texture: u' = u0 + u * du.
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float du = 1.0f;
+    float dv = 1.0f;
+    bool flat = false;
+    bool packed = false;
+    if (textureId != 0)
+    {
+        auto it = _textures.find(textureId);
+        if (it == _textures.end())
+        {
+            return;
+        }
+        TextureEntry& entry = it->second;
+        texture = entry.texture;
+        TextureState& state = entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].state : entry.state;
+        Modulate(texture, state, Color::White(), blend);
+        if (entry.page >= 0)
+        {
+            const SizeI size = _pages[static_cast<size_t>(entry.page)].size;
+            u0 = static_cast<float>(entry.region.x) / static_cast<float>(size.w);
+            v0 = static_cast<float>(entry.region.y) / static_cast<float>(size.h);
+            du = static_cast<float>(entry.region.w) / static_cast<float>(size.w);
+            dv = static_cast<float>(entry.region.h) / static_cast<float>(size.h);
+            packed = true;
+            _lastPage = entry.page;
+        }
+    }
+    else if (Page* page = FlatPage())
+    {
+        texture = page->texture;
+        Modulate(texture, page->state, Color::White(), blend);
+        // Every corner samples the middle of the white block.
+        u0 = (static_cast<float>(page->white.x) + static_cast<float>(page->white.w) * 0.5f)
+            / static_cast<float>(page->size.w);
+        v0 = (static_cast<float>(page->white.y) + static_cast<float>(page->white.h) * 0.5f)
+            / static_cast<float>(page->size.h);
+        du = 0.0f;
+        dv = 0.0f;
+        flat = true;
+    }
+    else
+    {
+        SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+    }
     // Main thread only, so one buffer serves every call.
     static std::vector<SDL_Vertex> converted;
     converted.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); i++)
     {
-        converted[i] = {
-            {vertices[i].position.x, vertices[i].position.y},
-            ToSdl(vertices[i].color),
-            {vertices[i].uv.x, vertices[i].uv.y}};
+        Vector2 uv = vertices[i].uv;
+        if (packed)
+        {
+            // A texture of its own repeats its edge texels past its edges; on a page the
+            // corners are kept on the texture instead.
+            uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+        }
+        if (packed || flat)
+        {
+            uv = {u0 + uv.x * du, v0 + uv.y * dv};
+        }
+        converted[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), {uv.x, uv.y}};
     }
     const int vertexCount =
         indices.empty() ? static_cast<int>(vertices.size() / 3 * 3) : static_cast<int>(vertices.size());

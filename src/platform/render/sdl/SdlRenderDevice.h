@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/AtlasPacker.h"
 #include "platform/render/IRenderDevice.h"
 
 #include <memory>
@@ -14,18 +15,30 @@ namespace Platform::Render {
 
 /// The render device over an SDL renderer: the window's accelerated renderer, or the software
 /// renderer on a fixed ARGB8888 surface, whose pixels are the same from run to run (pictures).
+///
+/// A packing device keeps every texture up to a third of a page on shared pages (large textures
+/// with a block of white texels that flat drawings use), so that a frame of sprites, texts and
+/// flat rectangles reaches SDL as runs of quads on one texture, which it hands to the driver as
+/// one draw call each. A texture on a page is ringed by copies of its own edge texels (except
+/// where it meets the page's edge, which repeats them by itself), so that nothing of its
+/// neighbours shows at its edges, however it is sampled.
 class SdlRenderDevice final : public IRenderDevice
 {
 public:
+    /// Size of a page of packed textures (less where the renderer cannot make one that large):
+    /// wide enough for a page of the glyph atlas.
+    static constexpr int kPageWidth = 2048;
+    static constexpr int kPageHeight = 1024;
+
     /// Draws with a renderer the caller owns and keeps alive longer than the device.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    explicit SdlRenderDevice(SDL_Renderer* renderer, bool packTextures = true);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     /// A software renderer on its own ARGB8888 surface (1080 x 1920 for pictures); null (logged)
-    /// when it cannot be made.
-    static std::unique_ptr<SdlRenderDevice> CreateSoftware(int w = 1080, int h = 1920);
+    /// when it cannot be made. It does not pack: each texture stays its own SDL texture.
+    static std::unique_ptr<SdlRenderDevice> CreateSoftware(int w = 1080, int h = 1920, bool packTextures = false);
 
     TextureId CreateTexture(int w, int h, const uint32_t* rgba) override;
     void UpdateTexture(TextureId id, const uint32_t* rgba) override;
@@ -46,19 +59,61 @@ public:
 
     SDL_Renderer* Native() const { return _renderer; }
 
+    /// The SDL texture a texture's texels sit in (a page's when packed); null for an unknown id.
+    SDL_Texture* NativeTexture(TextureId id) const;
+
+    /// How many pages of packed textures there are.
+    size_t PageCount() const { return _pages.size(); }
+
 private:
-    struct TextureEntry
+    /// What was last set on an SDL texture, so that an unchanged colour or blend is not set again.
+    struct TextureState
+    {
+        uint32_t mod = 0xFFFFFFFFu;
+        EBlendMode blend = EBlendMode::Alpha;
+    };
+
+    struct Page
     {
         SDL_Texture* texture = nullptr;
+        /// Places rings of textures, its origin one texel above and left of the page's.
+        AtlasPacker packer{0, 0};
         SizeI size;
+        /// White texels for flat drawings, with white texels around them.
+        RectI white;
+        TextureState state;
+    };
+
+    struct TextureEntry
+    {
+        /// Its own texture, or its page's.
+        SDL_Texture* texture = nullptr;
+        SizeI size;
+        /// Where its texels sit in `texture` (the whole texture when it has its own).
+        RectI region;
+        /// Index in `_pages`, -1 when it has its own texture.
+        int page = -1;
+        TextureState state;
     };
 
     void ApplyClip();
+    /// A page with room for a `w` x `h` texture and its ring; false when none can be made.
+    bool Place(int w, int h, int& page, RectI& region);
+    int AddPage();
+    /// The page flat drawings take: the last one drawn from, so that they join its run.
+    Page* FlatPage();
+    /// Writes a packed texture's texels (`w` x `h` at `region`) and the ring of its edge texels.
+    static void UploadPacked(SDL_Texture* page, SizeI pageSize, const RectI& region, const uint32_t* rgba);
+    void Modulate(SDL_Texture* texture, TextureState& state, Color color, EBlendMode blend);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _ownsRenderer = false;
+    bool _packs = false;
+    SizeI _pageSize{kPageWidth, kPageHeight};
     std::unordered_map<TextureId, TextureEntry> _textures;
+    std::vector<Page> _pages;
+    int _lastPage = 0;
     TextureId _nextId = 1;
     std::vector<RectI> _clips;
 };
