@@ -88,6 +88,12 @@ bool SdlBackend::Init()
     {
         SDL_SetWindowSize(_impl->window, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
     }
+    // Everything the game draws is an RGBA texture or a plain colour, tinted per vertex, which the
+    // OpenGL renderer's fixed-function path draws to the same pixels. Its shader path instead
+    // compiles a program for every pixel format it knows (the YUV and NV12 video formats too)
+    // when the renderer is made, about 11 MB with a software GL driver. The environment
+    // (SDL_RENDER_OPENGL_SHADERS) still overrides this default.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
     _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (_impl->renderer == nullptr)
     {
