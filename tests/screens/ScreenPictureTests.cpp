@@ -1,15 +1,26 @@
 #include "game/fishes/SpecialFishModel.h"
 #include "game/state/ShopSettings.h"
 #include "game/state/TimeJump.h"
+#include "platform/localisation/Localisation.h"
 #include "platform/render/Color.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Transform.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "screens/offers/FishInfoScreen.h"
 #include "screens/offers/OfflineRewardScreen.h"
 #include "screens/offers/OfflineRewardView.h"
 #include "screens/offers/PromotionScreens.h"
 #include "support/ScreenFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,5 +158,53 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"SpecialEventEnd", "SpecialEventEnd", nullptr, 0.5},
         PictureRow{"Settings", "Settings", &PrepareSettings}, PictureRow{"SettingsCloud", "SettingsCloud"},
         PictureRow{"SettingsFrench", "Settings", &PrepareFrench}, PictureRow{"FishingGameEnter", "FishingGameEnter"}));
+
+} // namespace
+
+namespace {
+
+/// The template keys of every view in the screens list.
+std::vector<std::string> ListedScreens()
+{
+    std::vector<std::string> keys;
+    std::ifstream list(std::filesystem::path(TIDEMOOR_ASSETS_DIR) / "screens" / "Screens.json");
+    const std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    const std::string marker = "\"_assetKey\": \"";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+    {
+        const size_t start = at + marker.size();
+        keys.push_back(text.substr(start, text.find('"', start) - start));
+    }
+    return keys;
+}
+
+// A title longer than its ribbon (French ones often are) shrinks to one line rather than
+// breaking over the ribbon's edges.
+TEST(PopupTitle, EveryRibbonTitleKeepsToOneLineInEitherLanguage)
+{
+    const std::vector<std::string> keys = ListedScreens();
+    ASSERT_GT(keys.size(), 20u);
+    for (const char* language : {"English", "French"})
+    {
+        for (const std::string& key : keys)
+        {
+            Testing::ScreenFixture screens;
+            if (std::string_view(language) != "English")
+            {
+                ASSERT_TRUE(screens.Engine().GetLocalisation().SetLanguage(language));
+            }
+            const auto popup = screens.Open(key);
+            Platform::GameObject* title = popup.IsOpen() ? popup.Find("Panel/Ribbon/Title") : nullptr;
+            auto* label = title != nullptr ? title->GetComponent<Platform::UI::Label>() : nullptr;
+            if (label == nullptr)
+            {
+                continue;
+            }
+            const Platform::Rect rect = title->GetTransform().AsRect()->RectInRoot();
+            const auto& shown = label->LayoutFor(screens.Engine().GetFonts(), 1.0f, rect.width, rect.height);
+            EXPECT_EQ(shown.LineCount(), 1) << language << " " << key << ": " << shown.PlainText();
+        }
+    }
+}
 
 } // namespace
