@@ -141,6 +141,16 @@ TEST_F(MapTab, APrestigeFromTheMapRunsItsSequenceReloadsAndWelcomesThePlayerBack
     EXPECT_TRUE(Map()->IsPrestiging());
     PressBackAndExpectTheMapToStay();
     EXPECT_EQ(Prestige().PrestigesCount(), count) << "the prestige waits for the fade";
+    // The fade to black covers the menu around the map too: its close button neither shows
+    // through nor takes a tap while the tower moves.
+    for (int i = 0; i < 1200 && Map() != nullptr && Map()->Step() != MapScreen::EStep::Fade; i++)
+    {
+        _host->Step();
+    }
+    ASSERT_NE(Map(), nullptr);
+    ASSERT_EQ(Map()->Step(), MapScreen::EStep::Fade);
+    _host->RunFor(0.5);
+    EXPECT_EQ(UiTestHooks::Click("GameMenu/MenuView/Menu/Panel/Close"), Platform::UI::EClickResult::Blocked);
     ASSERT_TRUE(WaitForReload(20.0)) << "step "
                                      << static_cast<int>(Map() != nullptr ? Map()->Step() : MapScreen::EStep::Idle);
 
