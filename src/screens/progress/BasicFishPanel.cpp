@@ -118,8 +118,8 @@ void BasicFishPanel::RefreshButtons()
     if (Platform::UI::Label* price = _priceText.Get();
         price != nullptr && currency != nullptr && _improvement != nullptr)
     {
-        price->SetText(Game::CurrencyView::FormatCurrencyWithTint(
-            *currency, _improvement->PurchaseCost(), false, affordable ? kAffordableColor : ""));
+        price->SetText(Game::CurrencyView::FormatPrice(
+            *currency, _improvement->PurchaseCost(), affordable ? kAffordableColor : ""));
     }
 }
 

@@ -188,8 +188,8 @@ void FishesScreen::RefreshPurchaseAllPrice()
     }
     const Platform::UI::Button* button = _purchaseAllButton.Get();
     const bool enabled = button != nullptr && button->Interactable();
-    price->SetText(Game::CurrencyView::FormatCurrencyWithTint(
-        *currency, view->PurchaseAllImprovesCost(), false, enabled ? kEnabledSuffixColor : ""));
+    price->SetText(Game::CurrencyView::FormatPrice(
+        *currency, view->PurchaseAllImprovesCost(), enabled ? kEnabledSuffixColor : ""));
 }
 
 void FishesScreen::BuildNext(int index)

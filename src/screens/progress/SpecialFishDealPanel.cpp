@@ -172,7 +172,8 @@ void SpecialFishDealPanel::Refresh()
     if (Platform::UI::Label* price = _purchaseButtonText.Get();
         price != nullptr && rarity != nullptr && currency != nullptr && currency->Model() != nullptr)
     {
-        price->SetText(currency->Model()->FormatCurrency(rarity->CurrencyPrice(), false));
+        price->SetText(
+            Game::CurrencyView::IconTag(*currency) + currency->Model()->FormatCurrency(rarity->CurrencyPrice(), false));
     }
 }
 

@@ -253,7 +253,7 @@ void SpecialImprovementPanel::SetCostText()
         return;
     }
     cost->SetText(
-        "<sprite name=\"" + currency->Model()->Icon() + "\"> "
+        Game::CurrencyView::IconTag(*currency)
         + Framework::BigNumbersHelper::FormatWithSuffix(_specialImprovement->NextLevelUpgradeCost(), false));
 }
 

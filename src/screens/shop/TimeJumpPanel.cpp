@@ -60,7 +60,11 @@ void TimeJumpPanel::Setup(ShopScreen& screen, Game::TimeJump& timeJump)
     }
     if (Platform::UI::Label* cost = _purchaseCostText.Get())
     {
-        cost->SetText(timeJump.PriceString());
+        const Economy::CurrencyPrice* price = timeJump.Price();
+        const Economy::CurrencyController* currency = price != nullptr ? price->Currency() : nullptr;
+        cost->SetText(
+            currency != nullptr ? Game::CurrencyView::FormatPrice(*currency, price->Ammount())
+                                : timeJump.PriceString());
     }
     StoreView_OnEnableChange(screen.Enabled());
     _enableChange = screen.OnEnableChange().Subscribe([this](bool enabled) { StoreView_OnEnableChange(enabled); });

@@ -190,6 +190,15 @@ TEST_F(FishesTab, BuyAllPaysTheRunOnceAndRefillsTheGrid)
 {
     SetCurrency("Coins", Cost(0) + Cost(1) + Cost(2) + 1.0);
     OpenFishes();
+    // Coins and pearls look alike as bare numbers: each price shows its currency.
+    const auto price = UiTestHooks::Read(std::string(kTab) + "BuyAll/BuyAllPrice");
+    ASSERT_TRUE(price.has_value());
+    EXPECT_EQ(price->text.rfind("<sprite name=\"CoinsIcon\">", 0), 0u);
+    ASSERT_FALSE(Screen()->Panels().empty());
+    const auto tile =
+        UiTestHooks::Read(UiTestHooks::PathOf(Screen()->Panels().front()->GetGameObject()) + "/Buy/Price");
+    ASSERT_TRUE(tile.has_value());
+    EXPECT_NE(tile->text.find("<sprite name=\"CoinsIcon\">"), std::string::npos) << tile->text;
     const std::vector<int> before = Offer();
     ASSERT_TRUE(Tap(std::string(kTab) + "BuyAll"));
     _host->Step();

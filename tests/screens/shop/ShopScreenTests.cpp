@@ -254,6 +254,8 @@ TEST(ShopScreen, ATimeJumpIsConfirmedAndShortOfPearlsOffersThem)
     auto host = shop.Boot();
     ASSERT_NE(OpenShop(*host, ShopScreen::EStoreGroup::TimeJumps), nullptr);
     const std::string row = std::string(kList) + "TimeJumps/TimeJumpsRows/ShopLine/ShopTimeJumpRow/";
+    EXPECT_EQ(ShopTestGame::Read(row + "Buy/Cost")->text.rfind("<sprite name=\"PearlsIcon\">", 0), 0u)
+        << "the price is in pearls, and says so";
     auto& pearls = ShopTestGame::Currency("Pearls");
     pearls.Set(4.0);
     ASSERT_TRUE(ShopTestGame::Tap(row + "Buy"));

@@ -126,6 +126,22 @@ std::string CurrencyView::FormatCurrencyWithTint(
         + Framework::BigNumbersHelper::FormatWithSuffix(value, showDecimals, suffixHexColor, valueHexColor);
 }
 
+std::string
+CurrencyView::FormatPrice(const Economy::CurrencyController& currency, double value, std::string_view suffixHexColor)
+{
+    return IconTag(currency) + FormatCurrencyWithTint(currency, value, false, suffixHexColor);
+}
+
+std::string CurrencyView::IconTag(const Economy::CurrencyController& currency)
+{
+    const Economy::CurrencyModel* model = currency.Model();
+    if (model == nullptr || model->Icon().empty())
+    {
+        return {};
+    }
+    return "<sprite name=\"" + model->Icon() + "\"> ";
+}
+
 void CurrencyView::SetExplossionEffectPool(CurrencyExplossionEffectPool* pool)
 {
     _explossionEffectPool = pool;

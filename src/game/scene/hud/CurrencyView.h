@@ -79,6 +79,12 @@ public:
     static std::string FormatCurrencyWithTint(
         const Economy::CurrencyController& currency, double value, bool showDecimals,
         std::string_view suffixHexColor = {}, std::string_view valueHexColor = {});
+    /// A price: the currency's icon inline in front of `FormatCurrencyWithTint`, so that a
+    /// price in pearls is not taken for one in coins.
+    static std::string
+    FormatPrice(const Economy::CurrencyController& currency, double value, std::string_view suffixHexColor = {});
+    /// The inline icon of the currency with a space after it; empty when it has none.
+    static std::string IconTag(const Economy::CurrencyController& currency);
 
     /// Raised each time the text is recomputed.
     Platform::Sink<> OnCurrencyChange() { return Platform::Sink<>(_onCurrencyChange); }
