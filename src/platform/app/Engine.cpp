@@ -329,11 +329,17 @@ void Engine::Frame()
         _destroyQueued = false;
         _scenes->CollectDestroyed();
     }
-    for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
+    // Entries go stale only when a component is destroyed or gives up a pass.
+    const uint64_t changes = Object::DestroyedCount() + Component::UpdatesDroppedCount();
+    if (changes != _updatablesTidiedAt)
     {
-        std::erase_if(_updatables[PassIndex(flag)], [flag](const Ref<Component>& ref) {
-            return !ref || (ref->UpdateFlags() & flag) == 0;
-        });
+        _updatablesTidiedAt = changes;
+        for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
+        {
+            std::erase_if(_updatables[PassIndex(flag)], [flag](const Ref<Component>& ref) {
+                return !ref || (ref->UpdateFlags() & flag) == 0;
+            });
+        }
     }
     _mainQueue.Drain();
 }

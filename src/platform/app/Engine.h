@@ -209,6 +209,8 @@ private:
     std::array<std::vector<Ref<Component>>, 3> _updatables;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _newUpdatables;
+    /// The destructions and dropped passes counted when the update lists were last tidied.
+    uint64_t _updatablesTidiedAt = 0;
     bool _iteratingUpdates = false;
     bool _destroyQueued = false;
 };

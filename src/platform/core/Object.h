@@ -28,9 +28,14 @@ public:
 
     std::weak_ptr<const void> LifeToken() const { return _life; }
 
+    /// How many objects have been destroyed or released so far, all engines together. A list of
+    /// `Ref`s that only needs tidying when one of them may have gone compares it with the count it
+    /// last tidied at.
+    static uint64_t DestroyedCount();
+
 protected:
     /// Marks the object as destroyed; every `Ref` to it reads as gone from now on.
-    void MarkDestroyed() { _life.reset(); }
+    void MarkDestroyed();
 
 private:
     std::string _name;

@@ -4,7 +4,27 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
+#include <atomic>
+
 namespace Platform {
+
+namespace {
+std::atomic<uint64_t> s_updatesDropped{0};
+} // namespace
+
+uint64_t Component::UpdatesDroppedCount()
+{
+    return s_updatesDropped.load(std::memory_order_relaxed);
+}
+
+void Component::SetUpdateFlags(uint32_t flags)
+{
+    if ((_updateFlags & ~flags) != 0)
+    {
+        s_updatesDropped.fetch_add(1, std::memory_order_relaxed);
+    }
+    _updateFlags = flags;
+}
 
 Transform& Component::GetTransform() const
 {

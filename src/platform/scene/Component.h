@@ -67,6 +67,10 @@ public:
 
     EComponentSlot Slot() const { return _slot; }
 
+    /// How many times a component anywhere gave up update passes it had asked for: the frame
+    /// loop tidies its update lists only after that or a destruction.
+    static uint64_t UpdatesDroppedCount();
+
     /// Reads the component's fields from a scene or template file.
     virtual void Deserialize(const FieldReader& fields);
 
@@ -88,10 +92,10 @@ protected:
     virtual void FixedUpdate() { }
 
     /// Asks the frame loop for per-frame calls; call from the constructor.
-    void WantUpdates(uint32_t flags) { _updateFlags = flags; }
+    void WantUpdates(uint32_t flags) { SetUpdateFlags(flags); }
 
     /// Leaves the frame loop's update passes for good (from the end of this frame).
-    void StopUpdates() { _updateFlags = kUpdateNone; }
+    void StopUpdates() { SetUpdateFlags(kUpdateNone); }
 
     /// Call from the constructor.
     void SetExecutionOrder(int order) { _executionOrder = order; }
@@ -103,6 +107,8 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+
+    void SetUpdateFlags(uint32_t flags);
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

@@ -31,6 +31,39 @@ protected:
 
     void Update() override { updates++; }
 };
+
+/// Records its tag on every update; its execution order is set before it joins.
+class Ordered : public Platform::Component
+{
+public:
+    explicit Ordered(int order = 0)
+    {
+        WantUpdates(Platform::kUpdateEveryFrame);
+        SetExecutionOrder(order);
+    }
+
+    std::string tag;
+    bool stopNextUpdate = false;
+
+protected:
+    void Update() override
+    {
+        s_events->push_back(tag);
+        if (stopNextUpdate)
+        {
+            StopUpdates();
+        }
+    }
+};
+
+template <int Order>
+class OrderedAt final : public Ordered
+{
+public:
+    OrderedAt()
+        : Ordered(Order)
+    { }
+};
 } // namespace
 
 class ObjectTest : public testing::Test
@@ -129,4 +162,36 @@ TEST_F(ObjectTest, WorldPositionFollowsParents)
     EXPECT_FLOAT_EQ(p.y, 2.0f);
     child.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(child.GetTransform().LocalPosition().x, -5.0f);
+}
+
+TEST_F(ObjectTest, ComponentsJoiningAfterOneLeftStillUpdateInExecutionOrder)
+{
+    // One of three ordered components leaves the updates (destroyed, or giving them up); one that
+    // joins afterwards with an order between the others must still run between them.
+    for (const bool destroy : {true, false})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+        events.clear();
+        TestEngine t;
+        t.Engine().CreateGameObject("A").AddComponent<OrderedAt<0>>().tag = "0";
+        auto& leaving = t.Engine().CreateGameObject("B");
+        auto& five = leaving.AddComponent<OrderedAt<5>>();
+        five.tag = "5";
+        t.Engine().CreateGameObject("C").AddComponent<OrderedAt<7>>().tag = "7";
+        t.Step();
+        if (destroy)
+        {
+            t.Engine().Destroy(leaving);
+        }
+        else
+        {
+            five.stopNextUpdate = true;
+        }
+        t.Step();
+        t.Engine().CreateGameObject("D").AddComponent<OrderedAt<3>>().tag = "3";
+        t.Step();
+        events.clear();
+        t.Step();
+        EXPECT_EQ(events, (std::vector<std::string>{"0", "3", "7"}));
+    }
 }
