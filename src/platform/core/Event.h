@@ -76,8 +76,7 @@ public:
     /// Adds a handler; the handler stays until the subscription is destroyed.
     [[nodiscard]] Subscription Subscribe(Handler handler)
     {
-        const uint64_t id = ++_state->nextId;
-        _state->entries.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
+        const uint64_t id = Add(std::move(handler));
         std::weak_ptr<State> weak = _state;
         return Subscription([weak, id]() {
             if (auto state = weak.lock())
@@ -88,29 +87,32 @@ public:
     }
 
     /// Adds a handler that lives as long as the event itself (or until Clear).
-    void SubscribeForever(Handler handler)
-    {
-        const uint64_t id = ++_state->nextId;
-        _state->entries.push_back(Entry{id, std::make_shared<Handler>(std::move(handler))});
-    }
+    void SubscribeForever(Handler handler) { Add(std::move(handler)); }
 
     void Raise(Args... args)
     {
+        if (_state->entries.empty())
+        {
+            return;
+        }
         // Keep the state alive in case a handler destroys the owner of this event.
-        auto state = _state;
+        const std::shared_ptr<State> state = _state;
         const uint64_t lastId = state->nextId;
         state->raising++;
         for (size_t i = 0; i < state->entries.size(); i++)
         {
-            Entry entry = state->entries[i];
-            if (!entry.handler || entry.id > lastId)
+            const Entry& entry = state->entries[i];
+            if (entry.removed || entry.id > lastId)
             {
                 continue;
             }
-            (*entry.handler)(args...);
+            // The handler lives on the heap and is only released once no raise runs, so it stays
+            // put while it adds handlers and valid while it removes itself.
+            Handler& handler = *entry.handler;
+            handler(args...);
         }
         state->raising--;
-        if (state->raising == 0)
+        if (state->raising == 0 && state->removedCount > 0)
         {
             state->Compact();
         }
@@ -121,7 +123,7 @@ public:
     {
         for (auto& entry : _state->entries)
         {
-            entry.handler.reset();
+            _state->MarkRemoved(entry);
         }
         if (_state->raising == 0)
         {
@@ -129,17 +131,14 @@ public:
         }
     }
 
-    size_t Count() const
-    {
-        return static_cast<size_t>(std::count_if(
-            _state->entries.begin(), _state->entries.end(), [](const Entry& e) { return e.handler != nullptr; }));
-    }
+    size_t Count() const { return _state->entries.size() - _state->removedCount; }
 
 private:
     struct Entry
     {
         uint64_t id = 0;
-        std::shared_ptr<Handler> handler;
+        std::unique_ptr<Handler> handler;
+        bool removed = false;
     };
 
     struct State
@@ -147,6 +146,17 @@ private:
         std::vector<Entry> entries;
         uint64_t nextId = 0;
         int raising = 0;
+        /// Entries marked removed and not yet erased (only while a raise runs).
+        size_t removedCount = 0;
+
+        void MarkRemoved(Entry& entry)
+        {
+            if (!entry.removed)
+            {
+                entry.removed = true;
+                removedCount++;
+            }
+        }
 
         void Remove(uint64_t id)
         {
@@ -154,7 +164,7 @@ private:
             {
                 if (entry.id == id)
                 {
-                    entry.handler.reset();
+                    MarkRemoved(entry);
                 }
             }
             if (raising == 0)
@@ -165,9 +175,17 @@ private:
 
         void Compact()
         {
-            std::erase_if(entries, [](const Entry& e) { return e.handler == nullptr; });
+            std::erase_if(entries, [](const Entry& e) { return e.removed; });
+            removedCount = 0;
         }
     };
+
+    uint64_t Add(Handler handler)
+    {
+        const uint64_t id = ++_state->nextId;
+        _state->entries.push_back(Entry{id, std::make_unique<Handler>(std::move(handler)), false});
+        return id;
+    }
 
     std::shared_ptr<State> _state;
 };

@@ -1,6 +1,8 @@
 #include "platform/core/Event.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,26 @@ TEST(Event, ClearDropsHandlersDuringRaise)
     event.Raise();
     event.Raise();
     EXPECT_EQ(calls, 0);
+}
+
+TEST(Event, HandlerRemovedInANestedRaiseIsSkippedByTheOuterOne)
+{
+    // The inner raise must not erase entries under the outer raise's feet: the outer one goes on
+    // with the entries after the raising handler and skips the removed one.
+    Event<int> event;
+    std::vector<std::string> seen;
+    Subscription b;
+    auto a = event.Subscribe([&](int depth) {
+        seen.push_back("a" + std::to_string(depth));
+        if (depth == 0)
+        {
+            b.Reset();
+            event.Raise(1);
+        }
+    });
+    b = event.Subscribe([&](int depth) { seen.push_back("b" + std::to_string(depth)); });
+    auto c = event.Subscribe([&](int depth) { seen.push_back("c" + std::to_string(depth)); });
+    event.Raise(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a0", "a1", "c1", "c0"}));
+    EXPECT_EQ(event.Count(), 2u);
 }
