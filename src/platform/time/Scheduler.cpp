@@ -121,8 +121,14 @@ void Scheduler::Cancel(ScheduleHandle& handle)
             if (entry.id == handle.id)
             {
                 entry.cancelled = true;
-                entry.call = nullptr;
-                entry.frameCall = nullptr;
+                _cancelled = true;
+                // A call may cancel itself while it runs: its function goes with the entry, after
+                // the walk.
+                if (!_running)
+                {
+                    entry.call = nullptr;
+                    entry.frameCall = nullptr;
+                }
             }
         }
     }
@@ -231,17 +237,25 @@ void Scheduler::Run(const Time& time)
         return;
     }
     _running = true;
-    // Index loop: calls may schedule (into _added) or cancel (flag) while we walk.
+    _frameCalls = false;
+    _nextGameDue = std::numeric_limits<double>::infinity();
+    _nextRealDue = std::numeric_limits<double>::infinity();
+    // Index loop: calls may schedule (into _added) or cancel and pause (flags) while we walk, so
+    // the list and its entries stay where they are, and each entry's function is called in place.
+    // Each entry still waiting after its turn lowers the bounds; one cancelled or paused later in
+    // the walk only leaves them earlier than needed.
     for (size_t i = 0; i < _entries.size(); i++)
     {
         Entry& entry = _entries[i];
         if (entry.cancelled)
         {
+            _cancelled = true;
             continue;
         }
         if (entry.hasOwner && entry.owner.expired())
         {
             entry.cancelled = true;
+            _cancelled = true;
             continue;
         }
         if (entry.pauses > 0)
@@ -254,6 +268,7 @@ void Scheduler::Run(const Time& time)
             case EKind::NextFrame:
             {
                 entry.cancelled = true;
+                _cancelled = true;
                 auto call = std::move(entry.call);
                 call();
                 break;
@@ -262,6 +277,7 @@ void Scheduler::Run(const Time& time)
                 if (now + kTimeEpsilon >= entry.due)
                 {
                     entry.cancelled = true;
+                    _cancelled = true;
                     auto call = std::move(entry.call);
                     call();
                 }
@@ -276,38 +292,34 @@ void Scheduler::Run(const Time& time)
                     {
                         entry.due = now + entry.interval;
                     }
-                    auto call = entry.call;
-                    call();
+                    entry.call();
                 }
                 break;
             case EKind::EveryFrame:
-            {
-                auto call = entry.frameCall;
-                if (!call())
+                if (!entry.frameCall())
                 {
-                    _entries[i].cancelled = true;
+                    entry.cancelled = true;
+                    _cancelled = true;
                 }
                 break;
-            }
         }
+        Note(entry);
     }
     _running = false;
-    std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
+    if (_cancelled)
+    {
+        _cancelled = false;
+        std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
+    }
     for (auto& entry : _added)
     {
         if (!entry.cancelled)
         {
+            Note(entry);
             _entries.push_back(std::move(entry));
         }
     }
     _added.clear();
-    _frameCalls = false;
-    _nextGameDue = std::numeric_limits<double>::infinity();
-    _nextRealDue = std::numeric_limits<double>::infinity();
-    for (const Entry& entry : _entries)
-    {
-        Note(entry);
-    }
 }
 
 void Scheduler::Clear()
@@ -320,6 +332,7 @@ void Scheduler::Clear()
     {
         entry.cancelled = true;
     }
+    _cancelled = true;
     if (!_running)
     {
         _entries.clear();

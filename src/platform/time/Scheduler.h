@@ -108,6 +108,8 @@ private:
     double _gameNow = 0.0;
     double _realNow = 0.0;
     bool _running = false;
+    /// An entry of `_entries` may be cancelled: the walk's end erases them.
+    bool _cancelled = false;
     /// No call is due before these game and real times, and whether one runs every or the next
     /// frame: a frame before them with no such call has nothing to look at. Only ever too early.
     double _nextGameDue = 0.0;

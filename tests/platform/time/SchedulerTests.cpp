@@ -217,3 +217,33 @@ TEST(Scheduler, CallsFallingDueAfterAQuietStretchRunOnTime)
     EXPECT_EQ(calls, (std::vector<std::string>{"fromACall@57", "held@60", "real@65", "far@150"}));
     EXPECT_EQ(scheduler.PendingCount(), 0u);
 }
+
+TEST(Scheduler, CallsMayCancelThemselvesAndEachOtherWhileTheyRun)
+{
+    // The functions run in place: one cancelled while it runs must stay whole until it returns
+    // (its capture is read after the cancel), and the bounds must still see the calls left.
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    std::vector<std::string> seen;
+    ScheduleHandle every;
+    ScheduleHandle frames;
+    ScheduleHandle later;
+    const std::string everyName(40, 'e');
+    every = scheduler.Every(0.1, [&, everyName] {
+        scheduler.Cancel(every);
+        seen.push_back(everyName.substr(0, 5));
+    });
+    frames = scheduler.EveryFrame([&, name = std::string(40, 'f')] {
+        scheduler.Cancel(frames);
+        scheduler.Cancel(later);
+        seen.push_back(name.substr(0, 5));
+        return true;
+    });
+    later = scheduler.Delay(0.05, [&] { seen.emplace_back("late"); });
+    int delayed = 0;
+    scheduler.Delay(0.3, [&] { delayed++; });
+    t.Advance(1.0, 0.05);
+    EXPECT_EQ(seen, (std::vector<std::string>{"fffff", "eeeee"}));
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(scheduler.PendingCount(), 0u);
+}
