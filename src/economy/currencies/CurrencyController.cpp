@@ -121,7 +121,12 @@ void CurrencyController::Sync()
 
 void CurrencyController::SyncSilent()
 {
+    if (_frameCurrencyValue == _value)
+    {
+        return;
+    }
     _value = _frameCurrencyValue;
+    _onDisplayChange.Raise();
 }
 
 void CurrencyController::Dispose()
@@ -132,6 +137,7 @@ void CurrencyController::Dispose()
     }
     _lateUpdateManager.Reset();
     _onChange.Clear();
+    _onDisplayChange.Clear();
 }
 
 void CurrencyController::OnLateUpdate()

@@ -56,6 +56,15 @@ public:
     /// Raised with the change of the visible value (new minus old).
     Platform::Sink<double> OnChange() { return Platform::Sink<double>(_onChange); }
 
+    /// Raised when what a display of this currency shows or lets spend may have changed without
+    /// `OnChange`: the value published silently, a display registered or left, or a display moved
+    /// its own amounts (coins landing, a spend mirrored ahead of the value). With `OnChange`, it
+    /// lets a screen that follows the display wait for changes instead of polling it.
+    Platform::Sink<> OnDisplayChange() { return Platform::Sink<>(_onDisplayChange); }
+
+    /// Raises `OnDisplayChange` (for the currency's displays).
+    void NoteDisplayChange() { _onDisplayChange.Raise(); }
+
     /// Working value := the model's starting value.
     void Setup(EconomyModule& context);
     /// Working value := the saved amount (the starting value when the saved amount is negative
@@ -79,7 +88,7 @@ public:
     void Sync();
     /// Publishes the working value now without an event.
     void SyncSilent();
-    /// Leaves the late update and drops every `OnChange` subscriber.
+    /// Leaves the late update and drops every `OnChange` and `OnDisplayChange` subscriber.
     void Dispose();
 
     void OnLateUpdate() override;
@@ -95,6 +104,7 @@ private:
     double _value = 0.0;
     double _frameCurrencyValue = 0.0;
     Platform::Event<double> _onChange;
+    Platform::Event<> _onDisplayChange;
 };
 
 } // namespace Economy

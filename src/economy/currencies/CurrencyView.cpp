@@ -13,6 +13,15 @@ void CurrencyView::Lower(double amount)
     if (amount > 0.0)
     {
         _shownValue -= amount;
+        NoteDisplayChange();
+    }
+}
+
+void CurrencyView::NoteDisplayChange() const
+{
+    if (CurrencyController* currency = _currency.Get())
+    {
+        currency->NoteDisplayChange();
     }
 }
 
@@ -34,6 +43,7 @@ void CurrencyView::Setup(CurrencyController* currency)
     {
         model->Setup(this);
     }
+    currency->NoteDisplayChange();
     _changeSubscription = currency->OnChange().Subscribe([this](double delta) {
         if (delta > 0.0)
         {
@@ -69,6 +79,7 @@ void CurrencyView::OnDestroy()
         if (CurrencyModel* model = currency->Model(); model != nullptr && model->View() == this)
         {
             model->Setup(nullptr);
+            currency->NoteDisplayChange();
         }
     }
 }

@@ -34,6 +34,9 @@ public:
     void Deserialize(const Platform::FieldReader& fields) override;
 
 protected:
+    /// Tells the currency's followers that the display's amounts moved (`OnDisplayChange`).
+    void NoteDisplayChange() const;
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -72,6 +72,7 @@ void CurrencyView::Format()
     const std::string suffixColor = model != nullptr ? model->SuffixColorString() : std::string();
     _currencyString = Framework::BigNumbersHelper::FormatWithSuffix(_currencyValue, showDecimals, suffixColor, {});
     _onCurrencyChange.Raise();
+    NoteDisplayChange();
 }
 
 void CurrencyView::CurrencyExplossion(double amount, Platform::Vector3 worldPosition)

@@ -43,10 +43,18 @@ public:
     bool CanSpend(double amount) const override { return amount <= GetAvailableValue(); }
 
     /// An earning shown without coins; the text follows at the next late update (or `Sync`).
-    void Add(double amount) { _frameCurrencyValue += amount; }
+    void Add(double amount)
+    {
+        _frameCurrencyValue += amount;
+        NoteDisplayChange();
+    }
 
     /// A mirrored spend.
-    void Substract(double amount) { _frameCurrencyValue -= amount; }
+    void Substract(double amount)
+    {
+        _frameCurrencyValue -= amount;
+        NoteDisplayChange();
+    }
 
     void Lower(double amount) override { Substract(amount); }
 

@@ -1,5 +1,6 @@
 #include "game/scene/tower/FloorPanel.h"
 
+#include "economy/currencies/CurrencyController.h"
 #include "economy/generators/Generator.h"
 #include "economy/prestige/Location.h"
 #include "game/scene/tower/GeneratorPanel.h"
@@ -41,7 +42,26 @@ bool FloorPanel::AttachTo(GeneratorPanel& floor)
     }
     TowerLook::RenderThrough(_canvas.Get(), context->DraggableCamera());
     SetCanvasSortingLayer(floor.CanvasSortingLayerId());
+    WatchCounter(*Generator(), context->PurchaseCurrencyView());
     return true;
+}
+
+void FloorPanel::WatchCounter(Economy::Generators::Generator& generator, PurchaseCounter& counter)
+{
+    _counterWatch.clear();
+    _counterMayHaveChanged = true;
+    auto mark = [this]() {
+        _counterMayHaveChanged = true;
+    };
+    if (Economy::CurrencyController* currency = counter.Currency())
+    {
+        _counterWatch.push_back(currency->OnChange().Subscribe([mark](double) { mark(); }));
+        _counterWatch.push_back(currency->OnDisplayChange().Subscribe(mark));
+    }
+    // The price moves with the level, the levels bought at once and the price factors.
+    _counterWatch.push_back(generator.OnLevelChange().Subscribe([mark](uint32_t) { mark(); }));
+    _counterWatch.push_back(generator.OnNextUpgradeLevelsChange().Subscribe(mark));
+    _counterWatch.push_back(generator.OnUpgradeCostMultiplierChange().Subscribe(mark));
 }
 
 void FloorPanel::TintWithLocation(
@@ -68,7 +88,13 @@ void FloorPanel::NoteCounter(const PurchaseCounter& counter, bool affordable)
 
 void FloorPanel::Update()
 {
-    // The counter's answer can change with its shown value and with the currency under it.
+    // The counter's answer can change with its shown value and with the currency under it; both
+    // report their changes, and the look is settled here, at the panel's place in the frame.
+    if (!_counterMayHaveChanged)
+    {
+        return;
+    }
+    _counterMayHaveChanged = false;
     Economy::Generators::Generator* generator = Generator();
     GeneratorsView* context = Context();
     if (generator == nullptr || context == nullptr)

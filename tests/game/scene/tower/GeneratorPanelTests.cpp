@@ -4,6 +4,7 @@
 #include "economy/expansions/GeneratorExpansionsController.h"
 #include "economy/generators/Generator.h"
 #include "economy/generators/GeneratorsModule.h"
+#include "game/scene/hud/CurrencyView.h"
 #include "game/scene/tower/ClosedGeneratorPanel.h"
 #include "game/scene/tower/GeneratorPanel.h"
 #include "game/scene/tower/GeneratorsView.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,58 @@ TEST_F(GeneratorPanelHeadless, SortingLayersGoToTheRenderersAndTheCanvasSeparate
     EXPECT_EQ(floor.CurrentPanel()->Canvas()->SortingLayerName(), "Layout");
     EXPECT_EQ(floor.CurtainRenderer()->SortingLayerId(), 1);
     EXPECT_EQ(floor.CurtainRenderer()->SortingOrder(), floor.RendererOrder() + 7);
+}
+
+TEST_F(GeneratorPanelHeadless, TheBuyButtonFlipsOnTheFrameThePriceAndTheShownCoinsCross)
+{
+    // The panel looks at the counter only after a reported change: each way the price and the
+    // spendable coins can cross must still flip the button in the very next frame.
+    Economy::CurrencyController* coins = Generators().PurchaseCurrency();
+    Game::CurrencyView* counter = Game::CurrencyView::Of(coins);
+    ASSERT_NE(counter, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> cross;
+        std::function<void()> undo;
+    };
+
+    const std::vector<Case> cases = {
+        {"the price rises",
+         [this] { Generator(0).ImproveUpgradeCostMultiplier(2.0f, false); },
+         [this] {
+             Generator(0).ImproveUpgradeCostMultiplier(0.5f, false);
+         }},
+        {"the counter mirrors a spend ahead of the coins",
+         [counter] { counter->Substract(4.0); },
+         [counter] {
+             counter->Add(4.0);
+         }},
+        {"the coins are set silently",
+         [coins] {
+             coins->Set(4.0);
+             coins->SyncSilent();
+         },
+         [coins] {
+             coins->Set(10.0);
+             coins->SyncSilent();
+         }},
+    };
+    SetCoins(10.0);
+    Game::ClosedGeneratorPanel* panel = Closed(0);
+    ASSERT_NE(panel, nullptr);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(panel->PurchaseButton()->Interactable());
+        test.cross();
+        _host->Step();
+        EXPECT_FALSE(panel->PurchaseButton()->Interactable());
+        test.undo();
+        _host->Step();
+        EXPECT_TRUE(panel->PurchaseButton()->Interactable());
+    }
 }
 
 } // namespace
