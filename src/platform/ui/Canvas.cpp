@@ -267,6 +267,7 @@ void Canvas::Draw(Render::RenderContext& context)
     };
     UiSystem& ui = host->GetUi();
     UiDrawContext draw(&context.Device(), &context.Sprites());
+    draw.SetOutput(output);
     draw.SetText(ui.Fonts(), &ui.RenderPass().GlyphPageTexturesForDrawing());
     ui.DrawCanvas(*this, draw);
     top->_worldToScreen = std::move(savedTo);

@@ -41,6 +41,10 @@ public:
     /// canvas groups above it.
     virtual void Draw(UiDrawContext& context, const Render::RectF& rect, float alpha) = 0;
 
+    /// Whether everything it draws lies inside its rectangle, so that it need not be drawn when
+    /// its rectangle is off the screen (a text may run past its rectangle).
+    virtual bool DrawsInsideRect() const { return true; }
+
     /// The size the graphic would like (a sprite's size, a text's size); none means "no wish".
     virtual bool PreferredSize(Vector2& /*out*/) const { return false; }
 

@@ -92,6 +92,9 @@ public:
     uint64_t Version() const { return _version; }
 
     void Draw(UiDrawContext& context, const Render::RectF& rect, float alpha) override;
+
+    bool DrawsInsideRect() const override { return false; }
+
     bool PreferredSize(Vector2& out) const override;
     void Deserialize(const FieldReader& fields) override;
 

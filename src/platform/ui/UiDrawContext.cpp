@@ -260,6 +260,13 @@ void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alp
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float ox = std::round(rect.x + (rect.w - layout.width) * across);
     const float oy = std::round(rect.y + (rect.h - layout.height) * down);
+    // Glyphs and inline sprites may reach a little past the laid-out box: a line's height
+    // around it keeps them all.
+    const float reach = std::max(layout.height, 1.0f);
+    if (IsHidden({ox - reach, oy - reach, layout.width + 2.0f * reach, layout.height + 2.0f * reach}))
+    {
+        return;
+    }
     const float tint = label.Color().a * alpha;
     const int visible = label.MaxVisibleCharacters() < 0 ? layout.CharacterCount() : label.MaxVisibleCharacters();
     const auto& pages = _fonts->Atlas().Pages();
@@ -352,6 +359,15 @@ bool UiDrawContext::IsClippedOut(const Render::RectF& rect) const
         return false;
     }
     return ToPixels(rect).Intersect(_clips.back()).IsEmpty();
+}
+
+bool UiDrawContext::IsHidden(const Render::RectF& rect) const
+{
+    if (IsClippedOut(rect))
+    {
+        return true;
+    }
+    return !_output.IsEmpty() && ToPixels(rect).Intersect(_output).IsEmpty();
 }
 
 } // namespace Platform::UI

@@ -84,10 +84,15 @@ public:
     /// A label's text laid out in `rect` (window pixels), placed by its alignment.
     void DrawLabel(Label& label, const Render::RectF& rect, float alpha);
 
+    /// The drawing's whole output, in window pixels: what lies outside it is not drawn at all.
+    void SetOutput(Render::SizeI output) { _output = {0, 0, output.w, output.h}; }
+
     void PushClip(const Render::RectF& rect);
     void PopClip();
-    /// Whether everything is clipped away (an empty mask).
+    /// Whether the masks being drawn leave nothing of `rect` to show.
     bool IsClippedOut(const Render::RectF& rect) const;
+    /// Whether nothing of `rect` would show: clipped out, or off the output (when it is known).
+    bool IsHidden(const Render::RectF& rect) const;
 
     /// Draw calls made (with or without a device).
     int DrawCount() const { return _draws; }
@@ -99,6 +104,8 @@ private:
     GlyphPageTextures* _pages = nullptr;
     float _scale = 1.0f;
     std::vector<Render::RectI> _clips;
+    /// Empty while unknown.
+    Render::RectI _output;
     int _draws = 0;
 };
 

@@ -67,6 +67,7 @@ void UiRenderPass::Draw(Render::IRenderDevice& device)
         }
     }
     UiDrawContext context(&device, pipeline != nullptr ? &pipeline->Sprites() : nullptr);
+    context.SetOutput(output);
     context.SetText(_ui.Fonts(), &_glyphPages);
     _ui.Refresh();
     // World canvases were drawn among the sprites by the cameras.

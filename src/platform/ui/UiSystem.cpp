@@ -115,7 +115,7 @@ void DrawNode(Transform& node, Canvas& canvas, const WalkState& parent, UiDrawCo
     if (auto* graphic = GraphicOf(object); graphic != nullptr && graphic->Enabled() && rect != nullptr)
     {
         const Render::RectF screen = canvas.RootRectToScreen(rect->RectInRoot());
-        if (!context.IsClippedOut(screen))
+        if (graphic->DrawsInsideRect() ? !context.IsHidden(screen) : !context.IsClippedOut(screen))
         {
             graphic->Draw(context, screen, state.alpha);
         }

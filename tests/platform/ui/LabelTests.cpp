@@ -176,3 +176,49 @@ TEST_F(LabelDrawing, ReadsItsTextFieldsFromTheTemplate)
 }
 
 } // namespace
+
+class OffScreenDrawing : public Testing::UiFixture
+{ };
+
+// What lies wholly off the screen is not drawn at all; a text whose rectangle is off the screen
+// still shows the part of it that runs onto the screen.
+TEST_F(OffScreenDrawing, NothingOffTheScreenIsDrawnButATextRunningOntoItIs)
+{
+    Build(R"([
+      {"name": "Screen", "rect": true, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Gone", "rect": true, "transform": {"anchoredPosition": [2000, 0], "sizeDelta": [100, 100]},
+         "components": [{"type": "Image", "fields": {"color": "#FF0000"}}]},
+        {"name": "Edge", "rect": true, "transform": {"anchoredPosition": [-560, 0], "sizeDelta": [100, 100]},
+         "components": [{"type": "Image", "fields": {"color": "#00FF00"}}]},
+        {"name": "Runs", "rect": true,
+         "transform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [-100, 0],
+                       "sizeDelta": [10, 100]},
+         "components": [{"type": "Label", "fields": {"text": "abcdefghij", "fontSize": 40, "alignment": 0}}]},
+        {"name": "Away", "rect": true,
+         "transform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [-900, 0],
+                       "sizeDelta": [10, 100]},
+         "components": [{"type": "Label", "fields": {"text": "abcdefghij", "fontSize": 40, "alignment": 0}}]}
+      ]}
+    ])");
+    Render::NullRenderDevice device;
+    device.Clear(Render::Color::Black());
+    GetEngine().GetUi().RenderPass().Draw(device);
+    int flat = 0;
+    int glyphs = 0;
+    for (const auto& call : device.Quads())
+    {
+        if (call.quad.texture == 0)
+        {
+            flat++;
+            EXPECT_EQ(call.quad.color, (Render::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+        }
+        else
+        {
+            glyphs++;
+            // Glyphs of the text that runs onto the screen, all of them (the device cuts them).
+            EXPECT_LT(call.quad.dst.x, 100.0f);
+        }
+    }
+    EXPECT_EQ(flat, 1);
+    EXPECT_EQ(glyphs, 10);
+}
