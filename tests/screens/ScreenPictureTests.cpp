@@ -208,3 +208,37 @@ TEST(PopupTitle, EveryRibbonTitleKeepsToOneLineInEitherLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// Names written into a ribbon by code (a fish, a time jump) shrink to one line as titles do.
+TEST(PopupTitle, ALongNameOnARibbonKeepsToOneLine)
+{
+    struct NameRow
+    {
+        const char* assetKey;
+        void (*prepare)(Testing::ScreenFixture&);
+        const char* name;
+    };
+
+    for (const NameRow& row :
+         {NameRow{"FishInfo", &PrepareFishInfo, "Poisson-clown tacheté"},
+          NameRow{"ConfirmPurchase", nullptr, "Une journée de revenu"}})
+    {
+        Testing::ScreenFixture screens;
+        if (row.prepare != nullptr)
+        {
+            row.prepare(screens);
+        }
+        const auto popup = screens.Open(row.assetKey);
+        Platform::GameObject* name = popup.IsOpen() ? popup.Find("Panel/Ribbon/Name") : nullptr;
+        auto* label = name != nullptr ? name->GetComponent<Platform::UI::Label>() : nullptr;
+        ASSERT_NE(label, nullptr) << row.assetKey;
+        label->SetText(row.name);
+        const Platform::Rect rect = name->GetTransform().AsRect()->RectInRoot();
+        const auto& shown = label->LayoutFor(screens.Engine().GetFonts(), 1.0f, rect.width, rect.height);
+        EXPECT_EQ(shown.LineCount(), 1) << row.assetKey;
+    }
+}
+
+} // namespace
