@@ -109,6 +109,11 @@ void CancelSave(Platform::ScheduleHandle& handle)
     handle = {};
 }
 
+bool IsSaveDue(Platform::ScheduleHandle handle)
+{
+    return Platform::Engine::HasCurrent() && Platform::Engine::Current().GetScheduler().IsDueInThisRun(handle);
+}
+
 void PostRefusal(std::function<void(bool written)> onEnd)
 {
     if (onEnd && Platform::Engine::HasCurrent())
@@ -228,6 +233,75 @@ bool ForEachFlush(const TCall& call)
     return ok;
 }
 } // namespace
+
+namespace Detail {
+
+bool SaveDueTogether(
+    ISaveGroupMember& self, const ISaveGroupMember* partner, const std::filesystem::path& folder,
+    std::function<void(bool written)>& onEnd)
+{
+    IPersistenceProvider& provider = self.GroupProvider();
+    const auto joinsSelf = [&self, partner](const FlushHandler& handler) {
+        return handler.member == &self || (partner != nullptr && handler.member == partner);
+    };
+    bool another = false;
+    ForEachFlush([&](const FlushHandler& handler) {
+        another = another || (!joinsSelf(handler) && handler.due && handler.due(provider, folder));
+        return true;
+    });
+    if (!another)
+    {
+        return false;
+    }
+    SaveGroupDraft draft;
+    draft.provider = &provider;
+    draft.folder = folder;
+    // The starter first (with its partner), then the others in the order they joined the list.
+    bool started = false;
+    ForEachFlush([&](const FlushHandler& handler) {
+        if (handler.member == &self)
+        {
+            started = handler.join(draft);
+        }
+        return true;
+    });
+    if (!started || draft.members.empty())
+    {
+        // Refused now: the caller's own save says so.
+        return false;
+    }
+    ForEachFlush([&](const FlushHandler& handler) {
+        if (!joinsSelf(handler) && handler.due && handler.due(provider, folder))
+        {
+            // A refused one stays pending and saves itself when its call comes.
+            (void)handler.join(draft);
+        }
+        return true;
+    });
+    std::vector<std::pair<ISaveGroupMember*, std::weak_ptr<const bool>>> members;
+    members.reserve(draft.members.size());
+    for (ISaveGroupMember* member : draft.members)
+    {
+        members.emplace_back(member, member->GroupToken());
+    }
+    provider.WriteGroupAsync(
+        std::move(draft.entries), [members = std::move(members), onEnd = std::move(onEnd)](bool written) {
+            for (const auto& [member, alive] : members)
+            {
+                if (!alive.expired())
+                {
+                    member->GroupWriteEnded(written);
+                }
+            }
+            if (onEnd)
+            {
+                onEnd(written);
+            }
+        });
+    return true;
+}
+
+} // namespace Detail
 
 bool FlushPendingSaves()
 {

@@ -31,6 +31,8 @@ bool IsSaveLocked(const Module* module);
 Platform::Subscription SubscribeToPause(std::function<void()> handler);
 Platform::ScheduleHandle ScheduleSave(double seconds, std::function<void()> call, const Platform::Object* owner);
 void CancelSave(Platform::ScheduleHandle& handle);
+/// Whether the scheduled save runs in the scheduler's pass under way.
+bool IsSaveDue(Platform::ScheduleHandle handle);
 /// The engine's real time since start-up (0 without an engine).
 double RealNow();
 /// A refused asynchronous save still answers: `onEnd(false)` from the main-thread queue.
@@ -52,7 +54,7 @@ struct SaveGroupDraft
     bool Add(ISaveGroupMember& member);
 };
 
-/// What `FlushPendingSaves` and `FlushPendingSavesWith` ask of one manager.
+/// What `FlushPendingSaves`, `FlushPendingSavesWith` and `SaveDueTogether` ask of one manager.
 struct FlushHandler
 {
     /// Writes a pending save now; true when there was none or it was written.
@@ -60,10 +62,25 @@ struct FlushHandler
     /// Adds a pending save (and its partner's record) to the draft, or writes it by itself when
     /// it has another provider or folder; false when it is pending and neither can be done.
     std::function<bool(SaveGroupDraft& draft)> join;
+    /// The manager itself.
+    const ISaveGroupMember* member = nullptr;
+    /// Whether its debounced save runs in the scheduler's pass under way and is written by
+    /// `provider` in `folder`.
+    std::function<bool(const IPersistenceProvider& provider, const std::filesystem::path& folder)> due;
 };
 
 /// Joins the managers that `FlushPendingSaves` writes.
 Platform::Subscription SubscribeToFlush(FlushHandler handler);
+
+/// When `self`'s debounced save runs and another manager's (not its partner's) of the same
+/// provider and folder runs in the same pass of the scheduler, writes them all, partners
+/// included, in one group on the worker: one flush of the journal and the folder instead of one
+/// per save. The records are filled now, as each would have been a moment later in this pass.
+/// `onEnd(written)` is taken and runs once, on the main thread, after the write. False, with
+/// nothing done, when no other save falls due (the caller saves alone).
+bool SaveDueTogether(
+    ISaveGroupMember& self, const ISaveGroupMember* partner, const std::filesystem::path& folder,
+    std::function<void(bool written)>& onEnd);
 } // namespace Detail
 
 /// Writes every pending debounced save at once, synchronously, before something that must not
@@ -103,8 +120,10 @@ public:
         _pauseSubscription = Detail::SubscribeToPause([this]() { OnPause(); });
         _flushSubscription = Detail::SubscribeToFlush(
             {[this]() { return Flush(); },
-             [this](Detail::SaveGroupDraft& draft) {
-                 return JoinPending(draft);
+             [this](Detail::SaveGroupDraft& draft) { return JoinPending(draft); },
+             this,
+             [this](const IPersistenceProvider& provider, const std::filesystem::path& folder) {
+                 return IsDue(provider, folder);
              }});
     }
 
@@ -204,9 +223,10 @@ public:
     }
 
     /// Saves asynchronously `kWaitForSave` seconds (real time) after the last request, and no
-    /// later than `kMaxWaitForSave` seconds after the first one. Only the
-    /// last request's `onEnd` survives; an earlier one, or one whose save was written by a pause
-    /// or a synchronous save first, is dropped without being called.
+    /// later than `kMaxWaitForSave` seconds after the first one; debounced saves of other managers
+    /// that fall due in the same frame are written with it in one group. Only the last request's
+    /// `onEnd` survives; an earlier one, or one whose save was written by a pause, a synchronous
+    /// save or another manager's due group first, is dropped without being called.
     virtual void WaitAndSaveAsync(std::function<void(bool written)> onEnd = nullptr)
     {
         Detail::CancelSave(_waitForSave);
@@ -224,7 +244,11 @@ public:
             [this, onEnd = std::move(onEnd)]() mutable {
                 _waitForSave = {};
                 _pendingSince.reset();
-                if (_isDirty)
+                // A record not read yet saves through its own manager, which may read it first.
+                if (_isDirty
+                    && !(
+                        _data
+                        && Detail::SaveDueTogether(*this, _partner, _filename.parent_path().lexically_normal(), onEnd)))
                 {
                     _isDirty = false;
                     SaveAsync(std::move(onEnd));
@@ -344,6 +368,14 @@ public:
             return false;
         }
         return _partner == nullptr || &_partner->GroupProvider() != draft.provider || draft.Add(*_partner);
+    }
+
+    /// Whether a debounced save of a record already read is pending that runs in the scheduler's
+    /// pass under way and is written by `provider` in `folder`.
+    bool IsDue(const IPersistenceProvider& provider, const std::filesystem::path& folder)
+    {
+        return _isDirty && _module && _data && Detail::IsSaveDue(_waitForSave) && &Provider() == &provider
+            && _filename.parent_path().lexically_normal() == folder;
     }
 
     const std::filesystem::path& Filename() const { return _filename; }

@@ -212,6 +212,25 @@ void Scheduler::Resume(SchedulePause& pause)
     pause.ids.clear();
 }
 
+bool Scheduler::IsDueInThisRun(ScheduleHandle handle) const
+{
+    if (!handle.IsValid())
+    {
+        return false;
+    }
+    // Calls added during a pass wait for the next one.
+    for (const auto& entry : _entries)
+    {
+        if (entry.id == handle.id)
+        {
+            const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+            return !entry.cancelled && entry.pauses == 0 && entry.kind == EKind::Delay
+                && !(entry.hasOwner && entry.owner.expired()) && now + kTimeEpsilon >= entry.due;
+        }
+    }
+    return false;
+}
+
 bool Scheduler::IsPaused(ScheduleHandle handle) const
 {
     for (const auto* list : {&_entries, &_added})

@@ -57,6 +57,9 @@ public:
     /// Cancels a pending call and empties the handle. Safe on finished and empty handles.
     void Cancel(ScheduleHandle& handle);
     bool IsPending(ScheduleHandle handle) const;
+    /// Whether the delayed call runs in the pass under way (outside a pass: in the next one, if
+    /// the clocks stood still): not held, and due by the pass's time.
+    bool IsDueInThisRun(ScheduleHandle handle) const;
     size_t PendingCount() const;
 
     /// Holds back every call pending now: none runs, and the time left to a delayed or periodic

@@ -122,6 +122,17 @@ public:
         return IPersistenceProvider::WriteGroup(entries);
     }
 
+    void
+    WriteGroupAsync(std::vector<Framework::SaveGroupEntry> entries, std::function<void(bool written)> onEnd) override
+    {
+        std::vector<std::string>& names = asyncGroups.emplace_back();
+        for (const Framework::SaveGroupEntry& entry : entries)
+        {
+            names.push_back(entry.filename.filename().string());
+        }
+        IPersistenceProvider::WriteGroupAsync(std::move(entries), std::move(onEnd));
+    }
+
     void Unreadable(const std::filesystem::path& filename, std::string_view /*reason*/) override
     {
         unreadable++;
@@ -133,6 +144,8 @@ public:
     std::map<std::string, std::vector<uint8_t>> files;
     /// The files of each grouped write, in order.
     std::vector<std::vector<std::string>> groups;
+    /// The files of each grouped write made on the worker, in order.
+    std::vector<std::vector<std::string>> asyncGroups;
     bool failWrites = false;
     int reads = 0;
     int writes = 0;

@@ -330,6 +330,48 @@ TEST_F(PersistenceManagerTest, FlushingWithARecordWritesItAndEveryPendingSaveAsO
     EXPECT_EQ(provider.writes, writes) << "the debounced save was answered by the group";
 }
 
+// One purchase asks several records for a save: those that fall due in the same frame share one
+// write (one journal flush and one folder flush) instead of one each.
+TEST_F(PersistenceManagerTest, DebouncedSavesFallingDueInOneFrameAreWrittenAsOneGroup)
+{
+    SampleModule other("Other");
+    SampleModule alone("Alone");
+    SampleModule later("Later");
+    for (SampleModule* m : {&other, &alone, &later})
+    {
+        m->MarkInitialized();
+    }
+    SamplePersistenceManager mine(module, settings);
+    SamplePersistenceManager theirs(other, settings);
+    SamplePersistenceManager aloneManager(alone, settings);
+    SamplePersistenceManager laterManager(later, settings);
+    mine.PairWith(theirs);
+    // Records are read at set-up; one not read yet saves through its own manager.
+    for (SamplePersistenceManager* manager : {&mine, &theirs, &aloneManager, &laterManager})
+    {
+        manager->Data();
+    }
+    SetState(7);
+    int ends = 0;
+    mine.WaitAndSaveAsync([&](bool written) { ends += written ? 1 : 100; });
+    alone.state.total = 4;
+    aloneManager.WaitAndSaveAsync();
+    t.Advance(0.5);
+    laterManager.WaitAndSaveAsync();
+    t.Advance(0.55);
+    ASSERT_EQ(provider.asyncGroups.size(), 1u);
+    EXPECT_EQ(provider.asyncGroups[0], (std::vector<std::string>{"Sample_2.gd", "Other_2.gd", "Alone_2.gd"}))
+        << "the save that falls due later stays out";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Stored().total, 7);
+    EXPECT_FALSE(aloneManager.IsDirty());
+    EXPECT_TRUE(laterManager.IsDirty());
+    t.Advance(0.5);
+    EXPECT_FALSE(laterManager.IsDirty());
+    EXPECT_EQ(provider.asyncGroups.size(), 1u) << "alone in its frame, it is written by itself";
+    EXPECT_EQ(provider.asyncWrites, 4);
+}
+
 // A player who keeps changing things would otherwise postpone the debounced save for ever.
 TEST_F(PersistenceManagerTest, RequestsThatKeepComingAreSavedWithinTheLongestWait)
 {

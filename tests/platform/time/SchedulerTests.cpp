@@ -35,6 +35,35 @@ TEST(Scheduler, DelayRunsAtTheFirstFrameAtOrAfterItsTime)
     EXPECT_EQ(calls, 1);
 }
 
+// A call can ask which others run in the same pass (saves that fall due together are written
+// together): a delay due by the pass's time, not one due later, held back or added in the pass.
+TEST(Scheduler, ACallTellsWhichDelaysRunInTheSamePass)
+{
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    ScheduleHandle due;
+    ScheduleHandle later;
+    ScheduleHandle held;
+    ScheduleHandle added;
+    std::vector<bool> seen;
+    held = scheduler.Delay(0.5, [] {});
+    Platform::SchedulePause pause = scheduler.PauseRunning();
+    scheduler.Delay(0.5, [&] {
+        added = scheduler.Delay(0.0, [] {});
+        seen = {
+            scheduler.IsDueInThisRun(due),
+            scheduler.IsDueInThisRun(later),
+            scheduler.IsDueInThisRun(held),
+            scheduler.IsDueInThisRun(added)};
+    });
+    due = scheduler.Delay(0.5, [] {});
+    later = scheduler.Delay(0.6, [] {});
+    t.Advance(0.5, 0.25);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false}));
+    EXPECT_FALSE(scheduler.IsDueInThisRun(due)) << "it has run";
+    scheduler.Resume(pause);
+}
+
 TEST(Scheduler, GameDelayFollowsTimeScaleAndRealDelayDoesNot)
 {
     TestEngine t;
