@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <type_traits>
 
 namespace Platform {
 
@@ -249,32 +250,48 @@ void Engine::RunUpdates(uint32_t flag)
 {
     // Components that join during the pass are merged in after it; they wait for their start.
     _iteratingUpdates = true;
-    auto& list = _updatables[PassIndex(flag)];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; i++)
-    {
-        Component* component = list[i].Get();
-        // IsActiveAndEnabled() spelt out: this runs for every updated component every frame.
-        if (component == nullptr || (component->_updateFlags & flag) == 0 || !component->_started
-            || !component->_enabled || !component->IsAlive() || component->_gameObject == nullptr
-            || !component->_gameObject->ActiveInHierarchy())
+    // One loop per pass, so that the pass is not asked again for every component.
+    const auto pass = [this]<uint32_t Flag>(std::integral_constant<uint32_t, Flag>) {
+        auto& list = _updatables[PassIndex(Flag)];
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; i++)
         {
-            continue;
-        }
-        switch (flag)
-        {
-            case kUpdateEveryFrame:
+            // IsActiveAndEnabled() spelt out: this runs for every updated component every frame.
+            // A reference that still reads the component is its proof of life.
+            Component* component = list[i].Get();
+            if (component == nullptr || (component->_updateFlags & Flag) == 0 || !component->_started
+                || !component->_enabled || component->_gameObject == nullptr
+                || !component->_gameObject->ActiveInHierarchy())
+            {
+                continue;
+            }
+            if constexpr (Flag == kUpdateEveryFrame)
+            {
                 component->Update();
-                break;
-            case kUpdateLate:
+            }
+            else if constexpr (Flag == kUpdateLate)
+            {
                 component->LateUpdate();
-                break;
-            case kUpdateFixed:
+            }
+            else
+            {
                 component->FixedUpdate();
-                break;
-            default:
-                break;
+            }
         }
+    };
+    switch (flag)
+    {
+        case kUpdateEveryFrame:
+            pass(std::integral_constant<uint32_t, kUpdateEveryFrame>{});
+            break;
+        case kUpdateLate:
+            pass(std::integral_constant<uint32_t, kUpdateLate>{});
+            break;
+        case kUpdateFixed:
+            pass(std::integral_constant<uint32_t, kUpdateFixed>{});
+            break;
+        default:
+            break;
     }
     _iteratingUpdates = false;
     auto joined = std::move(_newUpdatables);
