@@ -242,3 +242,53 @@ TEST(PopupTitle, ALongNameOnARibbonKeepsToOneLine)
 }
 
 } // namespace
+
+namespace {
+
+// Every text a listed screen shows as it opens fits its place in either language: a French
+// line that is longer than its English one shrinks rather than running out of its button.
+TEST(PopupText, EveryLabelOfAScreenFitsItsPlaceInEitherLanguage)
+{
+    for (const char* language : {"English", "French"})
+    {
+        for (const std::string& key : ListedScreens())
+        {
+            Testing::ScreenFixture screens;
+            if (std::string_view(language) != "English")
+            {
+                ASSERT_TRUE(screens.Engine().GetLocalisation().SetLanguage(language));
+            }
+            const auto popup = screens.Open(key);
+            Platform::GameObject* root = popup.IsOpen() ? popup.Find("") : nullptr;
+            if (root == nullptr)
+            {
+                continue;
+            }
+            std::vector<Platform::Transform*> open{&root->GetTransform()};
+            while (!open.empty())
+            {
+                Platform::Transform* node = open.back();
+                open.pop_back();
+                for (Platform::Transform* child : node->Children())
+                {
+                    open.push_back(child);
+                }
+                auto* label = node->GetGameObject().GetComponent<Platform::UI::Label>();
+                if (label == nullptr || label->Text().empty() || !node->GetGameObject().ActiveInHierarchy()
+                    || node->AsRect() == nullptr)
+                {
+                    continue;
+                }
+                const Platform::Rect rect = node->AsRect()->RectInRoot();
+                const auto& shown = label->LayoutFor(screens.Engine().GetFonts(), 1.0f, rect.width, rect.height);
+                // A few pixels of a glyph's descent past the rectangle do not show.
+                EXPECT_LE(shown.height, rect.height + 4.0f)
+                    << language << " " << key << " " << node->GetGameObject().Name() << ": " << shown.PlainText();
+                EXPECT_LE(shown.width, rect.width + 4.0f)
+                    << language << " " << key << " " << node->GetGameObject().Name() << ": " << shown.PlainText();
+            }
+        }
+    }
+}
+
+} // namespace
