@@ -149,6 +149,7 @@ void SpecialEventMissionPanelStyle::Deserialize(const Platform::FieldReader& fie
     Platform::UI::ReadColor(fields, "sliderFillColor", sliderFillColor);
     Platform::UI::ReadColor(fields, "sliderBackgroundColor", sliderBackgroundColor);
     Platform::UI::ReadColor(fields, "iconFillColor", iconFillColor);
+    Platform::UI::ReadColor(fields, "iconColor", iconColor);
     if (Platform::Render::Color colour;
         fields.Has("rewardTextColor") && Platform::UI::ReadColor(fields, "rewardTextColor", colour))
     {
@@ -270,6 +271,13 @@ void SpecialEventMissionPanel::ApplyStyle(const SpecialEventMissionPanelStyle* s
     if (Platform::UI::Label* label = _rewardAmount.Get(); label != nullptr && style->rewardTextColor.has_value())
     {
         label->SetColor(*style->rewardTextColor);
+    }
+    for (Platform::UI::Image* icon : {_iconImage.Get(), _rewardIcon.Get()})
+    {
+        if (icon != nullptr)
+        {
+            icon->SetColor(style->iconColor);
+        }
     }
 }
 

@@ -51,6 +51,9 @@ public:
     Platform::Render::Color sliderFillColor = Platform::Render::Color::White();
     Platform::Render::Color sliderBackgroundColor = Platform::Render::Color::White();
     Platform::Render::Color iconFillColor = Platform::Render::Color::White();
+    /// The tint of the mission's icon and of its reward's icon: a mission not begun is drawn
+    /// greyed with a dimmed grey (no grey material exists to draw it with).
+    Platform::Render::Color iconColor = Platform::Render::Color::White();
     std::optional<Platform::Render::Color> rewardTextColor;
 
     void Deserialize(const Platform::FieldReader& fields) override;
@@ -94,6 +97,9 @@ public:
     void SetLook(ELook look);
 
     ELook Look() const { return _look; }
+
+    /// The mission's icon; null without one.
+    const Platform::UI::Image* Icon() const { return _iconImage.Get(); }
 
     /// The running mission the panel stands for and what its button does with it.
     void Bind(Engagement::Missions::Mission* mission, std::function<void(Engagement::Missions::Mission&)> onTake)

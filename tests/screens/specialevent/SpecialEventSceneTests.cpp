@@ -365,6 +365,10 @@ TEST_F(SpecialEventScene, TheFirstSetIsPlayedInTheFishesTabAndTheRewardsItPays)
     EXPECT_EQ(panels[1]->Look(), ELook::TakeReward);
     EXPECT_EQ(panels[2]->Look(), ELook::Active);
     EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Locked);
+    // A mission not begun is greyed: its icons are dimmed, a running one's are not.
+    ASSERT_NE(screen->Panels(1)[0]->Icon(), nullptr);
+    EXPECT_LT(screen->Panels(1)[0]->Icon()->Color().a, 1.0f);
+    EXPECT_EQ(panels[2]->Icon()->Color(), Platform::Render::Color::White());
     EXPECT_EQ(ShownOrder(*screen, 0), (std::vector<size_t>{0, 1, 2}));
     // A waiting reward's button carries a bouncing mark; a running mission has none.
     ASSERT_NE(Mark(*panels[0]), nullptr);
@@ -479,6 +483,7 @@ TEST_F(SpecialEventSceneLastMissionWaits, TheLastRewardOfASetGoesOnWithItsBadgeA
     EXPECT_EQ(EventMissions().CurrentMissionsSetIndex(), 1);
     EXPECT_EQ(screen->CurrentPage(), 1);
     EXPECT_EQ(screen->Panels(1)[0]->Look(), ELook::Active);
+    EXPECT_EQ(screen->Panels(1)[0]->Icon()->Color(), Platform::Render::Color::White()) << "no longer greyed";
     EXPECT_EQ(screen->Panels(0)[2]->Look(), ELook::Completed);
 }
 
