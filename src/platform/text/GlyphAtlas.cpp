@@ -1,6 +1,7 @@
 #include "platform/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Platform::Text {
 
@@ -11,11 +12,18 @@ constexpr int kPadding = 1;
 constexpr int kInitialPageHeight = 256;
 } // namespace
 
+std::vector<uint32_t> AtlasPage::Rgba() const
+{
+    std::vector<uint32_t> rgba(coverage.size());
+    std::transform(coverage.begin(), coverage.end(), rgba.begin(), [](uint8_t alpha) { return 0xFFFFFF00u | alpha; });
+    return rgba;
+}
+
 void GlyphAtlas::Reset()
 {
     for (auto& page : _pages)
     {
-        std::fill(page.pixels.begin(), page.pixels.end(), 0u);
+        std::fill(page.coverage.begin(), page.coverage.end(), uint8_t{0});
         page.version++;
     }
     for (auto& shelves : _shelves)
@@ -53,7 +61,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Place(int page, int w, int h)
             height = std::min(kPageSize, height * 2);
         }
         target.height = height;
-        target.pixels.resize(static_cast<size_t>(target.width) * static_cast<size_t>(height), 0u);
+        target.coverage.resize(static_cast<size_t>(target.width) * static_cast<size_t>(height), uint8_t{0});
         target.version++;
     }
     shelves.push_back(Shelf{nextY, h, w});
@@ -87,7 +95,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(const GlyphBitmap& bitmap)
         AtlasPage page;
         page.width = kPageSize;
         page.height = kInitialPageHeight;
-        page.pixels.assign(static_cast<size_t>(kPageSize) * static_cast<size_t>(kInitialPageHeight), 0u);
+        page.coverage.assign(static_cast<size_t>(kPageSize) * static_cast<size_t>(kInitialPageHeight), uint8_t{0});
         _pages.push_back(std::move(page));
         _shelves.emplace_back();
         slot = Place(static_cast<int>(_pages.size() - 1), w, h);
@@ -99,14 +107,10 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(const GlyphBitmap& bitmap)
     AtlasPage& page = _pages[static_cast<size_t>(slot->page)];
     for (int y = 0; y < bitmap.height; y++)
     {
-        for (int x = 0; x < bitmap.width; x++)
-        {
-            const uint32_t alpha =
-                bitmap.coverage[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)];
-            const size_t at = static_cast<size_t>(slot->rect.y + kPadding + y) * static_cast<size_t>(kPageSize)
-                + static_cast<size_t>(slot->rect.x + kPadding + x);
-            page.pixels[at] = 0xFFFFFF00u | alpha;
-        }
+        const auto from = bitmap.coverage.begin() + static_cast<ptrdiff_t>(y) * bitmap.width;
+        const size_t at = static_cast<size_t>(slot->rect.y + kPadding + y) * static_cast<size_t>(kPageSize)
+            + static_cast<size_t>(slot->rect.x + kPadding);
+        std::copy(from, from + bitmap.width, page.coverage.begin() + static_cast<ptrdiff_t>(at));
     }
     page.version++;
     return Slot{slot->page, {slot->rect.x + kPadding, slot->rect.y + kPadding, bitmap.width, bitmap.height}};

@@ -9,15 +9,20 @@
 
 namespace Platform::Text {
 
-/// One page of the glyph atlas: RGBA8888 pixels packed as 0xRRGGBBAA, white with the glyph's
-/// coverage in alpha (straight alpha). `version` grows with every change, so a drawer uploads a
-/// page again only when it differs from what it uploaded.
+/// One page of the glyph atlas: one coverage byte per texel, rows top first. Drawn, a page is
+/// white with that coverage in alpha (`Rgba`); kept as coverage it takes a quarter of the
+/// memory. `version` grows with every change, so a drawer uploads a page again only when it
+/// differs from what it uploaded.
 struct AtlasPage
 {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> coverage;
     uint64_t version = 0;
+
+    /// The page as RGBA8888 pixels packed as 0xRRGGBBAA: white, the coverage in alpha
+    /// (straight alpha).
+    std::vector<uint32_t> Rgba() const;
 };
 
 /// The glyph atlas: pages packed in shelves, `kPageSize` wide and growing downwards (doubling in

@@ -201,7 +201,7 @@ uint32_t GlyphPageTextures::Texture(Render::IRenderDevice& device, int index, co
         _entries.clear();
     }
     if (index < 0 || page.width <= 0 || page.height <= 0
-        || page.pixels.size() != static_cast<size_t>(page.width) * static_cast<size_t>(page.height))
+        || page.coverage.size() != static_cast<size_t>(page.width) * static_cast<size_t>(page.height))
     {
         return 0;
     }
@@ -214,9 +214,11 @@ uint32_t GlyphPageTextures::Texture(Render::IRenderDevice& device, int index, co
     {
         return entry.texture;
     }
+    // The page's pixels live only for the upload: the atlas keeps coverage alone.
+    const std::vector<uint32_t> rgba = page.Rgba();
     if (entry.texture != 0 && entry.width == page.width && entry.height == page.height)
     {
-        device.UpdateTexture(entry.texture, page.pixels.data());
+        device.UpdateTexture(entry.texture, rgba.data());
     }
     else
     {
@@ -224,7 +226,7 @@ uint32_t GlyphPageTextures::Texture(Render::IRenderDevice& device, int index, co
         {
             device.DestroyTexture(entry.texture);
         }
-        entry.texture = device.CreateTexture(page.width, page.height, page.pixels.data());
+        entry.texture = device.CreateTexture(page.width, page.height, rgba.data());
         entry.width = page.width;
         entry.height = page.height;
     }

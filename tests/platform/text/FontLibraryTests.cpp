@@ -62,7 +62,7 @@ TEST(FontLibrary, RealFontMeasuresAndKernsPairs)
     {
         for (int x = 0; x < glyph.src.w; x++)
         {
-            ink = std::max(ink, page.pixels[static_cast<size_t>(glyph.src.y + y) * 1024 + glyph.src.x + x] & 0xFFu);
+            ink = std::max<uint32_t>(ink, page.coverage[static_cast<size_t>(glyph.src.y + y) * 1024 + glyph.src.x + x]);
         }
     }
     EXPECT_EQ(ink, 255u);
@@ -292,9 +292,11 @@ TEST(GlyphAtlas, PagesGrowDownwardsKeepingTheirGlyphs)
     }
     const auto& page = atlas.Pages()[0];
     EXPECT_EQ(atlas.Pages().size(), 1u);
-    EXPECT_EQ(page.pixels.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height));
+    EXPECT_EQ(page.coverage.size(), static_cast<size_t>(page.width) * static_cast<size_t>(page.height));
     const size_t at = static_cast<size_t>(first->rect.y) * static_cast<size_t>(page.width) + first->rect.x;
-    EXPECT_EQ(page.pixels[at], 0xFFFFFFFFu);
+    // The first glyph's texels survived the page's growth, and draw white at full coverage.
+    EXPECT_EQ(page.coverage[at], 255u);
+    EXPECT_EQ(page.Rgba()[at], 0xFFFFFFFFu);
 }
 
 } // namespace
