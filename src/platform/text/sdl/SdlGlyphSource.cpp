@@ -14,7 +14,7 @@ namespace Platform::Text {
 
 namespace {
 constexpr std::string_view kLogClass = "SdlGlyphSource";
-/// Sizes open at once per face; beyond this the face closes them and starts again.
+/// Sizes whose advances and pairs a face keeps; beyond this it forgets them and starts again.
 constexpr size_t kMaxOpenSizes = 48;
 /// The size used for questions that do not depend on size (is a glyph there).
 constexpr int kProbeSize = 16;
@@ -45,19 +45,13 @@ std::string Utf8(std::initializer_list<char32_t> codepoints)
 }
 } // namespace
 
+/// What is known of a face at one size. `font` is the face's one open font, set to this size
+/// by `Open` (each open font holds its own copy of the face's tables and glyph cache).
 struct SdlGlyphSource::Font
 {
     TTF_Font* font = nullptr;
     std::unordered_map<uint64_t, float> kerning;
     std::unordered_map<char32_t, float> advances;
-
-    ~Font()
-    {
-        if (font != nullptr)
-        {
-            TTF_CloseFont(font);
-        }
-    }
 
     int Width(const std::string& text) const
     {
@@ -71,8 +65,22 @@ struct SdlGlyphSource::Face
 {
     std::string name;
     std::filesystem::path file;
+    TTF_Font* open = nullptr;
+    int openSize = 0;
     std::map<int, std::unique_ptr<Font>> sizes;
     bool failed = false;
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    ~Face()
+    {
+        if (open != nullptr)
+        {
+            TTF_CloseFont(open);
+        }
+    }
 };
 
 SdlGlyphSource::SdlGlyphSource(std::vector<std::filesystem::path> extraFolders)
@@ -152,6 +160,29 @@ SdlGlyphSource::Font* SdlGlyphSource::Open(int face, int size)
     }
     Face& f = *_faces[static_cast<size_t>(face)];
     size = std::clamp(size, 1, 512);
+    if (f.open == nullptr)
+    {
+        f.open = TTF_OpenFont(f.file.string().c_str(), size);
+        if (f.open == nullptr)
+        {
+            LogLine(ELogLevel::Error, kLogClass, "cannot open " + f.file.string() + ": " + TTF_GetError());
+            f.failed = true;
+            return nullptr;
+        }
+        f.openSize = size;
+        TTF_SetFontKerning(f.open, 1);
+    }
+    // One open font per face, moved between sizes: a change of size empties its small glyph
+    // cache, while what the layout asks for again (advances, pairs) is kept per size here.
+    if (f.openSize != size)
+    {
+        if (TTF_SetFontSize(f.open, size) != 0)
+        {
+            LogLine(ELogLevel::Error, kLogClass, "cannot size " + f.file.string() + ": " + TTF_GetError());
+            return nullptr;
+        }
+        f.openSize = size;
+    }
     if (auto it = f.sizes.find(size); it != f.sizes.end())
     {
         return it->second.get();
@@ -161,14 +192,7 @@ SdlGlyphSource::Font* SdlGlyphSource::Open(int face, int size)
         f.sizes.clear();
     }
     auto font = std::make_unique<Font>();
-    font->font = TTF_OpenFont(f.file.string().c_str(), size);
-    if (font->font == nullptr)
-    {
-        LogLine(ELogLevel::Error, kLogClass, "cannot open " + f.file.string() + ": " + TTF_GetError());
-        f.failed = true;
-        return nullptr;
-    }
-    TTF_SetFontKerning(font->font, 1);
+    font->font = f.open;
     Font* raw = font.get();
     f.sizes[size] = std::move(font);
     return raw;
