@@ -302,6 +302,16 @@ TEST_F(SpecialEventScene, TheWelcomeTitleAndTheCountersKeepInsideTheirPlaces)
     EXPECT_EQ(shown.LineCount(), 1) << shown.PlainText();
     EXPECT_LE(shown.width, size.width);
 
+    // A rich tower's coins still fit their counter.
+    Platform::GameObject* coinsValue = UiTestHooks::Find("EventHud/Coins/CoinsValue");
+    ASSERT_NE(coinsValue, nullptr);
+    coinsValue->GetComponent<Platform::UI::Label>()->SetText("999.96<color=#E39B0B>T</color>");
+    const Platform::Rect coinsRect = coinsValue->GetTransform().AsRect()->RectInRoot();
+    const Platform::Text::TextLayout& coinsShown = coinsValue->GetComponent<Platform::UI::Label>()->LayoutFor(
+        host->GetEngine().GetFonts(), 1.0f, coinsRect.width, coinsRect.height);
+    EXPECT_EQ(coinsShown.PlainText(), "999.96T");
+    EXPECT_LE(coinsShown.width, coinsRect.width);
+
     const auto screen = UiTestHooks::Read("EventHud");
     ASSERT_TRUE(screen.has_value());
     for (const char* counter : {"EventHud/Coins", "EventHud/Pearls"})
