@@ -199,12 +199,26 @@ float BucketScale(float scale)
 }
 } // namespace
 
+namespace {
+uint64_t s_generation = 1;
+}
+
 SpriteCache::SpriteCache(std::filesystem::path assetsDir, ISpriteLoader* loader)
     : _assetsDir(std::move(assetsDir))
     , _loader(loader)
-{ }
+{
+    s_generation++;
+}
 
-SpriteCache::~SpriteCache() = default;
+SpriteCache::~SpriteCache()
+{
+    s_generation++;
+}
+
+uint64_t SpriteCache::Generation()
+{
+    return s_generation;
+}
 
 bool SpriteCache::ReadHeader(const std::filesystem::path& file, Sprite& sprite)
 {

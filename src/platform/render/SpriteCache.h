@@ -68,6 +68,10 @@ public:
     /// Replaces the loader (tests).
     void SetLoader(ISpriteLoader* loader);
 
+    /// Moves whenever a sprite cache is made or goes, so that whoever keeps a sprite found
+    /// through the current pipeline knows when to look it up again (never 0).
+    static uint64_t Generation();
+
     /// Reads a sprite's size and options from the start of its file. False for a file that is
     /// not a readable SVG or PNG.
     static bool ReadHeader(const std::filesystem::path& file, Sprite& sprite);

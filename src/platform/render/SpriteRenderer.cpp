@@ -19,7 +19,14 @@ const Sprite* SpriteRenderer::FindSprite() const
     {
         return nullptr;
     }
-    return RenderPipeline::FindSprite(_spriteKey);
+    // Looked up by name a few times a frame per renderer otherwise.
+    const uint64_t generation = SpriteCache::Generation();
+    if (_foundIn != generation)
+    {
+        _found = RenderPipeline::FindSprite(_spriteKey);
+        _foundIn = generation;
+    }
+    return _found;
 }
 
 Vector2 SpriteRenderer::Size() const
@@ -169,7 +176,10 @@ void SpriteRenderer::Draw(RenderContext& context)
 void SpriteRenderer::Deserialize(const FieldReader& fields)
 {
     Renderer::Deserialize(fields);
-    fields.Read("sprite", _spriteKey);
+    if (fields.Read("sprite", _spriteKey))
+    {
+        _foundIn = 0;
+    }
     ReadColor(fields, "color", _color);
     fields.Read("flipX", _flipX);
     fields.Read("flipY", _flipY);

@@ -34,7 +34,11 @@ public:
     const std::string& SpriteKey() const { return _spriteKey; }
 
     /// An empty key draws nothing.
-    void SetSprite(std::string key) { _spriteKey = std::move(key); }
+    void SetSprite(std::string key)
+    {
+        _spriteKey = std::move(key);
+        _foundIn = 0;
+    }
 
     Color GetColor() const { return _color; }
 
@@ -69,6 +73,9 @@ private:
     const Sprite* FindSprite() const;
 
     std::string _spriteKey;
+    /// The sprite of the key as last found, and the sprite caches' generation then (0: not yet).
+    mutable const Sprite* _found = nullptr;
+    mutable uint64_t _foundIn = 0;
     Color _color = Color::White();
     bool _flipX = false;
     bool _flipY = false;

@@ -165,3 +165,26 @@ TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
     EXPECT_EQ(device.Quads()[0].quad.color, Color::FromBytes(10, 20, 30));
     EXPECT_FLOAT_EQ(device.Quads()[0].quad.dst.w, 540.0f);
 }
+
+TEST(SpriteRenderer, LooksItsSpriteUpAgainWhenItsKeyOrTheSpritesChange)
+{
+    TempDir dir;
+    Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100"><rect/></svg>)");
+    Write(dir.Path() / "Whale.svg", R"(<svg viewBox="0 0 400 300"><rect/></svg>)");
+    TempDir other;
+    Write(other.Path() / "Fish.svg", R"(<svg viewBox="0 0 50 20"><rect/></svg>)");
+    TestEngine t(TestEngine::Options{dir.Path()});
+    auto& fish = t.Engine().CreateGameObject("Fish").AddComponent<SpriteRenderer>();
+    fish.SetSprite("Fish");
+    EXPECT_EQ(fish.Size(), (Vector2{2.0f, 1.0f}));
+    fish.SetSprite("Whale");
+    EXPECT_EQ(fish.Size(), (Vector2{4.0f, 3.0f}));
+    fish.SetSprite("Fish");
+    EXPECT_EQ(fish.Size(), (Vector2{2.0f, 1.0f}));
+    {
+        // Another engine's sprites are the current ones while it lives, and no longer after.
+        TestEngine second(TestEngine::Options{other.Path()});
+        EXPECT_EQ(fish.Size(), (Vector2{0.5f, 0.2f}));
+    }
+    EXPECT_EQ(fish.Size(), (Vector2{2.0f, 1.0f}));
+}
