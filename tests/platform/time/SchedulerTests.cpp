@@ -276,3 +276,70 @@ TEST(Scheduler, CallsMayCancelThemselvesAndEachOtherWhileTheyRun)
     EXPECT_EQ(delayed, 1);
     EXPECT_EQ(scheduler.PendingCount(), 0u);
 }
+
+TEST(Scheduler, MixedCallsRunInTheOrderTheyWereScheduled)
+{
+    // Calls of every kind that run in the same frame run in the order they were made, whether
+    // they run each frame or fell due; a call cancelled or paused by an earlier one in the same
+    // pass does not run in it.
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    std::vector<std::string> frame;
+    std::vector<std::vector<std::string>> frames;
+    const auto log = [&](const char* name) {
+        return [&frame, name] {
+            frame.emplace_back(name);
+        };
+    };
+    ScheduleHandle cancelledFrame;
+    ScheduleHandle cancelledDelay;
+    ScheduleHandle periodic;
+    Platform::SchedulePause pause;
+    scheduler.EveryFrame([&] {
+        frame.emplace_back("a");
+        return true;
+    });
+    scheduler.Every(0.2, log("b"));
+    scheduler.NextFrame(log("c"));
+    scheduler.Delay(0.1, [&] {
+        frame.emplace_back("d");
+        scheduler.Cancel(cancelledFrame);
+        scheduler.Cancel(cancelledDelay);
+    });
+    cancelledFrame = scheduler.EveryFrame([&] {
+        frame.emplace_back("e");
+        return true;
+    });
+    cancelledDelay = scheduler.Delay(0.1, log("f"));
+    periodic = scheduler.Every(0.1, log("g"));
+    scheduler.Delay(0.3, [&] {
+        frame.emplace_back("h");
+        pause = scheduler.PauseRunning();
+        scheduler.NextFrame([&] {
+            frame.emplace_back("r");
+            scheduler.Resume(pause);
+        });
+    });
+    scheduler.EveryFrame([&] {
+        frame.emplace_back("i");
+        return true;
+    });
+    scheduler.Delay(0.3, log("j"));
+    for (int i = 0; i < 6; i++)
+    {
+        t.Advance(0.1, 0.1);
+        frames.push_back(frame);
+        frame.clear();
+    }
+    const std::vector<std::vector<std::string>> expected{
+        {"a", "c", "d", "g", "i"},
+        {"a", "b", "g", "i"},
+        {"a", "g", "h"},
+        {"r"},
+        {"a", "b", "g", "i", "j"},
+        {"a", "g", "i"},
+    };
+    EXPECT_EQ(frames, expected);
+    EXPECT_FALSE(scheduler.IsPending(cancelledFrame));
+    EXPECT_TRUE(scheduler.IsPending(periodic));
+}
