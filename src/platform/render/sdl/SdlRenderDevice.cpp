@@ -197,17 +197,6 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
         const Page& page = _pages[static_cast<size_t>(entry.page)];
         entry.texture = page.texture;
         UploadPacked(page.texture, page.size, entry.region, rgba);
-        {
-            std::fprintf(
-                stderr,
-                "PACK %dx%d page %d at %d,%d pages %zu\n",
-                w,
-                h,
-                entry.page,
-                entry.region.x,
-                entry.region.y,
-                _pages.size());
-        }
     }
     else
     {
@@ -229,9 +218,6 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
         }
         entry.texture = texture;
         entry.region = {0, 0, w, h};
-        {
-            std::fprintf(stderr, "OWN %dx%d\n", w, h);
-        }
     }
     const TextureId id = _nextId++;
     _textures[id] = entry;
