@@ -182,8 +182,9 @@ TEST(SpriteRenderer, LooksItsSpriteUpAgainWhenItsKeyOrTheSpritesChange)
     fish.SetSprite("Fish");
     EXPECT_EQ(fish.Size(), (Vector2{2.0f, 1.0f}));
     {
-        // Another engine's sprites are the current ones while it lives, and no longer after.
-        TestEngine second(TestEngine::Options{other.Path()});
+        // A pipeline made inside the engine's holds the current sprites while it lives, and no
+        // longer after.
+        RenderPipeline second(other.Path(), nullptr);
         EXPECT_EQ(fish.Size(), (Vector2{0.5f, 0.2f}));
     }
     EXPECT_EQ(fish.Size(), (Vector2{2.0f, 1.0f}));
