@@ -4,6 +4,9 @@
 #include "support/TestEngine.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,11 +47,20 @@ protected:
 
     void Pause() { t.Engine().GetApplication().NotifyPause(true); }
 
+    /// Another initialised module saving through the same settings, as the tower's partners do.
+    SampleModule& Initialised(std::string key)
+    {
+        auto& added = *others.emplace_back(std::make_unique<SampleModule>(std::move(key)));
+        added.MarkInitialized();
+        return added;
+    }
+
     Testing::TestEngine t;
     CapturingLogSink log;
     InMemoryPersistenceProvider provider;
     Framework::PersistenceSettings settings;
     SampleModule module;
+    std::vector<std::unique_ptr<SampleModule>> others;
 };
 
 } // namespace
@@ -267,8 +279,7 @@ TEST_F(PersistenceManagerTest, WithoutAProviderTheGameDefaultWritesTheFile)
 
 TEST_F(PersistenceManagerTest, PairedManagersWriteBothRecordsOnEverySaveOfEither)
 {
-    SampleModule other("Other");
-    other.MarkInitialized();
+    SampleModule& other = Initialised("Other");
     auto mine = std::make_unique<SamplePersistenceManager>(module, settings);
     auto theirs = std::make_unique<SamplePersistenceManager>(other, settings);
     mine->PairWith(*theirs);
@@ -293,13 +304,9 @@ TEST_F(PersistenceManagerTest, PairedManagersWriteBothRecordsOnEverySaveOfEither
 // goes there in one group with every pending save, or not at all.
 TEST_F(PersistenceManagerTest, FlushingWithARecordWritesItAndEveryPendingSaveAsOneGroup)
 {
-    SampleModule other("Other");
-    SampleModule idle("Idle");
-    SampleModule grant("Grant");
-    for (SampleModule* m : {&other, &idle, &grant})
-    {
-        m->MarkInitialized();
-    }
+    SampleModule& other = Initialised("Other");
+    SampleModule& idle = Initialised("Idle");
+    SampleModule& grant = Initialised("Grant");
     SamplePersistenceManager mine(module, settings);
     SamplePersistenceManager theirs(other, settings);
     SamplePersistenceManager idleManager(idle, settings);
@@ -334,13 +341,9 @@ TEST_F(PersistenceManagerTest, FlushingWithARecordWritesItAndEveryPendingSaveAsO
 // write (one journal flush and one folder flush) instead of one each.
 TEST_F(PersistenceManagerTest, DebouncedSavesFallingDueInOneFrameAreWrittenAsOneGroup)
 {
-    SampleModule other("Other");
-    SampleModule alone("Alone");
-    SampleModule later("Later");
-    for (SampleModule* m : {&other, &alone, &later})
-    {
-        m->MarkInitialized();
-    }
+    SampleModule& other = Initialised("Other");
+    SampleModule& alone = Initialised("Alone");
+    SampleModule& later = Initialised("Later");
     SamplePersistenceManager mine(module, settings);
     SamplePersistenceManager theirs(other, settings);
     SamplePersistenceManager aloneManager(alone, settings);

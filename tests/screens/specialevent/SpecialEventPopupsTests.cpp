@@ -1,6 +1,3 @@
-#include "engagement/missions/MissionsModule.h"
-#include "engagement/missions/MissionsPersistenceManager.h"
-#include "engagement/missions/MissionsSettings.h"
 #include "engagement/timedevents/TimerEventsController.h"
 #include "framework/modules/ModulesManager.h"
 #include "game/fishes/SpecialFishModel.h"
@@ -259,19 +256,7 @@ TEST(SpecialEventEnter, OpensByItselfOnceEverWithTheMissionsPreviewAndBeginsTheE
     // and rewarded, its second one waiting for its reward.
     {
         auto host = game.Boot();
-        auto* missions =
-            dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
-        ASSERT_TRUE(missions != nullptr && missions->Settings() != nullptr);
-        Engagement::Missions::MissionsPersistenceManager writer(*missions, *missions->Settings());
-        writer.Data().currentMissionsSetIndex = 1;
-        writer.Data().currentSetMissionsIndices = std::vector<int32_t>{1};
-        Engagement::Missions::MissionData waiting;
-        waiting.key = "SpecialEventMission5";
-        waiting.setIndex = 1;
-        waiting.completeValue = 2;
-        waiting.progress = 2;
-        writer.Data().currentMissions = std::vector<Engagement::Missions::MissionData>{waiting};
-        ASSERT_TRUE(writer.Save());
+        ASSERT_NO_FATAL_FAILURE(Testing::SpecialEvents::SaveMissionWaiting(1, 1, "SpecialEventMission5", 2));
         Game::ScreenView::Find(kNotice)->Hide();
         Game::ScreenView::Find(kEnter)->Hide();
         Testing::HeadlessGame::Quit(*host);

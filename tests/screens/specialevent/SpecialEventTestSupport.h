@@ -42,22 +42,29 @@ inline void OpenTheCoralReefEvent(const std::filesystem::path& dataDir)
         << Timer(100000) << R"(, \"eventChancesConfig\": [{\"eventKey\": \"CoralReefEvent\", \"chances\": 1}]}"})";
 }
 
-/// Saves the event's missions as a player leaves them with the first set's last mission done
-/// and its reward waiting.
-inline void SaveTheFirstSetsLastMissionWaiting()
+/// Saves the event's missions as a player leaves them with set `setIndex` current, its mission at
+/// position `index` (the model `key`) done at `value` and its reward waiting.
+inline void SaveMissionWaiting(int32_t setIndex, int32_t index, const std::string& key, uint32_t value)
 {
     auto* module =
         dynamic_cast<Engagement::Missions::MissionsModule*>(Framework::ModulesManager::Get("SpecialEventMissions"));
     ASSERT_TRUE(module != nullptr && module->Settings() != nullptr);
     Engagement::Missions::MissionsPersistenceManager writer(*module, *module->Settings());
-    writer.Data().currentMissionsSetIndex = 0;
-    writer.Data().currentSetMissionsIndices = std::vector<int32_t>{3};
+    writer.Data().currentMissionsSetIndex = setIndex;
+    writer.Data().currentSetMissionsIndices = std::vector<int32_t>{index};
     Engagement::Missions::MissionData waiting;
-    waiting.key = "SpecialEventMission3";
-    waiting.completeValue = 10;
-    waiting.progress = 10;
+    waiting.key = key;
+    waiting.setIndex = setIndex;
+    waiting.completeValue = value;
+    waiting.progress = value;
     writer.Data().currentMissions = std::vector<Engagement::Missions::MissionData>{waiting};
     ASSERT_TRUE(writer.Save());
+}
+
+/// The first set's last mission done and its reward waiting.
+inline void SaveTheFirstSetsLastMissionWaiting()
+{
+    SaveMissionWaiting(0, 3, "SpecialEventMission3", 10);
 }
 
 } // namespace Testing::SpecialEvents
