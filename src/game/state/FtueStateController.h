@@ -99,6 +99,9 @@ public:
     /// For tests: ResetValues, and the static event emptied.
     static void ResetProcessState();
 
+    /// For tests without the game state: the flow stands at `step`, as a save would leave it.
+    static void SetStepForTests(EFirstTimeFlowStep step) { s_currentFirstTimeFlowStep = step; }
+
     /// Raised for every step taken.
     static Platform::Sink<EFirstTimeFlowStep> OnFirstTimeFlowStepRegister()
     {

@@ -375,12 +375,26 @@ void AdView::EndRewarded(bool rewarded)
 
 // ---- Interstitial --------------------------------------------------------------------------
 
+bool AdView::FirstTimeFlowAllowsInterstitials()
+{
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+    // A new player's first run sees none until the flow has ended; a player who comes back before
+    // the guided challenges are through, or while a tutorial is on screen, is still being taught
+    // and must not lose the tutorial's thread to an advert.
+    if (Game::GameStateManager::FirstTime() && !Game::FtueStateController::IsLastStep())
+    {
+        return false;
+    }
+    return Game::FtueStateController::CurrentFirstTimeFlowStep() >= EStep::GuidedChallenge_6_Claimed
+        && !Game::GameStateManager::IsTutorialActive();
+}
+
 void AdView::TryShowInterstitial(const std::string& adKey, std::function<void()> adEndCallback)
 {
     Services::Adverts::IAdsProvider& provider = Provider();
     const bool allowed = provider.InterstitialAdsActive() && provider.IsInterstitialAdReady()
-        && (!Game::GameStateManager::FirstTime() || Game::FtueStateController::IsLastStep())
-        && !Game::GameStateManager::NoAds() && Now() - s_lastAdTime > kInterstitialSpacing && !_interstitialShowing
+        && FirstTimeFlowAllowsInterstitials() && !Game::GameStateManager::NoAds()
+        && Now() - s_lastAdTime > kInterstitialSpacing && !_interstitialShowing
         && _rewardedState == ERewardedState::None;
     if (!allowed)
     {

@@ -45,6 +45,10 @@ public:
 
     void ShowRewardedAd(const std::string& adKey, std::function<void(bool rewarded)> adEndCallback) override;
     void TryShowInterstitial(const std::string& adKey, std::function<void()> adEndCallback) override;
+    /// Whether the player's place in the first-time flow lets an interstitial in: in the first run
+    /// only once the flow has ended, in a later run once the guided challenges are through, and
+    /// never while a tutorial runs.
+    static bool FirstTimeFlowAllowsInterstitials();
 
     /// Reports an advert that was on screen when the process ended (not rewarded, not shown) and
     /// clears the marker; acts once per process.

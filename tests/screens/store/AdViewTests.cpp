@@ -1,7 +1,10 @@
+#include "framework/modules/ModulesManager.h"
 #include "framework/update/UpdateManager.h"
 #include "game/scene/screens/CameraLock.h"
 #include "game/scene/screens/ViewManager.h"
+#include "game/state/FtueStateController.h"
 #include "game/state/GameStateManager.h"
+#include "game/state/GameStateModule.h"
 #include "platform/app/Engine.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/PlatformServices.h"
@@ -66,6 +69,8 @@ protected:
     {
         AdView::ResetProcessState();
         Game::GameStateManager::ResetProcessState();
+        // A returning player who has finished the first-time flow.
+        Game::FtueStateController::SetStepForTests(Game::FtueStateController::LastStep());
         view = dynamic_cast<AdView*>(Game::IAdView::Current());
         if (view != nullptr)
         {
@@ -79,6 +84,7 @@ protected:
         Platform::PlatformServices::Current().Switches().network = true;
         AdView::ResetProcessState();
         Game::GameStateManager::ResetProcessState();
+        Game::FtueStateController::ResetProcessState();
     }
 
     Screens::Store::RequestAdScreen* Overlay() const
@@ -330,6 +336,46 @@ TEST_F(AdViewFixture, InterstitialsKeepMoreThanTwoMinutesFromTheLastAdvert)
     EXPECT_EQ(ends, 5);
 }
 
+// A player who comes back while still being taught (the guided challenges, or any tutorial on
+// screen) is not shown an interstitial; one past the guided challenges is.
+TEST_F(AdViewFixture, InterstitialsWaitUntilTheGuidedChallengesAreThroughAndNoTutorialRuns)
+{
+    ASSERT_NE(view, nullptr);
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+
+    struct Row
+    {
+        const char* name;
+        EStep step;
+        bool tutorialActive;
+        bool shown;
+    };
+
+    for (const Row& row : {
+             Row{"before the guided challenges", EStep::UpgradeTutorialEnds_Press, false, false},
+             Row{"in the guided challenges", EStep::GuidedChallenge_3_Completed, false, false},
+             Row{"the last challenge claimed", EStep::GuidedChallenge_6_Claimed, false, true},
+             Row{"in the improvements tutorial", EStep::IntroduceImproves_Press, true, false},
+             Row{"between the later tutorials", EStep::PurchaseImprove_Press, false, true},
+         })
+    {
+        SCOPED_TRACE(row.name);
+        AdView::ResetProcessState();
+        ads.interstitials.clear();
+        Game::FtueStateController::SetStepForTests(row.step);
+        Game::GameStateManager::SetIsTutorialActive(row.tutorialActive);
+        int ends = 0;
+        view->TryShowInterstitial("int_TasksReward", [&]() { ends++; });
+        EXPECT_EQ(ads.interstitials.size(), row.shown ? 1u : 0u);
+        EXPECT_EQ(ends, row.shown ? 0 : 1) << "a skipped interstitial calls back at once";
+        if (!ads.interstitials.empty())
+        {
+            IAdsProvider::RaiseInterstitialAdClose();
+        }
+        EXPECT_EQ(ends, 1);
+    }
+}
+
 TEST_F(AdViewFixture, AnAdvertLostWithTheLastProcessIsReportedOnce)
 {
     struct Row
@@ -394,8 +440,9 @@ TEST_F(AdViewFixture, TheRequestOverlayLooksAsStored)
 namespace {
 
 // The whole game on the advert stand-in: no interstitial in the first run of the game (its
-// first-time flow is not over), one in a later run, with the game frozen until it has closed.
-TEST(AdViewInGame, InterstitialsWaitForALaterRunAndThawWhenTheyClose)
+// first-time flow is not over), nor in a later one before the guided challenges are through; then
+// one, with the game frozen until it has closed.
+TEST(AdViewInGame, InterstitialsWaitForALaterRunPastTheGuidedChallengesAndThawWhenTheyClose)
 {
     Testing::HeadlessGame game;
     int ends = 0;
@@ -419,11 +466,24 @@ TEST(AdViewInGame, InterstitialsWaitForALaterRunAndThawWhenTheyClose)
     ASSERT_NE(view, nullptr);
     host->RunFor(3.0);
     view->TryShowInterstitial("int_UpgradeTank", [&]() { ends++; });
-    EXPECT_EQ(ends, 1) << "shown: the caller waits for its end";
+    EXPECT_EQ(ends, 2) << "a player still before the guided challenges is skipped";
+    EXPECT_FALSE(view->IsGamePaused());
+
+    auto* gameState = dynamic_cast<Game::GameStateModule*>(Framework::ModulesManager::Get("GameState"));
+    ASSERT_TRUE(gameState != nullptr && gameState->FtueState() != nullptr);
+    using EStep = Game::FtueStateController::EFirstTimeFlowStep;
+    for (auto step = static_cast<int>(Game::FtueStateController::CurrentFirstTimeFlowStep()) + 1;
+         step <= static_cast<int>(EStep::GuidedChallenge_6_Claimed);
+         step++)
+    {
+        gameState->FtueState()->RegisterFirstTimeFlowStep(static_cast<EStep>(step), true);
+    }
+    view->TryShowInterstitial("int_UpgradeTank", [&]() { ends++; });
+    EXPECT_EQ(ends, 2) << "shown once the guided challenges are through: the caller waits for its end";
     EXPECT_TRUE(view->IsGamePaused());
     EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 1);
     host->RunFor(10.0);
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends, 3);
     EXPECT_FALSE(view->IsGamePaused());
     EXPECT_EQ(host->GetEngine().GetPreferences().GetInt("BANNER"), 0);
     Testing::HeadlessGame::Quit(*host);
