@@ -9,8 +9,10 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiTestHooks.h"
 #include "screens/shop/DealPanel.h"
 #include "screens/shop/DealScreen.h"
 #include "screens/shop/InAppPurchaseView.h"
@@ -380,6 +382,52 @@ TEST(PiggyBankPopup, CracksOnceAndClosesAfterTheRewardIsClaimed)
     EXPECT_FALSE(rewards->IsVisible());
     EXPECT_FALSE(view->IsVisible()) << "closes with the reward";
     EXPECT_EQ(ShopTestGame::Pearls(), pearls + 300.0) << "shown, not paid again";
+    Testing::HeadlessGame::Quit(*host);
+}
+
+// The popup has one row per level of the bank, each with its own number and bonus; a bank past
+// its last level keeps the last row as the current one.
+TEST(PiggyBankPopup, ShowsEachLevelOnceInItsRows)
+{
+    ShopTestGame shop;
+    auto host = shop.Boot();
+    auto* module = Module<Engagement::PiggyBank::PiggyBankModule>("PiggyBank");
+    ASSERT_TRUE(module != nullptr && module->Controller() != nullptr);
+    Game::ScreenView* view = Game::ScreenView::Find("PiggyBankPopup");
+    ASSERT_NE(view, nullptr);
+    using ELook = Screens::Shop::PiggyBankLevelPanel::ELook;
+    for (const int cracks : {0, 4})
+    {
+        SCOPED_TRACE(cracks);
+        for (int i = 0; i < cracks; i++)
+        {
+            module->Controller()->LevelUp();
+        }
+        view->Show();
+        host->RunFor(1.0);
+        Platform::GameObject* rows = Platform::UI::UiTestHooks::Find("Screens/PiggyBankView/PiggyBank/Panel/Levels");
+        ASSERT_NE(rows, nullptr);
+        std::vector<std::string> texts;
+        std::vector<ELook> looks;
+        for (const Platform::Transform* row : rows->GetTransform().Children())
+        {
+            const auto* panel = row->GetGameObject().GetComponent<Screens::Shop::PiggyBankLevelPanel>();
+            if (!row->GetGameObject().ActiveInHierarchy() || panel == nullptr)
+            {
+                continue;
+            }
+            const auto* label = row->GetGameObject().GetComponentInChildren<Platform::UI::Label>();
+            texts.push_back(label != nullptr ? label->Text() : std::string());
+            looks.push_back(panel->Look());
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"Level 1: +50%", "Level 2: +100%", "Level 3: +200%"}));
+        EXPECT_EQ(
+            looks,
+            cracks == 0 ? (std::vector<ELook>{ELook::Current, ELook::ToCome, ELook::ToCome})
+                        : (std::vector<ELook>{ELook::Passed, ELook::Passed, ELook::Current}));
+        view->Hide();
+        host->RunFor(1.0);
+    }
     Testing::HeadlessGame::Quit(*host);
 }
 
