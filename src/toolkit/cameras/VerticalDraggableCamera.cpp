@@ -88,6 +88,7 @@ void VerticalDraggableCamera::Init()
         _maxSoftLimit = _maxPosition - h;
     }
     ComputeRigidLimits();
+    _limitsSet = true;
     _lastAccelerometerPosition = Platform::Engine::Current().GetInput().Acceleration().x;
     if (Framework::LateUpdateManager* manager = Framework::LateUpdateManager::Instance())
     {

@@ -90,6 +90,9 @@ public:
     /// The camera component on the same object (looked up once).
     Platform::Render::Camera* Camera();
 
+    /// Whether `Init` has computed the limits (before, the camera has no range yet).
+    bool LimitsSet() const { return _limitsSet; }
+
     float MinSoftLimit() const { return _minSoftLimit; }
 
     float MaxSoftLimit() const { return _maxSoftLimit; }
@@ -150,6 +153,7 @@ private:
     bool _cameraLookedUp = false;
     Platform::Ref<Framework::LateUpdateManager> _lateUpdateManager;
     float _distanceToCenter = 0.0f;
+    bool _limitsSet = false;
     float _minSoftLimit = 0.0f;
     float _maxSoftLimit = 0.0f;
     float _minRigidLimit = 0.0f;

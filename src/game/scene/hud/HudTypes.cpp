@@ -3,6 +3,8 @@
 #include "game/scene/hud/CurrencyText.h"
 #include "game/scene/hud/CurrencyView.h"
 #include "game/scene/hud/EconomyView.h"
+#include "game/scene/hud/FittedRow.h"
+#include "game/scene/hud/StreetAnchor.h"
 #include "platform/app/Engine.h"
 
 namespace Game {
@@ -14,6 +16,9 @@ void RegisterHudTypes(Platform::Engine& engine)
     components.Register<CurrencyView>("HudCurrencyView");
     components.Register<EconomyView>("EconomyView");
     components.Register<CurrencyText>("CurrencyText");
+    components.Register<StreetAnchor>("StreetAnchor");
+    components.Register<FittedRow>("FittedRow");
+    components.Register<FittedRowItem>("FittedRowItem");
 }
 
 } // namespace Game
