@@ -3,7 +3,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 namespace Platform {
 
@@ -11,6 +11,12 @@ namespace {
 // Game time is a sum of frame steps: allow for the rounding of that sum.
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
+
+bool Scheduler::LaterDue(const DuePlace& a, const DuePlace& b)
+{
+    // The earliest due time on top of the heap.
+    return a.due > b.due || (a.due == b.due && a.id > b.id);
+}
 
 ScheduleHandle Scheduler::Add(Entry entry)
 {
@@ -23,32 +29,54 @@ ScheduleHandle Scheduler::Add(Entry entry)
     }
     else
     {
-        Note(entry);
+        Queue(entry);
         _entries.push_back(std::move(entry));
     }
     return handle;
 }
 
-void Scheduler::Note(const Entry& entry)
+template <typename List>
+auto* Scheduler::FindIn(List& list, uint64_t id)
 {
-    if (entry.cancelled || entry.pauses > 0)
+    auto it = std::lower_bound(
+        list.begin(), list.end(), id, [](const Entry& entry, uint64_t value) { return entry.id < value; });
+    return it != list.end() && it->id == id ? &*it : nullptr;
+}
+
+Scheduler::Entry* Scheduler::Find(uint64_t id)
+{
+    Entry* entry = FindIn(_entries, id);
+    return entry != nullptr ? entry : FindIn(_added, id);
+}
+
+const Scheduler::Entry* Scheduler::Find(uint64_t id) const
+{
+    const Entry* entry = FindIn(_entries, id);
+    return entry != nullptr ? entry : FindIn(_added, id);
+}
+
+void Scheduler::Queue(const Entry& entry)
+{
+    if (entry.cancelled)
     {
         return;
     }
-    switch (entry.kind)
+    if (entry.kind == EKind::NextFrame || entry.kind == EKind::EveryFrame)
     {
-        case EKind::NextFrame:
-        case EKind::EveryFrame:
-            _frameCalls = true;
-            break;
-        case EKind::Delay:
-        case EKind::Every:
-        {
-            double& bound = entry.clock == ETimeKind::Game ? _nextGameDue : _nextRealDue;
-            bound = std::min(bound, entry.due);
-            break;
-        }
+        // Held ones too: they keep their place for when they are let go.
+        _frameIds.push_back(entry.id);
     }
+    else if (entry.pauses == 0)
+    {
+        PushDue(entry);
+    }
+}
+
+void Scheduler::PushDue(const Entry& entry)
+{
+    auto& heap = entry.clock == ETimeKind::Game ? _gameDue : _realDue;
+    heap.push_back({entry.due, entry.id});
+    std::push_heap(heap.begin(), heap.end(), LaterDue);
 }
 
 ScheduleHandle Scheduler::NextFrame(std::function<void()> call, const Object* owner)
@@ -114,22 +142,15 @@ void Scheduler::Cancel(ScheduleHandle& handle)
     {
         return;
     }
-    for (auto* list : {&_entries, &_added})
+    if (Entry* entry = Find(handle.id))
     {
-        for (auto& entry : *list)
+        entry->cancelled = true;
+        _cancelled = true;
+        // A call may cancel itself while it runs: its function goes with the entry, after the walk.
+        if (!_running)
         {
-            if (entry.id == handle.id)
-            {
-                entry.cancelled = true;
-                _cancelled = true;
-                // A call may cancel itself while it runs: its function goes with the entry, after
-                // the walk.
-                if (!_running)
-                {
-                    entry.call = nullptr;
-                    entry.frameCall = nullptr;
-                }
-            }
+            entry->call = nullptr;
+            entry->frameCall = nullptr;
         }
     }
     handle = {};
@@ -141,17 +162,8 @@ bool Scheduler::IsPending(ScheduleHandle handle) const
     {
         return false;
     }
-    for (const auto* list : {&_entries, &_added})
-    {
-        for (const auto& entry : *list)
-        {
-            if (entry.id == handle.id && !entry.cancelled)
-            {
-                return !(entry.hasOwner && entry.owner.expired());
-            }
-        }
-    }
-    return false;
+    const Entry* entry = Find(handle.id);
+    return entry != nullptr && !entry->cancelled && !(entry->hasOwner && entry->owner.expired());
 }
 
 size_t Scheduler::PendingCount() const
@@ -202,11 +214,18 @@ void Scheduler::Resume(SchedulePause& pause)
             {
                 continue;
             }
-            if (--entry.pauses == 0)
+            if (--entry.pauses > 0)
             {
-                entry.due += entry.clock == ETimeKind::Game ? _gameNow : _realNow;
-                Note(entry);
+                continue;
             }
+            const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
+            entry.due += now;
+            // Calls added during a pass are queued at its end; calls that run every frame never left.
+            if (entry.cancelled || list == &_added || entry.kind == EKind::NextFrame || entry.kind == EKind::EveryFrame)
+            {
+                continue;
+            }
+            PushDue(entry);
         }
     }
     pause.ids.clear();
@@ -219,53 +238,62 @@ bool Scheduler::IsDueInThisRun(ScheduleHandle handle) const
         return false;
     }
     // Calls added during a pass wait for the next one.
-    for (const auto& entry : _entries)
+    const Entry* entry = FindIn(_entries, handle.id);
+    if (entry == nullptr)
     {
-        if (entry.id == handle.id)
-        {
-            const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
-            return !entry.cancelled && entry.pauses == 0 && entry.kind == EKind::Delay
-                && !(entry.hasOwner && entry.owner.expired()) && now + kTimeEpsilon >= entry.due;
-        }
+        return false;
     }
-    return false;
+    const double now = entry->clock == ETimeKind::Game ? _gameNow : _realNow;
+    return !entry->cancelled && entry->pauses == 0 && entry->kind == EKind::Delay
+        && !(entry->hasOwner && entry->owner.expired()) && now + kTimeEpsilon >= entry->due;
 }
 
 bool Scheduler::IsPaused(ScheduleHandle handle) const
 {
-    for (const auto* list : {&_entries, &_added})
-    {
-        for (const auto& entry : *list)
-        {
-            if (entry.id == handle.id && handle.IsValid())
-            {
-                return !entry.cancelled && entry.pauses > 0;
-            }
-        }
-    }
-    return false;
+    const Entry* entry = handle.IsValid() ? Find(handle.id) : nullptr;
+    return entry != nullptr && !entry->cancelled && entry->pauses > 0;
 }
 
 void Scheduler::Run(const Time& time)
 {
     _gameNow = time.GameTime();
     _realNow = time.RealtimeSinceStartup();
-    if (!_frameCalls && _gameNow + kTimeEpsilon < _nextGameDue && _realNow + kTimeEpsilon < _nextRealDue)
+    const auto due = [](const std::vector<DuePlace>& heap, double now) {
+        return !heap.empty() && now + kTimeEpsilon >= heap.front().due;
+    };
+    if (_frameIds.empty() && !due(_gameDue, _gameNow) && !due(_realDue, _realNow))
     {
-        // Nothing is due: the walk would only find calls of ended owners, which wait for the next.
+        // Nothing is due: the calls of ended owners wait for their time to be dropped.
         return;
     }
     _running = true;
-    _frameCalls = false;
-    _nextGameDue = std::numeric_limits<double>::infinity();
-    _nextRealDue = std::numeric_limits<double>::infinity();
-    // Index loop: calls may schedule (into _added) or cancel and pause (flags) while we walk, so
-    // the list and its entries stay where they are, and each entry's function is called in place.
-    // Each entry still waiting after its turn lowers the bounds; one cancelled or paused later in
-    // the walk only leaves them earlier than needed.
-    for (size_t i = 0; i < _entries.size(); i++)
+    // The pass looks at the calls that run every or the next frame and at those whose time has
+    // come, in the order they were made; a stale place leads to a call that is passed over.
+    _walk.swap(_frameIds);
+    _frameIds.clear();
+    for (auto* heap : {&_gameDue, &_realDue})
     {
-        Entry& entry = _entries[i];
+        const double now = heap == &_gameDue ? _gameNow : _realNow;
+        while (due(*heap, now))
+        {
+            _walk.push_back(heap->front().id);
+            std::pop_heap(heap->begin(), heap->end(), LaterDue);
+            heap->pop_back();
+        }
+    }
+    std::sort(_walk.begin(), _walk.end());
+    _walk.erase(std::unique(_walk.begin(), _walk.end()), _walk.end());
+    // Calls may schedule (into _added) or cancel and pause (flags) while we walk, so the list and
+    // its entries stay where they are, and each entry's function is called in place. No call can
+    // let go of one later in the walk: a pause that holds a call holds every call made before it.
+    for (const uint64_t id : _walk)
+    {
+        Entry* found = FindIn(_entries, id);
+        if (found == nullptr)
+        {
+            continue;
+        }
+        Entry& entry = *found;
         if (entry.cancelled)
         {
             _cancelled = true;
@@ -277,8 +305,13 @@ void Scheduler::Run(const Time& time)
             _cancelled = true;
             continue;
         }
+        const bool everyFrame = entry.kind == EKind::NextFrame || entry.kind == EKind::EveryFrame;
         if (entry.pauses > 0)
         {
+            if (everyFrame)
+            {
+                _frameIds.push_back(entry.id);
+            }
             continue;
         }
         const double now = entry.clock == ETimeKind::Game ? _gameNow : _realNow;
@@ -311,6 +344,7 @@ void Scheduler::Run(const Time& time)
                     {
                         entry.due = now + entry.interval;
                     }
+                    PushDue(entry);
                     entry.call();
                 }
                 break;
@@ -322,8 +356,12 @@ void Scheduler::Run(const Time& time)
                 }
                 break;
         }
-        Note(entry);
+        if (everyFrame && !entry.cancelled)
+        {
+            _frameIds.push_back(entry.id);
+        }
     }
+    _walk.clear();
     _running = false;
     if (_cancelled)
     {
@@ -334,7 +372,7 @@ void Scheduler::Run(const Time& time)
     {
         if (!entry.cancelled)
         {
-            Note(entry);
+            Queue(entry);
             _entries.push_back(std::move(entry));
         }
     }
@@ -356,6 +394,9 @@ void Scheduler::Clear()
     {
         _entries.clear();
         _added.clear();
+        _gameDue.clear();
+        _realDue.clear();
+        _frameIds.clear();
     }
 }
 

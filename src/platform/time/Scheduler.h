@@ -101,23 +101,43 @@ private:
         int pauses = 0;
     };
 
-    ScheduleHandle Add(Entry entry);
-    /// Lowers the bounds below for a call that waits (and runs).
-    void Note(const Entry& entry);
+    /// A timed call's place in its clock's queue. Entries whose call changed its time, ran,
+    /// was cancelled or is held leave stale places behind, which are passed over when they come up.
+    struct DuePlace
+    {
+        double due = 0.0;
+        uint64_t id = 0;
+    };
 
+    static bool LaterDue(const DuePlace& a, const DuePlace& b);
+    template <typename List>
+    static auto* FindIn(List& list, uint64_t id);
+
+    ScheduleHandle Add(Entry entry);
+    /// The entry with that id, in the walked list or among those added during a pass; null if gone.
+    Entry* Find(uint64_t id);
+    const Entry* Find(uint64_t id) const;
+    /// Queues a waiting call where the pass that falls due finds it: timed calls by their time,
+    /// the others in the list looked at every frame.
+    void Queue(const Entry& entry);
+    void PushDue(const Entry& entry);
+
+    /// In id order, which is the order the calls were made in and run in.
     std::vector<Entry> _entries;
     std::vector<Entry> _added;
+    /// Min-heaps of the timed calls by due time, one per clock.
+    std::vector<DuePlace> _gameDue;
+    std::vector<DuePlace> _realDue;
+    /// Ids of the calls that run every or the next frame, in order; some may have ended.
+    std::vector<uint64_t> _frameIds;
+    /// The ids the pass under way looks at, in order.
+    std::vector<uint64_t> _walk;
     uint64_t _nextId = 0;
     double _gameNow = 0.0;
     double _realNow = 0.0;
     bool _running = false;
     /// An entry of `_entries` may be cancelled: the walk's end erases them.
     bool _cancelled = false;
-    /// No call is due before these game and real times, and whether one runs every or the next
-    /// frame: a frame before them with no such call has nothing to look at. Only ever too early.
-    double _nextGameDue = 0.0;
-    double _nextRealDue = 0.0;
-    bool _frameCalls = false;
 };
 
 } // namespace Platform

@@ -343,3 +343,31 @@ TEST(Scheduler, MixedCallsRunInTheOrderTheyWereScheduled)
     EXPECT_FALSE(scheduler.IsPending(cancelledFrame));
     EXPECT_TRUE(scheduler.IsPending(periodic));
 }
+
+TEST(Scheduler, CallsHeldAndLetGoAgainRunOnceAtTheirTime)
+{
+    // Held and let go within a frame, a call keeps its time; held over frames, it moves later by
+    // them: either way it runs once, periodic calls once a period.
+    TestEngine t;
+    auto& scheduler = t.Engine().GetScheduler();
+    std::vector<std::string> calls;
+    const auto at = [&](const char* name) {
+        return [&calls, &t, name] {
+            calls.push_back(
+                std::string(name) + "@" + std::to_string(std::lround(t.Engine().GetTime().GameTime() * 10)));
+        };
+    };
+    scheduler.Delay(0.3, at("delay"));
+    scheduler.Every(0.2, at("every"));
+    for (int i = 0; i < 3; i++)
+    {
+        Platform::SchedulePause pause = scheduler.PauseRunning();
+        scheduler.Resume(pause);
+    }
+    t.Advance(0.4, 0.1);
+    Platform::SchedulePause pause = scheduler.PauseRunning();
+    t.Advance(0.3, 0.1);
+    scheduler.Resume(pause);
+    t.Advance(0.5, 0.1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"every@2", "delay@3", "every@4", "every@9", "every@11"}));
+}
