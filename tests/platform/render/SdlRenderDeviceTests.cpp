@@ -2,6 +2,7 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,21 +43,29 @@ Quad Textured(TextureId texture, RectF dst, RectF src = {})
 /// One frame of everything the game draws with: textures of many sizes side by side, parts of
 /// textures (one reaching past its texture's edge), tints, turns, mirrors, additive light, flat
 /// rectangles, triangles with and without a texture; a texture updated, one destroyed and its
-/// place taken by a new one before the frame is drawn.
-PixelBuffer DrawFrame(SdlRenderDevice& device)
+/// place taken by a new one before the frame is drawn. `between` runs after each texture is made
+/// and once more (with -1) before the frame is drawn.
+PixelBuffer DrawFrame(
+    SdlRenderDevice& device, const std::function<void(int)>& between = [](int) {})
 {
     const std::vector<uint32_t> big = Pattern(40, 30, 1);
     const TextureId a = device.CreateTexture(40, 30, big.data());
+    between(0);
     const TextureId b = device.CreateTexture(7, 5, Pattern(7, 5, 2).data());
+    between(1);
     const TextureId dot = device.CreateTexture(1, 1, Pattern(1, 1, 3).data());
+    between(2);
     const TextureId gone = device.CreateTexture(16, 16, Pattern(16, 16, 4).data());
     const TextureId wide = device.CreateTexture(SdlRenderDevice::kPageWidth + 8, 2, nullptr);
     const int pageWide = SdlRenderDevice::kPageWidth;
     const TextureId edgeToEdge = device.CreateTexture(pageWide, 3, Pattern(pageWide, 3, 7).data());
+    between(3);
     const TextureId blank = device.CreateTexture(9, 9, nullptr);
     device.UpdateTexture(b, Pattern(7, 5, 5).data());
     device.DestroyTexture(gone);
     const TextureId late = device.CreateTexture(12, 14, Pattern(12, 14, 6).data());
+    between(4);
+    between(-1);
     EXPECT_EQ(device.TextureSize(a), (SizeI{40, 30}));
     EXPECT_EQ(device.TextureSize(wide), (SizeI{SdlRenderDevice::kPageWidth + 8, 2}));
     EXPECT_EQ(device.TextureSize(gone), (SizeI{}));
@@ -118,16 +127,9 @@ int ChannelDifference(uint32_t p, uint32_t q)
     return most;
 }
 
-} // namespace
-
-TEST(SdlRenderDevice, APackedFrameLooksAsIfEveryTextureWereItsOwn)
+/// Expects a packed frame to look as the same frame drawn with a texture of its own per texture.
+void ExpectLooksUnpacked(const PixelBuffer& actual, const PixelBuffer& expected)
 {
-    auto own = SdlRenderDevice::CreateSoftware(256, 256, false);
-    auto packed = SdlRenderDevice::CreateSoftware(256, 256, true);
-    ASSERT_NE(own, nullptr);
-    ASSERT_NE(packed, nullptr);
-    const PixelBuffer expected = DrawFrame(*own);
-    const PixelBuffer actual = DrawFrame(*packed);
     ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
     // Flat triangles are drawn from tinted white texels, which the software renderer rounds up
     // to two steps apart from its own untextured triangles; everything else is the same to the
@@ -144,7 +146,56 @@ TEST(SdlRenderDevice, APackedFrameLooksAsIfEveryTextureWereItsOwn)
     }
     EXPECT_LE(most, 2);
     EXPECT_EQ(differingElsewhere, 0);
+}
+
+} // namespace
+
+TEST(SdlRenderDevice, APackedFrameLooksAsIfEveryTextureWereItsOwn)
+{
+    auto own = SdlRenderDevice::CreateSoftware(256, 256, false);
+    auto packed = SdlRenderDevice::CreateSoftware(256, 256, true);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(packed, nullptr);
+    ExpectLooksUnpacked(DrawFrame(*packed), DrawFrame(*own));
     EXPECT_EQ(packed->PageCount(), 1u);
+}
+
+TEST(SdlRenderDevice, PackedTexturesMoveOntoFewerPagesOnceOthersAreGone)
+{
+    auto own = SdlRenderDevice::CreateSoftware(256, 256, false);
+    auto packed = SdlRenderDevice::CreateSoftware(256, 256, true);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(packed, nullptr);
+    // Large textures between the frame's spread its textures over several pages; once they are
+    // gone, the next frames move what is left onto one.
+    std::vector<TextureId> fillers;
+    int64_t fullest = 0;
+    const auto between = [&](int step) {
+        if (step >= 0)
+        {
+            for (int i = 0; i < 4; i++)
+            {
+                fillers.push_back(packed->CreateTexture(600, 300 + step, Pattern(600, 300 + step, 9).data()));
+            }
+            fullest = std::max(fullest, packed->PageTexels());
+            return;
+        }
+        EXPECT_GE(packed->PageCount(), 2u);
+        for (TextureId filler : fillers)
+        {
+            packed->DestroyTexture(filler);
+        }
+        EXPECT_EQ(packed->PageTexels(), fullest);
+        for (int frame = 0; frame < 120; frame++)
+        {
+            packed->Present();
+        }
+        EXPECT_EQ(packed->PageCount(), 1u);
+        EXPECT_EQ(packed->PageTexels(), int64_t{SdlRenderDevice::kPageWidth} * SdlRenderDevice::kPageHeight);
+    };
+    ExpectLooksUnpacked(DrawFrame(*packed, between), DrawFrame(*own));
+    // Nothing more to gain.
+    EXPECT_FALSE(packed->Compact());
 }
 
 TEST(SdlRenderDevice, SmallTexturesShareAPageAndLargeOnesKeepTheirOwn)

@@ -17,6 +17,8 @@ constexpr int kMaxTextureSide = 16384;
 constexpr int kRing = 1;
 /// The white block of a page.
 constexpr int kWhiteSide = 4;
+/// Frames between two looks at whether a compaction is worth it.
+constexpr int kCompactFrames = 120;
 
 SDL_BlendMode ToSdl(EBlendMode blend)
 {
@@ -58,6 +60,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures)
         }
     }
     _packs = _packs && _pageSize.w >= 64 && _pageSize.h >= 64;
+    _movable = _packs && SDL_RenderTargetSupported(renderer) == SDL_TRUE;
 }
 
 SdlRenderDevice::~SdlRenderDevice()
@@ -104,26 +107,256 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h, b
     return device;
 }
 
-int SdlRenderDevice::AddPage()
+SDL_Texture* SdlRenderDevice::MakePageTexture()
 {
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, _pageSize.w, _pageSize.h);
+    // Pages are drawn onto when they are compacted. SDL's OpenGL renderer keeps one framebuffer
+    // per texture size, holding the last texture drawn onto; with every page one size, that is
+    // always a page in use, never one already destroyed.
+    SDL_Texture* texture = NewTexture(_pageSize.w, _pageSize.h, _movable);
     if (texture == nullptr)
     {
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot make a texture page: ") + SDL_GetError());
+    }
+    return texture;
+}
+
+int SdlRenderDevice::AddPage()
+{
+    Page page;
+    page.texture = MakePageTexture();
+    page.size = _pageSize;
+    if (page.texture == nullptr)
+    {
         return -1;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    Page page;
-    page.texture = texture;
-    page.size = _pageSize;
     page.packer = AtlasPacker(_pageSize.w + 2 * kRing, _pageSize.h + 2 * kRing);
     const std::optional<RectI> slot = page.packer.Allocate(kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing);
     page.white = {slot->x, slot->y, kWhiteSide, kWhiteSide};
     const std::vector<uint32_t> white(static_cast<size_t>(kWhiteSide) * kWhiteSide, 0xFFFFFFFFu);
-    UploadPacked(texture, page.size, page.white, white.data());
+    UploadPacked(page.texture, page.size, page.white, white.data());
     _pages.push_back(std::move(page));
     return static_cast<int>(_pages.size()) - 1;
+}
+
+void SdlRenderDevice::CopyPacked(SDL_Texture* from, const RectI& region, const RectI& to)
+{
+    // The texels, then the ring from the texture's own edge texels (on the old page a ring
+    // that met the page's edge was left to the page's clamping).
+    const int w = region.w;
+    const int h = region.h;
+    const int right = w - 1;
+    const int bottom = h - 1;
+
+    struct Part
+    {
+        int sx, sy, sw, sh, dx, dy;
+    };
+
+    const Part parts[] = {
+        {0, 0, w, h, 0, 0},
+        {0, 0, 1, h, -kRing, 0},
+        {right, 0, 1, h, w, 0},
+        {0, 0, w, 1, 0, -kRing},
+        {0, bottom, w, 1, 0, h},
+        {0, 0, 1, 1, -kRing, -kRing},
+        {right, 0, 1, 1, w, -kRing},
+        {0, bottom, 1, 1, -kRing, h},
+        {right, bottom, 1, 1, w, h},
+    };
+    for (const Part& part : parts)
+    {
+        const SDL_Rect src{region.x + part.sx, region.y + part.sy, part.sw, part.sh};
+        const SDL_Rect dst{to.x + part.dx, to.y + part.dy, part.sw, part.sh};
+        SDL_RenderCopy(_renderer, from, &src, &dst);
+    }
+}
+
+SDL_Texture* SdlRenderDevice::NewTexture(int w, int h, bool target)
+{
+    // SDL's OpenGL renderer makes a texture at once, leaving texturing off, but keeps believing
+    // that the texture it last drew from is bound and on: the next quads from that texture,
+    // queued before or after, would come out plain white. So what is queued is drawn first, and
+    // an invisible drawing without a texture (a clear point) puts its bookkeeping right.
+    SDL_RenderFlush(_renderer);
+    SDL_Texture* texture = SDL_CreateTexture(
+        _renderer, SDL_PIXELFORMAT_RGBA8888, target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture == nullptr)
+    {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(_renderer, &blend);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    const SDL_Rect point{0, 0, 1, 1};
+    SDL_RenderFillRect(_renderer, &point);
+    SDL_SetRenderDrawColor(_renderer, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(_renderer, blend);
+    return texture;
+}
+
+int64_t SdlRenderDevice::PageTexels() const
+{
+    int64_t texels = 0;
+    for (const Page& page : _pages)
+    {
+        texels += static_cast<int64_t>(page.size.w) * page.size.h;
+    }
+    return texels;
+}
+
+bool SdlRenderDevice::Compact()
+{
+    // What nothing covers has to come to a page at least; and a set of textures that did not
+    // fit on fewer pages is not tried again before it is smaller or spread over more pages.
+    const int64_t pageTexels = static_cast<int64_t>(_pageSize.w) * _pageSize.h;
+    if (!_movable || _pages.size() < 2 || PageTexels() - _packedTexels < pageTexels
+        || (_pages.size() <= _refused.pages && _packedTexels >= _refused.texels))
+    {
+        return false;
+    }
+    std::vector<TextureId> moving;
+    for (const auto& [id, entry] : _textures)
+    {
+        if (entry.page >= 0)
+        {
+            moving.push_back(id);
+        }
+    }
+    // Tallest first, which leaves the fewest gaps under the top-down placement.
+    std::sort(moving.begin(), moving.end(), [&](TextureId a, TextureId b) {
+        const SizeI sa = _textures.at(a).size;
+        const SizeI sb = _textures.at(b).size;
+        return sa.h != sb.h ? sa.h > sb.h : (sa.w != sb.w ? sa.w > sb.w : a < b);
+    });
+
+    struct Planned
+    {
+        AtlasPacker packer{0, 0};
+        RectI white;
+    };
+
+    std::vector<Planned> planned;
+    const auto addPlanned = [&] {
+        Planned page;
+        page.packer = AtlasPacker(_pageSize.w + 2 * kRing, _pageSize.h + 2 * kRing);
+        const std::optional<RectI> slot = page.packer.Allocate(kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing);
+        page.white = {slot->x, slot->y, kWhiteSide, kWhiteSide};
+        planned.push_back(std::move(page));
+    };
+    addPlanned();
+    std::vector<std::pair<int, RectI>> places;
+    places.reserve(moving.size());
+    for (TextureId id : moving)
+    {
+        const SizeI size = _textures.at(id).size;
+        std::optional<RectI> slot;
+        size_t index = 0;
+        for (; index < planned.size() && !slot; index++)
+        {
+            slot = planned[index].packer.Allocate(size.w + 2 * kRing, size.h + 2 * kRing);
+        }
+        if (!slot)
+        {
+            addPlanned();
+            slot = planned.back().packer.Allocate(size.w + 2 * kRing, size.h + 2 * kRing);
+            index = planned.size();
+            if (!slot)
+            {
+                return false;
+            }
+        }
+        places.emplace_back(static_cast<int>(index - 1), RectI{slot->x, slot->y, size.w, size.h});
+    }
+    if (planned.size() >= _pages.size())
+    {
+        _refused = {_pages.size(), _packedTexels};
+        return false;
+    }
+
+    std::vector<Page> fresh;
+    for (Planned& plan : planned)
+    {
+        Page page;
+        page.texture = MakePageTexture();
+        page.size = _pageSize;
+        if (page.texture == nullptr)
+        {
+            for (Page& made : fresh)
+            {
+                SDL_DestroyTexture(made.texture);
+            }
+            return false;
+        }
+        page.packer = std::move(plan.packer);
+        page.white = plan.white;
+        const std::vector<uint32_t> white(static_cast<size_t>(kWhiteSide) * kWhiteSide, 0xFFFFFFFFu);
+        UploadPacked(page.texture, page.size, page.white, white.data());
+        fresh.push_back(std::move(page));
+    }
+    for (Page& page : _pages)
+    {
+        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(page.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(page.texture, 255);
+    }
+    bool copied = true;
+    for (size_t target = 0; target < fresh.size() && copied; target++)
+    {
+        copied = SDL_SetRenderTarget(_renderer, fresh[target].texture) == 0;
+        for (size_t i = 0; i < moving.size() && copied; i++)
+        {
+            if (places[i].first == static_cast<int>(target))
+            {
+                const TextureEntry& entry = _textures.at(moving[i]);
+                CopyPacked(entry.texture, entry.region, places[i].second);
+            }
+        }
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    ApplyClip();
+    if (!copied)
+    {
+        // The old pages stay as they were.
+        LogLine(ELogLevel::Error, kLogClass, std::string("Cannot draw onto a texture page: ") + SDL_GetError());
+        for (Page& page : fresh)
+        {
+            SDL_DestroyTexture(page.texture);
+        }
+        for (Page& page : _pages)
+        {
+            const uint32_t mod = page.state.mod;
+            SDL_SetTextureColorMod(
+                page.texture,
+                static_cast<Uint8>(mod >> 24),
+                static_cast<Uint8>(mod >> 16),
+                static_cast<Uint8>(mod >> 8));
+            SDL_SetTextureAlphaMod(page.texture, static_cast<Uint8>(mod));
+            SDL_SetTextureBlendMode(page.texture, ToSdl(page.state.blend));
+        }
+        return false;
+    }
+    for (size_t i = 0; i < moving.size(); i++)
+    {
+        TextureEntry& entry = _textures.at(moving[i]);
+        entry.page = places[i].first;
+        entry.region = places[i].second;
+        entry.texture = fresh[static_cast<size_t>(entry.page)].texture;
+    }
+    for (Page& page : _pages)
+    {
+        SDL_DestroyTexture(page.texture);
+    }
+    _pages = std::move(fresh);
+    _lastPage = 0;
+    _refused = {};
+    return true;
 }
 
 bool SdlRenderDevice::Place(int w, int h, int& page, RectI& region)
@@ -147,6 +380,7 @@ bool SdlRenderDevice::Place(int w, int h, int& page, RectI& region)
         {
             page = static_cast<int>(i);
             region = {slot->x, slot->y, w, h};
+            _packedTexels += static_cast<int64_t>(w + 2 * kRing) * (h + 2 * kRing);
             return true;
         }
     }
@@ -200,13 +434,12 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
     }
     else
     {
-        SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* texture = NewTexture(w, h, false);
         if (texture == nullptr)
         {
             LogLine(ELogLevel::Error, kLogClass, std::string("Cannot make a texture: ") + SDL_GetError());
             return 0;
         }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         if (rgba != nullptr)
         {
             SDL_UpdateTexture(texture, nullptr, rgba, w * 4);
@@ -252,6 +485,8 @@ void SdlRenderDevice::DestroyTexture(TextureId id)
     {
         const RectI& r = entry.region;
         _pages[static_cast<size_t>(entry.page)].packer.Free({r.x, r.y, r.w + 2 * kRing, r.h + 2 * kRing});
+        _packedTexels -= static_cast<int64_t>(r.w + 2 * kRing) * (r.h + 2 * kRing);
+        _freed = true;
     }
     else
     {
@@ -530,6 +765,14 @@ void SdlRenderDevice::Present()
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderPresent(_renderer);
+    // Between frames nothing waits to be drawn from the pages, so they can be swapped.
+    _framesSinceCompact = std::min(_framesSinceCompact + 1, kCompactFrames);
+    if (_freed && _framesSinceCompact >= kCompactFrames)
+    {
+        _freed = false;
+        _framesSinceCompact = 0;
+        Compact();
+    }
 }
 
 SizeI SdlRenderDevice::OutputSize() const

@@ -3,6 +3,7 @@
 #include "platform/render/AtlasPacker.h"
 #include "platform/render/IRenderDevice.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,11 @@ namespace Platform::Render {
 /// one draw call each. A texture on a page is ringed by copies of its own edge texels (except
 /// where it meets the page's edge, which repeats them by itself), so that nothing of its
 /// neighbours shows at its edges, however it is sampled.
+///
+/// A software GL driver clears every texture it makes, so a page costs its whole size in memory
+/// whatever it holds. Once enough has been freed that the textures left would fit on fewer
+/// pages, `Compact` moves them onto fresh pages by drawing and drops the old ones (a start
+/// leaves many textures it soon frees). Textures keep their ids when they move.
 class SdlRenderDevice final : public IRenderDevice
 {
 public:
@@ -65,6 +71,13 @@ public:
     /// How many pages of packed textures there are.
     size_t PageCount() const { return _pages.size(); }
 
+    /// Texels of every page together: the memory the pages take, four bytes each.
+    int64_t PageTexels() const;
+
+    /// Moves the packed textures onto as few pages as they fit on, when that frees a page;
+    /// true when it did. `Present` calls it now and then once textures were destroyed.
+    bool Compact();
+
 private:
     /// What was last set on an SDL texture, so that an unchanged colour or blend is not set again.
     struct TextureState
@@ -99,7 +112,14 @@ private:
     void ApplyClip();
     /// A page with room for a `w` x `h` texture and its ring; false when none can be made.
     bool Place(int w, int h, int& page, RectI& region);
+    /// A new page; -1 (logged) when it cannot be made.
     int AddPage();
+    /// The texture of a page; null (logged) when it cannot be made.
+    SDL_Texture* MakePageTexture();
+    /// A blending RGBA texture, one that can be drawn onto when `target`; null when SDL cannot.
+    SDL_Texture* NewTexture(int w, int h, bool target);
+    /// Copies a packed texture's texels and ring from `from` to `to` (the render target).
+    void CopyPacked(SDL_Texture* from, const RectI& region, const RectI& to);
     /// The page flat drawings take: the last one drawn from, so that they join its run.
     Page* FlatPage();
     /// Writes a packed texture's texels (`w` x `h` at `region`) and the ring of its edge texels.
@@ -113,6 +133,21 @@ private:
     SizeI _pageSize{kPageWidth, kPageHeight};
     std::unordered_map<TextureId, TextureEntry> _textures;
     std::vector<Page> _pages;
+    /// Whether pages can be drawn onto, which compacting them needs.
+    bool _movable = false;
+    /// Textures were destroyed since `Present` last considered a compaction.
+    bool _freed = false;
+    int _framesSinceCompact = 0;
+    /// Texels the packed textures and their rings cover.
+    int64_t _packedTexels = 0;
+
+    /// The last textures that did not fit on fewer pages: how many pages, how many texels.
+    struct Refused
+    {
+        size_t pages = 0;
+        int64_t texels = 0;
+    } _refused;
+
     int _lastPage = 0;
     TextureId _nextId = 1;
     std::vector<RectI> _clips;
