@@ -148,4 +148,39 @@ TEST_F(BadgeScreen, ABadgeSeenJustBeforeAKillKeepsItsRewardAndIsNotPaidAgain)
     EXPECT_EQ(first->Value(), Engagement::Badges::Badge::BADGE_STATE_OWNED);
 }
 
+// Every group's badges, locked ones drawn as their black shape, sit inside the group's board.
+TEST_F(BadgeScreen, EveryGroupsBadgesSitInsideItsBoard)
+{
+    BadgesScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    int groups = 0;
+    for (auto* top : Badges().Settings().Groups())
+    {
+        for (auto* group : top->Groups())
+        {
+            SCOPED_TRACE(group->Key());
+            screen->ShowBadgesGroup(*group);
+            _host->RunFor(0.5);
+            const auto board = UiTestHooks::Read(UiTestHooks::PathOf(screen->GetGameObject()) + "/Panel/Group/Board");
+            ASSERT_TRUE(board.has_value() && board->active);
+            const auto panels = screen->GroupWidget()->Panels();
+            ASSERT_EQ(panels.size(), group->Badges().size());
+            for (auto* panel : panels)
+            {
+                const auto icon = UiTestHooks::Read(UiTestHooks::PathOf(panel->GetGameObject()) + "/Icon");
+                ASSERT_TRUE(icon.has_value());
+                const Platform::Render::RectF& in = icon->rect;
+                const Platform::Render::RectF& out = board->rect;
+                EXPECT_TRUE(
+                    in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h)
+                    << panel->Badge()->Key() << " reaches out of the board";
+            }
+            screen->GroupWidget()->Hide();
+            _host->RunFor(0.5);
+            groups++;
+        }
+    }
+    EXPECT_EQ(groups, 3);
+}
+
 } // namespace
