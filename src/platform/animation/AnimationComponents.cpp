@@ -28,6 +28,7 @@ void SkeletonAnimator::Deserialize(const FieldReader& fields)
 
 void SkeletonAnimator::Awake()
 {
+    _time = &Host().GetTime();
     if (_skeleton != nullptr && _state.Data() != _skeleton)
     {
         _state.SetData(_skeleton);
@@ -40,7 +41,11 @@ void SkeletonAnimator::Awake()
 
 void SkeletonAnimator::Update()
 {
-    _state.Update(Host().GetTime().DeltaTime());
+    if (_time == nullptr)
+    {
+        _time = &Host().GetTime();
+    }
+    _state.Update(_time->DeltaTime());
 }
 
 ParticleSystem::ParticleSystem()

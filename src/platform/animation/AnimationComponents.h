@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Platform {
+class Time;
+} // namespace Platform
+
 namespace Platform::Animation {
 
 /// Plays a figure's animations on its object, advanced by the frame loop with the game's
@@ -30,6 +34,8 @@ protected:
 
 private:
     AnimationState _state;
+    /// Its engine's time, read every frame.
+    const Time* _time = nullptr;
     const SkeletonData* _skeleton = nullptr;
     std::string _startAnimation;
     bool _loop = true;

@@ -137,7 +137,7 @@ const AnimationState::TrackEntry* AnimationState::Current(int track)
     return &_tracks[static_cast<size_t>(track)].current;
 }
 
-void AnimationState::Update(double deltaTime)
+void AnimationState::UpdateSlow(double deltaTime)
 {
     if (!std::isfinite(deltaTime) || deltaTime <= 0.0)
     {

@@ -67,7 +67,18 @@ public:
 
     float TimeScale() const { return _timeScale; }
 
-    void Update(double deltaTime);
+    void Update(double deltaTime)
+    {
+        // The usual frame of a figure nobody listens to: as long as the one before, one more of
+        // the steps that wait.
+        if (deltaTime > 0.0 && !_pending.empty() && _pending.back().delta == deltaTime * _timeScale
+            && _onEvent.Count() == 0 && _onComplete.Count() == 0)
+        {
+            _pending.back().count++;
+            return;
+        }
+        UpdateSlow(deltaTime);
+    }
 
     /// Every part's pose, in part order.
     const std::vector<PartPose>& Pose();
@@ -102,6 +113,7 @@ private:
         uint64_t count = 0;
     };
 
+    void UpdateSlow(double deltaTime);
     const AnimationData* Find(std::string_view name) const;
     void Advance(int index, double delta);
     /// One step of every track by `delta` (the time scale applied).

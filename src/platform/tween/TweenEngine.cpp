@@ -14,6 +14,9 @@ TweenEngine* s_current = nullptr;
 /// A frame that crosses more passes than this (a tiny pass and a huge frame) skips the callbacks
 /// of the passes in between instead of stalling the frame.
 constexpr int kMaxPassesPerStep = 1000;
+/// Counts every change that can take a node out of the engine's root list (ended, held, paused,
+/// placed in a sequence, stepped when drawn): a step in which none happened has nothing to drop.
+uint64_t s_rootChanges = 0;
 } // namespace
 
 namespace Detail {
@@ -58,12 +61,14 @@ bool Node::Call(const std::function<void()>& call)
     if (!OwnerAlive())
     {
         killed = true;
+        s_rootChanges++;
         return false;
     }
     call();
     if (!OwnerAlive())
     {
         killed = true;
+        s_rootChanges++;
     }
     return !killed;
 }
@@ -91,6 +96,7 @@ void Node::Goto(double total)
     if (!OwnerAlive())
     {
         killed = true;
+        s_rootChanges++;
         return;
     }
     if (total < 0.0)
@@ -214,6 +220,7 @@ void Node::Kill(bool complete)
         // Keep the call alive while it runs: it may drop the last handle to it.
         auto call = std::move(onKill);
         killed = true;
+        s_rootChanges++;
         if (call)
         {
             call();
@@ -221,6 +228,7 @@ void Node::Kill(bool complete)
         return;
     }
     killed = true;
+    s_rootChanges++;
 }
 
 bool SequenceNode::Insert(double at, const std::shared_ptr<Node>& node)
@@ -236,6 +244,7 @@ bool SequenceNode::Insert(double at, const std::shared_ptr<Node>& node)
         node->loops = 1;
     }
     node->nested = true;
+    s_rootChanges++;
     node->parent = this;
     at = std::max(0.0, at);
     Item item;
@@ -302,6 +311,7 @@ void SequenceNode::Forward(double from, double to)
         if (killed || !OwnerAlive())
         {
             killed = true;
+            s_rootChanges++;
             return;
         }
     }
@@ -320,6 +330,7 @@ void SequenceNode::Backward(double from, double to)
         if (killed || !OwnerAlive())
         {
             killed = true;
+            s_rootChanges++;
             return;
         }
     }
@@ -531,6 +542,7 @@ void Tween::Pause()
     {
         node->CatchUp();
         node->paused = true;
+        s_rootChanges++;
     }
 }
 
@@ -540,6 +552,7 @@ void Tween::Play()
     {
         node->CatchUp();
         node->paused = false;
+        s_rootChanges++;
     }
 }
 
@@ -549,6 +562,7 @@ void Tween::TogglePause()
     {
         node->CatchUp();
         node->paused = !node->paused;
+        s_rootChanges++;
     }
 }
 
@@ -711,6 +725,11 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
         return;
     }
     _updating = true;
+    // The list is tidied after a step that passed over a node standing still, changed a node or
+    // destroyed an object (a held node's owner, say): otherwise every node is where it was.
+    const uint64_t changesBefore = s_rootChanges;
+    const uint64_t destroyedBefore = Object::DestroyedCount();
+    bool tidy = _paused;
     if (!_paused)
     {
         _clock.scaled += std::max(0.0, deltaTime);
@@ -723,6 +742,7 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
             Detail::Node* node = _roots[i].get();
             if (node->killed || node->nested || node->paused || node->pauses > 0 || node->drawnClock != nullptr)
             {
+                tidy = true;
                 continue;
             }
             const double delta = (node->unscaled ? unscaledDeltaTime : deltaTime) * node->timeScale;
@@ -748,10 +768,13 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
     // A node that stepped has looked at its owners already (and is killed if one ended); only the
     // ones that stood still need asking.
     const bool stepped = !_paused;
-    std::erase_if(_roots, [stepped](const std::shared_ptr<Detail::Node>& node) {
-        return node->killed || node->nested || node->drawnClock != nullptr
-            || ((!stepped || node->paused || node->pauses > 0) && !node->OwnerAlive());
-    });
+    if (tidy || s_rootChanges != changesBefore || Object::DestroyedCount() != destroyedBefore)
+    {
+        std::erase_if(_roots, [stepped](const std::shared_ptr<Detail::Node>& node) {
+            return node->killed || node->nested || node->drawnClock != nullptr
+                || ((!stepped || node->paused || node->pauses > 0) && !node->OwnerAlive());
+        });
+    }
     _updating = false;
     for (auto& node : _added)
     {
@@ -768,6 +791,7 @@ bool TweenEngine::StepWhenDrawn(const Tween& tween)
         return false;
     }
     node->drawnClock = &_clock;
+    s_rootChanges++;
     node->drawnAt = node->unscaled ? _clock.unscaled : _clock.scaled;
     // Out of the lists stepped each frame; during a step the root list drops it afterwards.
     std::erase(_added, node);
@@ -888,14 +912,17 @@ void TweenEngine::Clear()
     for (auto& node : _roots)
     {
         node->killed = true;
+        s_rootChanges++;
     }
     for (auto& node : _added)
     {
         node->killed = true;
+        s_rootChanges++;
     }
     for (auto& node : _drawn)
     {
         node->killed = true;
+        s_rootChanges++;
     }
     if (!_updating)
     {
@@ -919,6 +946,7 @@ TweenPause TweenEngine::PauseRunning()
             {
                 node->CatchUp();
                 node->pauses++;
+                s_rootChanges++;
                 pause.nodes.push_back(node);
             }
         }
@@ -934,6 +962,7 @@ void TweenEngine::Resume(TweenPause& pause)
         {
             node->CatchUp();
             node->pauses--;
+            s_rootChanges++;
         }
     }
     pause.nodes.clear();

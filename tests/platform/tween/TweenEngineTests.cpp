@@ -2,6 +2,7 @@
 #include "platform/tween/TweenTargets.h"
 #include "support/TestEngine.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -538,6 +539,41 @@ TEST(TweenEngine, AMoveWithValuesWhenDrawnEndsOnTheSameFrameAndStandsWhereAStepE
     EXPECT_FLOAT_EQ(other, 1.0f);
     EXPECT_FALSE(f.tweens.SetValuesWhenDrawn(f.tweens.CreateSequence()));
     EXPECT_FALSE(f.tweens.SetValuesWhenDrawn(f.Linear(1.0f, 1.0).SetLoops(2)));
+}
+
+TEST(TweenEngine, ATweenEndedBetweenOrDuringStepsOfHalfwayMovesIsLetGoInTheStepAfter)
+{
+    // A step of halfway moves alone leaves the list as it is; one that ends or kills a tween drops
+    // it, so what its functions hold goes at once.
+    Fixture f;
+    float moved = 0.0f;
+    const auto move = [&](const std::shared_ptr<int>& held) {
+        Tween t = f.tweens.To<float>(
+            nullptr, [&]() { return moved; }, [&moved, held](float v) { moved = v; }, 1.0f, 10.0);
+        EXPECT_TRUE(f.tweens.SetValuesWhenDrawn(t));
+        return t;
+    };
+    auto heldByFirst = std::make_shared<int>(0);
+    auto heldBySecond = std::make_shared<int>(0);
+    const std::weak_ptr<int> first = heldByFirst;
+    const std::weak_ptr<int> second = heldBySecond;
+    Tween early = move(heldByFirst);
+    Tween late = move(heldBySecond);
+    heldByFirst.reset();
+    heldBySecond.reset();
+    f.Run(1.0);
+    ASSERT_FALSE(first.expired());
+    // Killed between steps.
+    late.Kill();
+    f.tweens.Update(0.25, 0.25);
+    EXPECT_TRUE(second.expired());
+    // Killed by a tween after it in the list, once its own step of the frame is done.
+    f.tweens.DelayedCall(nullptr, 0.4, [&] { early.Kill(); });
+    f.tweens.Update(0.25, 0.25);
+    ASSERT_FALSE(first.expired()) << "the call is not due yet";
+    f.tweens.Update(0.25, 0.25);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(f.tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenEngine, TheFrameLoopStepsTweensWhenDrawnOnlyForTheFramesItDraws)
