@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kLogClass = "SdlAudioOutput";
 constexpr int kChannels = 32;
+constexpr int kRate = 22050;
+constexpr int kOutputChannels = 1;
 
 class SdlAudioOutput final : public IAudioOutput
 {
@@ -106,7 +108,11 @@ std::unique_ptr<IAudioOutput> CreateSdlAudioOutput()
         return CreateSilentOutput();
     }
     mixer->init(MIX_INIT_OGG);
-    if (mixer->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    // The mixer keeps every clip decoded in its own output format. The game's sounds are all
+    // mono at 22,050 Hz and are never panned, so that is the output too: a clip takes a quarter
+    // of what CD-quality stereo would hold for the same sound (the tower's music 0.4 MB instead
+    // of 1.7 MB). 512 frames keep the 23 ms of a buffer.
+    if (mixer->openAudio(kRate, AUDIO_S16SYS, kOutputChannels, 512) != 0)
     {
         LogLine(ELogLevel::Warning, kLogClass, std::string("No sound: ") + SDL_GetError());
         mixer->quit();
