@@ -158,6 +158,34 @@ Render::RectF Canvas::RootRectToScreen(const Rect& rect) const
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+RootMapping::RootMapping(const Canvas& canvas)
+{
+    const Canvas* top = &canvas;
+    if (const auto* rect = canvas.GetTransform().AsRect())
+    {
+        if (Canvas* root = NearestCanvas(rect->RootRect()))
+        {
+            top = root;
+        }
+    }
+    if (top->_renderMode == ECanvasRenderMode::WorldSpace)
+    {
+        _worldToScreen = &top->_worldToScreen;
+        _origin = top->GetTransform().Position();
+        _rootScale = top->GetTransform().LocalScale();
+        return;
+    }
+    _scale = top->ScaleFactor();
+    _height = static_cast<float>(top->_output.h);
+}
+
+Render::RectF RootMapping::RectToScreen(const Rect& rect) const
+{
+    const Vector2 a = ToScreen({rect.x, rect.y});
+    const Vector2 b = ToScreen({rect.XMax(), rect.YMax()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 Vector2 Canvas::WorldRootToScreen(Vector2 point) const
 {
     // Root units become world units through the root's own scale, about its position.

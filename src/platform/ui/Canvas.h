@@ -9,6 +9,39 @@
 
 namespace Platform::UI {
 
+class Canvas;
+
+/// A canvas's way from its root space to window pixels, worked out once for a walk over its tree:
+/// it maps every point exactly as `Canvas::RootToScreen` does, without finding the root canvas
+/// and its world position again for each one. It holds on to the canvas, so it lives no longer
+/// than one drawing.
+class RootMapping final
+{
+public:
+    explicit RootMapping(const Canvas& canvas);
+
+    Vector2 ToScreen(Vector2 point) const
+    {
+        if (_worldToScreen == nullptr)
+        {
+            return {point.x * _scale, _height - point.y * _scale};
+        }
+        const Vector2 world{_origin.x + point.x * _rootScale.x, _origin.y + point.y * _rootScale.y};
+        return *_worldToScreen ? (*_worldToScreen)(world) : world;
+    }
+
+    /// A rectangle of the root space in window pixels (y down), as `Canvas::RootRectToScreen`.
+    Render::RectF RectToScreen(const Rect& rect) const;
+
+private:
+    /// Set for a world canvas: its camera's mapping (empty: world units are pixels).
+    const std::function<Vector2(Vector2)>* _worldToScreen = nullptr;
+    Vector3 _origin;
+    Vector3 _rootScale;
+    float _scale = 1.0f;
+    float _height = 0.0f;
+};
+
 /// How a canvas meets the screen.
 enum class ECanvasRenderMode : int
 {
@@ -86,6 +119,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class RootMapping;
+
     /// Joins or leaves the world's renderers as its mode and state ask.
     void UpdateWorldRegistration();
 

@@ -38,8 +38,10 @@ Rect Intersect(const Rect& a, const Rect& b)
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-/// Applies the canvas group and the mask of a node to the state its children see.
-WalkState Enter(const GameObject& object, const WalkState& parent, const RectTransform* rect)
+/// Applies the canvas group and the mask of a node to the state its children see; `area` is the
+/// node's rectangle in its root's space (only asked for when the node has a mask).
+template <typename RootArea>
+WalkState Enter(const GameObject& object, const WalkState& parent, const RectTransform* rect, RootArea&& area)
 {
     WalkState state = parent;
     if (const auto* group = CanvasGroupOf(object); group != nullptr && group->Enabled())
@@ -57,12 +59,12 @@ WalkState Enter(const GameObject& object, const WalkState& parent, const RectTra
     }
     if (const auto* mask = RectMaskOf(object); mask != nullptr && mask->Enabled() && rect != nullptr)
     {
-        Rect area = rect->RectInRoot();
-        area.x += mask->PaddingLeft();
-        area.y += mask->PaddingBottom();
-        area.width = std::max(0.0f, area.width - mask->PaddingLeft() - mask->PaddingRight());
-        area.height = std::max(0.0f, area.height - mask->PaddingBottom() - mask->PaddingTop());
-        state.clip = state.hasClip ? Intersect(state.clip, area) : area;
+        Rect inside = area();
+        inside.x += mask->PaddingLeft();
+        inside.y += mask->PaddingBottom();
+        inside.width = std::max(0.0f, inside.width - mask->PaddingLeft() - mask->PaddingRight());
+        inside.height = std::max(0.0f, inside.height - mask->PaddingBottom() - mask->PaddingTop());
+        state.clip = state.hasClip ? Intersect(state.clip, inside) : inside;
         state.hasClip = true;
     }
     return state;
@@ -82,7 +84,7 @@ void CollectHits(Transform& node, Canvas& canvas, const WalkState& parent, Vecto
         return;
     }
     const auto* rect = node.AsRect();
-    const WalkState state = Enter(object, parent, rect);
+    const WalkState state = Enter(object, parent, rect, [rect] { return rect->RectInRoot(); });
     if (auto* graphic = GraphicOf(object);
         graphic != nullptr && graphic->Enabled() && graphic->RaycastTarget() && state.blocksRaycasts && rect != nullptr)
     {
@@ -99,22 +101,129 @@ void CollectHits(Transform& node, Canvas& canvas, const WalkState& parent, Vecto
     }
 }
 
-void DrawNode(Transform& node, Canvas& canvas, const WalkState& parent, UiDrawContext& context)
+/// Where a rectangle stands in its root's space, as `RectTransform` works it out (its rectangle,
+/// pivot and scale in the root), found from its parent's placement in a few steps instead of a
+/// walk up to the root for each node. The arithmetic is the same, term for term, so that the
+/// drawing lands on the same pixels.
+struct Placement
+{
+    /// `GetRect()`: the rectangle about its own pivot.
+    Rect local;
+    /// `PivotInRoot()`.
+    Vector2 pivot;
+    /// `ScaleInRoot()`.
+    Vector2 scale{1.0f, 1.0f};
+    /// Whether every local scale that `scale` multiplies is exactly 1.
+    bool unitScales = true;
+
+    Rect InRoot() const
+    {
+        Rect out{
+            pivot.x + local.x * scale.x, pivot.y + local.y * scale.y, local.width * scale.x, local.height * scale.y};
+        // A negative scale mirrors the rectangle; keep it with a positive size.
+        if (out.width < 0.0f)
+        {
+            out.x += out.width;
+            out.width = -out.width;
+        }
+        if (out.height < 0.0f)
+        {
+            out.y += out.height;
+            out.height = -out.height;
+        }
+        return out;
+    }
+};
+
+/// The placement of a rectangle whose parent's placement is not known (where a walk starts).
+Placement PlaceAlone(const RectTransform& rect)
+{
+    Placement placement;
+    placement.local = rect.GetRect();
+    placement.pivot = rect.PivotInRoot();
+    placement.scale = rect.ScaleInRoot();
+    placement.unitScales = RectOf(rect.Parent()) == nullptr;
+    return placement;
+}
+
+/// The placement of a rectangle from its parent's (`parent` null: it is a root).
+Placement Place(const RectTransform& rect, const Placement* parent)
+{
+    if (parent == nullptr)
+    {
+        Placement root;
+        // A root stands on nothing: its anchors span nothing and its size is its size delta.
+        const Vector2 size = rect.SizeDelta();
+        const Vector2 pivot = rect.Pivot();
+        root.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        return root;
+    }
+    const Rect& p = parent->local;
+    const Vector2 anchorMin = rect.AnchorMin();
+    const Vector2 anchorMax = rect.AnchorMax();
+    const Vector2 sizeDelta = rect.SizeDelta();
+    const Vector2 pivot = rect.Pivot();
+    const Vector2 anchored = rect.AnchoredPosition();
+    Placement placement;
+    const float width = p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
+    const float height = p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
+    placement.local = {-pivot.x * width, -pivot.y * height, width, height};
+    const float minX = p.x + anchorMin.x * p.width;
+    const float maxX = p.x + anchorMax.x * p.width;
+    const float minY = p.y + anchorMin.y * p.height;
+    const float maxY = p.y + anchorMax.y * p.height;
+    const Vector2 local{minX + (maxX - minX) * pivot.x + anchored.x, minY + (maxY - minY) * pivot.y + anchored.y};
+    placement.pivot = {parent->pivot.x + local.x * parent->scale.x, parent->pivot.y + local.y * parent->scale.y};
+    // The scale in the root multiplies the local scales from the node up; the product is the
+    // parent's when the node's own is 1, and the node's own when all above are 1.
+    const Vector3 own = rect.LocalScale();
+    if (own.x == 1.0f && own.y == 1.0f)
+    {
+        placement.scale = parent->scale;
+        placement.unitScales = parent->unitScales;
+    }
+    else
+    {
+        placement.scale = parent->unitScales ? Vector2{own.x, own.y} : rect.ScaleInRoot();
+        placement.unitScales = false;
+    }
+    return placement;
+}
+
+/// What one drawing of a canvas's tree carries down: the canvas, its mapping to the window and
+/// the draw context.
+struct DrawWalk
+{
+    Canvas& canvas;
+    RootMapping mapping;
+    UiDrawContext& context;
+};
+
+/// Draws a node and its children; `parentPlacement` is the parent's placement when the parent is
+/// a rectangle.
+void DrawNode(
+    Transform& node, const Placement* parentPlacement, const WalkState& parent, DrawWalk& walk, bool first = false)
 {
     GameObject& object = node.GetGameObject();
-    if (!object.ActiveSelf() || !object.IsAlive() || StartsOwnCanvas(object, canvas))
+    if (!object.ActiveSelf() || !object.IsAlive() || StartsOwnCanvas(object, walk.canvas))
     {
         return;
     }
     const auto* rect = node.AsRect();
-    const WalkState state = Enter(object, parent, rect);
+    Placement placement;
+    if (rect != nullptr)
+    {
+        placement = first ? PlaceAlone(*rect) : Place(*rect, parentPlacement);
+    }
+    const WalkState state = Enter(object, parent, rect, [&placement] { return placement.InRoot(); });
     if (state.alpha <= 0.0f)
     {
         return;
     }
+    UiDrawContext& context = walk.context;
     if (auto* graphic = GraphicOf(object); graphic != nullptr && graphic->Enabled() && rect != nullptr)
     {
-        const Render::RectF screen = canvas.RootRectToScreen(rect->RectInRoot());
+        const Render::RectF screen = walk.mapping.RectToScreen(placement.InRoot());
         if (graphic->DrawsInsideRect() ? !context.IsHidden(screen) : !context.IsClippedOut(screen))
         {
             graphic->Draw(context, screen, state.alpha);
@@ -123,11 +232,33 @@ void DrawNode(Transform& node, Canvas& canvas, const WalkState& parent, UiDrawCo
     const bool pushes = state.hasClip && (!parent.hasClip || !(state.clip == parent.clip));
     if (pushes)
     {
-        context.PushClip(canvas.RootRectToScreen(state.clip));
+        context.PushClip(walk.mapping.RectToScreen(state.clip));
     }
-    for (Transform* child : node.Children())
+    const Placement* childParent = rect != nullptr ? &placement : nullptr;
+    // The tree lies scattered over the heap and is cold by the time a frame draws it: asked for
+    // together, the children's transforms, objects and lists of children arrive in the time of
+    // one. (Written out here: a function of prefetches alone counts as pure and is dropped.)
+    constexpr size_t kLine = 64;
+    const std::vector<Transform*>& children = node.Children();
+    for (const Transform* child : children)
     {
-        DrawNode(*child, canvas, state, context);
+        for (size_t offset = 0; offset < sizeof(RectTransform); offset += kLine)
+        {
+            __builtin_prefetch(reinterpret_cast<const char*>(child) + offset);
+        }
+    }
+    for (const Transform* child : children)
+    {
+        const char* childObject = reinterpret_cast<const char*>(&child->GetGameObject());
+        for (size_t offset = 0; offset < sizeof(GameObject); offset += kLine)
+        {
+            __builtin_prefetch(childObject + offset);
+        }
+        __builtin_prefetch(child->Children().data());
+    }
+    for (Transform* child : children)
+    {
+        DrawNode(*child, childParent, state, walk);
     }
     if (pushes)
     {
@@ -665,7 +796,8 @@ void UiSystem::DrawCanvas(Canvas& canvas, UiDrawContext& context)
         start.alpha = GroupStateOf(*parent).alpha;
     }
     context.SetScale(canvas.ScaleFactor());
-    DrawNode(canvas.GetTransform(), canvas, start, context);
+    DrawWalk walk{canvas, RootMapping(canvas), context};
+    DrawNode(canvas.GetTransform(), nullptr, start, walk, true);
 }
 
 } // namespace Platform::UI

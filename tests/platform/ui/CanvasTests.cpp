@@ -1,7 +1,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiFixture.h"
+
+#include <algorithm>
+#include <map>
 
 namespace Render = Platform::Render;
 namespace UI = Platform::UI;
@@ -116,6 +120,99 @@ TEST_F(NestedWorldCanvas, DrawsByItsOwnOrderAtItsRootsScale)
     const auto& bar = _device.Quads()[2].quad.dst;
     EXPECT_NEAR(bar.w, 100.0f, 0.01f);
     EXPECT_NEAR(bar.h, 50.0f, 0.01f);
+}
+
+// One tree twice: on a world panel (100 pixels a unit, moved and scaled) and on a screen canvas.
+// Its nodes stretch with their parents, sit off their pivots, scale (one mirrored, under a scaled
+// parent) and one stands under a plain transform, which makes it a root of its own.
+std::string PlacedTree(const std::string& prefix, float unit, const std::string& tag)
+{
+    const auto v = [unit](float x, float y) {
+        return "[" + std::to_string(x * unit) + ", " + std::to_string(y * unit) + "]";
+    };
+    // Its canvas in the red, the node in the blue.
+    const auto image = [&prefix](int shade) {
+        return R"("components": [{"type": "Image", "fields": {"color": "#)" + prefix + std::to_string(shade)
+            + R"(0"}}])";
+    };
+    return R"([{"name": ")" + tag + "A"
+        + R"(", "rect": true, "transform": {"anchorMin": [0.1, 0.2], "anchorMax": [0.9, 0.7], "pivot": [0.2, 0.8],
+                 "sizeDelta": )"
+        + v(-0.3f, 0.1f) + R"(, "anchoredPosition": )" + v(0.05f, -0.02f) + R"(}, )" + image(1) + R"(,
+       "children": [{"name": ")"
+        + tag + "B" + R"(", "rect": true, "transform": {"scale": [0.5, 0.25, 1], "sizeDelta": )" + v(0.6f, 0.4f)
+        + R"(, "anchoredPosition": )" + v(0.3f, 0.1f) + R"(}, )" + image(2) + R"(,
+         "children": [{"name": ")"
+        + tag + "C" + R"(", "rect": true, "transform": {"scale": [-1, 3, 1], "pivot": [0.7, 0.1], "sizeDelta": )"
+        + v(0.2f, 0.3f) + R"(, "anchoredPosition": )" + v(0.15f, -0.05f) + R"(}, )" + image(3) + R"(}]}]},
+      {"name": ")"
+        + tag + "D" + R"(", "transform": {"position": [0.4, 0.2, 0]},
+       "children": [{"name": ")"
+        + tag + "E" + R"(", "rect": true, "transform": {"sizeDelta": )" + v(0.5f, 0.5f) + R"(}, )" + image(4)
+        + R"(}]}])";
+}
+
+class PlacedGraphics : public WorldCanvas
+{
+protected:
+    PlacedGraphics()
+    {
+        _tree =
+            R"([{"name": "Panel", "rect": true, "transform": {"sizeDelta": [2, 1], "position": [0.3, -0.7, 0], "scale": [1.5, 0.8, 1]},
+                     "components": [{"type": "Canvas", "fields": {"renderMode": 2, "sortingLayer": "Default"}}],
+                     "children": )"
+            + PlacedTree("0000", 1.0f, "W") + R"(},
+                    {"name": "Hud", "rect": true, "components": [{"type": "Canvas"}], "children": )"
+            + PlacedTree("FF00", 700.0f, "H") + "}]";
+        _layout = _tree.c_str();
+    }
+
+    std::string _tree;
+};
+
+TEST_F(PlacedGraphics, EachGraphicIsDrawnExactlyWhereItsCanvasMapsItsRectangle)
+{
+    DrawOrder();
+    // Mapped at draw time, while the world canvas still sees the camera.
+    std::map<std::string, Render::RectF> expected;
+    // Node paths with each canvas's tag in place of '%'.
+    const char* nodes[] = {"", "%A", "%A/%B", "%A/%B/%C", "%D/%E"};
+    const auto pathOf = [&nodes](bool hud, int node) {
+        std::string path = std::string(hud ? "Hud/" : "Panel/") + nodes[node];
+        std::replace(path.begin(), path.end(), '%', hud ? 'H' : 'W');
+        return path;
+    };
+    for (const bool hud : {false, true})
+    {
+        auto& canvas = Get<UI::Canvas>(hud ? "Hud" : "Panel");
+        for (int node = 1; node <= 4; node++)
+        {
+            const std::string path = pathOf(hud, node);
+            const auto* rect = Node(path).GetTransform().AsRect();
+            ASSERT_NE(rect, nullptr);
+            expected[path] = canvas.RootRectToScreen(rect->RectInRoot());
+        }
+    }
+    ASSERT_EQ(_device.Quads().size(), expected.size());
+    std::map<std::string, Render::RectF> drawn;
+    for (const auto& call : _device.Quads())
+    {
+        const Render::Color c = call.quad.color;
+        const int shade = static_cast<int>(std::lround(c.b * 255.0f / 16.0f));
+        ASSERT_GE(shade, 1);
+        ASSERT_LE(shade, 4);
+        drawn[pathOf(c.r > 0.5f, shade)] = call.quad.dst;
+    }
+    for (const auto& [path, rect] : expected)
+    {
+        ASSERT_EQ(drawn.count(path), 1u) << path;
+        const Render::RectF& got = drawn[path];
+        // The same arithmetic, so the same floats: not merely close.
+        EXPECT_EQ(got.x, rect.x) << path;
+        EXPECT_EQ(got.y, rect.y) << path;
+        EXPECT_EQ(got.w, rect.w) << path;
+        EXPECT_EQ(got.h, rect.h) << path;
+    }
 }
 
 } // namespace
