@@ -18,7 +18,13 @@ using Platform::Vector3;
 
 CharacterRenderer* WalkerCharacter::Renderer() const
 {
-    return GetGameObject().GetComponentInChildren<CharacterRenderer>();
+    CharacterRenderer* renderer = _renderer.Get();
+    if (renderer == nullptr)
+    {
+        renderer = GetGameObject().GetComponentInChildren<CharacterRenderer>();
+        _renderer = renderer;
+    }
+    return renderer;
 }
 
 WalkerCharacterAI* WalkerCharacter::AI() const

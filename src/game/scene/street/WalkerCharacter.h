@@ -44,6 +44,8 @@ private:
     void FaceTowards(float x);
 
     Platform::Ref<WalkerCharactersSpawner> _context;
+    /// Found once: every move asks for it, and the figure stays the same.
+    mutable Platform::Ref<CharacterRenderer> _renderer;
     WalkerCharactersPool* _pool = nullptr;
     float _speed = kSpeedMin;
 };
