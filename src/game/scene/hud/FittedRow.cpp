@@ -84,7 +84,8 @@ void FittedRowItem::OnDisable()
 void FittedRowItem::TellRow() const
 {
     const Platform::Transform* parent = GetTransform().Parent();
-    if (parent == nullptr)
+    // Nothing to fit while the row itself is going (the scene is being taken down).
+    if (parent == nullptr || !parent->GetGameObject().IsAlive())
     {
         return;
     }
