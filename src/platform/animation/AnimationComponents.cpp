@@ -39,6 +39,17 @@ void SkeletonAnimator::Awake()
     }
 }
 
+void SkeletonAnimator::OnEnable()
+{
+    WakeUpdates();
+}
+
+void SkeletonAnimator::OnDisable()
+{
+    // A figure put away (a walker back in its pool) costs its frames nothing until it comes back.
+    SleepUpdates();
+}
+
 void SkeletonAnimator::Update()
 {
     if (_time == nullptr)

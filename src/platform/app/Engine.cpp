@@ -188,19 +188,55 @@ void Engine::RegisterComponent(Component& component)
             _newUpdatables.emplace_back(&component);
             return;
         }
-        const int order = component.ExecutionOrder();
-        for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
+        component._updateJoin = ++_updateJoins;
+        if (!component._asleep)
         {
-            if ((component.UpdateFlags() & flag) == 0)
-            {
-                continue;
-            }
-            auto& list = _updatables[PassIndex(flag)];
-            auto at = std::upper_bound(list.begin(), list.end(), order, [](int value, const Ref<Component>& ref) {
-                return ref && value < ref->ExecutionOrder();
-            });
-            list.insert(at, Ref<Component>(&component));
+            InsertUpdatable(component);
         }
+    }
+}
+
+void Engine::InsertUpdatable(Component& component)
+{
+    const int order = component.ExecutionOrder();
+    const uint64_t join = component._updateJoin;
+    const auto after = [](const std::pair<int, uint64_t>& key, const UpdateEntry& entry) {
+        return key.first < entry.order || (key.first == entry.order && key.second < entry.join);
+    };
+    if (_passList != nullptr && (component.UpdateFlags() & _passFlag) != 0)
+    {
+        const auto at = std::upper_bound(_passList->begin(), _passList->end(), std::pair{order, join}, after);
+        if (static_cast<size_t>(at - _passList->begin()) <= _passAt)
+        {
+            // The pass has gone by its place: it joins after the pass, for the next frame.
+            _wokenUpdatables.emplace_back(&component);
+            return;
+        }
+    }
+    component._inUpdateLists = true;
+    for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
+    {
+        if ((component.UpdateFlags() & flag) == 0)
+        {
+            continue;
+        }
+        auto& list = _updatables[PassIndex(flag)];
+        const auto at = std::upper_bound(list.begin(), list.end(), std::pair{order, join}, after);
+        list.insert(at, UpdateEntry{Ref<Component>(&component), order, join});
+    }
+}
+
+void Engine::SleepUpdates(Component& /*component*/)
+{
+    // The lists let it go when they are next tidied, at the end of the frame.
+    _sleepsSinceTidy++;
+}
+
+void Engine::WakeUpdates(Component& component)
+{
+    if (component._registered && !component._inUpdateLists)
+    {
+        InsertUpdatable(component);
     }
 }
 
@@ -253,12 +289,16 @@ void Engine::RunUpdates(uint32_t flag)
     // One loop per pass, so that the pass is not asked again for every component.
     const auto pass = [this]<uint32_t Flag>(std::integral_constant<uint32_t, Flag>) {
         auto& list = _updatables[PassIndex(Flag)];
-        const size_t count = list.size();
-        for (size_t i = 0; i < count; i++)
+        _passList = &list;
+        _passFlag = Flag;
+        // A component woken during the pass may join it ahead of the place visited, so the size
+        // is read each time.
+        for (size_t i = 0; i < list.size(); i++)
         {
+            _passAt = i;
             // IsActiveAndEnabled() spelt out: this runs for every updated component every frame.
             // A reference that still reads the component is its proof of life.
-            Component* component = list[i].Get();
+            Component* component = list[i].component.Get();
             if (component == nullptr || (component->_updateFlags & Flag) == 0 || !component->_started
                 || !component->_enabled || component->_gameObject == nullptr
                 || !component->_gameObject->ActiveInHierarchy())
@@ -278,6 +318,7 @@ void Engine::RunUpdates(uint32_t flag)
                 component->FixedUpdate();
             }
         }
+        _passList = nullptr;
     };
     switch (flag)
     {
@@ -302,6 +343,15 @@ void Engine::RunUpdates(uint32_t flag)
         {
             component->_registered = false;
             RegisterComponent(*component);
+        }
+    }
+    auto woken = std::move(_wokenUpdatables);
+    _wokenUpdatables.clear();
+    for (auto& ref : woken)
+    {
+        if (Component* component = ref.Get(); component != nullptr && !component->_asleep)
+        {
+            WakeUpdates(*component);
         }
     }
 }
@@ -347,14 +397,20 @@ void Engine::Frame()
         _scenes->CollectDestroyed();
     }
     // Entries go stale only when a component is destroyed or gives up a pass.
-    const uint64_t changes = Object::DestroyedCount() + Component::UpdatesDroppedCount();
+    const uint64_t changes = Object::DestroyedCount() + Component::UpdatesDroppedCount() + _sleepsSinceTidy;
     if (changes != _updatablesTidiedAt)
     {
         _updatablesTidiedAt = changes;
         for (uint32_t flag : {kUpdateFixed, kUpdateEveryFrame, kUpdateLate})
         {
-            std::erase_if(_updatables[PassIndex(flag)], [flag](const Ref<Component>& ref) {
-                return !ref || (ref->UpdateFlags() & flag) == 0;
+            std::erase_if(_updatables[PassIndex(flag)], [flag](const UpdateEntry& entry) {
+                Component* component = entry.component.Get();
+                if (component != nullptr && component->_asleep)
+                {
+                    component->_inUpdateLists = false;
+                    return true;
+                }
+                return component == nullptr || (component->UpdateFlags() & flag) == 0;
             });
         }
     }

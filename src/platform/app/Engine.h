@@ -168,10 +168,23 @@ public:
 
     void RegisterComponent(Component& component) override;
     void QueueStart(Component& component) override;
+    void SleepUpdates(Component& component) override;
+    void WakeUpdates(Component& component) override;
 
 private:
+    /// A component in a pass's list, kept in order of execution order, then of joining.
+    struct UpdateEntry
+    {
+        Ref<Component> component;
+        int order = 0;
+        uint64_t join = 0;
+    };
+
     void RunStarts();
     void RunUpdates(uint32_t flag);
+    /// Puts a component in the lists of its passes at its place; during a pass, one whose place
+    /// the pass has gone by waits for the pass's end.
+    void InsertUpdatable(Component& component);
 
     uint64_t _generation;
     std::filesystem::path _assetsDir;
@@ -206,9 +219,18 @@ private:
     HostStates _states;
     std::unique_ptr<IRemoteConfigService> _remoteConfig;
     /// The components of each per-frame pass (fixed, every frame, late), by execution order.
-    std::array<std::vector<Ref<Component>>, 3> _updatables;
+    std::array<std::vector<UpdateEntry>, 3> _updatables;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _newUpdatables;
+    /// Woken during a pass whose turn for them had gone by.
+    std::vector<Ref<Component>> _wokenUpdatables;
+    uint64_t _updateJoins = 0;
+    /// The list of the pass under way and the place it visits.
+    const std::vector<UpdateEntry>* _passList = nullptr;
+    uint32_t _passFlag = 0;
+    size_t _passAt = 0;
+    /// Sleeps asked for: the lists are tidied after them.
+    uint64_t _sleepsSinceTidy = 0;
     /// The destructions and dropped passes counted when the update lists were last tidied.
     uint64_t _updatablesTidiedAt = 0;
     bool _iteratingUpdates = false;

@@ -26,6 +26,24 @@ void Component::SetUpdateFlags(uint32_t flags)
     _updateFlags = flags;
 }
 
+void Component::SleepUpdates()
+{
+    if (!_asleep && _gameObject != nullptr)
+    {
+        _asleep = true;
+        Host().SleepUpdates(*this);
+    }
+}
+
+void Component::WakeUpdates()
+{
+    if (_asleep && _gameObject != nullptr)
+    {
+        _asleep = false;
+        Host().WakeUpdates(*this);
+    }
+}
+
 Transform& Component::GetTransform() const
 {
     return _gameObject->GetTransform();

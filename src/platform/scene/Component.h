@@ -97,6 +97,14 @@ protected:
     /// Leaves the frame loop's update passes for good (from the end of this frame).
     void StopUpdates() { SetUpdateFlags(kUpdateNone); }
 
+    /// Leaves the update passes until `WakeUpdates`: for a component that only reacts to what
+    /// it is told and has nothing to do in most frames. A call may still come in the frame it
+    /// goes to sleep in. Main thread only.
+    void SleepUpdates();
+    /// Back in the update passes at the place it had among the others, as if it had never left:
+    /// woken during a pass before its turn, it is called in that pass. Does nothing while awake.
+    void WakeUpdates();
+
     /// Call from the constructor.
     void SetExecutionOrder(int order) { _executionOrder = order; }
 
@@ -116,9 +124,14 @@ private:
     bool _started = false;
     bool _enabledCalled = false;
     bool _registered = false;
+    /// Asleep (`SleepUpdates`), and whether the update lists still hold it.
+    bool _asleep = false;
+    bool _inUpdateLists = false;
     EComponentSlot _slot = EComponentSlot::None;
     uint32_t _updateFlags = kUpdateNone;
     int _executionOrder = 0;
+    /// When it first joined the update passes: its place among components of the same order.
+    uint64_t _updateJoin = 0;
 };
 
 } // namespace Platform

@@ -29,6 +29,10 @@ public:
     virtual void RegisterComponent(Component& component) = 0;
     /// Queues a component's start for the next start pass.
     virtual void QueueStart(Component& component) = 0;
+    /// A component with nothing to do in its passes until it wakes (`Component::SleepUpdates`).
+    virtual void SleepUpdates(Component& component) = 0;
+    /// A sleeping component back in its passes, at the place it had (`Component::WakeUpdates`).
+    virtual void WakeUpdates(Component& component) = 0;
 };
 
 } // namespace Platform

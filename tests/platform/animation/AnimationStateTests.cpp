@@ -220,9 +220,16 @@ TEST(SkeletonAnimator, PlaysOnTheFrameLoopAndDiesWithItsObject)
     auto subscription = animator.State().OnEvent().Subscribe([&](int, const std::string&) { splashes++; });
     f.t.Advance(1.0, 0.1);
     EXPECT_EQ(splashes, 1);
-    f.t.Engine().Destroy(object);
+    // Put away, it stands still; back, it plays on from where it stood.
+    object.SetActive(false);
     f.t.Advance(1.0, 0.1);
     EXPECT_EQ(splashes, 1);
+    object.SetActive(true);
+    f.t.Advance(1.0, 0.1);
+    EXPECT_EQ(splashes, 2);
+    f.t.Engine().Destroy(object);
+    f.t.Advance(1.0, 0.1);
+    EXPECT_EQ(splashes, 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/TestEngine.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,34 @@ protected:
         if (stopNextUpdate)
         {
             StopUpdates();
+        }
+    }
+};
+
+/// Records its tag on every update; can go to sleep and wake another from its update.
+class Sleeper final : public Platform::Component
+{
+public:
+    Sleeper() { WantUpdates(Platform::kUpdateEveryFrame); }
+
+    std::string tag;
+    bool sleepNow = false;
+    Sleeper* toWake = nullptr;
+
+    void Wake() { WakeUpdates(); }
+
+protected:
+    void Update() override
+    {
+        s_events->push_back(tag);
+        if (sleepNow)
+        {
+            sleepNow = false;
+            SleepUpdates();
+        }
+        if (toWake != nullptr)
+        {
+            std::exchange(toWake, nullptr)->Wake();
         }
     }
 };
@@ -194,4 +223,46 @@ TEST_F(ObjectTest, ComponentsJoiningAfterOneLeftStillUpdateInExecutionOrder)
         t.Step();
         EXPECT_EQ(events, (std::vector<std::string>{"0", "3", "7"}));
     }
+}
+
+TEST_F(ObjectTest, ASleepingComponentWakesAtItsOwnPlaceInTheUpdates)
+{
+    // Asleep, a component is not called; woken, it runs where it ran before, in the same pass
+    // when the pass has not reached its place yet, else from the next frame.
+    TestEngine t;
+    std::vector<Sleeper*> all;
+    for (const char* tag : {"a", "b", "c"})
+    {
+        auto& sleeper = t.Engine().CreateGameObject(tag).AddComponent<Sleeper>();
+        sleeper.tag = tag;
+        all.push_back(&sleeper);
+    }
+    Sleeper& a = *all[0];
+    Sleeper& b = *all[1];
+    Sleeper& c = *all[2];
+    const auto frame = [&] {
+        events.clear();
+        t.Step();
+        return events;
+    };
+    using Frame = std::vector<std::string>;
+    frame();
+    b.sleepNow = true;
+    EXPECT_EQ(frame(), (Frame{"a", "b", "c"})) << "called in the frame it goes to sleep in";
+    EXPECT_EQ(frame(), (Frame{"a", "c"}));
+    a.toWake = &b;
+    EXPECT_EQ(frame(), (Frame{"a", "b", "c"})) << "woken before its turn";
+    b.sleepNow = true;
+    frame();
+    c.toWake = &b;
+    EXPECT_EQ(frame(), (Frame{"a", "c"})) << "woken after its turn";
+    EXPECT_EQ(frame(), (Frame{"a", "b", "c"}));
+    // Asleep and awake again between frames, and a later joiner still after it.
+    b.sleepNow = true;
+    frame();
+    b.Wake();
+    auto& d = t.Engine().CreateGameObject("d").AddComponent<Sleeper>();
+    d.tag = "d";
+    frame();
+    EXPECT_EQ(frame(), (Frame{"a", "b", "c", "d"}));
 }

@@ -50,8 +50,11 @@ void FloorPanel::WatchCounter(Economy::Generators::Generator& generator, Purchas
 {
     _counterWatch.clear();
     _counterMayHaveChanged = true;
+    WakeUpdates();
     auto mark = [this]() {
         _counterMayHaveChanged = true;
+        // Asleep between changes: the panel has nothing to do in the frames between them.
+        WakeUpdates();
     };
     if (Economy::CurrencyController* currency = counter.Currency())
     {
@@ -92,6 +95,7 @@ void FloorPanel::Update()
     // report their changes, and the look is settled here, at the panel's place in the frame.
     if (!_counterMayHaveChanged)
     {
+        SleepUpdates();
         return;
     }
     _counterMayHaveChanged = false;
