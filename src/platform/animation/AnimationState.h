@@ -71,8 +71,7 @@ public:
     {
         // The usual frame of a figure nobody listens to: as long as the one before, one more of
         // the steps that wait.
-        if (deltaTime > 0.0 && !_pending.empty() && _pending.back().delta == deltaTime * _timeScale
-            && _onEvent.Count() == 0 && _onComplete.Count() == 0)
+        if (!_heard && deltaTime > 0.0 && !_pending.empty() && _pending.back().delta == deltaTime * _timeScale)
         {
             _pending.back().count++;
             return;
@@ -87,6 +86,7 @@ public:
     Sink<int, const std::string&> OnEvent()
     {
         Catch();
+        _heard = true;
         return Sink<int, const std::string&>(_onEvent);
     }
 
@@ -94,6 +94,7 @@ public:
     Sink<int, const std::string&> OnComplete()
     {
         Catch();
+        _heard = true;
         return Sink<int, const std::string&>(_onComplete);
     }
 
@@ -126,6 +127,8 @@ private:
     std::vector<PartPose> _pose;
     std::vector<PendingSteps> _pending;
     float _timeScale = 1.0f;
+    /// Someone asked for its events once: from then on every frame looks whether anyone listens.
+    bool _heard = false;
     Event<int, const std::string&> _onEvent;
     Event<int, const std::string&> _onComplete;
 };

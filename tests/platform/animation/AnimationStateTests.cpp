@@ -182,6 +182,36 @@ TEST(AnimationState, AStateNobodyListensToCatchesUpExactlyWhenAsked)
     }
 }
 
+TEST(AnimationState, AListenerThatJoinsLateHearsEachEventInItsFrame)
+{
+    // Quiet for a while (its steps wait), then heard: from then on each splash comes in the same
+    // frame as for a state heard from the start, none early, none lost.
+    Fixture f;
+    AnimationState late(f.fish);
+    f.state.SetAnimation(0, "swim", true);
+    late.SetAnimation(0, "swim", true);
+    for (int frame = 0; frame < 20; frame++)
+    {
+        f.state.Update(0.1);
+        late.Update(0.1);
+    }
+    f.calls.clear();
+    int frame = 0;
+    std::vector<int> heardFromStart;
+    std::vector<int> heardLate;
+    Platform::Subscription early =
+        f.state.OnEvent().Subscribe([&](int, const std::string&) { heardFromStart.push_back(frame); });
+    Platform::Subscription joined =
+        late.OnEvent().Subscribe([&](int, const std::string&) { heardLate.push_back(frame); });
+    for (frame = 0; frame < 20; frame++)
+    {
+        f.state.Update(0.1);
+        late.Update(0.1);
+    }
+    EXPECT_EQ(heardFromStart.size(), 2u);
+    EXPECT_EQ(heardLate, heardFromStart);
+}
+
 TEST(SkeletonData, BadEntriesAreLoggedWithTheAssetAndLeftOut)
 {
     Testing::TestEngine t;
