@@ -342,16 +342,17 @@ void SpriteCache::Clear()
 
 void SpriteCache::EndFrame()
 {
-    if (++_framesInPeriod < kSweepFrames)
+    // The loading scene's pictures go within a few seconds of the tower's start, not only after
+    // the whole period they were last drawn in and the next.
+    if (++_frame % kSweepEvery != 0)
     {
         return;
     }
-    _framesInPeriod = 0;
     for (auto it = _textures.begin(); it != _textures.end();)
     {
         std::vector<Raster>& rasters = it->second;
         std::erase_if(rasters, [this](const Raster& raster) {
-            if (raster.period == _period)
+            if (_frame - raster.lastUsed < kSweepFrames)
             {
                 return false;
             }
@@ -363,7 +364,6 @@ void SpriteCache::EndFrame()
         });
         it = rasters.empty() ? _textures.erase(it) : std::next(it);
     }
-    _period++;
 }
 
 void SpriteCache::SetLoader(ISpriteLoader* loader)
@@ -402,12 +402,12 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     {
         if (raster.w == w && raster.h == h && raster.silhouette == silhouette)
         {
-            raster.period = _period;
+            raster.lastUsed = _frame;
             return raster.texture;
         }
     }
     // A bitmap decodes at its own size whatever was asked; the asked size still finds it.
-    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}, _period});
+    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}, _frame});
     std::vector<uint32_t> pixels;
     SpriteTexture texture;
     if (_loader != nullptr)

@@ -27,16 +27,18 @@ struct SpriteTexture
 /// The sprites under the assets folder and their textures. A vector sprite is rasterised once
 /// per needed size (sizes are rounded up to steps of a quarter octave, so that a scale animation
 /// does not rasterise every frame) and kept; a bitmap is decoded once. Without a loader (headless)
-/// textures are made without pixels. A texture that no draw asked for over a whole sweep
-/// period (`kSweepFrames` drawn frames) is freed at the end of it, so the pictures of a closed
-/// screen or of the loading scene do not stay in memory. Main thread only.
+/// textures are made without pixels. A texture that no draw asked for over `kSweepFrames` drawn
+/// frames is freed (looked for every `kSweepEvery` frames), so the pictures of a closed screen or
+/// of the loading scene do not stay in memory. Main thread only.
 class SpriteCache final
 {
 public:
     /// Rasterised sides are kept at or below this many pixels.
     static constexpr int kMaxTextureSide = 4096;
-    /// Drawn frames between two sweeps of unused textures (five seconds at 60 frames a second).
+    /// Drawn frames a texture stays unused before it is freed (five seconds at 60 frames a second).
     static constexpr int kSweepFrames = 300;
+    /// Drawn frames between two looks for unused textures.
+    static constexpr int kSweepEvery = 60;
 
     SpriteCache(std::filesystem::path assetsDir, ISpriteLoader* loader);
     ~SpriteCache();
@@ -58,8 +60,8 @@ public:
     /// Frees every texture (they are made again on demand).
     void Clear();
 
-    /// Counts a drawn frame; at the end of each sweep period, frees the textures that were not
-    /// asked for during it.
+    /// Counts a drawn frame; every `kSweepEvery` frames, frees the textures not asked for during
+    /// the last `kSweepFrames`.
     void EndFrame();
 
     /// How many textures were made since the start (rasterisations and decodes).
@@ -94,15 +96,14 @@ private:
         int h = 0;
         bool silhouette = false;
         SpriteTexture texture;
-        /// The sweep period in which a draw last asked for it.
-        uint64_t period = 0;
+        /// The drawn frame in which a draw last asked for it.
+        uint64_t lastUsed = 0;
     };
 
     std::map<std::string, std::vector<Raster>, std::less<>> _textures;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;
-    uint64_t _period = 0;
-    int _framesInPeriod = 0;
+    uint64_t _frame = 0;
 };
 
 } // namespace Platform::Render

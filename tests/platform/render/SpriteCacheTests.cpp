@@ -73,7 +73,7 @@ TEST(SpriteCache, RasterisesOncePerSizeStepAndKeepsTheTexture)
     EXPECT_FALSE(cache.Texture(device, "Missing", 1.0f));
 }
 
-TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverAWholeSweepPeriod)
+TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverASweepsFrames)
 {
     TempDir dir;
     Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100"><rect/></svg>)");
@@ -96,12 +96,12 @@ TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverAWholeSweepPeriod)
     frames(1);
     ASSERT_EQ(device.LiveTextures(), 2u);
 
-    // Hidden late in a period, the backdrop outlives that period and goes with the next one.
+    // Hidden, the backdrop keeps its texture for a sweep's frames and loses it soon after.
     frames(SpriteCache::kSweepFrames - 2);
     backdrop.GetGameObject().SetActive(false);
-    frames(1);
+    frames(SpriteCache::kSweepFrames - 1);
     EXPECT_EQ(device.LiveTextures(), 2u);
-    frames(SpriteCache::kSweepFrames);
+    frames(SpriteCache::kSweepEvery);
     EXPECT_EQ(device.LiveTextures(), 1u);
     // The fish, drawn all along, kept its texture: nothing was rasterised again.
     EXPECT_EQ(pipeline.Sprites().TexturesMade(), 2);
@@ -111,6 +111,11 @@ TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverAWholeSweepPeriod)
     frames(1);
     EXPECT_EQ(device.LiveTextures(), 2u);
     EXPECT_EQ(pipeline.Sprites().TexturesMade(), 3);
+    // Hidden at once, it goes as soon: the loading scene's pictures leave a few seconds into the
+    // tower, however the frames fall.
+    backdrop.GetGameObject().SetActive(false);
+    frames(SpriteCache::kSweepFrames + SpriteCache::kSweepEvery);
+    EXPECT_EQ(device.LiveTextures(), 1u);
 }
 
 TEST(Color, ParsesSixAndEightDigitHexAndRefusesTheRest)
