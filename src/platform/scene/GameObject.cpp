@@ -139,6 +139,8 @@ void GameObject::SetActive(bool active)
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
     RecomputeActive();
+    // A branch that wakes brings what it draws back (under a plain transform as well).
+    _transform->MarkDrawDirty();
     // Its parent's layout lines up one child more or fewer; its own layouts waited while it slept.
     if (_transform->AsRect() != nullptr)
     {

@@ -57,6 +57,9 @@ void Transform::SetParent(Transform* parent)
     {
         _parent->_children.push_back(this);
     }
+    // Whatever it carries is new to the canvases above, even when its own mark is old.
+    _drawDirty = false;
+    MarkDrawDirty();
     if (HasGameObject())
     {
         GetGameObject().RecomputeActive();
@@ -70,8 +73,17 @@ void Transform::SetParent(Transform* parent)
     }
 }
 
+void Transform::MarkDrawDirty()
+{
+    for (Transform* node = this; node != nullptr && !node->_drawDirty; node = node->_parent)
+    {
+        node->_drawDirty = true;
+    }
+}
+
 void Transform::MarkLayoutDirty()
 {
+    MarkDrawDirty();
     Transform* node = this;
     if (node->_layoutDirty)
     {

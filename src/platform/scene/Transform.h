@@ -80,7 +80,14 @@ public:
 
     Vector3 LocalScale() const { return _localScale; }
 
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        if (_isRect && !(scale == _localScale))
+        {
+            MarkDrawDirty();
+        }
+        _localScale = scale;
+    }
 
     /// Rotation about the screen's normal, in degrees.
     float LocalRotation() const { return _localRotation; }
@@ -105,6 +112,18 @@ public:
     /// Used by the layout pass: keeps the mark of a branch that still holds one below, without
     /// counting it as new.
     void KeepLayoutMark() { _layoutDirty = true; }
+
+    /// Marks that what an interface draws at or under it may have moved or grown (a rectangle
+    /// moved, resized or scaled, a node switched on, a text changed), up the tree until a node
+    /// already marked: a world canvas trusts the bounds of its last drawing, to leave itself out
+    /// while it lies off the camera, only while its own mark is clear. Every layout mark is a
+    /// draw mark too.
+    void MarkDrawDirty();
+
+    bool IsDrawDirty() const { return _drawDirty; }
+
+    /// Called by the drawing of a world canvas for each node it visits.
+    void ClearDrawDirty() { _drawDirty = false; }
 
     /// Counts the marks that landed on an unmarked object (or woke one): while it stays the
     /// same, no layout has anything new to look at.
@@ -138,6 +157,7 @@ private:
     float _localRotation = 0.0f;
     const bool _isRect = false;
     bool _layoutDirty = false;
+    bool _drawDirty = true;
 };
 
 /// The transform of an interface object: a rectangle placed against its parent's rectangle.
@@ -150,7 +170,14 @@ public:
 
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
 
-    void SetAnchoredPosition(Vector2 position) { _anchoredPosition = position; }
+    void SetAnchoredPosition(Vector2 position)
+    {
+        if (position != _anchoredPosition)
+        {
+            _anchoredPosition = position;
+            MarkDrawDirty();
+        }
+    }
 
     Vector2 SizeDelta() const { return _sizeDelta; }
 

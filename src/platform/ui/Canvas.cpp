@@ -186,6 +186,58 @@ Render::RectF RootMapping::RectToScreen(const Rect& rect) const
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+bool RootMapping::RectToRoot(const Render::RectF& screen, Rect& out) const
+{
+    // Both mappings scale each axis and move it (a world canvas through a camera that does not
+    // turn): two points tell them.
+    const Vector2 origin = ToScreen({0.0f, 0.0f});
+    const Vector2 unit = ToScreen({1.0f, 1.0f});
+    const float sx = unit.x - origin.x;
+    const float sy = unit.y - origin.y;
+    if (!(std::abs(sx) > 0.0f) || !(std::abs(sy) > 0.0f) || !std::isfinite(sx) || !std::isfinite(sy))
+    {
+        return false;
+    }
+    const float x0 = (screen.x - origin.x) / sx;
+    const float x1 = (screen.Right() - origin.x) / sx;
+    const float y0 = (screen.y - origin.y) / sy;
+    const float y1 = (screen.Bottom() - origin.y) / sy;
+    out = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    return true;
+}
+
+std::optional<Render::RectF> Canvas::WorldBounds() const
+{
+    if (!_drawnBounds || _renderMode != ECanvasRenderMode::WorldSpace || GetTransform().IsDrawDirty()
+        || !IsRootCanvas())
+    {
+        return std::nullopt;
+    }
+    // A canvas inside another lies in its root's space, and moves with whatever moves above it:
+    // the root's mark tells of that (the root's drawing clears it after the cameras judged).
+    const Canvas* top = this;
+    if (const auto* rect = GetTransform().AsRect())
+    {
+        if (const Canvas* root = NearestCanvas(rect->RootRect()))
+        {
+            top = root;
+        }
+    }
+    if (top != this && (top->_renderMode != ECanvasRenderMode::WorldSpace || top->GetTransform().IsDrawDirty()))
+    {
+        return std::nullopt;
+    }
+    // Root units become world units through the root's own scale, about its position.
+    const Vector3 origin = top->GetTransform().Position();
+    const Vector3 scale = top->GetTransform().LocalScale();
+    const Rect& b = *_drawnBounds;
+    const float x0 = origin.x + b.x * scale.x;
+    const float x1 = origin.x + b.XMax() * scale.x;
+    const float y0 = origin.y + b.y * scale.y;
+    const float y1 = origin.y + b.YMax() * scale.y;
+    return Render::RectF{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
 Vector2 Canvas::WorldRootToScreen(Vector2 point) const
 {
     // Root units become world units through the root's own scale, about its position.

@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Platform::UI {
@@ -32,6 +33,8 @@ public:
 
     /// A rectangle of the root space in window pixels (y down), as `Canvas::RootRectToScreen`.
     Render::RectF RectToScreen(const Rect& rect) const;
+    /// Window pixels back in the root space; false when the mapping flattens an axis.
+    bool RectToRoot(const Render::RectF& screen, Rect& out) const;
 
 private:
     /// Set for a world canvas: its camera's mapping (empty: world units are pixels).
@@ -114,6 +117,15 @@ public:
     /// interface's pass).
     void Draw(Render::RenderContext& context) override;
 
+    /// A world canvas that draws on its own: the world area its last drawing covered, while
+    /// nothing under it (or above it, up to its root canvas) has moved, grown or woken since
+    /// (nothing otherwise), so that a camera leaves it out while it lies off the view.
+    std::optional<Render::RectF> WorldBounds() const override;
+
+    /// Set by the drawing of its tree: what it covered in its root space (null when that could
+    /// not be told).
+    void SetDrawnBounds(std::optional<Rect> bounds) { _drawnBounds = bounds; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -136,6 +148,7 @@ private:
     bool _enabled = false;
     bool _inWorld = false;
     Render::SizeI _output{1080, 1920};
+    std::optional<Rect> _drawnBounds;
 };
 
 /// The nearest canvas at or above an object, or null.

@@ -12,7 +12,13 @@ namespace Platform::UI {
 
 void CanvasGroup::SetAlpha(float alpha)
 {
+    const float before = _alpha;
     _alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : _alpha;
+    // A branch faded out entirely is not drawn: fading in brings it back.
+    if (_alpha != before && HasGameObject())
+    {
+        GetTransform().MarkDrawDirty();
+    }
 }
 
 void CanvasGroup::Deserialize(const FieldReader& fields)

@@ -5,6 +5,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
+#include <optional>
+
 namespace Platform::UI {
 
 class UiDrawContext;
@@ -44,6 +46,13 @@ public:
     /// Whether everything it draws lies inside its rectangle, so that it need not be drawn when
     /// its rectangle is off the screen (a text may run past its rectangle).
     virtual bool DrawsInsideRect() const { return true; }
+
+    /// The window pixels it would draw over at `rect` (its rectangle in window pixels), however
+    /// far past its rectangle it reaches; null when that cannot be told.
+    virtual std::optional<Render::RectF> DrawnExtent(UiDrawContext& /*context*/, const Render::RectF& rect)
+    {
+        return rect;
+    }
 
     /// The size the graphic would like (a sprite's size, a text's size); none means "no wish".
     virtual bool PreferredSize(Vector2& /*out*/) const { return false; }

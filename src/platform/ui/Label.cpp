@@ -219,6 +219,16 @@ void Label::Draw(UiDrawContext& context, const Render::RectF& rect, float alpha)
     context.DrawLabel(*this, rect, alpha);
 }
 
+std::optional<Render::RectF> Label::DrawnExtent(UiDrawContext& context, const Render::RectF& rect)
+{
+    if (context.Fonts() == nullptr)
+    {
+        // Without fonts no text is drawn at all.
+        return rect;
+    }
+    return context.LabelReach(*this, rect);
+}
+
 bool Label::PreferredSize(Vector2& out) const
 {
     return MeasureLabel(*this, out);

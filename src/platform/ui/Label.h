@@ -95,6 +95,8 @@ public:
 
     bool DrawsInsideRect() const override { return false; }
 
+    std::optional<Render::RectF> DrawnExtent(UiDrawContext& context, const Render::RectF& rect) override;
+
     bool PreferredSize(Vector2& out) const override;
     void Deserialize(const FieldReader& fields) override;
 

@@ -242,6 +242,35 @@ Render::Color ToColor(const Text::Rgba& c, float alpha)
 }
 } // namespace
 
+Render::RectF UiDrawContext::PlaceLabel(
+    const Label& label, const Text::TextLayout& layout, const Render::RectF& rect, float& ox, float& oy)
+{
+    // Columns and rows of the nine alignments, top-left first.
+    const int alignment = static_cast<int>(label.Alignment());
+    const float across = static_cast<float>(alignment % 3) * 0.5f;
+    const int row = alignment / 3;
+    const float down = static_cast<float>(row) * 0.5f;
+    // Whole pixels keep the glyphs as sharp as they were rasterised.
+    ox = std::round(rect.x + (rect.w - layout.width) * across);
+    oy = std::round(rect.y + (rect.h - layout.height) * down);
+    // Glyphs and inline sprites may reach a little past the laid-out box: a line's height
+    // around it keeps them all.
+    const float reach = std::max(layout.height, 1.0f);
+    return {ox - reach, oy - reach, layout.width + 2.0f * reach, layout.height + 2.0f * reach};
+}
+
+Render::RectF UiDrawContext::LabelReach(Label& label, const Render::RectF& rect)
+{
+    if (_fonts == nullptr)
+    {
+        return rect;
+    }
+    const Text::TextLayout& layout = label.LayoutFor(*_fonts, _scale, rect.w, rect.h);
+    float ox = 0.0f;
+    float oy = 0.0f;
+    return PlaceLabel(label, layout, rect, ox, oy);
+}
+
 void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alpha)
 {
     _draws++;
@@ -254,18 +283,9 @@ void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alp
     {
         return;
     }
-    // Columns and rows of the nine alignments, top-left first.
-    const int alignment = static_cast<int>(label.Alignment());
-    const float across = static_cast<float>(alignment % 3) * 0.5f;
-    const int row = alignment / 3;
-    const float down = static_cast<float>(row) * 0.5f;
-    // Whole pixels keep the glyphs as sharp as they were rasterised.
-    const float ox = std::round(rect.x + (rect.w - layout.width) * across);
-    const float oy = std::round(rect.y + (rect.h - layout.height) * down);
-    // Glyphs and inline sprites may reach a little past the laid-out box: a line's height
-    // around it keeps them all.
-    const float reach = std::max(layout.height, 1.0f);
-    if (IsHidden({ox - reach, oy - reach, layout.width + 2.0f * reach, layout.height + 2.0f * reach}))
+    float ox = 0.0f;
+    float oy = 0.0f;
+    if (IsHidden(PlaceLabel(label, layout, rect, ox, oy)))
     {
         return;
     }

@@ -17,6 +17,7 @@ class SpriteCache;
 namespace Platform::Text {
 class FontLibrary;
 struct AtlasPage;
+struct TextLayout;
 } // namespace Platform::Text
 
 namespace Platform::UI {
@@ -83,6 +84,9 @@ public:
     void DrawSliced(std::string_view key, const Render::RectF& rect, Render::Color color);
     /// A label's text laid out in `rect` (window pixels), placed by its alignment.
     void DrawLabel(Label& label, const Render::RectF& rect, float alpha);
+    /// Where a label's text drawn in `rect` may reach, in window pixels: its laid-out box with a
+    /// line's height around it for glyphs and inline sprites reaching past it. Needs fonts.
+    Render::RectF LabelReach(Label& label, const Render::RectF& rect);
 
     /// The drawing's whole output, in window pixels: what lies outside it is not drawn at all.
     void SetOutput(Render::SizeI output) { _output = {0, 0, output.w, output.h}; }
@@ -98,6 +102,11 @@ public:
     int DrawCount() const { return _draws; }
 
 private:
+    /// Places a laid-out label in `rect` by its alignment: the origin of its glyphs (`ox`, `oy`)
+    /// and the reach of what it draws.
+    static Render::RectF
+    PlaceLabel(const Label& label, const Text::TextLayout& layout, const Render::RectF& rect, float& ox, float& oy);
+
     Render::IRenderDevice* _device;
     Render::SpriteCache* _sprites;
     Text::FontLibrary* _fonts = nullptr;

@@ -197,16 +197,71 @@ struct DrawWalk
     Canvas& canvas;
     RootMapping mapping;
     UiDrawContext& context;
+    /// Whether the walk learns what its canvas covers (a world canvas, to be left out while it
+    /// lies off the camera) and clears the draw marks of the nodes it visits.
+    bool collect = false;
+    /// What the graphics visited cover in the root space, once `covers` is set.
+    Rect bounds;
+    bool covers = false;
+    /// Cleared when something's reach cannot be told.
+    bool known = true;
+
+    void Cover(const Rect& area)
+    {
+        if (!covers)
+        {
+            bounds = area;
+            covers = true;
+            return;
+        }
+        const float x0 = std::min(bounds.x, area.x);
+        const float y0 = std::min(bounds.y, area.y);
+        bounds = {x0, y0, std::max(bounds.XMax(), area.XMax()) - x0, std::max(bounds.YMax(), area.YMax()) - y0};
+    }
+
+    /// A graphic's reach in window pixels; a tenth of its size and a few pixels around it for
+    /// a text laid out again at another scale.
+    void CoverPixels(const Render::RectF& reach)
+    {
+        const float mx = reach.w * 0.1f + 4.0f;
+        const float my = reach.h * 0.1f + 4.0f;
+        Rect area;
+        if (std::isfinite(reach.x) && std::isfinite(reach.y) && std::isfinite(reach.w) && std::isfinite(reach.h)
+            && mapping.RectToRoot({reach.x - mx, reach.y - my, reach.w + 2.0f * mx, reach.h + 2.0f * my}, area))
+        {
+            Cover(area);
+        }
+        else
+        {
+            known = false;
+        }
+    }
 };
 
 /// Draws a node and its children; `parentPlacement` is the parent's placement when the parent is
 /// a rectangle.
 void DrawNode(
-    Transform& node, const Placement* parentPlacement, const WalkState& parent, DrawWalk& walk, bool first = false)
+    Transform& node, const Placement* parentPlacement, const WalkState& parent, DrawWalk& walk, bool pathDirty,
+    bool first = false)
 {
     GameObject& object = node.GetGameObject();
-    if (!object.ActiveSelf() || !object.IsAlive() || StartsOwnCanvas(object, walk.canvas))
+    // Whether something moved here or above since the last drawing (a canvas of its own below
+    // moved with it).
+    const bool dirty = pathDirty || node.IsDrawDirty();
+    if (walk.collect)
     {
+        node.ClearDrawDirty();
+    }
+    if (!object.ActiveSelf() || !object.IsAlive())
+    {
+        return;
+    }
+    if (StartsOwnCanvas(object, walk.canvas))
+    {
+        if (walk.collect && dirty)
+        {
+            CanvasOf(object)->SetDrawnBounds(std::nullopt);
+        }
         return;
     }
     const auto* rect = node.AsRect();
@@ -223,7 +278,24 @@ void DrawNode(
     UiDrawContext& context = walk.context;
     if (auto* graphic = GraphicOf(object); graphic != nullptr && graphic->Enabled() && rect != nullptr)
     {
-        const Render::RectF screen = walk.mapping.RectToScreen(placement.InRoot());
+        const Rect inRoot = placement.InRoot();
+        const Render::RectF screen = walk.mapping.RectToScreen(inRoot);
+        if (walk.collect)
+        {
+            // Whatever it shows now or may show without a mark: masks and fades aside.
+            if (graphic->DrawsInsideRect())
+            {
+                walk.Cover(inRoot);
+            }
+            else if (const auto reach = graphic->DrawnExtent(context, screen))
+            {
+                walk.CoverPixels(*reach);
+            }
+            else
+            {
+                walk.known = false;
+            }
+        }
         if (graphic->DrawsInsideRect() ? !context.IsHidden(screen) : !context.IsClippedOut(screen))
         {
             graphic->Draw(context, screen, state.alpha);
@@ -258,7 +330,7 @@ void DrawNode(
     }
     for (Transform* child : children)
     {
-        DrawNode(*child, childParent, state, walk);
+        DrawNode(*child, childParent, state, walk, dirty);
     }
     if (pushes)
     {
@@ -796,8 +868,13 @@ void UiSystem::DrawCanvas(Canvas& canvas, UiDrawContext& context)
         start.alpha = GroupStateOf(*parent).alpha;
     }
     context.SetScale(canvas.ScaleFactor());
-    DrawWalk walk{canvas, RootMapping(canvas), context};
-    DrawNode(canvas.GetTransform(), nullptr, start, walk, true);
+    const bool collect = canvas.RenderMode() == ECanvasRenderMode::WorldSpace && canvas.IsRootCanvas();
+    DrawWalk walk{canvas, RootMapping(canvas), context, collect, Rect{}, false, true};
+    DrawNode(canvas.GetTransform(), nullptr, start, walk, false, true);
+    if (walk.collect)
+    {
+        canvas.SetDrawnBounds(walk.known ? std::optional(walk.covers ? walk.bounds : Rect{}) : std::nullopt);
+    }
 }
 
 } // namespace Platform::UI

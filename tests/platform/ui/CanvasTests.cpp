@@ -1,10 +1,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace Render = Platform::Render;
@@ -213,6 +215,93 @@ TEST_F(PlacedGraphics, EachGraphicIsDrawnExactlyWhereItsCanvasMapsItsRectangle)
         EXPECT_EQ(got.w, rect.w) << path;
         EXPECT_EQ(got.h, rect.h) << path;
     }
+}
+
+// A world panel well to the right of the camera (which sees x within +-5.4), with things that
+// reach into the view from it: one asleep, one faded out, one to be moved there.
+constexpr const char* kFarPanel = R"([
+  {"name": "Panel", "rect": true, "transform": {"sizeDelta": [2, 1], "position": [20, 0, 0]},
+   "components": [{"type": "Canvas", "fields": {"renderMode": 2, "sortingLayer": "Default"}}],
+   "children": [
+     {"name": "Back", "rect": true, "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "components": [{"type": "Image", "fields": {"color": "#00FF00"}}]},
+     {"name": "Mover", "rect": true, "transform": {"sizeDelta": [1, 1]}, "components": [{"type": "Image", "fields": {"color": "#0000FF"}}]},
+     {"name": "Sleeper", "rect": true, "active": false, "transform": {"anchoredPosition": [-20, 0], "sizeDelta": [1, 1]},
+      "components": [{"type": "Image", "fields": {"color": "#FF0000"}}]},
+     {"name": "Faded", "rect": true, "transform": {"anchoredPosition": [-20, 2]},
+      "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}}],
+      "children": [{"name": "Shown", "rect": true, "transform": {"sizeDelta": [1, 1]},
+                    "components": [{"type": "Image", "fields": {"color": "#FFFF00"}}]}]},
+     {"name": "Holder", "rect": true,
+      "children": [{"name": "Inner", "rect": true, "transform": {"sizeDelta": [1, 1]},
+                    "components": [{"type": "Canvas", "fields": {"renderMode": 2, "sortingLayer": "Default", "overrideSorting": true, "sortingOrder": 20}}],
+                    "children": [{"name": "Carried", "rect": true, "transform": {"sizeDelta": [1, 1]},
+                                  "components": [{"type": "Image", "fields": {"color": "#00FF00"}}]}]}]}]}
+])";
+
+class FarWorldCanvas : public WorldCanvas
+{
+protected:
+    FarWorldCanvas() { _layout = kFarPanel; }
+
+    /// Draws a frame; answers the colours drawn and whether the panel was left out.
+    std::vector<std::string> Frame(bool& culled)
+    {
+        std::vector<std::string> order = DrawOrder();
+        culled = GetEngine().GetRenderPipeline().LastFrame().renderersCulled > 0;
+        return order;
+    }
+};
+
+TEST_F(FarWorldCanvas, IsLeftOutOffTheCameraUntilSomethingUnderItReachesIntoView)
+{
+    bool culled = false;
+    // The first drawing learns what it covers; from then on nothing of it is walked.
+    EXPECT_TRUE(Frame(culled).empty());
+    EXPECT_FALSE(culled);
+    EXPECT_TRUE(Frame(culled).empty());
+    EXPECT_TRUE(culled);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(bool)> reach;
+        const char* shows;
+    };
+
+    const std::vector<Case> cases{
+        {"moved into view",
+         [this](bool in) {
+             Node("Panel/Mover").GetTransform().AsRect()->SetAnchoredPosition({in ? -20.0f : 0.0f, in ? -2.0f : 0.0f});
+         },
+         "tank"},
+        {"woken in view", [this](bool in) { Node("Panel/Sleeper").SetActive(in); }, "curtain"},
+        {"faded in", [this](bool in) { Get<UI::CanvasGroup>("Panel/Faded").SetAlpha(in ? 1.0f : 0.0f); }, "hud"},
+        // A canvas of its own inside, carried by a move above it.
+        {"carried into view",
+         [this](bool in) {
+             Node("Panel/Holder").GetTransform().AsRect()->SetAnchoredPosition({in ? -20.0f : 0.0f, in ? -4.0f : 0.0f});
+         },
+         "panel"},
+    };
+    for (const Case& c : cases)
+    {
+        c.reach(true);
+        const auto drawn = Frame(culled);
+        EXPECT_FALSE(culled) << c.name;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.shows), drawn.end()) << c.name;
+        // Back out of view: left out again after one drawing.
+        c.reach(false);
+        Frame(culled);
+        EXPECT_TRUE(Frame(culled).empty()) << c.name;
+        EXPECT_TRUE(culled) << c.name;
+    }
+    // The camera coming to it draws it without any mark.
+    Platform::Transform& eye = GetEngine().GetRenderPipeline().MainCamera()->GetTransform();
+    eye.SetLocalPosition({20.0f, 0.0f, eye.LocalPosition().z});
+    const auto near = Frame(culled);
+    EXPECT_FALSE(culled);
+    EXPECT_NE(std::find(near.begin(), near.end(), "panel"), near.end());
 }
 
 } // namespace
