@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Platform::SdlLibraries {
@@ -12,7 +13,8 @@ namespace {
 
 constexpr std::string_view kLogClass = "SdlLibraries";
 
-/// Opens a shared library for good (it stays mapped until the process ends); logs a failure.
+/// Opens a shared library (it stays mapped until the process ends, but for a mixer given back);
+/// logs a failure.
 void* Open(const char* file)
 {
     void* library = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
@@ -41,10 +43,10 @@ bool Resolve(void* library, const char* file, const char* name, T& slot)
     return true;
 }
 
-std::unique_ptr<Mixer> OpenMixer()
+std::unique_ptr<Mixer> OpenMixer(void*& library)
 {
     constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
-    void* library = Open(kFile);
+    library = Open(kFile);
     if (library == nullptr)
     {
         return nullptr;
@@ -82,10 +84,48 @@ std::unique_ptr<Image> OpenImage()
 
 } // namespace
 
+namespace {
+
+/// The mixer's library and calls; the library can be given back.
+struct LoadedMixer
+{
+    std::mutex mutex;
+    void* library = nullptr;
+    std::unique_ptr<Mixer> calls;
+    bool tried = false;
+};
+
+LoadedMixer& TheMixer()
+{
+    static LoadedMixer s_mixer;
+    return s_mixer;
+}
+
+} // namespace
+
 const Mixer* LoadMixer()
 {
-    static const std::unique_ptr<Mixer> s_mixer = OpenMixer();
-    return s_mixer.get();
+    LoadedMixer& mixer = TheMixer();
+    const std::lock_guard lock(mixer.mutex);
+    if (!mixer.tried)
+    {
+        mixer.tried = true;
+        mixer.calls = OpenMixer(mixer.library);
+    }
+    return mixer.calls.get();
+}
+
+void UnloadMixer()
+{
+    LoadedMixer& mixer = TheMixer();
+    const std::lock_guard lock(mixer.mutex);
+    mixer.calls.reset();
+    if (mixer.library != nullptr)
+    {
+        ::dlclose(mixer.library);
+        mixer.library = nullptr;
+    }
+    mixer.tried = false;
 }
 
 const Image* LoadImage()

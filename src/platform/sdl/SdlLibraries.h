@@ -36,6 +36,11 @@ struct Image
 /// (said once in the log). Safe from any thread.
 const Mixer* LoadMixer();
 
+/// Unmaps the mixer and what it pulled in (synthesisers, trackers, their libraries: about 2 MB
+/// resident) when no sound device opened and nothing will play through it; the next
+/// `LoadMixer` loads it again. Every `Mixer` handed out before is void after this.
+void UnloadMixer();
+
 /// The image library, loaded on the first call; null when it or one of its calls is missing
 /// (said once in the log). Safe from any thread.
 const Image* LoadImage();

@@ -116,6 +116,7 @@ std::unique_ptr<IAudioOutput> CreateSdlAudioOutput()
     {
         LogLine(ELogLevel::Warning, kLogClass, std::string("No sound: ") + SDL_GetError());
         mixer->quit();
+        SdlLibraries::UnloadMixer();
         // The last quit of the audio system waits for its device watcher (a tenth of a second
         // with ALSA) in the middle of the start: the first start without a device keeps the
         // system for the rest of the process, and later ones only give back their own hold.
