@@ -15,7 +15,9 @@ TweenEngine* s_current = nullptr;
 /// of the passes in between instead of stalling the frame.
 constexpr int kMaxPassesPerStep = 1000;
 /// Counts every change that can take a node out of the engine's root list (ended, held, paused,
-/// placed in a sequence, stepped when drawn): a step in which none happened has nothing to drop.
+/// placed in a sequence, stepped when drawn) or off its halfway step (loops, an update callback,
+/// values set when drawn): a step in which none happened has nothing to drop, and a node found
+/// halfway since then is still so.
 uint64_t s_rootChanges = 0;
 } // namespace
 
@@ -434,6 +436,7 @@ Tween& Tween::SetLoops(int loops, ELoopType type)
     if (auto* node = Raw(); node != nullptr && !node->nested)
     {
         node->loops = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
+        s_rootChanges++;
         node->loopType = type;
     }
     return *this;
@@ -496,6 +499,7 @@ Tween& Tween::OnUpdate(std::function<void()> call)
     if (auto* node = Raw())
     {
         node->onUpdate = std::move(call);
+        s_rootChanges++;
     }
     return *this;
 }
@@ -740,6 +744,20 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
         {
             // The list holds the node for the whole pass: new nodes wait in _added.
             Detail::Node* node = _roots[i].get();
+            if (node->halfwayAt == s_rootChanges)
+            {
+                // Found halfway with nothing to call, and nothing that could change that has
+                // happened since: the step counts its time, unless it reaches the end.
+                const double delta = (node->unscaled ? unscaledDeltaTime : deltaTime) * node->timeScale;
+                const double total = node->elapsed + std::max(0.0, delta);
+                if (total - node->delay < node->passLength)
+                {
+                    node->elapsed = total;
+                    node->valueBehind = true;
+                    _valuesBehind = true;
+                    continue;
+                }
+            }
             if (node->killed || node->nested || node->paused || node->pauses > 0 || node->drawnClock != nullptr)
             {
                 tidy = true;
@@ -753,6 +771,7 @@ void TweenEngine::Update(double deltaTime, double unscaledDeltaTime)
                 // Halfway, with nothing to call: a full step would only set the value. An owner
                 // that ended meanwhile is seen at the end or the next drawn frame, before either
                 // touches anything of it.
+                node->halfwayAt = s_rootChanges;
                 node->elapsed = total;
                 node->valueBehind = true;
                 _valuesBehind = true;
@@ -819,6 +838,7 @@ bool TweenEngine::SetValuesWhenDrawn(const Tween& tween)
     }
     node->valuesWhenDrawn = true;
     node->passLength = node->LoopDuration();
+    s_rootChanges++;
     return true;
 }
 

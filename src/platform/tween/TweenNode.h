@@ -139,6 +139,9 @@ public:
     bool valuesWhenDrawn = false;
     bool valueBehind = false;
     double passLength = 0.0;
+    /// The engine's count of changes when it last found this node halfway with nothing to call:
+    /// while the count stands there, a step only has to count its time.
+    uint64_t halfwayAt = UINT64_MAX;
 
 protected:
     EEase EffectiveEase(EEase fallback) const { return ease == EEase::Unset ? fallback : ease; }

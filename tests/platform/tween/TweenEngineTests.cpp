@@ -576,6 +576,28 @@ TEST(TweenEngine, ATweenEndedBetweenOrDuringStepsOfHalfwayMovesIsLetGoInTheStepA
     EXPECT_EQ(f.tweens.ActiveCount(), 0u);
 }
 
+TEST(TweenEngine, AHalfwayMoveChangedMidwayStepsAsChanged)
+{
+    // A move whose values only drawing reads counts its time while nothing changes; given an
+    // update callback, paused or killed halfway, it steps as a changed tween does from then on.
+    Fixture f;
+    Tween move = f.Linear(4.0f, 2.0);
+    ASSERT_TRUE(f.tweens.SetValuesWhenDrawn(move));
+    f.Run(0.75);
+    int updates = 0;
+    move.OnUpdate([&] { updates++; });
+    f.Run(0.5);
+    EXPECT_EQ(updates, 2);
+    EXPECT_FLOAT_EQ(f.value, 2.5f);
+    move.Pause();
+    f.Run(0.5);
+    EXPECT_EQ(move.Elapsed(), 1.25);
+    move.Play();
+    f.Run(0.25);
+    EXPECT_FLOAT_EQ(f.value, 3.0f);
+    EXPECT_EQ(updates, 3);
+}
+
 TEST(TweenEngine, TheFrameLoopStepsTweensWhenDrawnOnlyForTheFramesItDraws)
 {
     Testing::TestEngine t;
