@@ -369,10 +369,12 @@ Vector2 RectTransform::ScaleInRoot() const
 
 Rect RectTransform::RectInRoot() const
 {
-    const Rect rect = GetRect();
-    const Vector2 pivot = PivotInRoot();
-    const Vector2 scale = ScaleInRoot();
-    Rect out{pivot.x + rect.x * scale.x, pivot.y + rect.y * scale.y, rect.width * scale.x, rect.height * scale.y};
+    return PlaceScaled(GetRect(), PivotInRoot(), ScaleInRoot());
+}
+
+Rect RectTransform::PlaceScaled(const Rect& local, Vector2 pivot, Vector2 scale)
+{
+    Rect out{pivot.x + local.x * scale.x, pivot.y + local.y * scale.y, local.width * scale.x, local.height * scale.y};
     // A negative scale mirrors the rectangle; keep it with a positive size.
     if (out.width < 0.0f)
     {

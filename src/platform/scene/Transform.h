@@ -243,6 +243,9 @@ public:
     Vector2 ScaleInRoot() const;
     /// Its rectangle in the space of `RootRect()`.
     Rect RectInRoot() const;
+    /// `local` (a rectangle about a pivot) scaled by `scale` and placed at `pivot`, mirrored back to a
+    /// positive size where a scale is negative: the arithmetic of `RectInRoot()`.
+    static Rect PlaceScaled(const Rect& local, Vector2 pivot, Vector2 scale);
 
     void Deserialize(const FieldReader& fields) override;
 

@@ -116,23 +116,7 @@ struct Placement
     /// Whether every local scale that `scale` multiplies is exactly 1.
     bool unitScales = true;
 
-    Rect InRoot() const
-    {
-        Rect out{
-            pivot.x + local.x * scale.x, pivot.y + local.y * scale.y, local.width * scale.x, local.height * scale.y};
-        // A negative scale mirrors the rectangle; keep it with a positive size.
-        if (out.width < 0.0f)
-        {
-            out.x += out.width;
-            out.width = -out.width;
-        }
-        if (out.height < 0.0f)
-        {
-            out.y += out.height;
-            out.height = -out.height;
-        }
-        return out;
-    }
+    Rect InRoot() const { return RectTransform::PlaceScaled(local, pivot, scale); }
 };
 
 /// The placement of a rectangle whose parent's placement is not known (where a walk starts).
