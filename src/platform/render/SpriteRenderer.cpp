@@ -89,9 +89,19 @@ void SpriteRenderer::Draw(RenderContext& context)
     }
     const Affine2D world = Affine2D::WorldOf(GetTransform());
     const float worldScale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
-    const float scale = context.PixelsPerUnit() * worldScale / sprite->pixelsPerUnit;
-    const float flash = std::clamp(MaterialFloat(kFlashAmount), 0.0f, 1.0f);
     const Vector2 size = Size();
+    float scale = context.PixelsPerUnit() * worldScale / sprite->pixelsPerUnit;
+    if (_drawMode == ESpriteDrawMode::Sliced && sprite->border.IsZero())
+    {
+        // Stretched whole: rasterised at the drawn size, not the sprite's own, which can be
+        // several times larger (more memory, and every drawn pixel sampling far-apart texels).
+        const Vector2 own = sprite->WorldSize();
+        if (own.x > 0.0f && own.y > 0.0f)
+        {
+            scale *= std::max(std::abs(size.x) / own.x, std::abs(size.y) / own.y);
+        }
+    }
+    const float flash = std::clamp(MaterialFloat(kFlashAmount), 0.0f, 1.0f);
     const float left = -sprite->pivot.x * size.x;
     const float bottom = -sprite->pivot.y * size.y;
 

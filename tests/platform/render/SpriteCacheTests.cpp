@@ -171,6 +171,42 @@ TEST(SpriteRenderer, DrawsAtItsPivotInWindowPixelsMirroredWhenFlipped)
     EXPECT_FLOAT_EQ(device.Quads()[0].quad.dst.w, 540.0f);
 }
 
+TEST(SpriteRenderer, AStretchedSpriteIsRasterisedAtItsDrawnSizeAndASlicedOneAtItsOwn)
+{
+    TempDir dir;
+    Write(dir.Path() / "Facade.svg", R"(<svg viewBox="0 0 400 200"><rect/></svg>)");
+    Write(dir.Path() / "Panel.svg", R"(<svg viewBox="0 0 400 200" data-border="20 20 20 20"><rect/></svg>)");
+    TestEngine t(TestEngine::Options{dir.Path()});
+    auto& camera = t.Engine().CreateGameObject("Camera").AddComponent<Camera>();
+    camera.SetOrthographicSize(9.6f);
+
+    struct Case
+    {
+        const char* sprite;
+        int minWidth;
+        int maxWidth;
+    };
+
+    // Drawn 1.5 x 0.5 units (150 x 50 pixels): stretched whole, the texture follows the drawn
+    // size (rounded up a step); sliced, the corners keep the sprite's own texel size.
+    for (const Case& c : {Case{"Facade", 150, 179}, Case{"Panel", 400, 400}})
+    {
+        SCOPED_TRACE(c.sprite);
+        auto& renderer = t.Engine().CreateGameObject(c.sprite).AddComponent<SpriteRenderer>();
+        renderer.SetSprite(c.sprite);
+        renderer.SetDrawMode(ESpriteDrawMode::Sliced);
+        renderer.SetSize({1.5f, 0.5f});
+        NullRenderDevice device;
+        t.Engine().GetRenderPipeline().Render(device);
+        ASSERT_FALSE(device.Quads().empty());
+        const SizeI size = device.TextureSize(device.Quads()[0].quad.texture);
+        EXPECT_GE(size.w, c.minWidth);
+        EXPECT_LE(size.w, c.maxWidth);
+        EXPECT_NEAR(size.w, size.h * 2, 1);
+        renderer.GetGameObject().SetActive(false);
+    }
+}
+
 TEST(SpriteRenderer, LooksItsSpriteUpAgainWhenItsKeyOrTheSpritesChange)
 {
     TempDir dir;
