@@ -34,7 +34,7 @@ public:
     /// Size of a page of packed textures (less where the renderer cannot make one that large):
     /// wide enough for a page of the glyph atlas.
     static constexpr int kPageWidth = 2048;
-    static constexpr int kPageHeight = 768;
+    static constexpr int kPageHeight = 1024;
 
     /// Draws with a renderer the caller owns and keeps alive longer than the device.
     explicit SdlRenderDevice(SDL_Renderer* renderer, bool packTextures = true);
