@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Render {
@@ -86,7 +87,16 @@ private:
     ISpriteLoader* _loader;
     bool _scanned = false;
     std::map<std::string, std::filesystem::path, std::less<>> _files;
-    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> _sprites;
+
+    /// Found by a string view without making a string: two lookups for every drawn sprite.
+    struct KeyHash
+    {
+        using is_transparent = void;
+
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+
+    std::unordered_map<std::string, std::unique_ptr<Sprite>, KeyHash, std::equal_to<>> _sprites;
     std::set<std::string, std::less<>> _missingLogged;
 
     /// One raster of a sprite: its size in texels and whether it is the white silhouette.
@@ -100,7 +110,7 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    std::map<std::string, std::vector<Raster>, std::less<>> _textures;
+    std::unordered_map<std::string, std::vector<Raster>, KeyHash, std::equal_to<>> _textures;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;
     uint64_t _frame = 0;
