@@ -160,6 +160,36 @@ TEST(SdlRenderDevice, APackedFrameLooksAsIfEveryTextureWereItsOwn)
     EXPECT_EQ(packed->PageCount(), 1u);
 }
 
+TEST(SdlRenderDevice, AFrameGatheredIntoRunsLooksAsIfEveryQuadWereCopied)
+{
+    auto own = SdlRenderDevice::CreateSoftware(256, 256, false);
+    auto gathered = SdlRenderDevice::CreateSoftware(256, 256, true, true);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(gathered, nullptr);
+    ASSERT_TRUE(gathered->Gathers());
+    EXPECT_FALSE(own->Gathers());
+    ExpectLooksUnpacked(DrawFrame(*gathered), DrawFrame(*own));
+
+    // Texels changed, freed and taken again within a frame show only in what is drawn after.
+    const auto midFrame = [](SdlRenderDevice& device) {
+        const TextureId a = device.CreateTexture(8, 8, Pattern(8, 8, 1).data());
+        TextureId b = device.CreateTexture(8, 8, Pattern(8, 8, 2).data());
+        device.Clear(Color::FromBytes(10, 20, 30));
+        device.DrawQuad(Textured(a, {0, 0, 64, 64}));
+        device.DrawQuad(Textured(b, {64, 0, 64, 64}));
+        device.UpdateTexture(a, Pattern(8, 8, 3).data());
+        device.DestroyTexture(b);
+        b = device.CreateTexture(8, 8, Pattern(8, 8, 4).data());
+        device.DrawQuad(Textured(a, {0, 64, 64, 64}));
+        device.DrawQuad(Textured(b, {64, 64, 64, 64}));
+        device.PushClipRect({140, 0, 40, 40});
+        device.DrawQuad(Textured(a, {128, 0, 128, 128}));
+        device.PopClipRect();
+        return device.ReadPixels();
+    };
+    ExpectLooksUnpacked(midFrame(*gathered), midFrame(*own));
+}
+
 TEST(SdlRenderDevice, PackedTexturesMoveOntoFewerPagesOnceOthersAreGone)
 {
     auto own = SdlRenderDevice::CreateSoftware(256, 256, false);

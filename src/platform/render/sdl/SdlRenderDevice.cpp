@@ -42,12 +42,13 @@ SDL_Rect ToSdl(const RectI& rect)
 }
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures)
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures, std::optional<bool> gather)
     : _renderer(renderer)
     , _packs(packTextures)
 {
     SDL_RendererInfo info{};
-    if (_packs && renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0)
+    const bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+    if (_packs && known)
     {
         // 0 is "no limit".
         if (info.max_texture_width > 0)
@@ -61,6 +62,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures)
     }
     _packs = _packs && _pageSize.w >= 64 && _pageSize.h >= 64;
     _movable = _packs && SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+    const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0
+        || (info.name != nullptr && std::string_view(info.name) == "software");
+    _gathers = gather.value_or(_packs && !software);
 }
 
 SdlRenderDevice::~SdlRenderDevice()
@@ -86,7 +90,7 @@ SdlRenderDevice::~SdlRenderDevice()
     }
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h, bool packTextures)
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h, bool packTextures, bool gather)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
@@ -101,7 +105,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int w, int h, b
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto device = std::make_unique<SdlRenderDevice>(renderer, packTextures);
+    auto device = std::make_unique<SdlRenderDevice>(renderer, packTextures, gather);
     device->_surface = surface;
     device->_ownsRenderer = true;
     return device;
@@ -122,6 +126,7 @@ SDL_Texture* SdlRenderDevice::MakePageTexture()
 
 int SdlRenderDevice::AddPage()
 {
+    Flush();
     Page page;
     page.texture = MakePageTexture();
     page.size = _pageSize;
@@ -177,6 +182,7 @@ SDL_Texture* SdlRenderDevice::NewTexture(int w, int h, bool target)
     // that the texture it last drew from is bound and on: the next quads from that texture,
     // queued before or after, would come out plain white. So what is queued is drawn first, and
     // an invisible drawing without a texture (a clear point) puts its bookkeeping right.
+    Flush();
     SDL_RenderFlush(_renderer);
     SDL_Texture* texture = SDL_CreateTexture(
         _renderer, SDL_PIXELFORMAT_RGBA8888, target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, w, h);
@@ -221,6 +227,7 @@ bool SdlRenderDevice::Compact()
     {
         return false;
     }
+    Flush();
     std::vector<TextureId> moving;
     for (const auto& [id, entry] : _textures)
     {
@@ -464,6 +471,7 @@ void SdlRenderDevice::UpdateTexture(TextureId id, const uint32_t* rgba)
     {
         return;
     }
+    Flush();
     if (it->second.page >= 0)
     {
         const Page& page = _pages[static_cast<size_t>(it->second.page)];
@@ -480,6 +488,7 @@ void SdlRenderDevice::DestroyTexture(TextureId id)
     {
         return;
     }
+    Flush();
     const TextureEntry& entry = it->second;
     if (entry.page >= 0)
     {
@@ -538,6 +547,122 @@ void SdlRenderDevice::Modulate(SDL_Texture* texture, TextureState& state, Color 
     }
 }
 
+void SdlRenderDevice::Flush() const
+{
+    if (_run.indices.empty() || _run.state == nullptr)
+    {
+        return;
+    }
+    // Tints are the vertices' own; the texture's blend says how they meet the frame.
+    Modulate(_run.texture, *_run.state, Color::White(), _run.blend);
+    SDL_RenderGeometry(
+        _renderer,
+        _run.texture,
+        _run.vertices.data(),
+        static_cast<int>(_run.vertices.size()),
+        _run.indices.data(),
+        static_cast<int>(_run.indices.size()));
+    _run.vertices.clear();
+    _run.indices.clear();
+    // A texture destroyed after this may leave its address to the next one made.
+    _run.texture = nullptr;
+    _run.state = nullptr;
+}
+
+void SdlRenderDevice::Join(SDL_Texture* texture, TextureState& state, EBlendMode blend)
+{
+    if (_run.texture != texture || _run.blend != blend || _run.state == nullptr)
+    {
+        Flush();
+        _run.texture = texture;
+        _run.state = &state;
+        _run.blend = blend;
+    }
+}
+
+void SdlRenderDevice::Gather(const SDL_FPoint* corners, const SDL_FPoint* uvs, const SDL_Color& color)
+{
+    const size_t base = _run.vertices.size();
+    _run.vertices.resize(base + 4);
+    SDL_Vertex* vertex = _run.vertices.data() + base;
+    for (int i = 0; i < 4; i++)
+    {
+        vertex[i] = {corners[i], color, uvs[i]};
+    }
+    const size_t at = _run.indices.size();
+    _run.indices.resize(at + 6);
+    int* index = _run.indices.data() + at;
+    const int first = static_cast<int>(base);
+    constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; i++)
+    {
+        index[i] = first + kCorners[i];
+    }
+}
+
+void SdlRenderDevice::GatherQuad(
+    SDL_Texture* texture, TextureState& state, SizeI textureSize, const SDL_Rect& src, const SDL_FRect& dst,
+    const Quad& quad)
+{
+    // The same corners and texture coordinates SDL makes of a copy, turned about the pivot and
+    // mirrored as a turned copy is.
+    const float tw = static_cast<float>(textureSize.w);
+    const float th = static_cast<float>(textureSize.h);
+    float u0 = static_cast<float>(src.x) / tw;
+    float v0 = static_cast<float>(src.y) / th;
+    float u1 = static_cast<float>(src.x + src.w) / tw;
+    float v1 = static_cast<float>(src.y + src.h) / th;
+    if (quad.flipX)
+    {
+        std::swap(u0, u1);
+    }
+    if (quad.flipY)
+    {
+        std::swap(v0, v1);
+    }
+    SDL_FPoint corners[4];
+    if (quad.rotation == 0.0f)
+    {
+        // As SDL does, a copy wholly outside the viewport is not drawn.
+        if (_viewport.w <= 0)
+        {
+            SDL_Rect viewport{};
+            SDL_RenderGetViewport(_renderer, &viewport);
+            _viewport = {std::max(viewport.w, 1), std::max(viewport.h, 1)};
+        }
+        if (dst.x >= static_cast<float>(_viewport.w) || dst.y >= static_cast<float>(_viewport.h)
+            || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f)
+        {
+            return;
+        }
+        corners[0] = {dst.x, dst.y};
+        corners[1] = {dst.x + dst.w, dst.y};
+        corners[2] = {dst.x + dst.w, dst.y + dst.h};
+        corners[3] = {dst.x, dst.y + dst.h};
+    }
+    else
+    {
+        const float radians = quad.rotation * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(radians);
+        const float sn = std::sin(radians);
+        const float px = dst.x + quad.pivot.x * dst.w;
+        const float py = dst.y + quad.pivot.y * dst.h;
+        const float left = -quad.pivot.x * dst.w;
+        const float top = -quad.pivot.y * dst.h;
+        const float right = left + dst.w;
+        const float bottom = top + dst.h;
+        const float xs[4] = {left, right, right, left};
+        const float ys[4] = {top, top, bottom, bottom};
+        for (int i = 0; i < 4; i++)
+        {
+            corners[i] = {px + xs[i] * cs - ys[i] * sn, py + xs[i] * sn + ys[i] * cs};
+        }
+    }
+    const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Join(texture, state, quad.blend);
+    Gather(corners, uvs, ToSdl(quad.color));
+}
+
 void SdlRenderDevice::DrawQuad(const Quad& quad)
 {
     if (quad.dst.IsEmpty() || quad.color.a <= 0.0f)
@@ -553,11 +678,17 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
             {
                 // A flat rectangle is the page's white texels tinted: it joins the run of quads
                 // drawn from that page.
-                Modulate(page->texture, page->state, quad.color, quad.blend);
                 const SDL_Rect white{page->white.x + 1, page->white.y + 1, page->white.w - 2, page->white.h - 2};
+                if (_gathers)
+                {
+                    GatherQuad(page->texture, page->state, page->size, white, dst, quad);
+                    return;
+                }
+                Modulate(page->texture, page->state, quad.color, quad.blend);
                 SDL_RenderCopyF(_renderer, page->texture, &white, &dst);
                 return;
             }
+            Flush();
             const SDL_Color c = ToSdl(quad.color);
             SDL_SetRenderDrawBlendMode(_renderer, ToSdl(quad.blend));
             SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
@@ -590,7 +721,10 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
     }
     TextureEntry& entry = it->second;
     TextureState& state = entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].state : entry.state;
-    Modulate(entry.texture, state, quad.color, quad.blend);
+    if (!_gathers)
+    {
+        Modulate(entry.texture, state, quad.color, quad.blend);
+    }
     // As SDL does for a texture of its own, a part reaching past the texture's edges is cut at them.
     SDL_Rect src{0, 0, entry.size.w, entry.size.h};
     if (!quad.src.IsEmpty())
@@ -611,6 +745,17 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
     if (entry.page >= 0)
     {
         _lastPage = entry.page;
+    }
+    if (_gathers)
+    {
+        GatherQuad(
+            entry.texture,
+            state,
+            entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].size : entry.size,
+            src,
+            dst,
+            quad);
+        return;
     }
     if (quad.rotation == 0.0f && !quad.flipX && !quad.flipY)
     {
@@ -645,6 +790,7 @@ void SdlRenderDevice::DrawGeometry(
     float dv = 1.0f;
     bool flat = false;
     bool packed = false;
+    TextureState* state = nullptr;
     if (textureId != 0)
     {
         auto it = _textures.find(textureId);
@@ -654,8 +800,7 @@ void SdlRenderDevice::DrawGeometry(
         }
         TextureEntry& entry = it->second;
         texture = entry.texture;
-        TextureState& state = entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].state : entry.state;
-        Modulate(texture, state, Color::White(), blend);
+        state = entry.page >= 0 ? &_pages[static_cast<size_t>(entry.page)].state : &entry.state;
         if (entry.page >= 0)
         {
             const SizeI size = _pages[static_cast<size_t>(entry.page)].size;
@@ -670,7 +815,7 @@ void SdlRenderDevice::DrawGeometry(
     else if (Page* page = FlatPage())
     {
         texture = page->texture;
-        Modulate(texture, page->state, Color::White(), blend);
+        state = &page->state;
         // Every corner samples the middle of the white block.
         u0 = (static_cast<float>(page->white.x) + static_cast<float>(page->white.w) * 0.5f)
             / static_cast<float>(page->size.w);
@@ -680,16 +825,7 @@ void SdlRenderDevice::DrawGeometry(
         dv = 0.0f;
         flat = true;
     }
-    else
-    {
-        SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
-    }
-    // Main thread only, so one buffer serves every call.
-    static std::vector<SDL_Vertex> converted;
-    converted.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); i++)
-    {
-        Vector2 uv = vertices[i].uv;
+    const auto onTexture = [&](Vector2 uv) {
         if (packed)
         {
             // A texture of its own repeats its edge texels past its edges; on a page the
@@ -700,7 +836,46 @@ void SdlRenderDevice::DrawGeometry(
         {
             uv = {u0 + uv.x * du, v0 + uv.y * dv};
         }
-        converted[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), {uv.x, uv.y}};
+        return SDL_FPoint{uv.x, uv.y};
+    };
+    if (_gathers && state != nullptr)
+    {
+        Join(texture, *state, blend);
+        const int base = static_cast<int>(_run.vertices.size());
+        for (const Vertex& vertex : vertices)
+        {
+            _run.vertices.push_back(
+                {{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), onTexture(vertex.uv)});
+        }
+        if (indices.empty())
+        {
+            for (int i = 0; i < static_cast<int>(vertices.size() / 3 * 3); i++)
+            {
+                _run.indices.push_back(base + i);
+            }
+        }
+        for (size_t i = 0; i < indices.size() / 3 * 3; i++)
+        {
+            _run.indices.push_back(base + indices[i]);
+        }
+        return;
+    }
+    Flush();
+    if (state != nullptr)
+    {
+        Modulate(texture, *state, Color::White(), blend);
+    }
+    else
+    {
+        SDL_SetRenderDrawBlendMode(_renderer, ToSdl(blend));
+    }
+    // Main thread only, so one buffer serves every call.
+    static std::vector<SDL_Vertex> converted;
+    converted.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); i++)
+    {
+        converted[i] = {
+            {vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), onTexture(vertices[i].uv)};
     }
     const int vertexCount =
         indices.empty() ? static_cast<int>(vertices.size() / 3 * 3) : static_cast<int>(vertices.size());
@@ -715,6 +890,7 @@ void SdlRenderDevice::DrawGeometry(
 
 void SdlRenderDevice::ApplyClip()
 {
+    Flush();
     if (_clips.empty())
     {
         SDL_RenderSetClipRect(_renderer, nullptr);
@@ -753,6 +929,7 @@ void SdlRenderDevice::PopClipRect()
 
 void SdlRenderDevice::Clear(Color color)
 {
+    Flush();
     SDL_RenderSetClipRect(_renderer, nullptr);
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
@@ -762,9 +939,11 @@ void SdlRenderDevice::Clear(Color color)
 
 void SdlRenderDevice::Present()
 {
+    Flush();
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderPresent(_renderer);
+    _viewport = {};
     // Between frames nothing waits to be drawn from the pages, so they can be swapped.
     _framesSinceCompact = std::min(_framesSinceCompact + 1, kCompactFrames);
     if (_freed && _framesSinceCompact >= kCompactFrames)
@@ -797,6 +976,7 @@ PixelBuffer SdlRenderDevice::ReadPixels() const
     buffer.width = size.w;
     buffer.height = size.h;
     buffer.pixels.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
+    Flush();
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, buffer.pixels.data(), size.w * 4) != 0)
     {
         LogLine(ELogLevel::Error, kLogClass, std::string("Cannot read the drawn pixels: ") + SDL_GetError());

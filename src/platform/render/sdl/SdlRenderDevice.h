@@ -5,9 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FPoint;
+struct SDL_Color;
+struct SDL_Vertex;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -24,6 +30,12 @@ namespace Platform::Render {
 /// where it meets the page's edge, which repeats them by itself), so that nothing of its
 /// neighbours shows at its edges, however it is sampled.
 ///
+/// On an accelerated renderer the device gathers the quads and triangles of each run itself and
+/// hands SDL one call of triangles per run, which SDL passes to the driver as it did the run of
+/// copies: the per-copy work in SDL (checks, rectangles, a command each) was a tenth of the
+/// window's frame. The software renderer draws copies and triangles differently, so it keeps
+/// its copies (pictures).
+///
 /// A software GL driver clears every texture it makes, so a page costs its whole size in memory
 /// whatever it holds. Once enough has been freed that the textures left would fit on fewer
 /// pages, `Compact` moves them onto fresh pages by drawing and drops the old ones (a start
@@ -36,15 +48,19 @@ public:
     static constexpr int kPageWidth = 2048;
     static constexpr int kPageHeight = 1024;
 
-    /// Draws with a renderer the caller owns and keeps alive longer than the device.
-    explicit SdlRenderDevice(SDL_Renderer* renderer, bool packTextures = true);
+    /// Draws with a renderer the caller owns and keeps alive longer than the device. Quads are
+    /// gathered into runs when the device packs and the renderer is not the software one, or as
+    /// `gather` says.
+    explicit SdlRenderDevice(
+        SDL_Renderer* renderer, bool packTextures = true, std::optional<bool> gather = std::nullopt);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     /// A software renderer on its own ARGB8888 surface (1080 x 1920 for pictures); null (logged)
     /// when it cannot be made. It does not pack: each texture stays its own SDL texture.
-    static std::unique_ptr<SdlRenderDevice> CreateSoftware(int w = 1080, int h = 1920, bool packTextures = false);
+    static std::unique_ptr<SdlRenderDevice>
+    CreateSoftware(int w = 1080, int h = 1920, bool packTextures = false, bool gather = false);
 
     TextureId CreateTexture(int w, int h, const uint32_t* rgba) override;
     void UpdateTexture(TextureId id, const uint32_t* rgba) override;
@@ -73,6 +89,9 @@ public:
 
     /// Texels of every page together: the memory the pages take, four bytes each.
     int64_t PageTexels() const;
+
+    /// Whether quads reach SDL gathered into runs.
+    bool Gathers() const { return _gathers; }
 
     /// Moves the packed textures onto as few pages as they fit on, when that frees a page;
     /// true when it did. `Present` calls it now and then once textures were destroyed.
@@ -109,6 +128,28 @@ private:
         TextureState state;
     };
 
+    /// The run of triangles gathered for one SDL texture and blend, not yet handed to SDL.
+    struct Run
+    {
+        SDL_Texture* texture = nullptr;
+        TextureState* state = nullptr;
+        EBlendMode blend = EBlendMode::Alpha;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    /// Hands the gathered run to SDL. Called before anything that changes what is drawn from or
+    /// how (a clip, a texture's texels, a page, the target) and before presenting or reading.
+    void Flush() const;
+    /// Makes the run the one of `texture` and `blend`, handing the one before to SDL.
+    void Join(SDL_Texture* texture, TextureState& state, EBlendMode blend);
+    /// Adds a quad to the run: four corners clockwise from the top-left and their texture
+    /// coordinates in the SDL texture.
+    void Gather(const SDL_FPoint* corners, const SDL_FPoint* uvs, const SDL_Color& color);
+    /// Gathers a textured quad: `src` in the texels of `texture`, which is `textureSize` large.
+    void GatherQuad(
+        SDL_Texture* texture, TextureState& state, SizeI textureSize, const SDL_Rect& src, const SDL_FRect& dst,
+        const Quad& quad);
     void ApplyClip();
     /// A page with room for a `w` x `h` texture and its ring; false when none can be made.
     bool Place(int w, int h, int& page, RectI& region);
@@ -124,12 +165,17 @@ private:
     Page* FlatPage();
     /// Writes a packed texture's texels (`w` x `h` at `region`) and the ring of its edge texels.
     static void UploadPacked(SDL_Texture* page, SizeI pageSize, const RectI& region, const uint32_t* rgba);
-    void Modulate(SDL_Texture* texture, TextureState& state, Color color, EBlendMode blend);
+    static void Modulate(SDL_Texture* texture, TextureState& state, Color color, EBlendMode blend);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _ownsRenderer = false;
     bool _packs = false;
+    bool _gathers = false;
+    mutable Run _run;
+    /// The viewport's size in this frame, once a copy asked for it: copies wholly outside it are
+    /// not drawn.
+    SizeI _viewport;
     SizeI _pageSize{kPageWidth, kPageHeight};
     std::unordered_map<TextureId, TextureEntry> _textures;
     std::vector<Page> _pages;
