@@ -3,6 +3,7 @@
 #include "platform/core/LogSink.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,27 @@ SDL_Rect ToSdl(const RectI& rect)
 {
     return {rect.x, rect.y, rect.w, rect.h};
 }
+
+/// The corners of a quad turned clockwise about its pivot, clockwise from the top-left.
+std::array<Vector2, 4> TurnedCorners(const Quad& quad)
+{
+    const float radians = quad.rotation * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    const RectF& dst = quad.dst;
+    const float px = dst.x + quad.pivot.x * dst.w;
+    const float py = dst.y + quad.pivot.y * dst.h;
+    const float xs[4] = {dst.x, dst.Right(), dst.Right(), dst.x};
+    const float ys[4] = {dst.y, dst.y, dst.Bottom(), dst.Bottom()};
+    std::array<Vector2, 4> corners;
+    for (size_t i = 0; i < corners.size(); i++)
+    {
+        const float dx = xs[i] - px;
+        const float dy = ys[i] - py;
+        corners[i] = {px + dx * cs - dy * sn, py + dx * sn + dy * cs};
+    }
+    return corners;
+}
 } // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures, std::optional<bool> gather)
@@ -62,8 +84,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures, std:
     }
     _packs = _packs && _pageSize.w >= 64 && _pageSize.h >= 64;
     _movable = _packs && SDL_RenderTargetSupported(renderer) == SDL_TRUE;
-    const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0
-        || (info.name != nullptr && std::string_view(info.name) == "software");
+    const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _gathers = gather.value_or(_packs && !software);
 }
 
@@ -642,20 +663,10 @@ void SdlRenderDevice::GatherQuad(
     }
     else
     {
-        const float radians = quad.rotation * 3.14159265358979f / 180.0f;
-        const float cs = std::cos(radians);
-        const float sn = std::sin(radians);
-        const float px = dst.x + quad.pivot.x * dst.w;
-        const float py = dst.y + quad.pivot.y * dst.h;
-        const float left = -quad.pivot.x * dst.w;
-        const float top = -quad.pivot.y * dst.h;
-        const float right = left + dst.w;
-        const float bottom = top + dst.h;
-        const float xs[4] = {left, right, right, left};
-        const float ys[4] = {top, top, bottom, bottom};
-        for (int i = 0; i < 4; i++)
+        const std::array<Vector2, 4> turned = TurnedCorners(quad);
+        for (size_t i = 0; i < turned.size(); i++)
         {
-            corners[i] = {px + xs[i] * cs - ys[i] * sn, py + xs[i] * sn + ys[i] * cs};
+            corners[i] = {turned[i].x, turned[i].y};
         }
     }
     const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
@@ -696,19 +707,11 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
             return;
         }
         // A turned flat rectangle: two triangles about the pivot.
-        const float radians = quad.rotation * 3.14159265358979f / 180.0f;
-        const float cs = std::cos(radians);
-        const float sn = std::sin(radians);
-        const float px = quad.dst.x + quad.pivot.x * quad.dst.w;
-        const float py = quad.dst.y + quad.pivot.y * quad.dst.h;
+        const std::array<Vector2, 4> turned = TurnedCorners(quad);
         Vertex corners[4];
-        const float xs[4] = {quad.dst.x, quad.dst.Right(), quad.dst.Right(), quad.dst.x};
-        const float ys[4] = {quad.dst.y, quad.dst.y, quad.dst.Bottom(), quad.dst.Bottom()};
-        for (int i = 0; i < 4; i++)
+        for (size_t i = 0; i < turned.size(); i++)
         {
-            const float dx = xs[i] - px;
-            const float dy = ys[i] - py;
-            corners[i] = {{px + dx * cs - dy * sn, py + dx * sn + dy * cs}, quad.color, {}};
+            corners[i] = {turned[i], quad.color, {}};
         }
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
         DrawGeometry(0, corners, kIndices, quad.blend);
