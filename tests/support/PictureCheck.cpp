@@ -118,8 +118,8 @@ testing::AssertionResult MatchesStoredPicture(
     return testing::AssertionSuccess();
 }
 
-PictureEngine::PictureEngine(std::filesystem::path assetsDir)
-    : _device(Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920))
+PictureEngine::PictureEngine(std::filesystem::path assetsDir, bool gather)
+    : _device(Platform::Render::SdlRenderDevice::CreateSoftware(1080, 1920, gather, gather))
 {
     Platform::EngineOptions options;
     options.assetsDir = std::move(assetsDir);

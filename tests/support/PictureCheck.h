@@ -41,7 +41,9 @@ std::filesystem::path PictureOutputDir();
 class PictureEngine final
 {
 public:
-    explicit PictureEngine(std::filesystem::path assetsDir);
+    /// Draws on the software renderer; `gather` makes its device gather quads into runs (and
+    /// prefer composed ones) as a window's does.
+    explicit PictureEngine(std::filesystem::path assetsDir, bool gather = false);
     ~PictureEngine();
 
     Platform::Engine& Engine() { return *_engine; }

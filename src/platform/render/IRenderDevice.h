@@ -93,6 +93,11 @@ public:
 
     /// The drawn pixels, when the device keeps any (the software surface); empty otherwise.
     virtual PixelBuffer ReadPixels() const { return {}; }
+
+    /// Whether every quad costs the device work of its own besides its pixels (a GL driver's, per
+    /// vertex), so that a group of quads drawn the same frame after frame is cheaper composed
+    /// into one texture and drawn as one quad.
+    virtual bool PrefersComposedQuads() const { return false; }
 };
 
 } // namespace Platform::Render

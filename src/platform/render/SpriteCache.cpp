@@ -385,14 +385,9 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     {
         return {};
     }
-    int w = static_cast<int>(sprite->size.x);
-    int h = static_cast<int>(sprite->size.y);
-    if (sprite->isVector)
-    {
-        const float bucket = BucketScale(scale);
-        w = std::clamp(static_cast<int>(std::ceil(sprite->size.x * bucket - 1e-3f)), 1, kMaxTextureSide);
-        h = std::clamp(static_cast<int>(std::ceil(sprite->size.y * bucket - 1e-3f)), 1, kMaxTextureSide);
-    }
+    const SizeI asked = RasterSize(*sprite, scale);
+    int w = asked.w;
+    int h = asked.h;
     auto rasters = _textures.find(key);
     if (rasters == _textures.end())
     {
@@ -412,12 +407,13 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     SpriteTexture texture;
     if (_loader != nullptr)
     {
-        if (!_loader->Load(sprite->file, w, h, pixels) || w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide
-            || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        SizeI loaded = asked;
+        if (!Load(key, *sprite, loaded, pixels))
         {
-            LogLine(ELogLevel::Error, kLogClass, "Cannot draw sprite '" + std::string(key) + "'");
             return texture;
         }
+        w = loaded.w;
+        h = loaded.h;
         if (silhouette)
         {
             for (uint32_t& pixel : pixels)
@@ -435,6 +431,40 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     _texturesMade++;
     made.texture = texture;
     return texture;
+}
+
+SizeI SpriteCache::RasterSize(const Sprite& sprite, float scale)
+{
+    if (!sprite.isVector)
+    {
+        return {static_cast<int>(sprite.size.x), static_cast<int>(sprite.size.y)};
+    }
+    const float bucket = BucketScale(scale);
+    return {
+        std::clamp(static_cast<int>(std::ceil(sprite.size.x * bucket - 1e-3f)), 1, kMaxTextureSide),
+        std::clamp(static_cast<int>(std::ceil(sprite.size.y * bucket - 1e-3f)), 1, kMaxTextureSide)};
+}
+
+bool SpriteCache::Load(std::string_view key, const Sprite& sprite, SizeI& size, std::vector<uint32_t>& texels)
+{
+    if (!_loader->Load(sprite.file, size.w, size.h, texels) || size.w <= 0 || size.h <= 0 || size.w > kMaxTextureSide
+        || size.h > kMaxTextureSide || texels.size() != static_cast<size_t>(size.w) * static_cast<size_t>(size.h))
+    {
+        LogLine(ELogLevel::Error, kLogClass, "Cannot draw sprite '" + std::string(key) + "'");
+        return false;
+    }
+    return true;
+}
+
+bool SpriteCache::Texels(std::string_view key, float scale, SizeI& size, std::vector<uint32_t>& texels)
+{
+    const Sprite* sprite = Find(key);
+    if (sprite == nullptr || _loader == nullptr)
+    {
+        return false;
+    }
+    size = RasterSize(*sprite, scale);
+    return Load(key, *sprite, size, texels);
 }
 
 } // namespace Platform::Render

@@ -58,6 +58,11 @@ public:
     /// a file that cannot be read.
     SpriteTexture Texture(IRenderDevice& device, std::string_view key, float scale, bool silhouette = false);
 
+    /// The texels `Texture` makes for a sprite at `scale` (not the silhouette), read again from its
+    /// file, in the device's layout: for composing a drawing of the sprite into another texture.
+    /// False for an unknown key, an unreadable file or without a loader.
+    bool Texels(std::string_view key, float scale, SizeI& size, std::vector<uint32_t>& texels);
+
     /// Frees every texture (they are made again on demand).
     void Clear();
 
@@ -81,6 +86,11 @@ public:
 
 private:
     void ScanIfNeeded();
+    /// The size a sprite is rasterised at for `scale` (a bitmap's own).
+    static SizeI RasterSize(const Sprite& sprite, float scale);
+    /// Decodes or rasterises a sprite at `size` (a bitmap may answer its own); false, logged, when
+    /// it cannot.
+    bool Load(std::string_view key, const Sprite& sprite, SizeI& size, std::vector<uint32_t>& texels);
     void ForgetDevice();
 
     std::filesystem::path _assetsDir;

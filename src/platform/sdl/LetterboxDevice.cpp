@@ -85,6 +85,11 @@ void LetterboxDevice::DrawGeometry(
     _inner.DrawGeometry(texture, vertices, indices, blend);
 }
 
+bool LetterboxDevice::PrefersComposedQuads() const
+{
+    return _inner.PrefersComposedQuads();
+}
+
 void LetterboxDevice::PushClipRect(Render::RectI rect)
 {
     // Clip rectangles are relative to the viewport, as every drawing is.

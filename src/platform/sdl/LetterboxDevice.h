@@ -44,6 +44,7 @@ public:
     Render::SizeI OutputSize() const override;
     /// The whole output, bars included.
     Render::PixelBuffer ReadPixels() const override;
+    bool PrefersComposedQuads() const override;
 
 private:
     Render::SdlRenderDevice& _inner;

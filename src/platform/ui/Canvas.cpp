@@ -349,6 +349,7 @@ void Canvas::Draw(Render::RenderContext& context)
     UiDrawContext draw(&context.Device(), &context.Sprites());
     draw.SetOutput(output);
     draw.SetText(ui.Fonts(), &ui.RenderPass().GlyphPageTexturesForDrawing());
+    draw.SetComposed(&ui.RenderPass().Composed());
     ui.DrawCanvas(*this, draw);
     top->_worldToScreen = std::move(savedTo);
     top->_screenToWorld = std::move(savedFrom);

@@ -4,12 +4,16 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/ComposedTextures.h"
 #include "platform/ui/IUiHost.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace Platform::UI {
 
@@ -33,6 +37,37 @@ Render::RectI ToPixels(const Render::RectF& rect)
     const int x1 = static_cast<int>(std::ceil(rect.Right()));
     const int y1 = static_cast<int>(std::ceil(rect.Bottom()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+/// Composed groups larger than this many texels are drawn quad by quad: the pages they would take
+/// cost more than their quads.
+constexpr int64_t kMaxComposedTexels = int64_t{256} * 256;
+
+uint64_t Bits(float value)
+{
+    return std::bit_cast<uint32_t>(value);
+}
+
+/// Which of the spans between `edges` holds a pixel centre at `at`, as the rasteriser decides
+/// (a centre on a span's first edge is in it); -1 for none.
+int SpanAt(const float (&edges)[4], float at)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        if (edges[i] < edges[i + 1] && at >= edges[i] && at < edges[i + 1])
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+/// The texel that a quad drawing texels `s0` to `s1` over window pixels `d0` to `d1` shows at
+/// `at`, nearest sampled and clamped to `[low, high)` as the texture's edge clamps it.
+int TexelAt(float s0, float s1, float d0, float d1, float at, int low, int high)
+{
+    const float s = s0 + (at - d0) * (s1 - s0) / (d1 - d0);
+    return std::clamp(static_cast<int>(std::floor(s)), low, high - 1);
 }
 
 } // namespace
@@ -175,6 +210,10 @@ void UiDrawContext::DrawSliced(std::string_view key, const Render::RectF& rect, 
         0.0f, b.top * ty, static_cast<float>(texture.size.h) - b.bottom * ty, static_cast<float>(texture.size.h)};
     const float dx[4] = {rect.x, rect.x + left, rect.Right() - right, rect.Right()};
     const float dy[4] = {rect.y, rect.y + top, rect.Bottom() - bottom, rect.Bottom()};
+    if (DrawSlicesComposed(key, texture.id, texture.size, sx, sy, dx, dy, color))
+    {
+        return;
+    }
     for (int row = 0; row < 3; row++)
     {
         for (int column = 0; column < 3; column++)
@@ -190,6 +229,78 @@ void UiDrawContext::DrawSliced(std::string_view key, const Render::RectF& rect, 
             }
         }
     }
+}
+
+bool UiDrawContext::Composes() const
+{
+    return _composed != nullptr && _device != nullptr && _device->PrefersComposedQuads();
+}
+
+bool UiDrawContext::DrawSlicesComposed(
+    std::string_view key, uint32_t texture, Render::SizeI textureSize, const float (&sx)[4], const float (&sy)[4],
+    const float (&dx)[4], const float (&dy)[4], Render::Color color)
+{
+    if (!Composes())
+    {
+        return false;
+    }
+    // The whole pixels the slices touch; inside, each slice keeps its place to the fraction, so
+    // that the composed texture drawn at a whole pixel shows what the slices would.
+    const Render::RectI box = ToPixels({dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]});
+    if (static_cast<int64_t>(box.w) * box.h > kMaxComposedTexels)
+    {
+        return false;
+    }
+    uint64_t hash = MixHash(0, texture);
+    for (int i = 0; i < 4; i++)
+    {
+        hash = MixHash(hash, Bits(dx[i] - static_cast<float>(box.x)));
+        hash = MixHash(hash, Bits(dy[i] - static_cast<float>(box.y)));
+        hash = MixHash(hash, Bits(sx[i]));
+        hash = MixHash(hash, Bits(sy[i]));
+    }
+    const uint32_t composed = _composed->Find(*_device, hash, box.w, box.h, [&](std::vector<uint32_t>& out) {
+        Render::SizeI size;
+        std::vector<uint32_t> texels;
+        if (!_sprites->Texels(key, _scale, size, texels) || size.w != textureSize.w || size.h != textureSize.h)
+        {
+            return false;
+        }
+        for (int y = 0; y < box.h; y++)
+        {
+            const float cy = static_cast<float>(box.y + y) + 0.5f;
+            const int row = SpanAt(dy, cy);
+            if (row < 0 || sy[row] >= sy[row + 1])
+            {
+                continue;
+            }
+            const int ty = TexelAt(sy[row], sy[row + 1], dy[row], dy[row + 1], cy, 0, size.h);
+            for (int x = 0; x < box.w; x++)
+            {
+                const float cx = static_cast<float>(box.x + x) + 0.5f;
+                const int column = SpanAt(dx, cx);
+                if (column < 0 || sx[column] >= sx[column + 1])
+                {
+                    continue;
+                }
+                const int tx = TexelAt(sx[column], sx[column + 1], dx[column], dx[column + 1], cx, 0, size.w);
+                out[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)] =
+                    texels[static_cast<size_t>(ty) * static_cast<size_t>(size.w) + static_cast<size_t>(tx)];
+            }
+        }
+        return true;
+    });
+    if (composed == 0)
+    {
+        return false;
+    }
+    Render::Quad quad;
+    quad.texture = composed;
+    quad.src = {0.0f, 0.0f, static_cast<float>(box.w), static_cast<float>(box.h)};
+    quad.dst = {static_cast<float>(box.x), static_cast<float>(box.y), quad.src.w, quad.src.h};
+    quad.color = color;
+    _device->DrawQuad(quad);
+    return true;
 }
 
 uint32_t GlyphPageTextures::Texture(Render::IRenderDevice& device, int index, const Text::AtlasPage& page)
@@ -294,7 +405,8 @@ void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alp
     const auto& pages = _fonts->Atlas().Pages();
     GlyphPageTextures fallback;
     GlyphPageTextures& textures = _pages != nullptr ? *_pages : fallback;
-    for (const Text::GlyphQuad& glyph : layout.glyphs)
+    const bool composed = DrawGlyphsComposed(layout, visible, ox, oy, tint);
+    for (const Text::GlyphQuad& glyph : composed ? std::span<const Text::GlyphQuad>{} : layout.glyphs)
     {
         if (glyph.character >= visible || glyph.page < 0 || static_cast<size_t>(glyph.page) >= pages.size())
         {
@@ -346,6 +458,151 @@ void UiDrawContext::DrawLabel(Label& label, const Render::RectF& rect, float alp
         const Render::RectF dst{ox + sprite.rect.x, oy + sprite.rect.y, sprite.rect.w, sprite.rect.h};
         DrawSprite(sprite.spriteKey, dst, ToColor(sprite.tint, tint));
     }
+}
+
+bool UiDrawContext::DrawGlyphsComposed(const Text::TextLayout& layout, int visible, float ox, float oy, float tint)
+{
+    if (!Composes() || layout.glyphs.size() < 2)
+    {
+        return false;
+    }
+    const auto& pages = _fonts->Atlas().Pages();
+    const auto drawn = [&](const Text::GlyphQuad& glyph) {
+        return glyph.character < visible && glyph.page >= 0 && static_cast<size_t>(glyph.page) < pages.size()
+            && glyph.src.w > 0 && glyph.src.h > 0 && glyph.dst.w > 0.0f && glyph.dst.h > 0.0f;
+    };
+    // One colour for every glyph: the texture keeps their coverage in white, the quad the colour.
+    const Text::GlyphQuad* first = nullptr;
+    float x0 = std::numeric_limits<float>::max();
+    float y0 = x0;
+    float x1 = std::numeric_limits<float>::lowest();
+    float y1 = x1;
+    uint64_t hash = 0;
+    for (const Text::GlyphQuad& glyph : layout.glyphs)
+    {
+        if (!drawn(glyph))
+        {
+            continue;
+        }
+        if (first == nullptr)
+        {
+            first = &glyph;
+        }
+        else if (!(glyph.color == first->color))
+        {
+            return false;
+        }
+        x0 = std::min(x0, glyph.dst.x);
+        y0 = std::min(y0, glyph.dst.y);
+        x1 = std::max(x1, glyph.dst.x + glyph.dst.w);
+        y1 = std::max(y1, glyph.dst.y + glyph.dst.h);
+        const Text::AtlasPage& page = pages[static_cast<size_t>(glyph.page)];
+        for (uint64_t value :
+             {static_cast<uint64_t>(glyph.page),
+              page.version,
+              static_cast<uint64_t>(glyph.src.x),
+              static_cast<uint64_t>(glyph.src.y),
+              static_cast<uint64_t>(glyph.src.w),
+              static_cast<uint64_t>(glyph.src.h),
+              Bits(glyph.dst.x),
+              Bits(glyph.dst.y),
+              Bits(glyph.dst.w),
+              Bits(glyph.dst.h)})
+        {
+            hash = MixHash(hash, value);
+        }
+    }
+    if (first == nullptr)
+    {
+        return false;
+    }
+    // Glyphs sit at whole pixels from the label's origin, so the box's own fractions carry over.
+    const Render::RectI box = ToPixels({x0, y0, x1 - x0, y1 - y0});
+    if (static_cast<int64_t>(box.w) * box.h > kMaxComposedTexels)
+    {
+        return false;
+    }
+    const uint32_t composed = _composed->Find(*_device, hash, box.w, box.h, [&](std::vector<uint32_t>& out) {
+        // Coverage over coverage, as the glyphs' alpha meets the frame one after the other.
+        std::vector<float> cover(out.size(), 0.0f);
+        for (const Text::GlyphQuad& glyph : layout.glyphs)
+        {
+            if (!drawn(glyph))
+            {
+                continue;
+            }
+            const Text::AtlasPage& page = pages[static_cast<size_t>(glyph.page)];
+            if (page.coverage.size() != static_cast<size_t>(page.width) * static_cast<size_t>(page.height)
+                || glyph.src.x < 0 || glyph.src.y < 0 || glyph.src.x + glyph.src.w > page.width
+                || glyph.src.y + glyph.src.h > page.height)
+            {
+                return false;
+            }
+            const float right = glyph.dst.x + glyph.dst.w;
+            const float bottom = glyph.dst.y + glyph.dst.h;
+            const float sx0 = static_cast<float>(glyph.src.x);
+            const float sy0 = static_cast<float>(glyph.src.y);
+            const int firstRow = std::max(0, static_cast<int>(std::floor(glyph.dst.y)) - box.y);
+            const int endRow = std::min(box.h, static_cast<int>(std::ceil(bottom)) - box.y);
+            const int firstColumn = std::max(0, static_cast<int>(std::floor(glyph.dst.x)) - box.x);
+            const int endColumn = std::min(box.w, static_cast<int>(std::ceil(right)) - box.x);
+            for (int y = firstRow; y < endRow; y++)
+            {
+                const float cy = static_cast<float>(box.y + y) + 0.5f;
+                if (cy < glyph.dst.y || cy >= bottom)
+                {
+                    continue;
+                }
+                const int ty = TexelAt(
+                    sy0,
+                    sy0 + static_cast<float>(glyph.src.h),
+                    glyph.dst.y,
+                    bottom,
+                    cy,
+                    glyph.src.y,
+                    glyph.src.y + glyph.src.h);
+                for (int x = firstColumn; x < endColumn; x++)
+                {
+                    const float cx = static_cast<float>(box.x + x) + 0.5f;
+                    if (cx < glyph.dst.x || cx >= right)
+                    {
+                        continue;
+                    }
+                    const int tx = TexelAt(
+                        sx0,
+                        sx0 + static_cast<float>(glyph.src.w),
+                        glyph.dst.x,
+                        right,
+                        cx,
+                        glyph.src.x,
+                        glyph.src.x + glyph.src.w);
+                    const float a =
+                        static_cast<float>(
+                            page.coverage
+                                [static_cast<size_t>(ty) * static_cast<size_t>(page.width) + static_cast<size_t>(tx)])
+                        / 255.0f;
+                    float& at = cover[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)];
+                    at = a + at * (1.0f - a);
+                }
+            }
+        }
+        for (size_t i = 0; i < out.size(); i++)
+        {
+            out[i] = 0xFFFFFF00u | static_cast<uint32_t>(std::lround(std::clamp(cover[i], 0.0f, 1.0f) * 255.0f));
+        }
+        return true;
+    });
+    if (composed == 0)
+    {
+        return false;
+    }
+    Render::Quad quad;
+    quad.texture = composed;
+    quad.src = {0.0f, 0.0f, static_cast<float>(box.w), static_cast<float>(box.h)};
+    quad.dst = {ox + static_cast<float>(box.x), oy + static_cast<float>(box.y), quad.src.w, quad.src.h};
+    quad.color = ToColor(first->color, tint);
+    _device->DrawQuad(quad);
+    return true;
 }
 
 void UiDrawContext::PushClip(const Render::RectF& rect)

@@ -22,6 +22,7 @@ struct TextLayout;
 
 namespace Platform::UI {
 
+class ComposedTextures;
 class Label;
 
 /// The glyph atlas pages as textures of one device: a page is uploaded again only when its
@@ -75,6 +76,10 @@ public:
 
     Text::FontLibrary* Fonts() const { return _fonts; }
 
+    /// Where nine slices and labels drawn alike frame after frame are composed into one texture
+    /// each, on a device that prefers that; none draws every quad.
+    void SetComposed(ComposedTextures* composed) { _composed = composed; }
+
     void FillRect(const Render::RectF& rect, Render::Color color);
     /// A sprite stretched over `rect`; `uv` is the part of the sprite as fractions (y down).
     void DrawSprite(
@@ -106,11 +111,21 @@ private:
     /// and the reach of what it draws.
     static Render::RectF
     PlaceLabel(const Label& label, const Text::TextLayout& layout, const Render::RectF& rect, float& ox, float& oy);
+    bool Composes() const;
+    /// Nine slices from `texture` (texel edges `sx`, `sy`; window edges `dx`, `dy`) as one
+    /// composed quad; false when they are to be drawn one by one.
+    bool DrawSlicesComposed(
+        std::string_view key, uint32_t texture, Render::SizeI textureSize, const float (&sx)[4], const float (&sy)[4],
+        const float (&dx)[4], const float (&dy)[4], Render::Color color);
+    /// A label's glyphs (the first `visible` characters' at `ox`, `oy`) as one composed quad, when
+    /// they share one colour; false when they are to be drawn one by one.
+    bool DrawGlyphsComposed(const Text::TextLayout& layout, int visible, float ox, float oy, float tint);
 
     Render::IRenderDevice* _device;
     Render::SpriteCache* _sprites;
     Text::FontLibrary* _fonts = nullptr;
     GlyphPageTextures* _pages = nullptr;
+    ComposedTextures* _composed = nullptr;
     float _scale = 1.0f;
     std::vector<Render::RectI> _clips;
     /// Empty while unknown.

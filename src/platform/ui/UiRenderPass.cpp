@@ -69,6 +69,8 @@ void UiRenderPass::Draw(Render::IRenderDevice& device)
     UiDrawContext context(&device, pipeline != nullptr ? &pipeline->Sprites() : nullptr);
     context.SetOutput(output);
     context.SetText(_ui.Fonts(), &_glyphPages);
+    context.SetComposed(&_composed);
+    _composed.NextFrame();
     _ui.Refresh();
     // World canvases were drawn among the sprites by the cameras.
     _ui.Draw(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "platform/ui/ComposedTextures.h"
 #include "platform/ui/UiDrawContext.h"
 
 namespace Platform::Render {
@@ -42,11 +43,15 @@ public:
     /// The same, for world canvases drawn by the cameras.
     GlyphPageTextures& GlyphPageTexturesForDrawing() { return _glyphPages; }
 
+    /// Panels and labels composed into one texture each (world canvases draw with them too).
+    ComposedTextures& Composed() { return _composed; }
+
 private:
     UiSystem& _ui;
     Render::RenderPipeline* _pipeline = nullptr;
     Subscription _pass;
     GlyphPageTextures _glyphPages;
+    ComposedTextures _composed;
     int _lastDraws = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/scene/Scenes.h"
+#include "platform/ui/ComposedTextures.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRenderPass.h"
@@ -55,6 +56,49 @@ TEST(UiPicture, EveryWidget)
     Build(p.Engine(), "SampleScreen");
     const Render::PixelBuffer pixels = p.Draw();
     EXPECT_TRUE(Testing::MatchesStoredPicture(pixels, kStored, "EveryWidget"));
+}
+
+// On a device where every quad costs (a window's), panels and labels that stay as they are
+// become one composed quad each: the screen looks as it did while they were drawn quad by quad,
+// but for pixels on the slices' edges, which the software renderer rounds its own way (its
+// quads leave a seam down the slider's fill that the composed fill does not have).
+TEST(UiPicture, ComposedPanelsAndLabelsLookAsTheirQuadsDid)
+{
+    Testing::PictureEngine p(TIDEMOOR_ASSETS_DIR, true);
+    std::ifstream in(kTestData / "testdata" / "SampleScreen.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    p.Engine().GetResources().AddSource("SampleScreen", text.str());
+    Build(p.Engine(), "SampleScreen");
+    UI::ComposedTextures& composed = p.Engine().GetUi().RenderPass().Composed();
+    const Render::PixelBuffer quads = p.Draw();
+    EXPECT_EQ(composed.TextureCount(), 0u);
+    Render::PixelBuffer now;
+    for (int frame = 0; frame < UI::ComposedTextures::kSteadyFrames + 20; frame++)
+    {
+        now = p.Draw();
+    }
+    EXPECT_GE(composed.TextureCount(), 10u);
+    ASSERT_EQ(now.pixels.size(), quads.pixels.size());
+    int differing = 0;
+    int most = 0;
+    for (size_t i = 0; i < now.pixels.size(); i++)
+    {
+        int difference = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            difference = std::max(
+                difference,
+                std::abs(
+                    static_cast<int>((now.pixels[i] >> shift) & 0xFFu)
+                    - static_cast<int>((quads.pixels[i] >> shift) & 0xFFu)));
+        }
+        most = std::max(most, difference);
+        differing += difference > 2 ? 1 : 0;
+    }
+    // Off by a pixel at an edge is as far as it goes: a slice or glyph read from a wrong place
+    // would change whole areas.
+    EXPECT_LT(differing, 1000) << "of " << now.pixels.size() << " pixels, most off by " << most;
 }
 
 // Rich text with the real fonts: colours, strikes (plain and coloured), sizes, alpha, vertical

@@ -93,6 +93,9 @@ public:
     /// Whether quads reach SDL gathered into runs.
     bool Gathers() const { return _gathers; }
 
+    /// Where quads are gathered, the driver's work per vertex is what is left of their cost.
+    bool PrefersComposedQuads() const override { return _gathers; }
+
     /// Moves the packed textures onto as few pages as they fit on, when that frees a page;
     /// true when it did. `Present` calls it now and then once textures were destroyed.
     bool Compact();
