@@ -70,6 +70,17 @@ int TexelAt(float s0, float s1, float d0, float d1, float at, int low, int high)
     return std::clamp(static_cast<int>(std::floor(s)), low, high - 1);
 }
 
+/// The texel of a glyph's quad (texels `first` on, `count` of them, over window pixels `d0` to
+/// `d1`) at a pixel centre `at`; -1 outside the quad.
+int GlyphTexelAt(int first, int count, float d0, float d1, float at)
+{
+    if (at < d0 || at >= d1)
+    {
+        return -1;
+    }
+    return TexelAt(static_cast<float>(first), static_cast<float>(first + count), d0, d1, at, first, first + count);
+}
+
 } // namespace
 
 bool SpriteSize(std::string_view key, Vector2& out)
@@ -540,42 +551,22 @@ bool UiDrawContext::DrawGlyphsComposed(const Text::TextLayout& layout, int visib
             }
             const float right = glyph.dst.x + glyph.dst.w;
             const float bottom = glyph.dst.y + glyph.dst.h;
-            const float sx0 = static_cast<float>(glyph.src.x);
-            const float sy0 = static_cast<float>(glyph.src.y);
             const int firstRow = std::max(0, static_cast<int>(std::floor(glyph.dst.y)) - box.y);
             const int endRow = std::min(box.h, static_cast<int>(std::ceil(bottom)) - box.y);
             const int firstColumn = std::max(0, static_cast<int>(std::floor(glyph.dst.x)) - box.x);
             const int endColumn = std::min(box.w, static_cast<int>(std::ceil(right)) - box.x);
             for (int y = firstRow; y < endRow; y++)
             {
-                const float cy = static_cast<float>(box.y + y) + 0.5f;
-                if (cy < glyph.dst.y || cy >= bottom)
+                const int ty =
+                    GlyphTexelAt(glyph.src.y, glyph.src.h, glyph.dst.y, bottom, static_cast<float>(box.y + y) + 0.5f);
+                for (int x = firstColumn; x < endColumn && ty >= 0; x++)
                 {
-                    continue;
-                }
-                const int ty = TexelAt(
-                    sy0,
-                    sy0 + static_cast<float>(glyph.src.h),
-                    glyph.dst.y,
-                    bottom,
-                    cy,
-                    glyph.src.y,
-                    glyph.src.y + glyph.src.h);
-                for (int x = firstColumn; x < endColumn; x++)
-                {
-                    const float cx = static_cast<float>(box.x + x) + 0.5f;
-                    if (cx < glyph.dst.x || cx >= right)
+                    const int tx = GlyphTexelAt(
+                        glyph.src.x, glyph.src.w, glyph.dst.x, right, static_cast<float>(box.x + x) + 0.5f);
+                    if (tx < 0)
                     {
                         continue;
                     }
-                    const int tx = TexelAt(
-                        sx0,
-                        sx0 + static_cast<float>(glyph.src.w),
-                        glyph.dst.x,
-                        right,
-                        cx,
-                        glyph.src.x,
-                        glyph.src.x + glyph.src.w);
                     const float a =
                         static_cast<float>(
                             page.coverage
