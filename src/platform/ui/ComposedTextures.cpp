@@ -40,10 +40,10 @@ void ComposedTextures::NextFrame()
     }
 }
 
-uint32_t ComposedTextures::Find(
-    Render::IRenderDevice& device, uint64_t key, int w, int h,
-    const std::function<bool(std::vector<uint32_t>& texels)>& compose)
+ComposedTextures::Group*
+ComposedTextures::Track(Render::IRenderDevice& device, uint64_t key, int w, int h, uint32_t& texture)
 {
+    texture = 0;
     if (&device != _device)
     {
         // Another device: the old textures are its own and go with it.
@@ -52,7 +52,7 @@ uint32_t ComposedTextures::Find(
     }
     if (w <= 0 || h <= 0)
     {
-        return 0;
+        return nullptr;
     }
     key = MixHash(MixHash(key, static_cast<uint64_t>(w)), static_cast<uint64_t>(h));
     auto it = _groups.find(key);
@@ -60,7 +60,7 @@ uint32_t ComposedTextures::Find(
     {
         if (_groups.size() >= kMaxGroups)
         {
-            return 0;
+            return nullptr;
         }
         it = _groups.emplace(key, Group{}).first;
     }
@@ -71,15 +71,20 @@ uint32_t ComposedTextures::Find(
         group.steadyFrames = group.lastFrame + 1 == _frame ? group.steadyFrames + 1 : 1;
         group.lastFrame = _frame;
     }
+    texture = group.texture;
     if (group.texture != 0 || group.failed || group.steadyFrames < kSteadyFrames || _composedThisFrame >= kPerFrame)
     {
-        return group.texture;
+        return nullptr;
     }
     _composedThisFrame++;
-    std::vector<uint32_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-    if (compose(texels) && texels.size() == static_cast<size_t>(w) * static_cast<size_t>(h))
+    return &group;
+}
+
+uint32_t ComposedTextures::Keep(Render::IRenderDevice& device, Group& group, int w, int h, const uint32_t* texels)
+{
+    if (texels != nullptr)
     {
-        group.texture = device.CreateTexture(w, h, texels.data());
+        group.texture = device.CreateTexture(w, h, texels);
     }
     group.failed = group.texture == 0;
     return group.texture;

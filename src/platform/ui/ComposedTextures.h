@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,11 +32,22 @@ public:
 
     /// The texture of group `key`, `w` x `h` pixels, on `device`; 0 while the group is not yet
     /// steady or cannot be composed, when the caller draws its quads itself. `compose` fills
-    /// the texels (0xRRGGBBAA, straight alpha, rows top first, `w` x `h` of them) and answers
-    /// false when it cannot; such a group is not tried again while it is drawn.
-    uint32_t Find(
-        Render::IRenderDevice& device, uint64_t key, int w, int h,
-        const std::function<bool(std::vector<uint32_t>& texels)>& compose);
+    /// the texels (0xRRGGBBAA, straight alpha, rows top first, `w` x `h` of them, transparent
+    /// black to start with) and answers false when it cannot; such a group is not tried again
+    /// while it is drawn.
+    template <typename Compose>
+    uint32_t Find(Render::IRenderDevice& device, uint64_t key, int w, int h, Compose&& compose)
+    {
+        uint32_t texture = 0;
+        Group* group = Track(device, key, w, h, texture);
+        if (group == nullptr)
+        {
+            return texture;
+        }
+        std::vector<uint32_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+        const bool composed = compose(texels);
+        return Keep(device, *group, w, h, composed ? texels.data() : nullptr);
+    }
 
     /// Composed textures held now.
     size_t TextureCount() const;
@@ -50,6 +60,12 @@ private:
         int steadyFrames = 0;
         bool failed = false;
     };
+
+    /// Counts the group as drawn this frame: null with its `texture` (or 0), or the group to be
+    /// composed now.
+    Group* Track(Render::IRenderDevice& device, uint64_t key, int w, int h, uint32_t& texture);
+    /// Makes the group's texture of the composed texels (null: they could not be composed).
+    uint32_t Keep(Render::IRenderDevice& device, Group& group, int w, int h, const uint32_t* texels);
 
     Render::IRenderDevice* _device = nullptr;
     std::unordered_map<uint64_t, Group> _groups;

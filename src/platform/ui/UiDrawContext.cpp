@@ -508,17 +508,18 @@ bool UiDrawContext::DrawGlyphsComposed(const Text::TextLayout& layout, int visib
         x1 = std::max(x1, glyph.dst.x + glyph.dst.w);
         y1 = std::max(y1, glyph.dst.y + glyph.dst.h);
         const Text::AtlasPage& page = pages[static_cast<size_t>(glyph.page)];
+        // Four words a glyph: its page and the page's version, its texels, and where it goes.
+        const auto pair = [](uint64_t high, uint64_t low) {
+            return (high << 32) ^ low;
+        };
+        const auto texel = [](int value) {
+            return static_cast<uint64_t>(static_cast<uint16_t>(value));
+        };
         for (uint64_t value :
-             {static_cast<uint64_t>(glyph.page),
-              page.version,
-              static_cast<uint64_t>(glyph.src.x),
-              static_cast<uint64_t>(glyph.src.y),
-              static_cast<uint64_t>(glyph.src.w),
-              static_cast<uint64_t>(glyph.src.h),
-              Bits(glyph.dst.x),
-              Bits(glyph.dst.y),
-              Bits(glyph.dst.w),
-              Bits(glyph.dst.h)})
+             {pair(page.version, static_cast<uint64_t>(glyph.page)),
+              (texel(glyph.src.x) << 48) | (texel(glyph.src.y) << 32) | (texel(glyph.src.w) << 16) | texel(glyph.src.h),
+              pair(Bits(glyph.dst.x), Bits(glyph.dst.y)),
+              pair(Bits(glyph.dst.w), Bits(glyph.dst.h))})
         {
             hash = MixHash(hash, value);
         }
