@@ -70,6 +70,18 @@ int TexelAt(float s0, float s1, float d0, float d1, float at, int low, int high)
     return std::clamp(static_cast<int>(std::floor(s)), low, high - 1);
 }
 
+/// The texel that nine slices (window edges `d`, texel edges `s` along one axis, `size` texels
+/// in all) show at a pixel centre `at`; -1 where no slice with texels covers it.
+int SliceTexelAt(const float (&d)[4], const float (&s)[4], float at, int size)
+{
+    const int span = SpanAt(d, at);
+    if (span < 0 || s[span] >= s[span + 1])
+    {
+        return -1;
+    }
+    return TexelAt(s[span], s[span + 1], d[span], d[span + 1], at, 0, size);
+}
+
 /// The texel of a glyph's quad (texels `first` on, `count` of them, over window pixels `d0` to
 /// `d1`) at a pixel centre `at`; -1 outside the quad.
 int GlyphTexelAt(int first, int count, float d0, float d1, float at)
@@ -279,36 +291,33 @@ bool UiDrawContext::DrawSlicesComposed(
         }
         for (int y = 0; y < box.h; y++)
         {
-            const float cy = static_cast<float>(box.y + y) + 0.5f;
-            const int row = SpanAt(dy, cy);
-            if (row < 0 || sy[row] >= sy[row + 1])
+            const int ty = SliceTexelAt(dy, sy, static_cast<float>(box.y + y) + 0.5f, size.h);
+            for (int x = 0; x < box.w && ty >= 0; x++)
             {
-                continue;
-            }
-            const int ty = TexelAt(sy[row], sy[row + 1], dy[row], dy[row + 1], cy, 0, size.h);
-            for (int x = 0; x < box.w; x++)
-            {
-                const float cx = static_cast<float>(box.x + x) + 0.5f;
-                const int column = SpanAt(dx, cx);
-                if (column < 0 || sx[column] >= sx[column + 1])
+                const int tx = SliceTexelAt(dx, sx, static_cast<float>(box.x + x) + 0.5f, size.w);
+                if (tx < 0)
                 {
                     continue;
                 }
-                const int tx = TexelAt(sx[column], sx[column + 1], dx[column], dx[column + 1], cx, 0, size.w);
                 out[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)] =
                     texels[static_cast<size_t>(ty) * static_cast<size_t>(size.w) + static_cast<size_t>(tx)];
             }
         }
         return true;
     });
-    if (composed == 0)
+    return DrawComposed(composed, box, 0.0f, 0.0f, color);
+}
+
+bool UiDrawContext::DrawComposed(uint32_t texture, const Render::RectI& box, float ox, float oy, Render::Color color)
+{
+    if (texture == 0)
     {
         return false;
     }
     Render::Quad quad;
-    quad.texture = composed;
+    quad.texture = texture;
     quad.src = {0.0f, 0.0f, static_cast<float>(box.w), static_cast<float>(box.h)};
-    quad.dst = {static_cast<float>(box.x), static_cast<float>(box.y), quad.src.w, quad.src.h};
+    quad.dst = {ox + static_cast<float>(box.x), oy + static_cast<float>(box.y), quad.src.w, quad.src.h};
     quad.color = color;
     _device->DrawQuad(quad);
     return true;
@@ -584,17 +593,7 @@ bool UiDrawContext::DrawGlyphsComposed(const Text::TextLayout& layout, int visib
         }
         return true;
     });
-    if (composed == 0)
-    {
-        return false;
-    }
-    Render::Quad quad;
-    quad.texture = composed;
-    quad.src = {0.0f, 0.0f, static_cast<float>(box.w), static_cast<float>(box.h)};
-    quad.dst = {ox + static_cast<float>(box.x), oy + static_cast<float>(box.y), quad.src.w, quad.src.h};
-    quad.color = ToColor(first->color, tint);
-    _device->DrawQuad(quad);
-    return true;
+    return DrawComposed(composed, box, ox, oy, ToColor(first->color, tint));
 }
 
 void UiDrawContext::PushClip(const Render::RectF& rect)

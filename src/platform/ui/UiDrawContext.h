@@ -120,6 +120,8 @@ private:
     /// A label's glyphs (the first `visible` characters' at `ox`, `oy`) as one composed quad, when
     /// they share one colour; false when they are to be drawn one by one.
     bool DrawGlyphsComposed(const Text::TextLayout& layout, int visible, float ox, float oy, float tint);
+    /// A composed texture of `box`'s size drawn at `box` moved by `ox`, `oy`; false for none.
+    bool DrawComposed(uint32_t texture, const Render::RectI& box, float ox, float oy, Render::Color color);
 
     Render::IRenderDevice* _device;
     Render::SpriteCache* _sprites;
