@@ -352,7 +352,7 @@ void SpriteCache::EndFrame()
     {
         std::vector<Raster>& rasters = it->second;
         std::erase_if(rasters, [this](const Raster& raster) {
-            if (_frame - raster.lastUsed < kSweepFrames)
+            if (_frame - raster.lastUsed < static_cast<uint64_t>(KeepFrames({raster.w, raster.h})))
             {
                 return false;
             }

@@ -3,6 +3,7 @@
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/Sprite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,7 +29,7 @@ struct SpriteTexture
 /// The sprites under the assets folder and their textures. A vector sprite is rasterised once
 /// per needed size (sizes are rounded up to steps of a quarter octave, so that a scale animation
 /// does not rasterise every frame) and kept; a bitmap is decoded once. Without a loader (headless)
-/// textures are made without pixels. A texture that no draw asked for over `kSweepFrames` drawn
+/// textures are made without pixels. A texture that no draw asked for over `KeepFrames` drawn
 /// frames is freed (looked for every `kSweepEvery` frames), so the pictures of a closed screen or
 /// of the loading scene do not stay in memory. Main thread only.
 class SpriteCache final
@@ -36,10 +37,23 @@ class SpriteCache final
 public:
     /// Rasterised sides are kept at or below this many pixels.
     static constexpr int kMaxTextureSide = 4096;
-    /// Drawn frames a texture stays unused before it is freed (five seconds at 60 frames a second).
+    /// Drawn frames a small texture stays unused before it is freed (five seconds at 60 frames a
+    /// second): a sparkle that comes back every few seconds keeps its sizes.
     static constexpr int kSweepFrames = 300;
+    /// Drawn frames a large texture stays unused before it is freed (a second and a half). The
+    /// start's pan over the tower draws every floor once; until those floors' tanks go, the pages
+    /// cannot compact and every frame draws from two of them.
+    static constexpr int kSweepLargeFrames = 90;
+    /// Texels above which a texture counts as large.
+    static constexpr int kLargeTexels = 64 * 64;
     /// Drawn frames between two looks for unused textures.
-    static constexpr int kSweepEvery = 60;
+    static constexpr int kSweepEvery = 30;
+
+    /// Drawn frames a texture of that size stays unused before it is freed.
+    static constexpr int KeepFrames(SizeI size)
+    {
+        return static_cast<int64_t>(size.w) * size.h > kLargeTexels ? kSweepLargeFrames : kSweepFrames;
+    }
 
     SpriteCache(std::filesystem::path assetsDir, ISpriteLoader* loader);
     ~SpriteCache();
@@ -67,7 +81,7 @@ public:
     void Clear();
 
     /// Counts a drawn frame; every `kSweepEvery` frames, frees the textures not asked for during
-    /// the last `kSweepFrames`.
+    /// the last `KeepFrames` of their size.
     void EndFrame();
 
     /// How many textures were made since the start (rasterisations and decodes).

@@ -78,6 +78,7 @@ TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverASweepsFrames)
     TempDir dir;
     Write(dir.Path() / "Fish.svg", R"(<svg viewBox="0 0 200 100"><rect/></svg>)");
     Write(dir.Path() / "Backdrop.svg", R"(<svg viewBox="0 0 400 400"><rect/></svg>)");
+    Write(dir.Path() / "Spark.svg", R"(<svg viewBox="0 0 4 4" data-ppu="100"><rect/></svg>)");
     TestEngine t(TestEngine::Options{dir.Path()});
     auto& camera = t.Engine().CreateGameObject("Camera").AddComponent<Camera>();
     camera.SetOrthographicSize(9.6f);
@@ -85,6 +86,8 @@ TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverASweepsFrames)
     fish.SetSprite("Fish");
     auto& backdrop = t.Engine().CreateGameObject("Backdrop").AddComponent<SpriteRenderer>();
     backdrop.SetSprite("Backdrop");
+    auto& spark = t.Engine().CreateGameObject("Spark").AddComponent<SpriteRenderer>();
+    spark.SetSprite("Spark");
     NullRenderDevice device;
     RenderPipeline& pipeline = t.Engine().GetRenderPipeline();
     const auto frames = [&](int count) {
@@ -94,27 +97,34 @@ TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverASweepsFrames)
         }
     };
     frames(1);
-    ASSERT_EQ(device.LiveTextures(), 2u);
+    ASSERT_EQ(device.LiveTextures(), 3u);
+    ASSERT_EQ(SpriteCache::KeepFrames({400, 400}), SpriteCache::kSweepLargeFrames);
 
-    // Hidden, the backdrop keeps its texture for a sweep's frames and loses it soon after.
-    frames(SpriteCache::kSweepFrames - 2);
+    // Hidden, the large backdrop keeps its texture for a sweep's frames and loses it soon after.
+    frames(SpriteCache::kSweepLargeFrames - 2);
     backdrop.GetGameObject().SetActive(false);
-    frames(SpriteCache::kSweepFrames - 1);
-    EXPECT_EQ(device.LiveTextures(), 2u);
+    spark.GetGameObject().SetActive(false);
+    frames(SpriteCache::kSweepLargeFrames - 1);
+    EXPECT_EQ(device.LiveTextures(), 3u);
     frames(SpriteCache::kSweepEvery);
+    EXPECT_EQ(device.LiveTextures(), 2u);
+    // A small picture, a sparkle that comes and goes, is kept the longer time.
+    frames(SpriteCache::kSweepFrames - SpriteCache::kSweepLargeFrames - SpriteCache::kSweepEvery - 2);
+    EXPECT_EQ(device.LiveTextures(), 2u);
+    frames(2 * SpriteCache::kSweepEvery);
     EXPECT_EQ(device.LiveTextures(), 1u);
     // The fish, drawn all along, kept its texture: nothing was rasterised again.
-    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 2);
+    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 3);
 
     // Shown again, the backdrop is rasterised anew.
     backdrop.GetGameObject().SetActive(true);
     frames(1);
     EXPECT_EQ(device.LiveTextures(), 2u);
-    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 3);
+    EXPECT_EQ(pipeline.Sprites().TexturesMade(), 4);
     // Hidden at once, it goes as soon: the loading scene's pictures leave a few seconds into the
     // tower, however the frames fall.
     backdrop.GetGameObject().SetActive(false);
-    frames(SpriteCache::kSweepFrames + SpriteCache::kSweepEvery);
+    frames(SpriteCache::kSweepLargeFrames + SpriteCache::kSweepEvery);
     EXPECT_EQ(device.LiveTextures(), 1u);
 }
 
