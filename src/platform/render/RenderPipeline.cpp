@@ -99,6 +99,14 @@ Subscription RenderPipeline::AddPrepare(std::function<void()> prepare)
 
 void RenderPipeline::Prepare()
 {
+    _sights.clear();
+    for (const Ref<Camera>& ref : _cameras)
+    {
+        if (Camera* camera = ref.Get(); camera != nullptr && camera->IsActiveAndEnabled())
+        {
+            _sights.push_back(camera->VisibleWorld(_outputSize));
+        }
+    }
     std::shared_ptr<PrepareList> list = _prepares;
     // Work added meanwhile waits for the next run.
     const size_t count = list->entries.size();
@@ -117,6 +125,12 @@ void RenderPipeline::Prepare()
     {
         std::erase_if(list->entries, [](const auto& entry) { return !entry.second; });
     }
+}
+
+bool RenderPipeline::InSight(const RectF& world) const
+{
+    return _sights.empty()
+        || std::any_of(_sights.begin(), _sights.end(), [&](const RectF& sight) { return sight.Overlaps(world); });
 }
 
 SortingLayers& RenderPipeline::Layers()

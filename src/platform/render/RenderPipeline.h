@@ -64,6 +64,10 @@ public:
     [[nodiscard]] Subscription AddPrepare(std::function<void()> prepare);
     /// Runs the work added by `AddPrepare` (every drawing of the world does so first).
     void Prepare();
+    /// Whether a world rectangle overlaps what an enabled camera sees, as of the running or last
+    /// `Prepare`: work there may skip what is out of every camera's sight. True while no camera is
+    /// known.
+    bool InSight(const RectF& world) const;
 
     /// One whole frame: clear, cameras, passes, present. Remembers the output size.
     void Render(IRenderDevice& device);
@@ -152,6 +156,8 @@ private:
     std::vector<Ref<SpriteMask>> _masks;
     uint64_t _nextRendererSerial = 1;
     SizeI _outputSize{1080, 1920};
+    /// What each enabled camera saw at the last `Prepare`.
+    std::vector<RectF> _sights;
     Color _clearColor = Color::FromBytes(12, 46, 74);
     FrameStats _stats;
     /// The camera whose background the frame's clear painted, while `Render` draws.

@@ -6,6 +6,9 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Game {
 
 using Platform::Animation::SkeletonAnimator;
@@ -14,6 +17,8 @@ using Platform::Render::SpriteRenderer;
 namespace {
 /// Parts of one figure stand this far apart in depth, by drawing order.
 constexpr float kPartDepthStep = 0.001f;
+/// Posed frames between two measures of how far the parts reach (a walk swings them a little).
+constexpr uint64_t kMeasureEvery = 30;
 } // namespace
 
 CharacterRenderer::CharacterRenderer() = default;
@@ -78,6 +83,11 @@ void CharacterRenderer::Pose(bool always)
         return;
     }
     _posedFrame = frame;
+    // A walker on a floor scrolled out of view waits: its animation catches up when it is posed.
+    if (!always && !InSight())
+    {
+        return;
+    }
     const auto& pose = animation->State().Pose();
     const float side = _facingRight ? -1.0f : 1.0f;
     for (size_t i = 0; i < _parts.size() && i < pose.size(); i++)
@@ -100,6 +110,47 @@ void CharacterRenderer::Pose(bool always)
             sprite->SetSprite(part.sprite);
         }
     }
+    if (always || _reach <= 0.0f || frame - _measuredFrame >= kMeasureEvery)
+    {
+        _measuredFrame = frame;
+        MeasureReach();
+    }
+}
+
+bool CharacterRenderer::InSight() const
+{
+    const Platform::Render::RenderPipeline* pipeline = Platform::Render::RenderPipeline::Current();
+    if (pipeline == nullptr || _reach <= 0.0f)
+    {
+        return true;
+    }
+    const Platform::Vector3 feet = Transform().Position();
+    const float around = 2.0f * _reach;
+    return pipeline->InSight({feet.x - around, feet.y - around, 2.0f * around, 2.0f * around});
+}
+
+void CharacterRenderer::MeasureReach()
+{
+    const Platform::Vector3 feet = Transform().Position();
+    float reach = 0.0f;
+    for (const auto& part : _parts)
+    {
+        const SpriteRenderer* sprite = part.Get();
+        if (sprite == nullptr)
+        {
+            continue;
+        }
+        if (const auto bounds = sprite->WorldBounds())
+        {
+            reach = std::max(
+                {reach,
+                 std::abs(bounds->x - feet.x),
+                 std::abs(bounds->Right() - feet.x),
+                 std::abs(bounds->y - feet.y),
+                 std::abs(bounds->Bottom() - feet.y)});
+        }
+    }
+    _reach = reach;
 }
 
 void CharacterRenderer::SetSpeed(float speed)

@@ -54,8 +54,13 @@ protected:
 
 private:
     void BuildParts();
-    /// Puts the parts where the animation has them now; `always`: even when done this frame.
+    /// Puts the parts where the animation has them now; `always`: even when done this frame or
+    /// out of every camera's sight.
     void Pose(bool always);
+    /// Whether the figure may be seen: its reach about its feet, doubled, overlaps a camera's view.
+    bool InSight() const;
+    /// How far the parts reach from the figure's feet in the world, as posed now.
+    void MeasureReach();
 
     Platform::Ref<Platform::Animation::SkeletonAnimator> _animation;
     std::vector<Platform::Ref<Platform::Render::SpriteRenderer>> _parts;
@@ -63,6 +68,9 @@ private:
     /// Some animation steps a part from sprite to sprite (else the parts keep their setup sprites).
     bool _swapsSprites = false;
     uint64_t _posedFrame = 0;
+    /// World units the parts reach from the figure's feet (0 until measured with sprites drawn).
+    float _reach = 0.0f;
+    uint64_t _measuredFrame = 0;
     Platform::Subscription _prepare;
 };
 

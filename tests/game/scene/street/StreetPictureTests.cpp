@@ -99,3 +99,50 @@ TEST(StreetPicture, TheStreetAtTheFootOfTheTower)
     EXPECT_TRUE(Testing::MatchesStoredPicture(p.Draw(), kStored, "TheStreetAtTheFootOfTheTower"));
     Framework::RandomHelper::Seed(1);
 }
+
+// A walker on a floor scrolled out of view is not posed; once the camera reaches it, it is posed
+// before it is drawn, its walk caught up as though it had been posed all along.
+TEST(StreetPicture, AWalkerOutOfSightIsPosedOnlyOnceTheCameraReachesIt)
+{
+    Testing::PictureEngine p(TIDEMOOR_ASSETS_DIR);
+    Platform::Engine& engine = p.Engine();
+    App::RegisterGameTypes(engine);
+    auto& camera = engine.CreateGameObject("Camera").AddComponent<Platform::Render::Camera>();
+    camera.SetOrthographicSize(3.56f);
+    camera.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    auto& street = engine.CreateGameObject("Walkers");
+    auto* pool = engine.GetResources().Load<Game::WalkerCharactersPool>("Walker1Pool");
+    ASSERT_NE(pool, nullptr);
+    Game::WalkerCharacter* seen = pool->PickFromPoolAndSetInWorld(&street.GetTransform(), {0.0f, 0.0f, -5.0f});
+    Game::WalkerCharacter* away = pool->PickFromPoolAndSetInWorld(&street.GetTransform(), {0.0f, 40.0f, -5.0f});
+    ASSERT_NE(seen, nullptr);
+    ASSERT_NE(away, nullptr);
+    p.Draw();
+    ASSERT_NE(seen->Renderer(), nullptr);
+    ASSERT_NE(away->Renderer(), nullptr);
+    seen->Renderer()->WalkToLeft();
+    away->Renderer()->WalkToLeft();
+    p.Draw();
+
+    const auto poseOf = [](const Game::CharacterRenderer& figure) {
+        std::vector<Platform::Vector3> pose;
+        for (const auto& part : figure.Parts())
+        {
+            pose.push_back(part->GetTransform().LocalPosition());
+        }
+        return pose;
+    };
+    const auto seenBefore = poseOf(*seen->Renderer());
+    const auto awayBefore = poseOf(*away->Renderer());
+    for (int frame = 0; frame < 20; frame++)
+    {
+        p.Draw();
+    }
+    EXPECT_NE(poseOf(*seen->Renderer()), seenBefore);
+    EXPECT_EQ(poseOf(*away->Renderer()), awayBefore);
+
+    // Both walk on in step: brought side by side under the camera, they stand in one pose.
+    away->GetTransform().SetLocalPosition({1.5f, 0.0f, -5.0f});
+    p.Draw();
+    EXPECT_EQ(poseOf(*away->Renderer()), poseOf(*seen->Renderer()));
+}
