@@ -260,6 +260,55 @@ TEST(SdlRenderDevice, SmallTexturesShareAPageAndLargeOnesKeepTheirOwn)
     EXPECT_EQ(packed->CreateTexture(0, 4, nullptr), 0u);
 }
 
+TEST(TextureSlots, AFreedTexturesIdFindsNothingOnceItsSlotIsUsedAgain)
+{
+    TextureSlots<int> slots;
+    EXPECT_EQ(slots.Find(0), nullptr);
+    EXPECT_EQ(slots.Find(12345), nullptr);
+    const TextureId a = slots.Add(1);
+    const TextureId b = slots.Add(2);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, a);
+    slots.Remove(a);
+    slots.Remove(a);
+    const TextureId c = slots.Add(3);
+    const TextureId d = slots.Add(4);
+    // A takes the freed slot under a new id; the old one finds nothing.
+    EXPECT_EQ(slots.Find(a), nullptr);
+    ASSERT_NE(slots.Find(c), nullptr);
+    EXPECT_EQ(*slots.Find(c), 3);
+    EXPECT_EQ(*slots.Find(b), 2);
+    EXPECT_EQ(*slots.Find(d), 4);
+    std::vector<int> live;
+    slots.ForEach([&](TextureId id, int value) {
+        EXPECT_EQ(*slots.Find(id), value);
+        live.push_back(value);
+    });
+    EXPECT_EQ(live, (std::vector<int>{3, 2, 4}));
+}
+
+TEST(SdlRenderDevice, ADestroyedTextureDrawsNothingThoughANewOneTookItsPlace)
+{
+    auto device = SdlRenderDevice::CreateSoftware(8, 8, true, true);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint32_t> red(16, 0xFF0000FFu);
+    const TextureId old = device->CreateTexture(4, 4, red.data());
+    device->DestroyTexture(old);
+    const TextureId fresh = device->CreateTexture(4, 4, red.data());
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(device->TextureSize(old), SizeI{});
+    EXPECT_EQ(device->TextureSize(fresh), (SizeI{4, 4}));
+    device->Clear(Color::Black());
+    Quad quad;
+    quad.texture = old;
+    quad.dst = {0.0f, 0.0f, 8.0f, 8.0f};
+    device->DrawQuad(quad);
+    device->Present();
+    const PixelBuffer pixels = device->ReadPixels();
+    ASSERT_FALSE(pixels.pixels.empty());
+    EXPECT_EQ(pixels.pixels[4 * 8 + 4] & 0xFFFFFF00u, 0u);
+}
+
 TEST(AtlasPacker, PlacesWithoutOverlapFromTheTopAndFindsFreedSpaceAgain)
 {
     AtlasPacker packer(64, 64);

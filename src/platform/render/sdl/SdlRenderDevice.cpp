@@ -90,13 +90,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool packTextures, std:
 
 SdlRenderDevice::~SdlRenderDevice()
 {
-    for (auto& [id, entry] : _textures)
-    {
+    _textures.ForEach([](TextureId /*id*/, const TextureEntry& entry) {
         if (entry.page < 0)
         {
             SDL_DestroyTexture(entry.texture);
         }
-    }
+    });
     for (Page& page : _pages)
     {
         SDL_DestroyTexture(page.texture);
@@ -250,17 +249,16 @@ bool SdlRenderDevice::Compact()
     }
     Flush();
     std::vector<TextureId> moving;
-    for (const auto& [id, entry] : _textures)
-    {
+    _textures.ForEach([&](TextureId id, const TextureEntry& entry) {
         if (entry.page >= 0)
         {
             moving.push_back(id);
         }
-    }
+    });
     // Tallest first, which leaves the fewest gaps under the top-down placement.
     std::sort(moving.begin(), moving.end(), [&](TextureId a, TextureId b) {
-        const SizeI sa = _textures.at(a).size;
-        const SizeI sb = _textures.at(b).size;
+        const SizeI sa = _textures.Find(a)->size;
+        const SizeI sb = _textures.Find(b)->size;
         return sa.h != sb.h ? sa.h > sb.h : (sa.w != sb.w ? sa.w > sb.w : a < b);
     });
 
@@ -283,7 +281,7 @@ bool SdlRenderDevice::Compact()
     places.reserve(moving.size());
     for (TextureId id : moving)
     {
-        const SizeI size = _textures.at(id).size;
+        const SizeI size = _textures.Find(id)->size;
         std::optional<RectI> slot;
         size_t index = 0;
         for (; index < planned.size() && !slot; index++)
@@ -342,7 +340,7 @@ bool SdlRenderDevice::Compact()
         {
             if (places[i].first == static_cast<int>(target))
             {
-                const TextureEntry& entry = _textures.at(moving[i]);
+                const TextureEntry& entry = *_textures.Find(moving[i]);
                 CopyPacked(entry.texture, entry.region, places[i].second);
             }
         }
@@ -372,7 +370,7 @@ bool SdlRenderDevice::Compact()
     }
     for (size_t i = 0; i < moving.size(); i++)
     {
-        TextureEntry& entry = _textures.at(moving[i]);
+        TextureEntry& entry = *_textures.Find(moving[i]);
         entry.page = places[i].first;
         entry.region = places[i].second;
         entry.texture = fresh[static_cast<size_t>(entry.page)].texture;
@@ -480,37 +478,46 @@ TextureId SdlRenderDevice::CreateTexture(int w, int h, const uint32_t* rgba)
         entry.texture = texture;
         entry.region = {0, 0, w, h};
     }
-    const TextureId id = _nextId++;
-    _textures[id] = entry;
+    const TextureId id = _textures.Add(entry);
+    if (id == 0)
+    {
+        LogLine(ELogLevel::Error, kLogClass, "Cannot make a texture: the device holds as many as it can");
+        Forget(entry);
+    }
     return id;
 }
 
 void SdlRenderDevice::UpdateTexture(TextureId id, const uint32_t* rgba)
 {
-    auto it = _textures.find(id);
-    if (it == _textures.end() || rgba == nullptr)
+    const TextureEntry* entry = _textures.Find(id);
+    if (entry == nullptr || rgba == nullptr)
     {
         return;
     }
     Flush();
-    if (it->second.page >= 0)
+    if (entry->page >= 0)
     {
-        const Page& page = _pages[static_cast<size_t>(it->second.page)];
-        UploadPacked(page.texture, page.size, it->second.region, rgba);
+        const Page& page = _pages[static_cast<size_t>(entry->page)];
+        UploadPacked(page.texture, page.size, entry->region, rgba);
         return;
     }
-    SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.size.w * 4);
+    SDL_UpdateTexture(entry->texture, nullptr, rgba, entry->size.w * 4);
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId id)
 {
-    auto it = _textures.find(id);
-    if (it == _textures.end())
+    const TextureEntry* entry = _textures.Find(id);
+    if (entry == nullptr)
     {
         return;
     }
     Flush();
-    const TextureEntry& entry = it->second;
+    Forget(*entry);
+    _textures.Remove(id);
+}
+
+void SdlRenderDevice::Forget(const TextureEntry& entry)
+{
     if (entry.page >= 0)
     {
         const RectI& r = entry.region;
@@ -522,19 +529,18 @@ void SdlRenderDevice::DestroyTexture(TextureId id)
     {
         SDL_DestroyTexture(entry.texture);
     }
-    _textures.erase(it);
 }
 
 SizeI SdlRenderDevice::TextureSize(TextureId id) const
 {
-    auto it = _textures.find(id);
-    return it == _textures.end() ? SizeI{} : it->second.size;
+    const TextureEntry* entry = _textures.Find(id);
+    return entry == nullptr ? SizeI{} : entry->size;
 }
 
 SDL_Texture* SdlRenderDevice::NativeTexture(TextureId id) const
 {
-    auto it = _textures.find(id);
-    return it == _textures.end() ? nullptr : it->second.texture;
+    const TextureEntry* entry = _textures.Find(id);
+    return entry == nullptr ? nullptr : entry->texture;
 }
 
 SdlRenderDevice::Page* SdlRenderDevice::FlatPage()
@@ -717,12 +723,12 @@ void SdlRenderDevice::DrawQuad(const Quad& quad)
         DrawGeometry(0, corners, kIndices, quad.blend);
         return;
     }
-    auto it = _textures.find(quad.texture);
-    if (it == _textures.end())
+    TextureEntry* found = _textures.Find(quad.texture);
+    if (found == nullptr)
     {
         return;
     }
-    TextureEntry& entry = it->second;
+    TextureEntry& entry = *found;
     TextureState& state = entry.page >= 0 ? _pages[static_cast<size_t>(entry.page)].state : entry.state;
     if (!_gathers)
     {
@@ -796,12 +802,12 @@ void SdlRenderDevice::DrawGeometry(
     TextureState* state = nullptr;
     if (textureId != 0)
     {
-        auto it = _textures.find(textureId);
-        if (it == _textures.end())
+        TextureEntry* found = _textures.Find(textureId);
+        if (found == nullptr)
         {
             return;
         }
-        TextureEntry& entry = it->second;
+        TextureEntry& entry = *found;
         texture = entry.texture;
         state = entry.page >= 0 ? &_pages[static_cast<size_t>(entry.page)].state : &entry.state;
         if (entry.page >= 0)

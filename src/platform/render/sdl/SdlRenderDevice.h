@@ -2,11 +2,11 @@
 
 #include "platform/render/AtlasPacker.h"
 #include "platform/render/IRenderDevice.h"
+#include "platform/render/TextureSlots.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_FPoint;
@@ -168,6 +168,8 @@ private:
     Page* FlatPage();
     /// Writes a packed texture's texels (`w` x `h` at `region`) and the ring of its edge texels.
     static void UploadPacked(SDL_Texture* page, SizeI pageSize, const RectI& region, const uint32_t* rgba);
+    /// Frees what a texture held: its place on a page, or its own SDL texture.
+    void Forget(const TextureEntry& entry);
     static void Modulate(SDL_Texture* texture, TextureState& state, Color color, EBlendMode blend);
 
     SDL_Renderer* _renderer = nullptr;
@@ -180,7 +182,7 @@ private:
     /// not drawn.
     SizeI _viewport;
     SizeI _pageSize{kPageWidth, kPageHeight};
-    std::unordered_map<TextureId, TextureEntry> _textures;
+    TextureSlots<TextureEntry> _textures;
     std::vector<Page> _pages;
     /// Whether pages can be drawn onto, which compacting them needs.
     bool _movable = false;
@@ -198,7 +200,6 @@ private:
     } _refused;
 
     int _lastPage = 0;
-    TextureId _nextId = 1;
     std::vector<RectI> _clips;
 };
 
