@@ -296,9 +296,15 @@ std::vector<std::string> SpriteCache::Keys()
 
 const Sprite* SpriteCache::Find(std::string_view key)
 {
+    const Entry* entry = EntryOf(key);
+    return entry != nullptr ? entry->sprite.get() : nullptr;
+}
+
+SpriteCache::Entry* SpriteCache::EntryOf(std::string_view key)
+{
     if (auto it = _sprites.find(key); it != _sprites.end())
     {
-        return it->second.get();
+        return &it->second;
     }
     ScanIfNeeded();
     auto file = _files.find(key);
@@ -317,22 +323,32 @@ const Sprite* SpriteCache::Find(std::string_view key)
     }
     sprite->SetName(std::string(key));
     sprite->file = file->second;
-    return _sprites.emplace(std::string(key), std::move(sprite)).first->second.get();
+    Entry entry;
+    entry.sprite = std::move(sprite);
+    return &_sprites.emplace(std::string(key), std::move(entry)).first->second;
 }
 
 void SpriteCache::ForgetDevice()
 {
     if (_device != nullptr)
     {
-        for (const auto& [name, rasters] : _textures)
+        for (const auto& [name, entry] : _sprites)
         {
-            for (const Raster& raster : rasters)
+            for (const Raster& raster : entry.rasters)
             {
                 _device->DestroyTexture(raster.texture.id);
             }
         }
     }
-    _textures.clear();
+    DropRasters();
+}
+
+void SpriteCache::DropRasters()
+{
+    for (auto& [name, entry] : _sprites)
+    {
+        entry.rasters.clear();
+    }
 }
 
 void SpriteCache::Clear()
@@ -348,10 +364,9 @@ void SpriteCache::EndFrame()
     {
         return;
     }
-    for (auto it = _textures.begin(); it != _textures.end();)
+    for (auto& [name, entry] : _sprites)
     {
-        std::vector<Raster>& rasters = it->second;
-        std::erase_if(rasters, [this](const Raster& raster) {
+        std::erase_if(entry.rasters, [this](const Raster& raster) {
             if (_frame - raster.lastUsed < static_cast<uint64_t>(KeepFrames({raster.w, raster.h})))
             {
                 return false;
@@ -362,7 +377,6 @@ void SpriteCache::EndFrame()
             }
             return true;
         });
-        it = rasters.empty() ? _textures.erase(it) : std::next(it);
     }
 }
 
@@ -377,23 +391,25 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
     if (&device != _device)
     {
         // Textures belong to the device that made them; the old device may be gone already.
-        _textures.clear();
+        DropRasters();
         _device = &device;
     }
-    const Sprite* sprite = Find(key);
-    if (sprite == nullptr)
+    Entry* entry = EntryOf(key);
+    if (entry == nullptr)
     {
         return {};
     }
-    const SizeI asked = RasterSize(*sprite, scale);
+    const Sprite* sprite = entry->sprite.get();
+    // Most sprites are drawn at one scale frame after frame: its size is worked out once.
+    if (scale != entry->lastScale)
+    {
+        entry->lastScale = scale;
+        entry->lastSize = RasterSize(*sprite, scale);
+    }
+    const SizeI asked = entry->lastSize;
     int w = asked.w;
     int h = asked.h;
-    auto rasters = _textures.find(key);
-    if (rasters == _textures.end())
-    {
-        rasters = _textures.emplace(std::string(key), std::vector<Raster>{}).first;
-    }
-    for (Raster& raster : rasters->second)
+    for (Raster& raster : entry->rasters)
     {
         if (raster.w == w && raster.h == h && raster.silhouette == silhouette)
         {
@@ -402,7 +418,7 @@ SpriteTexture SpriteCache::Texture(IRenderDevice& device, std::string_view key, 
         }
     }
     // A bitmap decodes at its own size whatever was asked; the asked size still finds it.
-    Raster& made = rasters->second.emplace_back(Raster{w, h, silhouette, {}, _frame});
+    Raster& made = entry->rasters.emplace_back(Raster{w, h, silhouette, {}, _frame});
     std::vector<uint32_t> pixels;
     SpriteTexture texture;
     if (_loader != nullptr)

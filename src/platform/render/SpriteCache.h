@@ -112,16 +112,13 @@ private:
     bool _scanned = false;
     std::map<std::string, std::filesystem::path, std::less<>> _files;
 
-    /// Found by a string view without making a string: two lookups for every drawn sprite.
+    /// Found by a string view without making a string.
     struct KeyHash
     {
         using is_transparent = void;
 
         size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
-
-    std::unordered_map<std::string, std::unique_ptr<Sprite>, KeyHash, std::equal_to<>> _sprites;
-    std::set<std::string, std::less<>> _missingLogged;
 
     /// One raster of a sprite: its size in texels and whether it is the white silhouette.
     struct Raster
@@ -134,7 +131,23 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    std::unordered_map<std::string, std::vector<Raster>, KeyHash, std::equal_to<>> _textures;
+    /// A sprite with its rasters, found by one lookup of its key for every drawn sprite.
+    struct Entry
+    {
+        std::unique_ptr<Sprite> sprite;
+        std::vector<Raster> rasters;
+        /// The scale last asked for and the raster size it comes to.
+        float lastScale = -1.0f;
+        SizeI lastSize;
+    };
+
+    /// The sprite of that key, read from its file the first time; null (logged once) when none.
+    Entry* EntryOf(std::string_view key);
+    /// Forgets every raster without freeing its texture.
+    void DropRasters();
+
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _sprites;
+    std::set<std::string, std::less<>> _missingLogged;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;
     uint64_t _frame = 0;
