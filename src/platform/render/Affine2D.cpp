@@ -18,6 +18,23 @@ Affine2D Affine2D::FromTrs(Vector2 position, float degrees, Vector2 scale)
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
 }
 
+Affine2D Affine2D::WorldOf(const Transform& transform, float& depth)
+{
+    Affine2D world;
+    depth = transform.LocalPosition().z;
+    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
+    {
+        const Vector3 p = t->LocalPosition();
+        const Vector3 s = t->LocalScale();
+        world = FromTrs({p.x, p.y}, t->LocalRotation(), {s.x, s.y}) * world;
+        if (t != &transform)
+        {
+            depth = p.z + depth * s.z;
+        }
+    }
+    return world;
+}
+
 Affine2D Affine2D::WorldOf(const Transform& transform)
 {
     Affine2D world;

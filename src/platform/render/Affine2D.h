@@ -32,6 +32,8 @@ struct Affine2D
     static Affine2D FromTrs(Vector2 position, float degrees, Vector2 scale);
     /// The local-to-world map of a transform, through its parents.
     static Affine2D WorldOf(const Transform& transform);
+    /// The same, with the transform's world depth (`Transform::Position().z`) from the same walk.
+    static Affine2D WorldOf(const Transform& transform, float& depth);
 };
 
 } // namespace Platform::Render

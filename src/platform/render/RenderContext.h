@@ -39,6 +39,12 @@ public:
     /// Sets the mask clip for the next drawings: the masks' outlines in window pixels.
     void SetClip(EMaskInteraction interaction, std::vector<std::vector<Vector2>> outlines);
 
+    /// The local-to-world map of the renderer being drawn, when the drawing worked it out (null:
+    /// the renderer works out its own).
+    const Affine2D* DrawnWorld() const { return _drawnWorld; }
+
+    void SetDrawnWorld(const Affine2D* world) { _drawnWorld = world; }
+
     /// Whether the clip hides everything (inside masks with none in range).
     bool ClipHidesAll() const { return _interaction == EMaskInteraction::VisibleInsideMask && _outlines.empty(); }
 
@@ -65,6 +71,7 @@ private:
     EMaskInteraction _interaction = EMaskInteraction::None;
     std::vector<std::vector<Vector2>> _outlines;
     std::vector<Vertex> _scratch;
+    const Affine2D* _drawnWorld = nullptr;
 };
 
 } // namespace Platform::Render

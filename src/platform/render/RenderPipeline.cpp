@@ -170,7 +170,10 @@ void RenderPipeline::Add(Renderer& renderer)
     }
     renderer._pipeline = this;
     renderer._pipelineSerial = _nextRendererSerial++;
-    _renderers.push_back({Ref<Renderer>(&renderer), renderer._pipelineSerial});
+    RendererEntry entry;
+    entry.renderer = Ref<Renderer>(&renderer);
+    entry.serial = renderer._pipelineSerial;
+    _renderers.push_back(std::move(entry));
 }
 
 void RenderPipeline::Remove(Renderer& renderer)
@@ -300,13 +303,17 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
     {
         DropUnlisted();
     }
+    // One walk up each drawn renderer's parents gives its depth, its bounds and where it draws.
     for (RendererEntry& entry : _renderers)
     {
-        if (Renderer* renderer = entry.renderer.Get())
+        Renderer* renderer = entry.renderer.Get();
+        entry.active =
+            renderer != nullptr && renderer->_pipelineSerial == entry.serial && renderer->IsActiveAndEnabled();
+        if (entry.active)
         {
             entry.layer = layers.IndexOf(renderer->SortingLayerId());
             entry.order = renderer->SortingOrder();
-            entry.depth = renderer->GetTransform().Position().z;
+            entry.world = Affine2D::WorldOf(renderer->GetTransform(), entry.depth);
         }
     }
     const auto before = [](const RendererEntry& a, const RendererEntry& b) {
@@ -343,6 +350,7 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
     {
         Renderer* renderer;
         int order;
+        Affine2D world;
     };
 
     std::vector<Item> items;
@@ -350,17 +358,17 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
     const RectF visible = camera.VisibleWorld(output);
     for (const RendererEntry& entry : _renderers)
     {
-        Renderer* renderer = entry.renderer.Get();
-        if (renderer == nullptr || renderer->_pipelineSerial != entry.serial || !renderer->IsActiveAndEnabled())
+        if (!entry.active)
         {
             continue;
         }
-        if (auto bounds = renderer->WorldBounds(); bounds && !bounds->Overlaps(visible))
+        Renderer* renderer = entry.renderer.Get();
+        if (auto bounds = renderer->WorldBounds(entry.world); bounds && !bounds->Overlaps(visible))
         {
             _stats.renderersCulled++;
             continue;
         }
-        items.push_back({renderer, entry.order});
+        items.push_back({renderer, entry.order, entry.world});
     }
 
     struct MaskOutline
@@ -402,7 +410,9 @@ void RenderPipeline::DrawCamera(IRenderDevice& device, const Camera& camera)
             }
         }
         context.SetClip(interaction, std::move(outlines));
+        context.SetDrawnWorld(&item.world);
         item.renderer->Draw(context);
+        context.SetDrawnWorld(nullptr);
         _stats.renderersDrawn++;
     }
     device.PopClipRect();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/render/Affine2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/SortingLayers.h"
@@ -136,6 +137,9 @@ private:
         int layer = 0;
         int order = 0;
         float depth = 0.0f;
+        /// Its local-to-world map in this drawing, and whether it is drawn (active and enabled).
+        Affine2D world;
+        bool active = false;
     };
 
     SpriteCache _sprites;

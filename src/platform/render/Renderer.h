@@ -9,6 +9,7 @@
 namespace Platform::Render {
 
 class RenderContext;
+struct Affine2D;
 class RenderPipeline;
 
 /// How a renderer meets the sprite masks whose sorting range holds it.
@@ -42,6 +43,13 @@ public:
 
     /// The world area it covers (y up), used to skip what no camera sees; none: always drawn.
     virtual std::optional<RectF> WorldBounds() const { return std::nullopt; }
+
+    /// The same, given its local-to-world map (the drawing works it out once for both).
+    virtual std::optional<RectF> WorldBounds(const Affine2D& world) const
+    {
+        (void)world;
+        return WorldBounds();
+    }
 
     /// Draws through the context (in world units; the context maps, clips and culls).
     virtual void Draw(RenderContext& context) = 0;

@@ -52,6 +52,11 @@ void SpriteRenderer::SetMaterialFloat(std::string_view name, float value)
 
 std::optional<RectF> SpriteRenderer::WorldBounds() const
 {
+    return WorldBounds(Affine2D::WorldOf(GetTransform()));
+}
+
+std::optional<RectF> SpriteRenderer::WorldBounds(const Affine2D& world) const
+{
     const Sprite* sprite = FindSprite();
     if (sprite == nullptr)
     {
@@ -60,7 +65,6 @@ std::optional<RectF> SpriteRenderer::WorldBounds() const
     const Vector2 size = Size();
     const float left = -sprite->pivot.x * size.x;
     const float bottom = -sprite->pivot.y * size.y;
-    const Affine2D world = Affine2D::WorldOf(GetTransform());
     const std::array<Vector2, 4> corners = {
         world.Apply({left, bottom}),
         world.Apply({left + size.x, bottom}),
@@ -87,7 +91,7 @@ void SpriteRenderer::Draw(RenderContext& context)
     {
         return;
     }
-    const Affine2D world = Affine2D::WorldOf(GetTransform());
+    const Affine2D world = context.DrawnWorld() != nullptr ? *context.DrawnWorld() : Affine2D::WorldOf(GetTransform());
     const float worldScale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
     const Vector2 size = Size();
     float scale = context.PixelsPerUnit() * worldScale / sprite->pixelsPerUnit;
@@ -105,11 +109,13 @@ void SpriteRenderer::Draw(RenderContext& context)
     const float left = -sprite->pivot.x * size.x;
     const float bottom = -sprite->pivot.y * size.y;
 
-    // Columns and rows of the slices in local units and texture fractions (one slice when simple).
-    std::vector<float> xs{left, left + size.x};
-    std::vector<float> ys{bottom, bottom + size.y};
-    std::vector<float> us{0.0f, 1.0f};
-    std::vector<float> vs{1.0f, 0.0f};
+    // Columns and rows of the slices in local units and texture fractions (one slice when simple):
+    // the first `cuts` of each, kept off the heap, as every sprite is drawn every frame.
+    size_t cuts = 2;
+    std::array<float, 4> xs{left, left + size.x};
+    std::array<float, 4> ys{bottom, bottom + size.y};
+    std::array<float, 4> us{0.0f, 1.0f};
+    std::array<float, 4> vs{1.0f, 0.0f};
     if (_drawMode == ESpriteDrawMode::Sliced && !sprite->border.IsZero())
     {
         const SpriteBorder& b = sprite->border;
@@ -131,6 +137,7 @@ void SpriteRenderer::Draw(RenderContext& context)
             bb *= k;
             bt *= k;
         }
+        cuts = 4;
         xs = {left, left + bl, left + size.x - br, left + size.x};
         ys = {bottom, bottom + bb, bottom + size.y - bt, bottom + size.y};
         us = {0.0f, b.left / sprite->size.x, 1.0f - b.right / sprite->size.x, 1.0f};
@@ -138,17 +145,17 @@ void SpriteRenderer::Draw(RenderContext& context)
     }
     if (_flipX)
     {
-        std::reverse(us.begin(), us.end());
+        std::reverse(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(cuts));
     }
     if (_flipY)
     {
-        std::reverse(vs.begin(), vs.end());
+        std::reverse(vs.begin(), vs.begin() + static_cast<std::ptrdiff_t>(cuts));
     }
 
     const auto drawSlices = [&](const SpriteTexture& texture, Color color) {
-        for (size_t row = 0; row + 1 < ys.size(); row++)
+        for (size_t row = 0; row + 1 < cuts; row++)
         {
-            for (size_t column = 0; column + 1 < xs.size(); column++)
+            for (size_t column = 0; column + 1 < cuts; column++)
             {
                 if (xs[column + 1] == xs[column] || ys[row + 1] == ys[row])
                 {

@@ -66,6 +66,7 @@ public:
     void SetMaterialFloat(std::string_view name, float value);
 
     std::optional<RectF> WorldBounds() const override;
+    std::optional<RectF> WorldBounds(const Affine2D& world) const override;
     void Draw(RenderContext& context) override;
     void Deserialize(const FieldReader& fields) override;
 

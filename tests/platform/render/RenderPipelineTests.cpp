@@ -1,4 +1,5 @@
 #include "platform/null/NullBackend.h"
+#include "platform/render/Affine2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderPipeline.h"
@@ -117,6 +118,64 @@ TEST(RenderPipeline, RenderersDrawByLayerThenOrderThenFartherFirst)
     NullRenderDevice device;
     engine.GetRenderPipeline().Render(device);
     EXPECT_EQ(drawn, (std::vector<std::string>{"back", "far", "near", "ui", "tutorial"}));
+}
+
+// Depth is the world's, through the parents' places and scales, and a renderer draws with the
+// world map the drawing worked out for it.
+TEST(RenderPipeline, RenderersSortByWorldDepthAndDrawWithTheirWorldMap)
+{
+    TestEngine t;
+    Engine& engine = t.Engine();
+    AddCamera(engine);
+    std::vector<std::string> drawn;
+    std::vector<Affine2D> maps;
+
+    class MapRecorder final : public Renderer
+    {
+    public:
+        std::vector<std::string>* drawn = nullptr;
+        std::vector<Affine2D>* maps = nullptr;
+
+        void Draw(RenderContext& context) override
+        {
+            drawn->push_back(GetGameObject().Name());
+            maps->push_back(context.DrawnWorld() != nullptr ? *context.DrawnWorld() : Affine2D{});
+        }
+    };
+
+    GameObject& shelf = engine.CreateGameObject("Shelf");
+    shelf.GetTransform().SetLocalPosition({1.0f, 2.0f, 2.0f});
+    shelf.GetTransform().SetLocalScale({2.0f, 0.5f, 3.0f});
+    shelf.GetTransform().SetLocalRotation(30.0f);
+    const auto add = [&](const char* name, Transform* parent, Vector3 at) {
+        GameObject& object = engine.CreateGameObject(name);
+        object.GetTransform().SetParent(parent, false);
+        object.GetTransform().SetLocalPosition(at);
+        auto& renderer = object.AddComponent<MapRecorder>();
+        renderer.drawn = &drawn;
+        renderer.maps = &maps;
+        return &object.GetTransform();
+    };
+    // Locally nearer, but 2 + 3 x 1.5 = 6.5 deep in the world: drawn before the loose one at 5.
+    Transform* onShelf = add("onShelf", &shelf.GetTransform(), {0.5f, 0.25f, 1.5f});
+    Transform* loose = add("loose", nullptr, {0.0f, 0.0f, 5.0f});
+    NullRenderDevice device;
+    engine.GetRenderPipeline().Render(device);
+    ASSERT_EQ(drawn, (std::vector<std::string>{"onShelf", "loose"}));
+    float depth = 0.0f;
+    const Affine2D expected = Affine2D::WorldOf(*onShelf, depth);
+    EXPECT_FLOAT_EQ(depth, onShelf->Position().z);
+    EXPECT_FLOAT_EQ(depth, 6.5f);
+    for (const auto& [got, want] : {std::pair{maps[0], expected}, std::pair{maps[1], Affine2D::WorldOf(*loose)}})
+    {
+        EXPECT_FLOAT_EQ(got.a, want.a);
+        EXPECT_FLOAT_EQ(got.b, want.b);
+        EXPECT_FLOAT_EQ(got.c, want.c);
+        EXPECT_FLOAT_EQ(got.d, want.d);
+        EXPECT_FLOAT_EQ(got.tx, want.tx);
+        EXPECT_FLOAT_EQ(got.ty, want.ty);
+    }
+    EXPECT_NE(expected.c, 0.0f);
 }
 
 // Renderers switched off and on again, often enough for their old places to pile up, are each
