@@ -24,7 +24,7 @@ void ParticleRenderer::Draw(RenderContext& context)
     {
         return;
     }
-    const Affine2D world = Affine2D::WorldOf(GetTransform());
+    const Affine2D world = context.DrawnWorld() != nullptr ? *context.DrawnWorld() : Affine2D::WorldOf(GetTransform());
     const float worldScale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
     const Sprite* sprite = _spriteKey.empty() ? nullptr : context.Sprites().Find(_spriteKey);
     // Width and height of a particle of size 1: the sprite's shape, its larger side 1.
