@@ -302,9 +302,16 @@ const Sprite* SpriteCache::Find(std::string_view key)
 
 SpriteCache::Entry* SpriteCache::EntryOf(std::string_view key)
 {
+    // A drawing asks for a sprite's size and then its texture: the second finds it here.
+    if (_last != nullptr && key == _lastKey)
+    {
+        return _last;
+    }
     if (auto it = _sprites.find(key); it != _sprites.end())
     {
-        return &it->second;
+        _lastKey = it->first;
+        _last = &it->second;
+        return _last;
     }
     ScanIfNeeded();
     auto file = _files.find(key);

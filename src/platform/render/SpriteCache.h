@@ -147,6 +147,9 @@ private:
     void DropRasters();
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _sprites;
+    /// The entry found last and its key (entries stay where they are until the cache goes).
+    std::string_view _lastKey;
+    Entry* _last = nullptr;
     std::set<std::string, std::less<>> _missingLogged;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;
