@@ -37,14 +37,8 @@ Affine2D Affine2D::WorldOf(const Transform& transform, float& depth)
 
 Affine2D Affine2D::WorldOf(const Transform& transform)
 {
-    Affine2D world;
-    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
-    {
-        const Vector3 p = t->LocalPosition();
-        const Vector3 s = t->LocalScale();
-        world = FromTrs({p.x, p.y}, t->LocalRotation(), {s.x, s.y}) * world;
-    }
-    return world;
+    float depth = 0.0f;
+    return WorldOf(transform, depth);
 }
 
 } // namespace Platform::Render
