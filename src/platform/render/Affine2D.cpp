@@ -18,21 +18,44 @@ Affine2D Affine2D::FromTrs(Vector2 position, float degrees, Vector2 scale)
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
 }
 
+namespace {
+/// The transform's kept world map, worked out from its parent's (kept on the way) when it has
+/// none: a frame that moved nothing walks up no parents.
+const Transform::WorldMap& KnownWorldOf(const Transform& transform)
+{
+    if (const Transform::WorldMap* known = transform.KnownWorld())
+    {
+        return *known;
+    }
+    const Vector3 p = transform.LocalPosition();
+    const Vector3 s = transform.LocalScale();
+    Affine2D map = Affine2D::FromTrs({p.x, p.y}, transform.LocalRotation(), {s.x, s.y});
+    Transform::WorldMap world;
+    world.depth = p.z;
+    world.depthScale = s.z;
+    if (const Transform* parent = transform.Parent())
+    {
+        const Transform::WorldMap& up = KnownWorldOf(*parent);
+        map = Affine2D{up.a, up.b, up.c, up.d, up.tx, up.ty} * map;
+        world.depth = up.depth + p.z * up.depthScale;
+        world.depthScale = up.depthScale * s.z;
+    }
+    world.a = map.a;
+    world.b = map.b;
+    world.c = map.c;
+    world.d = map.d;
+    world.tx = map.tx;
+    world.ty = map.ty;
+    transform.KeepWorld(world);
+    return *transform.KnownWorld();
+}
+} // namespace
+
 Affine2D Affine2D::WorldOf(const Transform& transform, float& depth)
 {
-    Affine2D world;
-    depth = transform.LocalPosition().z;
-    for (const Transform* t = &transform; t != nullptr; t = t->Parent())
-    {
-        const Vector3 p = t->LocalPosition();
-        const Vector3 s = t->LocalScale();
-        world = FromTrs({p.x, p.y}, t->LocalRotation(), {s.x, s.y}) * world;
-        if (t != &transform)
-        {
-            depth = p.z + depth * s.z;
-        }
-    }
-    return world;
+    const Transform::WorldMap& world = KnownWorldOf(transform);
+    depth = world.depth;
+    return {world.a, world.b, world.c, world.d, world.tx, world.ty};
 }
 
 Affine2D Affine2D::WorldOf(const Transform& transform)

@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* parent)
         }
     }
     _parent = parent;
+    ForgetWorld();
     if (_parent != nullptr)
     {
         _parent->_children.push_back(this);
@@ -70,6 +71,19 @@ void Transform::SetParent(Transform* parent)
         _layoutDirty = false;
         MarkLayoutDirty();
         ParentChanged();
+    }
+}
+
+void Transform::ForgetWorld()
+{
+    if (!_worldKnown)
+    {
+        return;
+    }
+    _worldKnown = false;
+    for (Transform* child : _children)
+    {
+        child->ForgetWorld();
     }
 }
 
@@ -186,6 +200,7 @@ Vector3 Transform::Position() const
 
 void Transform::SetPosition(Vector3 world)
 {
+    ForgetWorld();
     if (_parent == nullptr)
     {
         _localPosition = world;
@@ -213,6 +228,7 @@ void Transform::SetPosition(Vector3 world)
 
 void Transform::Deserialize(const FieldReader& fields)
 {
+    ForgetWorld();
     ReadVector(fields, "position", _localPosition);
     ReadVector(fields, "scale", _localScale);
     fields.Read("rotation", _localRotation);
@@ -224,6 +240,7 @@ void Transform::OnDestroy()
     for (Transform* child : _children)
     {
         child->_parent = nullptr;
+        child->ForgetWorld();
     }
     _children.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Platform {
@@ -76,7 +77,14 @@ public:
 
     Vector3 LocalPosition() const { return _localPosition; }
 
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        if (Differs(position, _localPosition))
+        {
+            ForgetWorld();
+        }
+        _localPosition = position;
+    }
 
     Vector3 LocalScale() const { return _localScale; }
 
@@ -86,13 +94,24 @@ public:
         {
             MarkDrawDirty();
         }
+        if (Differs(scale, _localScale))
+        {
+            ForgetWorld();
+        }
         _localScale = scale;
     }
 
     /// Rotation about the screen's normal, in degrees.
     float LocalRotation() const { return _localRotation; }
 
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees)
+    {
+        if (Differs(degrees, _localRotation))
+        {
+            ForgetWorld();
+        }
+        _localRotation = degrees;
+    }
 
     /// World position, following the parents' positions, scales and rotations.
     Vector3 Position() const;
@@ -134,6 +153,33 @@ public:
     /// Counts the changes of parent of every transform (what lists built from the tree compare).
     static uint64_t ParentChanges();
 
+    /// The local-to-world map the drawing worked out for this object (the six numbers of an
+    /// affine map, its world depth, and the product of the depth scales from it up), kept until
+    /// it or an object above it moves, turns, scales or changes parent.
+    struct WorldMap
+    {
+        float a = 1.0f;
+        float b = 0.0f;
+        float c = 0.0f;
+        float d = 1.0f;
+        float tx = 0.0f;
+        float ty = 0.0f;
+        float depth = 0.0f;
+        float depthScale = 1.0f;
+    };
+
+    /// The kept map, or null when it has to be worked out again.
+    const WorldMap* KnownWorld() const { return _worldKnown ? &_world : nullptr; }
+
+    /// Keeps a map worked out from the parent's kept one (a kept map always has its parents'
+    /// kept too, which is what lets a change forget the maps below it and stop at one already
+    /// forgotten).
+    void KeepWorld(const WorldMap& world) const
+    {
+        _world = world;
+        _worldKnown = true;
+    }
+
 protected:
     struct RectTag
     { };
@@ -150,6 +196,17 @@ protected:
     virtual void ParentChanged() { }
 
 private:
+    /// Bit for bit: the same value written again keeps the kept maps, any other (a zero's sign,
+    /// another NaN) forgets them.
+    template <typename T>
+    static bool Differs(const T& a, const T& b)
+    {
+        return std::memcmp(&a, &b, sizeof(T)) != 0;
+    }
+
+    /// Forgets the kept world maps of this object and of everything under it.
+    void ForgetWorld();
+
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
@@ -158,6 +215,8 @@ private:
     const bool _isRect = false;
     bool _layoutDirty = false;
     bool _drawDirty = true;
+    mutable bool _worldKnown = false;
+    mutable WorldMap _world;
 };
 
 /// The transform of an interface object: a rectangle placed against its parent's rectangle.

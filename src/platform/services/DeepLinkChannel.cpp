@@ -151,6 +151,13 @@ DeepLinkChannel::~DeepLinkChannel()
 
 void DeepLinkChannel::Accept()
 {
+    // The game asks every frame: a failed accept costs the kernel a socket made and thrown
+    // away, where asking whether anybody knocks costs a look at the queue.
+    pollfd listening{_listenFd, POLLIN, 0};
+    if (::poll(&listening, 1, 0) <= 0 || (listening.revents & POLLIN) == 0)
+    {
+        return;
+    }
     while (_senders.size() < kMaxPendingSenders)
     {
         const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);

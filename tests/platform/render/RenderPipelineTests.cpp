@@ -7,6 +7,7 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "support/TestEngine.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,98 @@ TEST(RenderPipeline, RenderersSortByWorldDepthAndDrawWithTheirWorldMap)
         EXPECT_FLOAT_EQ(got.ty, want.ty);
     }
     EXPECT_NE(expected.c, 0.0f);
+}
+
+// The world map of an object is kept between drawings; whatever moves, turns, scales or
+// re-parents it or an object above it gives the map a walk up its parents gives.
+TEST(RenderPipeline, AKeptWorldMapFollowsEveryChangeAboveIt)
+{
+    TestEngine t;
+    Engine& engine = t.Engine();
+    Transform& root = engine.CreateGameObject("Root").GetTransform();
+    Transform& middle = engine.CreateGameObject("Middle").GetTransform();
+    Transform& other = engine.CreateGameObject("Other").GetTransform();
+    Transform& leaf = engine.CreateGameObject("Leaf").GetTransform();
+    middle.SetParent(&root, false);
+    leaf.SetParent(&middle, false);
+    other.SetLocalPosition({-4.0f, 1.0f, 0.5f});
+    other.SetLocalRotation(90.0f);
+    leaf.SetLocalPosition({1.0f, 0.5f, 1.0f});
+    const auto walked = [](const Transform& transform, float& depth) {
+        Affine2D world;
+        depth = transform.LocalPosition().z;
+        for (const Transform* node = &transform; node != nullptr; node = node->Parent())
+        {
+            const Vector3 p = node->LocalPosition();
+            const Vector3 s = node->LocalScale();
+            world = Affine2D::FromTrs({p.x, p.y}, node->LocalRotation(), {s.x, s.y}) * world;
+            if (node != &transform)
+            {
+                depth = p.z + depth * s.z;
+            }
+        }
+        return world;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing",
+         [] {
+         }},
+        {"the root moves",
+         [&] {
+             root.SetLocalPosition({3.0f, -2.0f, 2.0f});
+         }},
+        {"the middle turns",
+         [&] {
+             middle.SetLocalRotation(30.0f);
+         }},
+        {"the middle scales",
+         [&] {
+             middle.SetLocalScale({2.0f, 0.5f, 3.0f});
+         }},
+        {"the root is placed in the world",
+         [&] {
+             root.SetPosition({-1.0f, 4.0f, 1.0f});
+         }},
+        {"the same place written again",
+         [&] {
+             root.SetLocalPosition(root.LocalPosition());
+         }},
+        {"the leaf moves under another",
+         [&] {
+             leaf.SetParent(&other, false);
+         }},
+        {"its new parent moves",
+         [&] {
+             other.SetLocalPosition({0.0f, 6.0f, 0.0f});
+         }},
+        {"the old parent moves",
+         [&] {
+             middle.SetLocalPosition({9.0f, 9.0f, 9.0f});
+         }},
+        {"the leaf becomes a root",
+         [&] {
+             leaf.SetParent(nullptr, false);
+         }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        // Kept before the change, as a drawing would.
+        float before = 0.0f;
+        (void)Affine2D::WorldOf(leaf, before);
+        change();
+        float depth = 0.0f;
+        float walkedDepth = 0.0f;
+        const Affine2D got = Affine2D::WorldOf(leaf, depth);
+        const Affine2D want = walked(leaf, walkedDepth);
+        for (const Vector2 point : {Vector2{0.0f, 0.0f}, Vector2{1.0f, 0.0f}, Vector2{0.0f, 1.0f}})
+        {
+            EXPECT_NEAR(got.Apply(point).x, want.Apply(point).x, 1e-4f);
+            EXPECT_NEAR(got.Apply(point).y, want.Apply(point).y, 1e-4f);
+        }
+        EXPECT_NEAR(depth, walkedDepth, 1e-4f);
+        EXPECT_NEAR(depth, leaf.Position().z, 1e-4f);
+    }
 }
 
 // Renderers switched off and on again, often enough for their old places to pile up, are each
