@@ -105,7 +105,7 @@ void LetterboxDevice::Clear(Render::Color color)
 {
     // The window may have changed size since the last frame: the area is placed anew each frame.
     SDL_RenderSetViewport(_renderer, nullptr);
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    _inner.ClearClip();
     SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(_renderer);
     const Render::RectI area = Area();

@@ -190,6 +190,45 @@ TEST(SdlRenderDevice, AFrameGatheredIntoRunsLooksAsIfEveryQuadWereCopied)
     ExpectLooksUnpacked(midFrame(*gathered), midFrame(*own));
 }
 
+// A clip to the whole output cuts nothing, so the quads on both sides of it stay one run; a clip
+// that cuts still cuts, and a clear in the middle of one keeps it.
+TEST(SdlRenderDevice, AClipOfTheWholeOutputKeepsOneRunAndAClipThatCutsStillCuts)
+{
+    auto device = SdlRenderDevice::CreateSoftware(64, 64, true, true);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+    const TextureId texture = device->CreateTexture(4, 4, white.data());
+    device->Clear(Color::FromBytes(0, 0, 0));
+    device->Present();
+    const uint64_t before = device->RunsDrawn();
+    device->Clear(Color::FromBytes(0, 0, 0));
+    device->DrawQuad(Textured(texture, {0, 0, 8, 8}));
+    device->PushClipRect({0, 0, 64, 64});
+    device->DrawQuad(Textured(texture, {8, 0, 8, 8}));
+    device->PopClipRect();
+    device->DrawQuad(Textured(texture, {16, 0, 8, 8}));
+    device->Present();
+    EXPECT_EQ(device->RunsDrawn() - before, 1u);
+
+    const auto lit = [](const PixelBuffer& picture, int x, int y) {
+        return (picture.pixels[static_cast<size_t>(y * picture.width + x)] >> 8) != 0;
+    };
+    device->Clear(Color::FromBytes(0, 0, 0));
+    device->PushClipRect({0, 0, 64, 64});
+    device->PushClipRect({0, 0, 32, 64});
+    device->DrawQuad(Textured(texture, {0, 0, 64, 16}));
+    device->Clear(Color::FromBytes(0, 0, 0));
+    device->DrawQuad(Textured(texture, {0, 32, 64, 16}));
+    device->PopClipRect();
+    device->DrawQuad(Textured(texture, {0, 48, 64, 16}));
+    device->PopClipRect();
+    const PixelBuffer picture = device->ReadPixels();
+    EXPECT_TRUE(lit(picture, 10, 40));
+    EXPECT_FALSE(lit(picture, 50, 40));
+    EXPECT_TRUE(lit(picture, 50, 56));
+    EXPECT_FALSE(lit(picture, 10, 8));
+}
+
 TEST(SdlRenderDevice, PackedTexturesMoveOntoFewerPagesOnceOthersAreGone)
 {
     auto own = SdlRenderDevice::CreateSoftware(256, 256, false);

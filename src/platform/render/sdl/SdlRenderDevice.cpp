@@ -582,6 +582,7 @@ void SdlRenderDevice::Flush() const
     }
     // Tints are the vertices' own; the texture's blend says how they meet the frame.
     Modulate(_run.texture, *_run.state, Color::White(), _run.blend);
+    _runsDrawn++;
     SDL_RenderGeometry(
         _renderer,
         _run.texture,
@@ -897,24 +898,47 @@ void SdlRenderDevice::DrawGeometry(
         static_cast<int>(indices.size() / 3 * 3));
 }
 
+void SdlRenderDevice::ClearClip()
+{
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _appliedClip.reset();
+    _clipApplied = true;
+}
+
 void SdlRenderDevice::ApplyClip()
 {
-    Flush();
-    if (_clips.empty())
+    // A clip to the whole output cuts nothing: a camera drawing the whole window and the
+    // interface after it stay one run of quads.
+    std::optional<RectI> clip;
+    if (!_clips.empty())
     {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        const SizeI output = OutputSize();
+        if (!(_clips.back() == RectI{0, 0, output.w, output.h}))
+        {
+            clip = _clips.back();
+        }
+    }
+    if (_clipApplied && clip == _appliedClip)
+    {
         return;
     }
-    const RectI& clip = _clips.back();
+    Flush();
+    if (!clip)
+    {
+        ClearClip();
+        return;
+    }
+    _appliedClip = clip;
+    _clipApplied = true;
     // SDL reads an empty clip rectangle as "no clip", so an empty clip becomes a one-pixel-wide
     // strip outside the output.
-    if (clip.IsEmpty())
+    if (clip->IsEmpty())
     {
         const SDL_Rect outside{-2, -2, 1, 1};
         SDL_RenderSetClipRect(_renderer, &outside);
         return;
     }
-    const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+    const SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(_renderer, &rect);
 }
 
@@ -939,7 +963,7 @@ void SdlRenderDevice::PopClipRect()
 void SdlRenderDevice::Clear(Color color)
 {
     Flush();
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    ClearClip();
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
@@ -950,7 +974,7 @@ void SdlRenderDevice::Present()
 {
     Flush();
     _clips.clear();
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    ClearClip();
     SDL_RenderPresent(_renderer);
     _viewport = {};
     // Between frames nothing waits to be drawn from the pages, so they can be swapped.

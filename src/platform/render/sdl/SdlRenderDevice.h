@@ -87,6 +87,13 @@ public:
     /// How many pages of packed textures there are.
     size_t PageCount() const { return _pages.size(); }
 
+    /// How many gathered runs of quads went to SDL since the device was made.
+    uint64_t RunsDrawn() const { return _runsDrawn; }
+
+    /// Gives SDL no clip: for whoever else sets SDL's clip on the same renderer, so that the next
+    /// clip asked for is given to SDL again.
+    void ClearClip();
+
     /// Texels of every page together: the memory the pages take, four bytes each.
     int64_t PageTexels() const;
 
@@ -201,6 +208,11 @@ private:
 
     int _lastPage = 0;
     std::vector<RectI> _clips;
+    /// The clip SDL was last given, none when it clips nothing (or leaves the whole output);
+    /// unknown until the first one.
+    std::optional<RectI> _appliedClip;
+    bool _clipApplied = false;
+    mutable uint64_t _runsDrawn = 0;
 };
 
 } // namespace Platform::Render
