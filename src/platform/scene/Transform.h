@@ -2,7 +2,8 @@
 
 #include "platform/scene/Component.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -198,10 +199,11 @@ protected:
 private:
     /// Bit for bit: the same value written again keeps the kept maps, any other (a zero's sign,
     /// another NaN) forgets them.
-    template <typename T>
-    static bool Differs(const T& a, const T& b)
+    static bool Differs(float a, float b) { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); }
+
+    static bool Differs(const Vector3& a, const Vector3& b)
     {
-        return std::memcmp(&a, &b, sizeof(T)) != 0;
+        return Differs(a.x, b.x) || Differs(a.y, b.y) || Differs(a.z, b.z);
     }
 
     /// Forgets the kept world maps of this object and of everything under it.
