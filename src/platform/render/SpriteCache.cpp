@@ -302,16 +302,15 @@ const Sprite* SpriteCache::Find(std::string_view key)
 
 SpriteCache::Entry* SpriteCache::EntryOf(std::string_view key)
 {
-    // A drawing asks for a sprite's size and then its texture: the second finds it here.
-    if (_last != nullptr && key == _lastKey)
+    Recent& recent = _recent[((reinterpret_cast<uintptr_t>(key.data()) >> 3) ^ key.size()) % _recent.size()];
+    if (recent.entry != nullptr && recent.key == key)
     {
-        return _last;
+        return recent.entry;
     }
     if (auto it = _sprites.find(key); it != _sprites.end())
     {
-        _lastKey = it->first;
-        _last = &it->second;
-        return _last;
+        recent = {it->first, &it->second};
+        return recent.entry;
     }
     ScanIfNeeded();
     auto file = _files.find(key);

@@ -3,6 +3,7 @@
 #include "platform/render/IRenderDevice.h"
 #include "platform/render/Sprite.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -147,9 +148,18 @@ private:
     void DropRasters();
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> _sprites;
-    /// The entry found last and its key (entries stay where they are until the cache goes).
-    std::string_view _lastKey;
-    Entry* _last = nullptr;
+
+    /// Entries found lately, in slots chosen by where the key's text lies: every frame's drawing
+    /// asks for the same keys, held in the same strings, so most are found here without hashing
+    /// the key or visiting the table (entries stay where they are until the cache goes; a slot
+    /// holds the entry's own key, so another text at the same place is never taken for it).
+    struct Recent
+    {
+        std::string_view key;
+        Entry* entry = nullptr;
+    };
+
+    std::array<Recent, 128> _recent{};
     std::set<std::string, std::less<>> _missingLogged;
     IRenderDevice* _device = nullptr;
     int _texturesMade = 0;

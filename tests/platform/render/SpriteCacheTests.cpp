@@ -7,6 +7,7 @@
 #include "support/TestEngine.h"
 
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,31 @@ TEST(SpriteCache, RasterisesOncePerSizeStepAndKeepsTheTexture)
     // Huge scales stay within the texture limit.
     EXPECT_LE(cache.Texture(device, "Fish", 1000.0f).size.w, SpriteCache::kMaxTextureSide);
     EXPECT_FALSE(cache.Texture(device, "Missing", 1.0f));
+}
+
+// Keys are remembered by where their text lies; a string that holds another key in the same
+// place finds that key's sprite, never the one found there before.
+TEST(SpriteCache, AKeyWrittenOverInTheSameStringFindsItsOwnSprite)
+{
+    TempDir dir;
+    Write(dir.Path() / "Wide.svg", R"(<svg viewBox="0 0 100 50"><rect/></svg>)");
+    Write(dir.Path() / "Tall.svg", R"(<svg viewBox="0 0 20 80"><rect/></svg>)");
+    Write(dir.Path() / "Tale.svg", R"(<svg viewBox="0 0 30 30"><rect/></svg>)");
+    SpriteCache cache(dir.Path(), nullptr);
+    NullRenderDevice device;
+    std::string key = "Wide";
+    const char* place = key.data();
+    ASSERT_NE(cache.Find(key), nullptr);
+    for (const auto& [written, size] :
+         {std::pair{"Tall", SizeI{20, 80}}, std::pair{"Tale", SizeI{30, 30}}, std::pair{"Wide", SizeI{100, 50}}})
+    {
+        key = written;
+        ASSERT_EQ(key.data(), place);
+        EXPECT_EQ(cache.Texture(device, key, 1.0f).size, size) << written;
+        EXPECT_EQ(cache.Texture(device, std::string(written), 1.0f).size, size) << written;
+    }
+    key = "Gone";
+    EXPECT_FALSE(cache.Texture(device, key, 1.0f));
 }
 
 TEST(SpriteCache, FreesATextureThatNoDrawAskedForOverASweepsFrames)
